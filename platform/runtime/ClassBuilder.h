@@ -1,0 +1,170 @@
+// Defining classes. A class with fields of its own is a C++ struct naming itself with
+// DEFERRO_OBJECT and defined in its source file with DEFERRO_IMPLEMENT; a class without fields
+// (a donor of methods, a class that only overrides) is defined with DEFERRO_CLASS:
+//
+//   DEFERRO_IMPLEMENT(NSMenuItem, NSObject) {
+//     c.method<&NSMenuItem::title>("title");
+//     c.method<&NSMenuItem::setTitle>("setTitle:");
+//     c.classMethod<&NSMenuItem::separatorItem>("separatorItem");
+//     c.field<&NSMenuItem::title_>("_title");
+//   }
+//
+// Methods are member functions (self is the object) or free functions taking (self, _cmd, ...)
+// where self is `id`, a layout pointer, or `Class` for class methods.
+#pragma once
+
+#include <string_view>
+#include <type_traits>
+
+#include "platform/runtime/Layout.h"
+#include "platform/runtime/Messaging.h"
+#include "platform/runtime/StaticClass.h"
+
+namespace rt {
+
+namespace detail {
+
+template <class A>
+A argument(norm_t<A> value) {
+  return denormalize<A>(value);
+}
+
+template <class R>
+norm_t<R> result(R&& value) {
+  return normalize(std::forward<R>(value));
+}
+
+template <auto F, class C, class R, class... A>
+struct MemberThunk {
+  static norm_t<R> call(id self, SEL, norm_t<A>... args) {
+    if constexpr (std::is_void_v<R>)
+      (static_cast<C*>(self)->*F)(argument<A>(args)...);
+    else
+      return result<R>((static_cast<C*>(self)->*F)(argument<A>(args)...));
+  }
+};
+
+template <auto F, class S, class R, class... A>
+struct FreeThunk {
+  static norm_t<R> call(id self, SEL cmd, norm_t<A>... args) {
+    S typedSelf;
+    if constexpr (std::is_same_v<S, Class>)
+      typedSelf = static_cast<Class>(self);
+    else
+      typedSelf = static_cast<S>(self);
+    if constexpr (std::is_void_v<R>)
+      F(typedSelf, cmd, argument<A>(args)...);
+    else
+      return result<R>(F(typedSelf, cmd, argument<A>(args)...));
+  }
+};
+
+template <class S>
+const Layout* layoutOfSelf() {
+  if constexpr (std::is_same_v<S, Class> || std::is_same_v<S, id>)
+    return layoutFor<NSObject>();
+  else
+    return layoutFor<std::remove_pointer_t<S>>();
+}
+
+template <auto F, class C, class R, class... A>
+const Imp* makeImp(R (C::*)(A...)) {
+  static const Imp imp{reinterpret_cast<void (*)()>(&MemberThunk<F, C, R, A...>::call),
+                       signatureOf<norm_t<R>, norm_t<A>...>(), layoutFor<C>()};
+  return &imp;
+}
+
+template <auto F, class C, class R, class... A>
+const Imp* makeImp(R (C::*)(A...) const) {
+  static const Imp imp{reinterpret_cast<void (*)()>(&MemberThunk<F, C, R, A...>::call),
+                       signatureOf<norm_t<R>, norm_t<A>...>(), layoutFor<C>()};
+  return &imp;
+}
+
+template <auto F, class S, class R, class... A>
+const Imp* makeImp(R (*)(S, SEL, A...)) {
+  static const Imp imp{reinterpret_cast<void (*)()>(&FreeThunk<F, S, R, A...>::call),
+                       signatureOf<norm_t<R>, norm_t<A>...>(), layoutOfSelf<S>()};
+  return &imp;
+}
+
+template <auto M, class C, class V>
+Field makeField(std::string_view name, V C::*) {
+  using N = norm_t<V>;
+  return Field{
+      std::string(name), signatureOf<N>(),
+      [](id self, void* out) { *static_cast<N*>(out) = normalize(static_cast<C*>(self)->*M); },
+      [](id self, const void* in) {
+        static_cast<C*>(self)->*M = denormalize<V>(*static_cast<const N*>(in));
+      }};
+}
+
+}  // namespace detail
+
+// The implementation record of a method function, for adding it to a class at run time.
+template <auto F>
+const Imp* implementation() {
+  return detail::makeImp<F>(F);
+}
+
+template <class T>
+class ClassBuilder {
+ public:
+  ClassBuilder(std::string_view name, Class base) : cls_(registerClass(name, base, layoutFor<T>())) {}
+
+  static Class realize(std::string_view name, Class base, void (*define)(ClassBuilder&)) {
+    ClassBuilder builder(name, base);
+    if (builder.cls_) define(builder);
+    return builder.cls_;
+  }
+
+  template <auto F>
+  ClassBuilder& method(std::string_view name) {
+    if (cls_) addMethod(cls_, selRegisterName(name), implementation<F>());
+    return *this;
+  }
+
+  template <auto F>
+  ClassBuilder& classMethod(std::string_view name) {
+    if (cls_) addMethod(cls_->meta, selRegisterName(name), implementation<F>());
+    return *this;
+  }
+
+  template <auto M>
+  ClassBuilder& field(std::string_view name) {
+    if (cls_) addField(cls_, detail::makeField<M>(name, M));
+    return *this;
+  }
+
+  Class cls() const { return cls_; }
+
+ private:
+  Class cls_;
+};
+
+}  // namespace rt
+
+// Defines the class of the C++ layout `Type`, based on the class of `Base`; the body that follows
+// adds its methods and fields through the builder `c`.
+#define DEFERRO_IMPLEMENT(Type, Base)                                                           \
+  static void deferroDefine_##Type(::rt::ClassBuilder<Type>& c);                                \
+  Class Type::classObject() {                                                                   \
+    static const Class cls =                                                                    \
+        ::rt::ClassBuilder<Type>::realize(#Type, Base::classObject(), &deferroDefine_##Type); \
+    return cls;                                                                                 \
+  }                                                                                             \
+  static const ::rt::StaticClassRegistration deferroRegistration_##Type(#Type,                  \
+                                                                        &Type::classObject);   \
+  static void deferroDefine_##Type([[maybe_unused]] ::rt::ClassBuilder<Type>& c)
+
+// Defines a class named `Name` without fields of its own, on the layout of the C++ type `Base`.
+#define DEFERRO_CLASS(Name, Base)                                                        \
+  static void deferroDefine_##Name(::rt::ClassBuilder<Base>& c);                         \
+  static Class deferroRealize_##Name() {                                                 \
+    static const Class cls =                                                             \
+        ::rt::ClassBuilder<Base>::realize(#Name, Base::classObject(), &deferroDefine_##Name); \
+    return cls;                                                                          \
+  }                                                                                      \
+  static const ::rt::StaticClassRegistration deferroRegistration_##Name(#Name,           \
+                                                                        &deferroRealize_##Name); \
+  static void deferroDefine_##Name([[maybe_unused]] ::rt::ClassBuilder<Base>& c)

@@ -1,0 +1,122 @@
+// The root class: life cycle, identity and introspection that every object answers.
+#include <vector>
+
+#include "platform/runtime/ClassBuilder.h"
+
+namespace root {
+
+id init(id self, SEL) { return self; }
+id self_(id self, SEL) { return self; }
+
+id retain(id self, SEL) {
+  self->retainCount.fetch_add(1, std::memory_order_relaxed);
+  return self;
+}
+
+void release(id self, SEL) {
+  if (self->retainCount.fetch_sub(1, std::memory_order_acq_rel) == 1)
+    rt::msg<void>(self, "dealloc"_sel);
+}
+
+id autorelease(id self, SEL) { return rt::autoreleaseObject(self); }
+NSUInteger retainCount(id self, SEL) { return self->retainCount.load(std::memory_order_relaxed); }
+void dealloc(id self, SEL) { delete self; }
+Class instanceClass(id self, SEL) { return self->isa; }
+Class instanceSuperclass(id self, SEL) { return rt::superclassOf(self->isa); }
+BOOL isKindOfClass(id self, SEL, Class cls) { return rt::isKindOf(self->isa, cls); }
+BOOL isMemberOfClass(id self, SEL, Class cls) { return self->isa == cls; }
+BOOL respondsToSelector(id self, SEL, SEL sel) { return rt::respondsTo(self->isa, sel); }
+BOOL isEqual(id self, SEL, id other) { return self == other; }
+NSUInteger hash(id self, SEL) { return reinterpret_cast<NSUInteger>(self); }
+
+id alloc(Class self, SEL) { return rt::createInstance(self); }
+id new_(Class self, SEL) { return rt::msg<id>(rt::msg<id>(self, "alloc"_sel), "init"_sel); }
+id classRetain(Class self, SEL) { return self; }
+void classRelease(Class, SEL) {}
+Class classClass(Class self, SEL) { return self; }
+Class classSuperclass(Class self, SEL) { return rt::superclassOf(self); }
+void classInitialize(Class, SEL) {}
+BOOL classRespondsToSelector(Class self, SEL, SEL sel) { return rt::respondsTo(self->isa, sel); }
+BOOL instancesRespondToSelector(Class self, SEL, SEL sel) { return rt::respondsTo(self, sel); }
+BOOL isSubclassOfClass(Class self, SEL, Class cls) { return rt::isKindOf(self, cls); }
+BOOL classIsKindOfClass(Class self, SEL, Class cls) { return rt::isKindOf(self->isa, cls); }
+BOOL classIsEqual(Class self, SEL, id other) { return self == other; }
+NSUInteger classHash(Class self, SEL) { return reinterpret_cast<NSUInteger>(self); }
+
+}  // namespace root
+
+Class NSObject::classObject() {
+  static const Class cls = rt::ClassBuilder<NSObject>::realize(
+      "NSObject", nullptr, [](rt::ClassBuilder<NSObject>& c) {
+        c.method<&root::init>("init")
+            .method<&root::self_>("self")
+            .method<&root::retain>("retain")
+            .method<&root::release>("release")
+            .method<&root::autorelease>("autorelease")
+            .method<&root::retainCount>("retainCount")
+            .method<&root::dealloc>("dealloc")
+            .method<&root::instanceClass>("class")
+            .method<&root::instanceSuperclass>("superclass")
+            .method<&root::isKindOfClass>("isKindOfClass:")
+            .method<&root::isMemberOfClass>("isMemberOfClass:")
+            .method<&root::respondsToSelector>("respondsToSelector:")
+            .method<&root::isEqual>("isEqual:")
+            .method<&root::hash>("hash");
+        c.classMethod<&root::alloc>("alloc")
+            .classMethod<&root::new_>("new")
+            .classMethod<&root::classRetain>("retain")
+            .classMethod<&root::classRelease>("release")
+            .classMethod<&root::classRetain>("autorelease")
+            .classMethod<&root::classClass>("class")
+            .classMethod<&root::classClass>("self")
+            .classMethod<&root::classSuperclass>("superclass")
+            .classMethod<&root::classInitialize>("initialize")
+            .classMethod<&root::classRespondsToSelector>("respondsToSelector:")
+            .classMethod<&root::instancesRespondToSelector>("instancesRespondToSelector:")
+            .classMethod<&root::isSubclassOfClass>("isSubclassOfClass:")
+            .classMethod<&root::classIsKindOfClass>("isKindOfClass:")
+            .classMethod<&root::classIsEqual>("isEqual:")
+            .classMethod<&root::classHash>("hash");
+      });
+  return cls;
+}
+
+static const rt::StaticClassRegistration rootRegistration("NSObject", &NSObject::classObject);
+
+namespace rt {
+
+id retainObject(id object) { return msg<id>(object, "retain"_sel); }
+void releaseObject(id object) { msg<void>(object, "release"_sel); }
+
+namespace {
+
+// The objects waiting for a drain, innermost pool last. Draining the base pool at thread end
+// releases what was autoreleased outside any pool.
+struct PendingReleases {
+  std::vector<id> objects;
+  void drainTo(std::size_t mark) {
+    while (objects.size() > mark) {
+      id object = objects.back();
+      objects.pop_back();
+      releaseObject(object);
+    }
+  }
+  ~PendingReleases() { drainTo(0); }
+};
+
+PendingReleases& pending() {
+  thread_local PendingReleases releases;
+  return releases;
+}
+
+}  // namespace
+
+id autoreleaseObject(id object) {
+  if (object) pending().objects.push_back(object);
+  return object;
+}
+
+AutoreleasePool::AutoreleasePool() : mark_(pending().objects.size()) {}
+AutoreleasePool::~AutoreleasePool() { pending().drainTo(mark_); }
+
+}  // namespace rt

@@ -1,0 +1,90 @@
+// The runtime's reflective interface: classes by name, method tables, adding and exchanging
+// methods, re-basing, stored fields, and the report of faults (unknown selectors, signature
+// mismatches) that sends never turn into undefined behaviour.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/runtime/ClassRecord.h"
+
+namespace rt {
+
+// Classes by name. A class defined statically is realized on its first lookup.
+Class lookUpClass(std::string_view name);
+std::vector<Class> allClasses();
+
+// Makes and registers a class. `base` may be null only for a root class. Refuses (null, with a
+// fault) when the name is taken or `layout` does not include the base's layout.
+Class registerClass(std::string_view name, Class base, const Layout* layout);
+
+const char* className(Class cls);
+Class superclassOf(Class cls);
+Class metaclassOf(Class cls);
+Class classOf(id object);  // the object's class; for a class, its class side
+bool isMetaClass(Class cls);
+bool isKindOf(Class cls, Class ofClass);  // cls is ofClass or derives from it
+
+// Method tables. "Own" means defined by the class itself, not inherited.
+std::vector<Method*> ownMethods(Class cls);
+Method* ownMethod(Class cls, SEL sel);
+Method* instanceMethod(Class cls, SEL sel);  // through inheritance
+Method* classMethod(Class cls, SEL sel);     // through inheritance on the class side
+bool respondsTo(Class cls, SEL sel);         // instances of cls answer sel
+
+const Imp* implementationOf(Method* method);
+const char* typeEncodingOf(Method* method);
+
+// Adds `imp` under `sel` unless the class itself already defines `sel`; then it returns false and
+// changes nothing. An inherited method gets the new one as an override in `cls`.
+bool addMethod(Class cls, SEL sel, const Imp* imp);
+
+// Exchanges the two methods' implementations; every class that reaches either method, and every
+// cached send, sees the change at once. Refuses (false, with a fault) when an implementation
+// would then run on objects of a layout it was not written for.
+bool exchangeImplementations(Method* a, Method* b);
+
+// Makes `base` the superclass of `cls`, on both sides. Refuses (false, with a fault) when the
+// base's layout is not part of the class's layout.
+bool setSuperclass(Class cls, Class base);
+
+// Stored fields, found through inheritance.
+void addField(Class cls, Field field);
+const Field* fieldNamed(Class cls, std::string_view name);
+
+// Makes an object of `cls` with one reference; the caller owns it.
+id createInstance(Class cls);
+
+// Faults: a line each, to the installed handler (by default standard error).
+using FaultHandler = std::function<void(const std::string& line)>;
+FaultHandler setFaultHandler(FaultHandler handler);
+void reportFault(const std::string& line);
+
+// For benchmarks and tests: how many sends took the slow path.
+std::size_t slowLookupCount();
+
+namespace detail {
+const Imp* lookUpSlow(id self, SEL sel, const Signature* expected);
+const Imp* lookUpSuper(id self, Class owner, SEL sel, const Signature* expected);
+
+inline const Imp* lookUp(id self, SEL sel, const Signature* expected) {
+  const MethodCache* cache = self->isa->cache.load(std::memory_order_acquire);
+  std::size_t i = selectorHash(sel) & cache->mask;
+  for (;;) {
+    SEL found = cache->entries[i].sel.load(std::memory_order_acquire);
+    if (found == sel) {
+      const Imp* imp = cache->entries[i].method.load(std::memory_order_relaxed)->imp.load(
+          std::memory_order_acquire);
+      if (imp->signature == expected) return imp;
+      break;
+    }
+    if (!found) break;
+    i = (i + 1) & cache->mask;
+  }
+  return lookUpSlow(self, sel, expected);
+}
+}  // namespace detail
+
+}  // namespace rt

@@ -1,0 +1,123 @@
+// Type encodings and method signatures. A send is checked by comparing the caller's signature
+// with the running implementation's; both are interned, so the check is one pointer compare.
+//
+// Types are normalized before they are encoded: every object pointer becomes `id`, `Ref<T>`
+// becomes `id`, enums become their underlying type. Two signatures are equal exactly when
+// their normalized C++ function types are equal, which is what makes the call well defined.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <type_traits>
+
+#include "platform/runtime/Types.h"
+
+namespace rt {
+
+struct Signature {
+  std::string text;
+};
+
+const Signature* internSignature(std::string_view text);
+
+// Encodings of the normalized types. Foundation adds its structures (NSRect, NSRange, ...).
+template <class T, class = void>
+struct Encoding;  // No encoding: the type cannot cross a message send.
+
+#define DEFERRO_ENCODING(Type, Text)                  \
+  template <>                                          \
+  struct rt::Encoding<Type> {                          \
+    static constexpr std::string_view text = Text;     \
+  }
+
+}  // namespace rt
+
+DEFERRO_ENCODING(void, "v");
+DEFERRO_ENCODING(bool, "B");
+DEFERRO_ENCODING(char, "c");
+DEFERRO_ENCODING(signed char, "c");
+DEFERRO_ENCODING(unsigned char, "C");
+DEFERRO_ENCODING(short, "s");
+DEFERRO_ENCODING(unsigned short, "S");
+DEFERRO_ENCODING(int, "i");
+DEFERRO_ENCODING(unsigned int, "I");
+DEFERRO_ENCODING(long, "q");
+DEFERRO_ENCODING(unsigned long, "Q");
+DEFERRO_ENCODING(float, "f");
+DEFERRO_ENCODING(double, "d");
+DEFERRO_ENCODING(id, "@");
+DEFERRO_ENCODING(Class, "#");
+DEFERRO_ENCODING(SEL, ":");
+DEFERRO_ENCODING(const char*, "*");
+DEFERRO_ENCODING(void*, "^v");
+DEFERRO_ENCODING(id*, "^@");
+DEFERRO_ENCODING(BOOL*, "^B");
+
+namespace rt {
+
+template <class T>
+class Ref;
+
+template <class T>
+struct Normalize {
+  using type = T;
+};
+template <class T>
+  requires std::is_enum_v<T>
+struct Normalize<T> {
+  using type = std::underlying_type_t<T>;
+};
+template <class T>
+  requires(!std::is_same_v<T, ClassRecord> && std::is_base_of_v<NSObject, T>)
+struct Normalize<T*> {
+  using type = id;
+};
+template <class T>
+  requires(!std::is_same_v<T, ClassRecord> && std::is_base_of_v<NSObject, T>)
+struct Normalize<const T*> {
+  using type = id;
+};
+template <>
+struct Normalize<ClassRecord*> {
+  using type = Class;
+};
+template <class T>
+struct Normalize<Ref<T>> {
+  using type = typename Normalize<T*>::type;
+};
+template <>
+struct Normalize<long long> {
+  using type = long;
+};
+template <>
+struct Normalize<unsigned long long> {
+  using type = unsigned long;
+};
+template <>
+struct Normalize<std::nullptr_t> {
+  using type = id;
+};
+template <>
+struct Normalize<char*> {
+  using type = const char*;
+};
+
+template <class T>
+using norm_t = typename Normalize<std::remove_cvref_t<T>>::type;
+
+template <class R, class... A>
+std::string signatureText() {
+  std::string text(Encoding<R>::text);
+  text += "@:";
+  ((text += Encoding<A>::text), ...);
+  return text;
+}
+
+// The interned signature of a method returning R with arguments A (self and _cmd implied).
+template <class R, class... A>
+const Signature* signatureOf() {
+  static const Signature* sig = internSignature(signatureText<R, A...>());
+  return sig;
+}
+
+}  // namespace rt

@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds the given preset (default: "default") and runs its tests.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+preset="${1:-default}"
+./scripts/install-deps.sh
+cmake --preset "$preset" >/dev/null
+cmake --build --preset "$preset" -j "$(nproc)"
+ctest --preset "$preset" -j "$(nproc)"
