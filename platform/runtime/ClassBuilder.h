@@ -110,11 +110,18 @@ const Imp* implementation() {
 template <class T>
 class ClassBuilder {
  public:
-  ClassBuilder(std::string_view name, Class base) : cls_(registerClass(name, base, layoutFor<T>())) {}
+  // `definedBy` is any function of the library that defines the class (see imagePathOf).
+  ClassBuilder(std::string_view name, Class base, const void* definedBy = nullptr)
+      : cls_(registerClass(name, base, layoutFor<T>())) {
+    if (cls_) cls_->definitionAddress = definedBy;
+  }
 
   static Class realize(std::string_view name, Class base, void (*define)(ClassBuilder&)) {
     ClassBuilder builder(name, base);
-    if (builder.cls_) define(builder);
+    if (builder.cls_) {
+      builder.cls_->definitionAddress = reinterpret_cast<const void*>(define);
+      define(builder);
+    }
     return builder.cls_;
   }
 

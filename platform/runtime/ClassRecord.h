@@ -75,6 +75,7 @@ struct ClassRecord : NSObject {
   std::vector<Method*> methods;  // own methods, guarded by the runtime's table lock
   std::vector<Field> fields;     // own stored fields
   std::atomic<MethodCache*> cache{nullptr};
+  const void* definitionAddress = nullptr;  // code of the library that defined the class
 
   enum InitState : int { NotInitialized, Initializing, Initialized };
   std::atomic<int> initState{NotInitialized};

@@ -1,5 +1,7 @@
 #include "platform/runtime/Runtime.h"
 
+#include <dlfcn.h>
+
 #include <condition_variable>
 #include <cstdio>
 #include <map>
@@ -312,6 +314,15 @@ const Field* fieldNamed(Class cls, std::string_view name) {
     for (const Field& f : c->fields)
       if (f.name == name) return &f;
   return nullptr;
+}
+
+std::string imagePathOf(Class cls) {
+  if (!cls) return {};
+  if (cls->isMeta) cls = cls->instanceSide;
+  Dl_info info{};
+  if (!cls->definitionAddress || !dladdr(cls->definitionAddress, &info) || !info.dli_fname)
+    return {};
+  return info.dli_fname;
 }
 
 id createInstance(Class cls) {

@@ -54,6 +54,10 @@ bool setSuperclass(Class cls, Class base);
 void addField(Class cls, Field field);
 const Field* fieldNamed(Class cls, std::string_view name);
 
+// The file of the shared object (or program) whose code defined the class: how a bundle is
+// found for a class. Empty when unknown.
+std::string imagePathOf(Class cls);
+
 // Makes an object of `cls` with one reference; the caller owns it.
 id createInstance(Class cls);
 
