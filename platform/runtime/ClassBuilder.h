@@ -175,3 +175,44 @@ class ClassBuilder {
   static const ::rt::StaticClassRegistration deferroRegistration_##Name(#Name,           \
                                                                         &deferroRealize_##Name); \
   static void deferroDefine_##Name([[maybe_unused]] ::rt::ClassBuilder<Base>& c)
+
+namespace rt {
+
+// Adds methods to a class that exists already (a category): what it defines itself stays, as
+// with addMethod.
+class CategoryBuilder {
+ public:
+  explicit CategoryBuilder(Class cls) : cls_(cls) {}
+
+  template <auto F>
+  CategoryBuilder& method(std::string_view name) {
+    if (cls_) addMethod(cls_, selRegisterName(name), implementation<F>());
+    return *this;
+  }
+
+  template <auto F>
+  CategoryBuilder& classMethod(std::string_view name) {
+    if (cls_) addMethod(cls_->meta, selRegisterName(name), implementation<F>());
+    return *this;
+  }
+
+ private:
+  Class cls_;
+};
+
+struct CategoryRegistration {
+  CategoryRegistration(Class (*cls)(), void (*define)(CategoryBuilder&)) {
+    CategoryBuilder builder(cls());
+    define(builder);
+  }
+};
+
+}  // namespace rt
+
+// Adds the methods of the body that follows to the class of the C++ layout `Type` when the
+// library that holds it is loaded, as a category named `Category`.
+#define DEFERRO_CATEGORY(Type, Category)                                                  \
+  static void deferroCategory_##Type##_##Category(::rt::CategoryBuilder& c);              \
+  static const ::rt::CategoryRegistration deferroCategoryRegistration_##Type##_##Category( \
+      &Type::classObject, &deferroCategory_##Type##_##Category);                          \
+  static void deferroCategory_##Type##_##Category([[maybe_unused]] ::rt::CategoryBuilder& c)

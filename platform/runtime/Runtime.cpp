@@ -23,6 +23,7 @@ struct Registry {
   std::vector<Class> order;
   std::vector<MethodCache*> retiredCaches;
   std::atomic<std::size_t> slowLookups{0};
+  std::atomic<std::size_t> classLookups{0};
 
   std::mutex initMutex;
   std::condition_variable initDone;
@@ -159,6 +160,7 @@ StaticClassTable& StaticClassTable::instance() {
 
 Class lookUpClass(std::string_view name) {
   auto& r = registry();
+  r.classLookups.fetch_add(1, std::memory_order_relaxed);
   {
     std::shared_lock lock(r.tables);
     auto it = r.classes.find(std::string(name));
@@ -353,6 +355,7 @@ void reportFault(const std::string& line) {
 }
 
 std::size_t slowLookupCount() { return registry().slowLookups.load(std::memory_order_relaxed); }
+std::size_t classLookupCount() { return registry().classLookups.load(std::memory_order_relaxed); }
 
 namespace {
 

@@ -66,8 +66,10 @@ using FaultHandler = std::function<void(const std::string& line)>;
 FaultHandler setFaultHandler(FaultHandler handler);
 void reportFault(const std::string& line);
 
-// For benchmarks and tests: how many sends took the slow path.
+// For benchmarks and tests: how many sends took the slow path, how many classes were asked for
+// by name.
 std::size_t slowLookupCount();
+std::size_t classLookupCount();
 
 namespace detail {
 const Imp* lookUpSlow(id self, SEL sel, const Signature* expected);
