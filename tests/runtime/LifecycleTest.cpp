@@ -1,0 +1,92 @@
+// Class initialization and object lifetime.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/runtime/Objc.h"
+
+namespace {
+
+std::vector<std::string> initialized;
+
+void recordInitialize(Class self, SEL) { initialized.push_back(rt::className(self)); }
+NSInteger answer(id, SEL) { return 42; }
+
+}  // namespace
+
+TEST(Lifecycle, InitializeRunsOnceBaseFirstAndAnHeirWithoutItsOwnRunsTheBases) {
+  initialized.clear();
+  Class base = rt::ClassBuilder<NSObject>("InitBase", NSObject::classObject()).cls();
+  Class withOwn = rt::ClassBuilder<NSObject>("InitWithOwn", base).cls();
+  Class without = rt::ClassBuilder<NSObject>("InitWithout", base).cls();
+  rt::addMethod(rt::metaclassOf(base), "initialize"_sel, rt::implementation<&recordInitialize>());
+  rt::addMethod(rt::metaclassOf(withOwn), "initialize"_sel,
+                rt::implementation<&recordInitialize>());
+  rt::addMethod(base, "answer"_sel, rt::implementation<&answer>());
+  EXPECT_TRUE(initialized.empty()) << "nothing runs before the first message";
+
+  // The first message to an instance initializes its class, after the base.
+  auto object = rt::adopt(rt::createInstance(withOwn));
+  EXPECT_EQ(rt::msg<NSInteger>(object, "answer"_sel), 42);
+  EXPECT_EQ(initialized, (std::vector<std::string>{"InitBase", "InitWithOwn"}));
+
+  // The heir without its own runs the base's, with itself as receiver.
+  rt::msg<Class>(without, "class"_sel);
+  rt::msg<Class>(without, "class"_sel);
+  rt::msg<NSInteger>(object, "answer"_sel);
+  EXPECT_EQ(initialized, (std::vector<std::string>{"InitBase", "InitWithOwn", "InitWithout"}));
+}
+
+namespace {
+
+std::vector<std::string> deallocated;
+
+struct Tracked : NSObject {
+  DEFERRO_OBJECT(Tracked, NSObject);
+  std::string label;
+  rt::Ref<NSObject> held;
+  void dealloc() {
+    deallocated.push_back(label);
+    rt::msgSuper<void>(this, Tracked::classObject(), "dealloc"_sel);
+  }
+};
+
+rt::Ref<Tracked> makeTracked(const char* label) {
+  auto object = rt::adopt(rt::msg<Tracked*>(rt::msg<id>(Tracked::classObject(), "alloc"_sel),
+                                            "init"_sel));
+  object->label = label;
+  return object;
+}
+
+}  // namespace
+
+DEFERRO_IMPLEMENT(Tracked, NSObject) { c.method<&Tracked::dealloc>("dealloc"); }
+
+TEST(Lifecycle, LastReleaseSendsDeallocAndTheOverrideRuns) {
+  deallocated.clear();
+  {
+    auto outer = makeTracked("outer");
+    outer->held = makeTracked("inner");
+    rt::msg<id>(outer, "retain"_sel);
+    EXPECT_EQ(rt::msg<NSUInteger>(outer, "retainCount"_sel), 2u);
+    rt::msg<void>(outer, "release"_sel);
+    EXPECT_TRUE(deallocated.empty());
+  }
+  // The inner object goes with the outer one's fields.
+  EXPECT_EQ(deallocated, (std::vector<std::string>{"outer", "inner"}));
+}
+
+TEST(Lifecycle, AutoreleasedObjectsLiveUntilTheirPoolDrains) {
+  deallocated.clear();
+  {
+    rt::AutoreleasePool pool;
+    rt::msg<id>(makeTracked("pooled").leak(), "autorelease"_sel);
+    {
+      rt::AutoreleasePool inner;
+      rt::msg<id>(makeTracked("inner pooled").leak(), "autorelease"_sel);
+    }
+    EXPECT_EQ(deallocated, (std::vector<std::string>{"inner pooled"}));
+  }
+  EXPECT_EQ(deallocated, (std::vector<std::string>{"inner pooled", "pooled"}));
+}

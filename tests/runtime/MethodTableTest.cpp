@@ -1,0 +1,171 @@
+// Method tables: adding, overriding, exchanging and re-basing, each lookup run twice so that one
+// run goes through the cache.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/runtime/Objc.h"
+#include "tests/support/FaultWatch.h"
+
+using testing_support::ExpectFaults;
+
+namespace {
+
+template <NSInteger N>
+NSInteger constant(id, SEL) {
+  return N;
+}
+
+template <NSInteger N>
+NSInteger classConstant(Class, SEL) {
+  return N;
+}
+
+// Every test makes classes of its own, so no test sees another's changes.
+Class defineClass(const std::string& name, Class base) {
+  return rt::ClassBuilder<NSObject>(name, base).cls();
+}
+
+SEL sel(const char* name) { return rt::selRegisterName(name); }
+
+NSInteger sendTwice(id receiver, SEL s) {
+  NSInteger first = rt::msg<NSInteger>(receiver, s);
+  NSInteger second = rt::msg<NSInteger>(receiver, s);
+  EXPECT_EQ(first, second) << "the cached send disagrees with the first";
+  return second;
+}
+
+rt::Ref<NSObject> instanceOf(Class cls) { return rt::adopt(rt::createInstance(cls)); }
+
+}  // namespace
+
+TEST(MethodTable, AddNeverReplacesAnOwnMethodButOverridesAnInheritedOne) {
+  Class base = defineClass("AddBase", NSObject::classObject());
+  Class derived = defineClass("AddDerived", base);
+  rt::addMethod(base, sel("value"), rt::implementation<&constant<1>>());
+  rt::addMethod(base, sel("own"), rt::implementation<&constant<2>>());
+  rt::addMethod(derived, sel("own"), rt::implementation<&constant<3>>());
+  auto object = instanceOf(derived);
+  EXPECT_EQ(sendTwice(object, sel("value")), 1);
+
+  // The derived class only inherits "value": adding gives it an override.
+  EXPECT_TRUE(rt::addMethod(derived, sel("value"), rt::implementation<&constant<10>>()));
+  EXPECT_EQ(sendTwice(object, sel("value")), 10);
+  EXPECT_EQ(sendTwice(instanceOf(base), sel("value")), 1);
+
+  // It defines "own" itself: the add is dropped without a word.
+  EXPECT_FALSE(rt::addMethod(derived, sel("own"), rt::implementation<&constant<30>>()));
+  EXPECT_EQ(sendTwice(object, sel("own")), 3);
+}
+
+TEST(MethodTable, ClassMethodsLiveOnTheClassSideOnly) {
+  Class cls = defineClass("SidesClass", NSObject::classObject());
+  rt::addMethod(rt::metaclassOf(cls), sel("make"), rt::implementation<&classConstant<7>>());
+  rt::addMethod(cls, sel("onlyOnInstances"), rt::implementation<&constant<8>>());
+  EXPECT_EQ(sendTwice(cls, sel("make")), 7);
+  EXPECT_NE(rt::classMethod(cls, sel("make")), nullptr);
+  EXPECT_EQ(rt::instanceMethod(cls, sel("make")), nullptr);
+  // An instance method is no class method, even of a class that derives from the root.
+  EXPECT_EQ(rt::classMethod(cls, sel("onlyOnInstances")), nullptr);
+  EXPECT_EQ(rt::classMethod(cls, sel("retainCount")), nullptr);
+}
+
+TEST(MethodTable, ExchangeOnAnHeirOfTheDefiningClassChangesItForEveryHeir) {
+  Class base = defineClass("SwapBase", NSObject::classObject());
+  Class left = defineClass("SwapLeft", base);
+  Class right = defineClass("SwapRight", base);
+  rt::addMethod(base, sel("host"), rt::implementation<&constant<1>>());
+  rt::addMethod(base, sel("donor"), rt::implementation<&constant<2>>());
+  auto leftObject = instanceOf(left);
+  auto rightObject = instanceOf(right);
+  EXPECT_EQ(sendTwice(rightObject, sel("host")), 1);  // fills the cache before the exchange
+
+  // Looked up through the heir, both methods are the base's own.
+  rt::Method* host = rt::instanceMethod(left, sel("host"));
+  rt::Method* donor = rt::instanceMethod(left, sel("donor"));
+  ASSERT_EQ(host, rt::ownMethod(base, sel("host")));
+  ASSERT_TRUE(rt::exchangeImplementations(host, donor));
+
+  auto baseObject = instanceOf(base);
+  for (id object : {leftObject.get(), rightObject.get(), baseObject.get()}) {
+    EXPECT_EQ(sendTwice(object, sel("host")), 2);
+    EXPECT_EQ(sendTwice(object, sel("donor")), 1);
+  }
+}
+
+TEST(MethodTable, AddingAgainAfterAnExchangeKeepsTheExchange) {
+  Class host = defineClass("ReAddHost", NSObject::classObject());
+  rt::addMethod(host, sel("work"), rt::implementation<&constant<1>>());
+  ASSERT_TRUE(rt::addMethod(host, sel("hookedWork"), rt::implementation<&constant<2>>()));
+  rt::exchangeImplementations(rt::instanceMethod(host, sel("work")),
+                              rt::instanceMethod(host, sel("hookedWork")));
+  EXPECT_FALSE(rt::addMethod(host, sel("hookedWork"), rt::implementation<&constant<2>>()));
+  auto object = instanceOf(host);
+  EXPECT_EQ(sendTwice(object, sel("work")), 2);
+  EXPECT_EQ(sendTwice(object, sel("hookedWork")), 1);
+}
+
+TEST(MethodTable, ReBasingChangesWhatBothSidesInherit) {
+  Class oldBase = defineClass("RebaseOld", NSObject::classObject());
+  Class newBase = defineClass("RebaseNew", NSObject::classObject());
+  Class cls = defineClass("RebaseClass", oldBase);
+  rt::addMethod(oldBase, sel("origin"), rt::implementation<&constant<1>>());
+  rt::addMethod(newBase, sel("origin"), rt::implementation<&constant<2>>());
+  rt::addMethod(rt::metaclassOf(newBase), sel("registerBundle"),
+                rt::implementation<&classConstant<3>>());
+  auto object = instanceOf(cls);
+  EXPECT_EQ(sendTwice(object, sel("origin")), 1);
+
+  ASSERT_TRUE(rt::setSuperclass(cls, newBase));
+  EXPECT_EQ(rt::superclassOf(cls), newBase);
+  EXPECT_EQ(sendTwice(object, sel("origin")), 2);
+  EXPECT_EQ(sendTwice(cls, sel("registerBundle")), 3);
+  EXPECT_TRUE(rt::isKindOf(cls, newBase));
+  EXPECT_FALSE(rt::isKindOf(cls, oldBase));
+}
+
+namespace {
+
+struct Sized : NSObject {
+  DEFERRO_OBJECT(Sized, NSObject);
+  NSInteger size = 5;
+  NSInteger getSize() const { return size; }
+};
+
+}  // namespace
+
+DEFERRO_IMPLEMENT(Sized, NSObject) { c.method<&Sized::getSize>("size"); }
+
+TEST(MethodTable, ChangesThatWouldRunCodeOnTheWrongLayoutAreRefused) {
+  Class plain = defineClass("LayoutPlain", NSObject::classObject());
+  Class sizedHeir = rt::ClassBuilder<Sized>("LayoutSizedHeir", Sized::classObject()).cls();
+  ExpectFaults faults;
+  // Sized's code reads a field that plain objects do not have.
+  EXPECT_FALSE(rt::addMethod(plain, sel("size"), rt::implementation<&Sized::getSize>()));
+  rt::addMethod(plain, sel("plainSize"), rt::implementation<&constant<1>>());
+  EXPECT_FALSE(rt::exchangeImplementations(rt::instanceMethod(sizedHeir, sel("size")),
+                                           rt::instanceMethod(plain, sel("plainSize"))));
+  EXPECT_FALSE(rt::setSuperclass(plain, Sized::classObject()));
+  EXPECT_EQ(faults.count(), 3u);
+  // The other way round is sound: plain code runs on any object.
+  EXPECT_TRUE(rt::addMethod(sizedHeir, sel("plainSize"), rt::implementation<&constant<1>>()));
+}
+
+TEST(MethodTable, DefiningATakenNameIsRefused) {
+  defineClass("TakenName", NSObject::classObject());
+  ExpectFaults faults;
+  EXPECT_EQ(defineClass("TakenName", NSObject::classObject()), nullptr);
+  EXPECT_EQ(faults.count(), 1u);
+}
+
+TEST(MethodTable, OwnMethodListCarriesNamesImplementationsAndSignatures) {
+  Class cls = defineClass("ListedClass", NSObject::classObject());
+  rt::addMethod(cls, sel("first"), rt::implementation<&constant<1>>());
+  rt::addMethod(cls, sel("second"), rt::implementation<&constant<2>>());
+  auto methods = rt::ownMethods(cls);
+  ASSERT_EQ(methods.size(), 2u);
+  EXPECT_STREQ(rt::selGetName(methods[0]->name), "first");
+  EXPECT_STREQ(rt::typeEncodingOf(methods[1]), "q@:");
+  EXPECT_EQ(rt::implementationOf(methods[0]), rt::implementation<&constant<1>>());
+  EXPECT_TRUE(rt::ownMethods(rt::metaclassOf(cls)).empty());
+}
