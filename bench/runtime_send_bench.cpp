@@ -1,0 +1,68 @@
+// A cached message send against the C++ calls it stands in for, in one binary so the ratios
+// come from one run. Run with --benchmark_repetitions=5 --benchmark_report_aggregates_only=true.
+#include <benchmark/benchmark.h>
+
+#include "platform/runtime/Objc.h"
+
+namespace {
+
+struct Accumulator : NSObject {
+  DEFERRO_OBJECT(Accumulator, NSObject);
+  NSInteger total = 0;
+  NSInteger add(NSInteger n) { return total += n; }
+};
+
+struct VirtualBase {
+  virtual ~VirtualBase() = default;
+  virtual NSInteger add(NSInteger n) = 0;
+};
+
+struct VirtualAccumulator final : VirtualBase {
+  NSInteger total = 0;
+  __attribute__((noinline)) NSInteger add(NSInteger n) override { return total += n; }
+};
+
+struct DirectAccumulator {
+  NSInteger total = 0;
+  __attribute__((noinline)) NSInteger add(NSInteger n) { return total += n; }
+};
+
+// Keeps the compiler from seeing the dynamic type behind the pointer.
+__attribute__((noinline)) VirtualBase* opaque(VirtualBase* p) {
+  benchmark::DoNotOptimize(p);
+  return p;
+}
+
+Accumulator* sharedAccumulator() {
+  static Accumulator* object =
+      rt::msg<Accumulator*>(rt::msg<id>(Accumulator::classObject(), "alloc"_sel), "init"_sel);
+  return object;
+}
+
+}  // namespace
+
+DEFERRO_IMPLEMENT(Accumulator, NSObject) { c.method<&Accumulator::add>("add:"); }
+
+static void BM_CachedMessageSend(benchmark::State& state) {
+  // One accumulator per thread, so threads share only the class and its cache.
+  static thread_local auto* object =
+      rt::msg<Accumulator*>(rt::msg<id>(Accumulator::classObject(), "alloc"_sel), "init"_sel);
+  sharedAccumulator();
+  for (auto _ : state) benchmark::DoNotOptimize(rt::msg<NSInteger>(object, "add:"_sel, NSInteger{1}));
+}
+BENCHMARK(BM_CachedMessageSend)->Threads(1)->Threads(4);
+
+static void BM_VirtualCall(benchmark::State& state) {
+  VirtualAccumulator concrete;
+  VirtualBase* object = opaque(&concrete);
+  for (auto _ : state) benchmark::DoNotOptimize(object->add(1));
+}
+BENCHMARK(BM_VirtualCall)->Threads(1)->Threads(4);
+
+static void BM_DirectCall(benchmark::State& state) {
+  DirectAccumulator object;
+  for (auto _ : state) benchmark::DoNotOptimize(object.add(1));
+}
+BENCHMARK(BM_DirectCall);
+
+BENCHMARK_MAIN();
