@@ -1,0 +1,49 @@
+// An ordered, immutable list of objects. Elements are retained while the array holds them; nil
+// is never an element.
+#pragma once
+
+#include <initializer_list>
+#include <vector>
+
+#include "platform/foundation/NSObjCRuntime.h"
+#include "platform/runtime/Objc.h"
+
+struct NSString;
+
+struct NSArray : NSObject {
+  DEFERRO_OBJECT(NSArray, NSObject);
+
+  NSArray() = default;
+  ~NSArray() override;
+
+  static rt::Ref<NSArray> make(std::initializer_list<id> objects = {});
+  static rt::Ref<NSArray> make(const std::vector<id>& objects);
+
+  using const_iterator = std::vector<id>::const_iterator;
+  const_iterator begin() const { return objects_.begin(); }
+  const_iterator end() const { return objects_.end(); }
+  const std::vector<id>& objects() const { return objects_; }
+
+  NSUInteger count() const;
+  id objectAtIndex(NSUInteger index) const;
+  id firstObject() const;
+  id lastObject() const;
+  BOOL containsObject(id object) const;
+  NSUInteger indexOfObject(id object) const;
+  BOOL isEqual(id other) const;
+  BOOL isEqualToArray(NSArray* other) const;
+  NSString* description();
+  id copy();
+  id mutableCopy() const;
+
+ protected:
+  friend struct NSArrayClassSide;
+  bool isMutable() const;
+  // Takes references to the objects; refuses nil with a fault and reports whether it took it.
+  bool admit(id object, const char* selector);
+  // Whether index < limit; otherwise a fault naming the selector.
+  bool inBounds(NSUInteger index, NSUInteger limit, const char* selector) const;
+  void fill(const std::vector<id>& objects);
+
+  std::vector<id> objects_;
+};

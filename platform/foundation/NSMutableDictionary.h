@@ -1,0 +1,16 @@
+// A map from keys to objects that can change; its copy is an immutable dictionary.
+#pragma once
+
+#include "platform/foundation/NSDictionary.h"
+
+struct NSMutableDictionary : NSDictionary {
+  DEFERRO_OBJECT(NSMutableDictionary, NSDictionary);
+
+  static rt::Ref<NSMutableDictionary> make(std::initializer_list<std::pair<id, id>> entries = {});
+
+  void setObjectForKey(id object, id key);
+  void setValueForKey(id value, NSString* key);  // nil removes the key
+  void removeObjectForKey(id key);
+  void removeAllObjects();
+  void addEntriesFromDictionary(NSDictionary* other);
+};

@@ -1,0 +1,8 @@
+// Equality as collections judge it: the same object, or two objects that say `isEqual:`.
+#pragma once
+
+#include "platform/runtime/Messaging.h"
+
+inline bool objectsEqual(id a, id b) {
+  return a == b || (a && b && rt::msg<BOOL>(a, "isEqual:"_sel, b));
+}
