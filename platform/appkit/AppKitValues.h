@@ -1,0 +1,29 @@
+// The few Foundation values that views and cells make and read everywhere: copies of the
+// strings they are given, boxed numbers, and the platform's arrays for lists kept in C++.
+#pragma once
+
+#include <vector>
+
+#include "platform/runtime/Objc.h"
+
+namespace appkit {
+
+// What a property that copies its value keeps (nil stays nil).
+rt::Ref<NSObject> copied(id value);
+
+// Autoreleased NSNumbers, as objectValue holds them.
+id numberWithInteger(NSInteger value);
+id numberWithDouble(double value);
+
+// An autoreleased NSArray holding the objects in order.
+id arrayOf(const std::vector<id>& objects);
+
+template <class T>
+id arrayOf(const std::vector<rt::Ref<T>>& objects) {
+  return arrayOf(std::vector<id>(objects.begin(), objects.end()));
+}
+
+// The elements of an NSArray (none for nil).
+std::vector<id> elementsOf(id array);
+
+}  // namespace appkit

@@ -1,0 +1,59 @@
+// A rectangle in a window's tree of views: its frame in the superview, its subviews, and what a
+// person learns by pointing at it (the tool tip). Nothing is drawn yet; the tree is the model.
+#pragma once
+
+#include <vector>
+
+#include "platform/appkit/NSResponder.h"
+#include "platform/foundation/NSGeometry.h"
+
+struct NSView : NSResponder {
+  DEFERRO_OBJECT(NSView, NSResponder);
+  ~NSView() override;
+
+  id init();
+  id initWithFrame(NSRect frame);
+
+  NSRect frame() const { return frame_; }
+  void setFrame(NSRect frame) { frame_ = frame; }
+  NSRect bounds() const { return NSMakeRect(0, 0, frame_.size.width, frame_.size.height); }
+
+  id subviews() const;
+  void addSubview(NSView* view);
+  void removeFromSuperview();
+  NSView* superview() const { return superview_; }
+  id window() const { return window_; }
+  // Called by the window on its content view, and by a view on each of its subviews, so that a
+  // whole tree learns which window it is in; sends viewDidMoveToWindow when that changes.
+  void setWindow(id window);
+  void viewDidMoveToWindow() {}
+
+  id toolTip() const { return toolTip_.get(); }
+  void setToolTip(id toolTip);
+  BOOL isHidden() const { return hidden_; }
+  void setHidden(BOOL hidden) { hidden_ = hidden; }
+  NSInteger tag() const { return tag_; }
+  void setTag(NSInteger tag) { tag_ = tag; }
+  id identifier() const { return identifier_.get(); }
+  void setIdentifier(id identifier);
+  // This view or the first of its descendants, depth first, whose tag is `tag`.
+  NSView* viewWithTag(NSInteger tag);
+
+  // For subclasses that keep one of their subviews in a slot of their own (a box's content
+  // view, a tab view's selected view): puts `view` in place of `old`, or adds it.
+  void replaceSubview(NSView* old, NSView* view);
+
+  const std::vector<rt::Ref<NSView>>& subviewList() const { return subviews_; }
+
+ private:
+  void detach(NSView* view);
+
+  NSRect frame_{};
+  std::vector<rt::Ref<NSView>> subviews_;
+  NSView* superview_ = nullptr;  // not retained: the superview owns this view
+  id window_ = nullptr;          // not retained: the window owns the tree
+  rt::Ref<NSObject> toolTip_;
+  rt::Ref<NSObject> identifier_;
+  NSInteger tag_ = 0;
+  BOOL hidden_ = NO;
+};
