@@ -1,0 +1,18 @@
+// Whole-file reads and writes for the platform's "contents of file" operations. An atomic write
+// goes to a temporary file beside the target and is renamed over it, so a reader sees the old
+// file or the new one, never a part of either.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+class FileContents {
+ public:
+  // The bytes of a regular file; nothing when it cannot be read.
+  static std::optional<std::string> read(const std::string& path);
+
+  // True when all of `bytes` reached the file. A non-atomic write truncates and fills the target
+  // in place. Either keeps the mode of a file that is replaced.
+  static bool write(const std::string& path, std::string_view bytes, bool atomically);
+};
