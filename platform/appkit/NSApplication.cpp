@@ -1,0 +1,244 @@
+#include "platform/appkit/NSApplication.h"
+
+#include <algorithm>
+#include <string>
+
+#include "platform/appkit/AppKitValues.h"
+#include "platform/appkit/UIDriver.h"
+#include "platform/foundation/NSString.h"
+
+NSApplication* NSApp = nullptr;
+
+namespace {
+
+BOOL answers(id object, SEL sel) { return rt::msg<BOOL>(object, "respondsToSelector:"_sel, sel); }
+
+// A responder chain that loops back on itself must not hang the dispatch.
+constexpr int longestResponderChain = 10000;
+
+std::string describe(NSWindow* window) {
+  return "\"" + toUTF8(rt::msg<id>(window, "title"_sel)) + "\"";
+}
+
+// One pass of the main run loop: what is due now runs, the clock does not move. YES when
+// something ran.
+BOOL runMainLoopOnce() { return NO; }
+
+id targetForActionOnly(NSApplication* self, SEL, SEL action) {
+  return self->targetForAction(action, nil, nil);
+}
+
+}  // namespace
+
+id NSApplication::sharedApplication(Class self, SEL) {
+  if (!NSApp) NSApp = rt::cast<NSApplication>(rt::msg<id>(rt::msg<id>(self, "alloc"_sel), "init"_sel));
+  return NSApp;
+}
+
+NSApplication* NSApplication::shared() {
+  return rt::msg<NSApplication*>(classObject(), "sharedApplication"_sel);
+}
+
+void NSApplication::setMainMenu(NSMenu* menu) { mainMenu_ = menu; }
+
+id NSApplication::windows() const { return appkit::arrayOf(std::vector<id>(windows_.begin(), windows_.end())); }
+
+NSWindow* NSApplication::mainWindow() const {
+  NSWindow* window = keyWindow_;
+  while (window && window->sheetParent()) window = static_cast<NSWindow*>(window->sheetParent());
+  return window;
+}
+
+id NSApplication::targetInWindow(NSWindow* window, SEL action) const {
+  if (!window) return nil;
+  BOOL passedWindow = NO;
+  id responder = window->firstResponder();
+  for (int step = 0; responder && step < longestResponderChain; ++step) {
+    if (answers(responder, action)) return responder;
+    passedWindow = passedWindow || responder == window;
+    responder = rt::msg<id>(responder, "nextResponder"_sel);
+  }
+  if (!passedWindow && answers(window, action)) return window;
+  id delegate = window->delegate();
+  return answers(delegate, action) ? delegate : nil;
+}
+
+id NSApplication::targetForAction(SEL action, id target, id) const {
+  if (!action) return nil;
+  if (target) return answers(target, action) ? target : nil;
+  if (id found = targetInWindow(keyWindow_, action)) return found;
+  NSWindow* main = mainWindow();
+  if (main != keyWindow_)
+    if (id found = targetInWindow(main, action)) return found;
+  auto* self = const_cast<NSApplication*>(this);
+  if (answers(self, action)) return self;
+  return answers(delegate_, action) ? delegate_ : nil;
+}
+
+BOOL NSApplication::sendAction(SEL action, id target, id sender) {
+  if (!action) return NO;
+  id receiver = target ? target : targetForAction(action, nil, sender);
+  if (!receiver) return NO;
+  rt::msg<void>(receiver, action, sender);
+  return YES;
+}
+
+BOOL NSApplication::tryToPerform(SEL action, id argument) {
+  if (NSResponder::tryToPerform(action, argument)) return YES;
+  if (!answers(delegate_, action)) return NO;
+  rt::msg<void>(delegate_, action, argument);
+  return YES;
+}
+
+BOOL NSApplication::performKeyEquivalent(id key, NSUInteger modifierMask) {
+  return mainMenu_ && mainMenu_->performKeyEquivalent(key, modifierMask);
+}
+
+void NSApplication::beginSheet(NSWindow* sheet, NSWindow* window, id delegate, SEL didEndSelector,
+                               void* contextInfo) {
+  if (!sheet) return;
+  if (sheet->sheetParent() || std::any_of(sheets_.begin(), sheets_.end(),
+                                          [&](const Sheet& s) { return s.sheet.get() == sheet; })) {
+    rt::reportFault("-[NSApplication beginSheet:modalForWindow:...]: the window " +
+                    describe(sheet) + " is a sheet already");
+    return;
+  }
+  if (window && window->attachedSheet()) {
+    rt::reportFault("-[NSApplication beginSheet:modalForWindow:...]: the window " +
+                    describe(window) + " has a sheet already");
+    return;
+  }
+  sheets_.push_back({rt::Ref<NSWindow>(sheet), delegate, didEndSelector, contextInfo});
+  if (window) {
+    sheet->setSheetParent(window);
+    window->setAttachedSheet(sheet);
+  }
+  rt::msg<void>(sheet, "makeKeyAndOrderFront:"_sel, nil);
+}
+
+void NSApplication::endSheet(NSWindow* sheet) {
+  rt::msg<void>(this, "endSheet:returnCode:"_sel, sheet, NSModalResponseStop);
+}
+
+void NSApplication::endSheetReturnCode(NSWindow* sheet, NSInteger returnCode) {
+  auto at = std::find_if(sheets_.begin(), sheets_.end(),
+                         [&](const Sheet& s) { return s.sheet.get() == sheet; });
+  if (at == sheets_.end()) return;
+  Sheet ended = *at;
+  sheets_.erase(at);
+  if (auto* parent = static_cast<NSWindow*>(sheet->sheetParent())) {
+    parent->setAttachedSheet(nullptr);
+    sheet->setSheetParent(nullptr);
+  }
+  if (ended.delegate && ended.didEndSelector)
+    rt::msg<void>(ended.delegate, ended.didEndSelector, static_cast<id>(sheet), returnCode,
+                  ended.contextInfo);
+}
+
+NSInteger NSApplication::runModalForWindow(NSWindow* window) {
+  if (!window) {
+    rt::reportFault("-[NSApplication runModalForWindow:]: no window to run");
+    return NSModalResponseAbort;
+  }
+  for (const auto& session : modalSessions_)
+    if (session.window.get() == window) {
+      rt::reportFault("-[NSApplication runModalForWindow:]: the window " + describe(window) +
+                      " is in a modal run already");
+      return NSModalResponseAbort;
+    }
+  // Sessions are found by depth, since a nested run may grow the list while this one waits.
+  const std::size_t depth = modalSessions_.size();
+  modalSessions_.push_back({rt::Ref<NSWindow>(window)});
+  rt::msg<void>(window, "makeKeyAndOrderFront:"_sel, nil);
+  auto stopped = [&] { return modalSessions_[depth].stopped; };
+  while (!stopped()) {
+    BOOL ranSomething = runMainLoopOnce();
+    if (stopped()) break;
+    BOOL driverActed = driver_ && driver_->takeTurn(window);
+    if (stopped()) break;
+    if (!ranSomething && !driverActed) {
+      rt::reportFault("-[NSApplication runModalForWindow:]: nothing answers the modal run of " +
+                      describe(window) + (driver_ ? "; the UI driver has no step left" : "; no UI driver") +
+                      "; aborted");
+      modalSessions_[depth].stopped = YES;
+      modalSessions_[depth].code = NSModalResponseAbort;
+    }
+  }
+  NSInteger code = modalSessions_[depth].code;
+  modalSessions_.pop_back();
+  return code;
+}
+
+void NSApplication::endInnermostRun(NSInteger code) {
+  if (modalSessions_.empty()) return;
+  modalSessions_.back().stopped = YES;
+  modalSessions_.back().code = code;
+}
+
+void NSApplication::stopModal() { endInnermostRun(NSModalResponseStop); }
+void NSApplication::stopModalWithCode(NSInteger code) { endInnermostRun(code); }
+void NSApplication::abortModal() { endInnermostRun(NSModalResponseAbort); }
+
+id NSApplication::modalWindow() const {
+  return modalSessions_.empty() ? nil : modalSessions_.back().window.get();
+}
+
+std::shared_ptr<UIDriver> NSApplication::setDriver(std::shared_ptr<UIDriver> driver) {
+  std::swap(driver, driver_);
+  return driver;
+}
+
+void NSApplication::rememberWindow(NSWindow* window) { windows_.push_back(window); }
+
+void NSApplication::forgetWindow(NSWindow* window) {
+  std::erase(windows_, window);
+  std::erase(frontToBack_, window);
+  if (keyWindow_ == window) keyWindow_ = nullptr;
+}
+
+void NSApplication::setKeyWindow(NSWindow* window) {
+  if (keyWindow_ == window) return;
+  NSWindow* previous = keyWindow_;
+  keyWindow_ = window;
+  rt::msg<void>(previous, "resignKeyWindow"_sel);
+  rt::msg<void>(window, "becomeKeyWindow"_sel);
+}
+
+void NSApplication::bringToFront(NSWindow* window) {
+  std::erase(frontToBack_, window);
+  frontToBack_.insert(frontToBack_.begin(), window);
+}
+
+// The key focus passes to the frontmost window that is left and can take it.
+void NSApplication::windowDidOrderOut(NSWindow* window) {
+  std::erase(frontToBack_, window);
+  if (keyWindow_ != window) return;
+  auto next = std::find_if(frontToBack_.begin(), frontToBack_.end(), [](NSWindow* w) {
+    return rt::msg<BOOL>(w, "canBecomeKeyWindow"_sel);
+  });
+  setKeyWindow(next == frontToBack_.end() ? nullptr : *next);
+}
+
+DEFERRO_IMPLEMENT(NSApplication, NSResponder) {
+  c.classMethod<&NSApplication::sharedApplication>("sharedApplication");
+  c.method<&NSApplication::mainMenu>("mainMenu")
+      .method<&NSApplication::setMainMenu>("setMainMenu:")
+      .method<&NSApplication::delegate>("delegate")
+      .method<&NSApplication::setDelegate>("setDelegate:")
+      .method<&NSApplication::windows>("windows")
+      .method<&NSApplication::keyWindow>("keyWindow")
+      .method<&NSApplication::mainWindow>("mainWindow")
+      .method<&NSApplication::targetForAction>("targetForAction:to:from:")
+      .method<&targetForActionOnly>("targetForAction:")
+      .method<&NSApplication::sendAction>("sendAction:to:from:")
+      .method<&NSApplication::tryToPerform>("tryToPerform:with:")
+      .method<&NSApplication::beginSheet>(
+          "beginSheet:modalForWindow:modalDelegate:didEndSelector:contextInfo:")
+      .method<&NSApplication::endSheet>("endSheet:")
+      .method<&NSApplication::endSheetReturnCode>("endSheet:returnCode:")
+      .method<&NSApplication::runModalForWindow>("runModalForWindow:")
+      .method<&NSApplication::stopModal>("stopModal")
+      .method<&NSApplication::stopModalWithCode>("stopModalWithCode:")
+      .method<&NSApplication::abortModal>("abortModal")
+      .method<&NSApplication::modalWindow>("modalWindow");
+}

@@ -1,0 +1,136 @@
+#include "platform/appkit/NSToolbar.h"
+
+#include "platform/appkit/NSToolbarItem.h"
+#include "platform/appkit/NSWindow.h"
+#include "platform/appkit/AppKitValues.h"
+#include "platform/foundation/NSString.h"
+
+NSString* const NSToolbarSpaceItemIdentifier = NSString::makeImmortal("NSToolbarSpaceItem");
+NSString* const NSToolbarFlexibleSpaceItemIdentifier =
+    NSString::makeImmortal("NSToolbarFlexibleSpaceItem");
+NSString* const NSToolbarSeparatorItemIdentifier = NSString::makeImmortal("NSToolbarSeparatorItem");
+
+namespace {
+
+BOOL answers(id object, SEL sel) { return rt::msg<BOOL>(object, "respondsToSelector:"_sel, sel); }
+
+BOOL isStandardIdentifier(id identifier) {
+  for (id standard : {NSToolbarSpaceItemIdentifier, NSToolbarFlexibleSpaceItemIdentifier,
+                      NSToolbarSeparatorItemIdentifier})
+    if (rt::msg<BOOL>(standard, "isEqual:"_sel, identifier)) return YES;
+  return NO;
+}
+
+}  // namespace
+
+NSToolbar::~NSToolbar() {
+  for (const auto& item : items_) item->setToolbar(nullptr);
+}
+
+id NSToolbar::init() { return rt::msg<id>(this, "initWithIdentifier:"_sel, nil); }
+
+id NSToolbar::initWithIdentifier(id identifier) {
+  identifier_ = appkit::copied(identifier ? identifier : ""_ns);
+  return this;
+}
+
+void NSToolbar::setWindow(NSWindow* window) {
+  window_ = window;
+  if (window) loadItems();
+}
+
+std::vector<id> NSToolbar::identifiersFromDelegate(SEL question) {
+  if (!answers(delegate_, question)) return {};
+  return appkit::elementsOf(rt::msg<id>(delegate_, question, static_cast<id>(this)));
+}
+
+rt::Ref<NSToolbarItem> NSToolbar::makeItem(id identifier, BOOL willBeInserted) {
+  rt::Ref<NSToolbarItem> item;
+  if (isStandardIdentifier(identifier)) {
+    item = rt::adopt(rt::msg<NSToolbarItem*>(rt::msg<id>(NSToolbarItem::classObject(), "alloc"_sel),
+                                             "initWithItemIdentifier:"_sel, identifier));
+  } else {
+    SEL factory = "toolbar:itemForItemIdentifier:willBeInsertedIntoToolbar:"_sel;
+    if (!answers(delegate_, factory)) return nullptr;
+    item = rt::msg<NSToolbarItem*>(delegate_, factory, static_cast<id>(this), identifier,
+                                   willBeInserted);
+  }
+  if (item && willBeInserted) item->setToolbar(this);
+  return item;
+}
+
+// An identifier the delegate makes no item for leaves no gap.
+void NSToolbar::loadItems() {
+  if (loaded_ || !delegate_) return;
+  loaded_ = YES;
+  for (id identifier : identifiersFromDelegate("toolbarDefaultItemIdentifiers:"_sel))
+    if (auto item = makeItem(identifier, YES)) items_.push_back(item);
+}
+
+const std::vector<rt::Ref<NSToolbarItem>>& NSToolbar::itemList() {
+  loadItems();
+  return items_;
+}
+
+id NSToolbar::items() { return appkit::arrayOf(itemList()); }
+
+id NSToolbar::visibleItems() {
+  if (!visible_) return appkit::arrayOf(std::vector<id>{});
+  return items();
+}
+
+void NSToolbar::insertItemWithItemIdentifier(id identifier, NSInteger index) {
+  loadItems();
+  if (index < 0 || index > static_cast<NSInteger>(items_.size())) {
+    rt::reportFault("-[NSToolbar insertItemWithItemIdentifier:atIndex:]: index " +
+                    std::to_string(index) + " beyond bounds");
+    return;
+  }
+  if (auto item = makeItem(identifier, YES)) items_.insert(items_.begin() + index, item);
+}
+
+void NSToolbar::removeItemAtIndex(NSInteger index) {
+  loadItems();
+  if (index < 0 || index >= static_cast<NSInteger>(items_.size())) {
+    rt::reportFault("-[NSToolbar removeItemAtIndex:]: index " + std::to_string(index) +
+                    " beyond bounds");
+    return;
+  }
+  items_[index]->setToolbar(nullptr);
+  items_.erase(items_.begin() + index);
+}
+
+void NSToolbar::validateVisibleItems() {
+  if (!visible_) return;
+  // A copy, so that an item's validation may change the toolbar.
+  std::vector<rt::Ref<NSToolbarItem>> items = itemList();
+  for (const auto& item : items) rt::msg<void>(item.get(), "validate"_sel);
+}
+
+id NSToolbar::customizationPaletteItems() {
+  std::vector<rt::Ref<NSToolbarItem>> palette;
+  for (id identifier : identifiersFromDelegate("toolbarAllowedItemIdentifiers:"_sel))
+    if (auto item = makeItem(identifier, NO)) palette.push_back(item);
+  return appkit::arrayOf(palette);
+}
+
+DEFERRO_IMPLEMENT(NSToolbar, NSObject) {
+  c.method<&NSToolbar::init>("init")
+      .method<&NSToolbar::initWithIdentifier>("initWithIdentifier:")
+      .method<&NSToolbar::identifier>("identifier")
+      .method<&NSToolbar::delegate>("delegate")
+      .method<&NSToolbar::setDelegate>("setDelegate:")
+      .method<&NSToolbar::displayMode>("displayMode")
+      .method<&NSToolbar::setDisplayMode>("setDisplayMode:")
+      .method<&NSToolbar::isVisible>("isVisible")
+      .method<&NSToolbar::setVisible>("setVisible:")
+      .method<&NSToolbar::allowsUserCustomization>("allowsUserCustomization")
+      .method<&NSToolbar::setAllowsUserCustomization>("setAllowsUserCustomization:")
+      .method<&NSToolbar::setWindow>("_setWindow:")
+      .method<&NSToolbar::items>("items")
+      .method<&NSToolbar::visibleItems>("visibleItems")
+      .method<&NSToolbar::insertItemWithItemIdentifier>("insertItemWithItemIdentifier:atIndex:")
+      .method<&NSToolbar::removeItemAtIndex>("removeItemAtIndex:")
+      .method<&NSToolbar::validateVisibleItems>("validateVisibleItems")
+      .method<&NSToolbar::customizationPaletteItems>("_customizationPaletteItems");
+}

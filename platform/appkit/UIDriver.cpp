@@ -1,0 +1,84 @@
+#include "platform/appkit/UIDriver.h"
+
+#include "platform/appkit/NSApplication.h"
+#include "platform/appkit/NSMenu.h"
+#include "platform/appkit/NSToolbarItem.h"
+#include "platform/appkit/NSView.h"
+#include "platform/appkit/NSWindow.h"
+#include "platform/foundation/NSString.h"
+
+namespace {
+
+BOOL answers(id object, SEL sel) { return rt::msg<BOOL>(object, "respondsToSelector:"_sel, sel); }
+
+template <class Matches>
+NSView* firstInTree(NSView* view, const Matches& matches) {
+  if (!view) return nullptr;
+  if (matches(view)) return view;
+  for (const auto& subview : view->subviewList())
+    if (NSView* found = firstInTree(subview.get(), matches)) return found;
+  return nullptr;
+}
+
+}  // namespace
+
+UIDriver& UIDriver::then(Step step) {
+  steps_.push_back(std::move(step));
+  return *this;
+}
+
+void UIDriver::setFallback(Fallback fallback) { fallback_ = std::move(fallback); }
+
+BOOL UIDriver::takeTurn(NSWindow* modalWindow) {
+  if (steps_.empty()) return fallback_ && fallback_(modalWindow);
+  Step step = std::move(steps_.front());
+  steps_.pop_front();
+  step(modalWindow);
+  return YES;
+}
+
+UIDriver::Step UIDriver::clicking(id title) {
+  rt::Ref<NSObject> wanted(title);
+  return [wanted](NSWindow* window) {
+    NSView* control = viewWithTitle(window, wanted.get());
+    if (!control) {
+      rt::reportFault("UIDriver: no control titled \"" + toUTF8(wanted.get()) + "\" in the window \"" +
+                      toUTF8(rt::msg<id>(window, "title"_sel)) + "\"");
+      return;
+    }
+    click(control);
+  };
+}
+
+void UIDriver::click(id control) { rt::msg<void>(control, "performClick:"_sel, nil); }
+
+void UIDriver::choose(NSMenuItem* item) {
+  NSMenu* menu = item ? item->menu() : nullptr;
+  if (menu) rt::msg<void>(menu, "performActionForItemAtIndex:"_sel, menu->indexOfItem(item));
+}
+
+void UIDriver::clickToolbarItem(NSToolbarItem* item) {
+  if (item) item->click();
+}
+
+void UIDriver::chooseMenuForm(NSToolbarItem* item) {
+  if (item) item->chooseMenuFormRepresentation();
+}
+
+BOOL UIDriver::pressKeyEquivalent(id key, NSUInteger modifierMask) {
+  return NSApplication::shared()->performKeyEquivalent(key, modifierMask);
+}
+
+NSView* UIDriver::viewWithTitle(NSWindow* window, id title) {
+  if (!window) return nullptr;
+  return firstInTree(window->contentView(), [&](NSView* view) {
+    return answers(view, "title"_sel) &&
+           rt::msg<BOOL>(rt::msg<id>(view, "title"_sel), "isEqual:"_sel, title);
+  });
+}
+
+NSView* UIDriver::viewWithTag(NSWindow* window, NSInteger tag) {
+  if (!window) return nullptr;
+  return firstInTree(window->contentView(),
+                     [&](NSView* view) { return rt::msg<NSInteger>(view, "tag"_sel) == tag; });
+}

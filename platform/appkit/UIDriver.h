@@ -1,0 +1,56 @@
+// Answers modal runs, sheets and alerts without a screen. It acts as a person does, on the
+// controls — clicks a button, picks a pop-up entry or a radio cell, types into a field, steps a
+// stepper, sets a date picker, ticks a check box, chooses a menu or toolbar item — always through
+// the control's own user action, so that targets, actions and bindings do the rest.
+//
+// Install one on the application (NSApplication::setDriver). It gets a turn when a modal run
+// starts and after each of its turns until an action stops the run: each turn takes the next
+// queued step, or, with the queue empty, asks the fallback. A turn that does nothing, with
+// nothing due in the run loop either, aborts the run with a fault rather than hanging.
+#pragma once
+
+#include <deque>
+#include <functional>
+
+#include "platform/runtime/Objc.h"
+
+struct NSMenuItem;
+struct NSToolbarItem;
+struct NSView;
+struct NSWindow;
+
+class UIDriver {
+ public:
+  // A step acts on the window of the modal run it is given.
+  using Step = std::function<void(NSWindow* modalWindow)>;
+  // Answers a turn that no step is queued for; YES when it acted.
+  using Fallback = std::function<BOOL(NSWindow* modalWindow)>;
+
+  UIDriver& then(Step step);
+  void setFallback(Fallback fallback);
+  std::size_t pendingSteps() const { return steps_.size(); }
+
+  // Called by the application; YES when the driver acted.
+  BOOL takeTurn(NSWindow* modalWindow);
+
+  // A step that clicks the control titled `title` in the modal window; a fault when there is
+  // none, so a script that no longer fits its dialog is loud.
+  static Step clicking(id title);
+
+  // What a person does.
+  static void click(id control);
+  static void choose(NSMenuItem* item);
+  static void clickToolbarItem(NSToolbarItem* item);
+  static void chooseMenuForm(NSToolbarItem* item);
+  // A key equivalent, through the application's main menu; YES when an item was performed.
+  static BOOL pressKeyEquivalent(id key, NSUInteger modifierMask);
+
+  // What a person sees: the first view of the window's tree, depth first, whose title is
+  // `title`, or whose tag is `tag`; null when there is none.
+  static NSView* viewWithTitle(NSWindow* window, id title);
+  static NSView* viewWithTag(NSWindow* window, NSInteger tag);
+
+ private:
+  std::deque<Step> steps_;
+  Fallback fallback_;
+};
