@@ -1,0 +1,175 @@
+#include "platform/appkit/NSBinder.h"
+
+#include <map>
+#include <optional>
+#include <utility>
+
+#include "platform/appkit/BoxedSends.h"
+#include "platform/appkit/NSObject+NSKeyValueBinding.h"
+#include "platform/foundation/Autoreleased.h"
+#include "platform/foundation/NSDictionary.h"
+#include "platform/foundation/NSString.h"
+
+namespace {
+
+// Bindings are made and used on the main thread, as all of the interface is.
+std::map<id, std::vector<rt::Ref<NSBinder>>>& table() {
+  static auto* binders = new std::map<id, std::vector<rt::Ref<NSBinder>>>();
+  return *binders;
+}
+
+bool answers(id object, SEL selector) { return object && rt::respondsTo(object->isa, selector); }
+
+struct Accessor {
+  SEL getter;
+  SEL setter;
+};
+
+// Where each binding's attribute lives on the bound object: the first pair the object answers.
+std::vector<Accessor> accessorsFor(const std::string& binding) {
+  if (binding == "value") return {{"objectValue"_sel, "setObjectValue:"_sel}};
+  if (binding == "enabled") return {{"isEnabled"_sel, "setEnabled:"_sel}};
+  if (binding == "hidden") return {{"isHidden"_sel, "setHidden:"_sel}};
+  if (binding == "toolTip") return {{"toolTip"_sel, "setToolTip:"_sel}};
+  if (binding == "title") return {{"title"_sel, "setTitle:"_sel}};
+  if (binding == "selectedIndex")
+    return {{"indexOfSelectedItem"_sel, "selectItemAtIndex:"_sel},
+            {"selectedSegment"_sel, "setSelectedSegment:"_sel},
+            {"selectedRow"_sel, "selectCellAtRow:column:"_sel}};
+  if (binding == "selectedTag")
+    return {{"selectedTag"_sel, "selectItemWithTag:"_sel},
+            {"selectedTag"_sel, "selectCellWithTag:"_sel}};
+  if (binding == "displayPatternValue1") return {{"stringValue"_sel, "setStringValue:"_sel}};
+  return {};
+}
+
+std::optional<Accessor> accessorOf(id object, const std::string& binding) {
+  for (const Accessor& accessor : accessorsFor(binding))
+    if (answers(object, accessor.getter) && answers(object, accessor.setter)) return accessor;
+  return std::nullopt;
+}
+
+// A matrix selects by row and column; its cells of a one-column radio group are its rows.
+void sendSetter(id object, SEL setter, id value) {
+  if (setter == "selectCellAtRow:column:"_sel) {
+    NSInteger row = value ? rt::msg<NSInteger>(value, "integerValue"_sel) : -1;
+    rt::msg<void>(object, setter, row, NSInteger{0});
+    return;
+  }
+  appkit::sendBoxedSetter(object, setter, value);
+}
+
+std::string replaced(std::string text, std::string_view marker, const std::string& with) {
+  for (std::size_t at = text.find(marker); at != std::string::npos;
+       at = text.find(marker, at + with.size()))
+    text.replace(at, marker.size(), with);
+  return text;
+}
+
+}  // namespace
+
+void NSBinder::bind(id object, id binding, id observed, id keyPath, id options) {
+  if (!object || !binding || !observed || !keyPath) return;
+  unbind(object, binding);
+  auto binder = rt::adopt(rt::msg<NSBinder*>(rt::msg<id>(classObject(), "alloc"_sel), "init"_sel));
+  binder->bound_ = object;
+  binder->name_ = toUTF8(binding);
+  binder->observed_ = observed;
+  binder->keyPath_ = rt::adopt(rt::msg<id>(keyPath, "copy"_sel));
+  binder->options_ = options ? rt::adopt(rt::msg<id>(options, "copy"_sel))
+                             : rt::Ref<NSObject>(NSDictionary::make());
+  table()[object].push_back(binder);
+  rt::msg<void>(observed, "addObserver:forKeyPath:options:context:"_sel, binder.get(),
+                binder->keyPath_.get(), NSUInteger{0}, static_cast<void*>(nullptr));
+  binder->refresh();
+}
+
+void NSBinder::unbind(id object, id binding) {
+  auto found = table().find(object);
+  if (found == table().end()) return;
+  std::string name = toUTF8(binding);
+  auto& binders = found->second;
+  for (auto it = binders.begin(); it != binders.end(); ++it) {
+    if ((*it)->name_ != name) continue;
+    rt::Ref<NSBinder> binder = *it;
+    binders.erase(it);
+    if (binders.empty()) table().erase(found);
+    rt::msg<void>(binder->observed_.get(), "removeObserver:forKeyPath:"_sel, binder.get(),
+                  binder->keyPath_.get());
+    return;
+  }
+}
+
+void NSBinder::unbindAll(id object) {
+  for (const std::string& name : bindingsOf(object)) unbind(object, NSString::make(name).get());
+}
+
+NSBinder* NSBinder::find(id object, id binding) {
+  auto found = table().find(object);
+  if (found == table().end()) return nullptr;
+  std::string name = toUTF8(binding);
+  for (const auto& binder : found->second)
+    if (binder->name_ == name) return binder.get();
+  return nullptr;
+}
+
+std::vector<std::string> NSBinder::bindingsOf(id object) {
+  std::vector<std::string> names;
+  auto found = table().find(object);
+  if (found != table().end())
+    for (const auto& binder : found->second) names.push_back(binder->name_);
+  return names;
+}
+
+id NSBinder::info() const {
+  return autoreleased(NSDictionary::make({{NSObservedObjectKey, observed_.get()},
+                                           {NSObservedKeyPathKey, keyPath_.get()},
+                                           {NSOptionsKey, options_.get()}}));
+}
+
+id NSBinder::option(id key) const { return rt::msg<id>(options_.get(), "objectForKey:"_sel, key); }
+
+id NSBinder::displayPatternText(id value) const {
+  id pattern = option(NSDisplayPatternBindingOption);
+  std::string shown = appkit::isNull(value) ? toUTF8(option(NSNullPlaceholderBindingOption))
+                                            : toUTF8(rt::msg<id>(value, "description"_sel));
+  if (!pattern) return autoreleased(NSString::make(shown));
+  return autoreleased(NSString::make(replaced(toUTF8(pattern), "%{value1}@", shown)));
+}
+
+void NSBinder::refresh() {
+  std::optional<Accessor> accessor = accessorOf(bound_, name_);
+  if (!accessor) return;
+  id value = rt::msg<id>(observed_.get(), "valueForKeyPath:"_sel, keyPath_.get());
+  if (name_ == "displayPatternValue1") {
+    rt::msg<void>(bound_, accessor->setter, displayPatternText(value));
+    return;
+  }
+  id placeholder = option(NSNullPlaceholderBindingOption);
+  if (appkit::isNull(value) && placeholder) {
+    // A field shows the placeholder greyed, as a hint rather than as its text.
+    if (name_ == "value" && answers(bound_, "setPlaceholderString:"_sel)) {
+      rt::msg<void>(bound_, "setPlaceholderString:"_sel, placeholder);
+      value = nil;
+    } else {
+      value = placeholder;
+    }
+  } else if (appkit::isNull(value)) {
+    value = nil;
+  }
+  sendSetter(bound_, accessor->setter, value);
+}
+
+void NSBinder::takeValueFromBoundObject() {
+  std::optional<Accessor> accessor = accessorOf(bound_, name_);
+  if (!accessor || name_ == "displayPatternValue1") return;
+  rt::Ref<NSObject> value;
+  if (!appkit::sendBoxedGetter(bound_, accessor->getter, value)) return;
+  rt::msg<void>(observed_.get(), "setValue:forKeyPath:"_sel, value.get(), keyPath_.get());
+}
+
+void NSBinder::observeValueForKeyPath(id, id, id, void*) { refresh(); }
+
+DEFERRO_IMPLEMENT(NSBinder, NSObject) {
+  c.method<&NSBinder::observeValueForKeyPath>("observeValueForKeyPath:ofObject:change:context:");
+}

@@ -1,0 +1,29 @@
+// The controller that interface objects bind to for user defaults: its `values` reads and
+// writes the defaults by key, so the key path "values.KEY" of the controller is the default
+// KEY, and observers of that path hear every change of the default, whoever made it.
+#pragma once
+
+#include "platform/runtime/Objc.h"
+
+struct NSUserDefaultsController : NSObject {
+  DEFERRO_OBJECT(NSUserDefaultsController, NSObject);
+
+  // The one over the standard user defaults; never goes.
+  static id sharedUserDefaultsController(Class self, SEL);
+
+  id initWithDefaults(id defaults, id initialValues);
+  id init();
+
+  id defaults() const { return defaults_.get(); }
+  id values() const { return values_.get(); }
+  id initialValues() const { return initialValues_.get(); }
+  void setInitialValues(id initialValues);
+  // Every change is written at once; there is nothing to apply or revert.
+  BOOL appliesImmediately() const { return YES; }
+  BOOL hasUnappliedChanges() const { return NO; }
+
+ private:
+  rt::Ref<NSObject> defaults_;
+  rt::Ref<NSObject> values_;
+  rt::Ref<NSObject> initialValues_;
+};
