@@ -1,0 +1,19 @@
+// Arrays read from and written to property-list files.
+#include "platform/foundation/NSArray.h"
+#include "platform/foundation/NSMutableArray.h"
+#include "platform/foundation/NSString.h"
+#include "platform/foundation/PropertyList.h"
+
+namespace {
+
+id arrayWithContentsOfFile(Class self, SEL, NSString* path) {
+  return PropertyList::contentsOfFile(self, path, NSArray::classObject(), "arrayWithArray:"_sel,
+                                      rt::isKindOf(self, NSMutableArray::classObject()));
+}
+
+}  // namespace
+
+DEFERRO_CATEGORY(NSArray, PropertyList) {
+  c.classMethod<&arrayWithContentsOfFile>("arrayWithContentsOfFile:");
+  c.method<&PropertyList::writeToFileMethod>("writeToFile:atomically:");
+}

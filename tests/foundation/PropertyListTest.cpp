@@ -1,0 +1,139 @@
+// Property-list files: every kind survives a round trip, broken files read as nil, and writes
+// are whole or not at all.
+#include "platform/foundation/PropertyList.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/foundation/FileContents.h"
+#include "platform/foundation/NSArray.h"
+#include "platform/foundation/NSDate.h"
+#include "platform/foundation/NSDictionary.h"
+#include "platform/foundation/NSMutableArray.h"
+#include "platform/foundation/NSMutableDictionary.h"
+#include "platform/foundation/NSNumber.h"
+#include "platform/foundation/NSString.h"
+#include "tests/foundation/TemporaryFolder.h"
+#include "tests/support/FaultWatch.h"
+
+namespace {
+
+id readDictionary(Class cls, const std::string& path) {
+  return rt::msg<id>(cls, "dictionaryWithContentsOfFile:"_sel, NSString::make(path).get());
+}
+
+BOOL write(id collection, const std::string& path, BOOL atomically) {
+  return rt::msg<BOOL>(collection, "writeToFile:atomically:"_sel, NSString::make(path).get(),
+                       atomically);
+}
+
+rt::Ref<NSDictionary> everyKind() {
+  auto nested = NSArray::make({NSNumber::make(1).get(), "two"_ns,
+                               NSDictionary::make({{"deep"_ns, NSNumber::make(true).get()}}).get()});
+  return NSDictionary::make({
+      {"text"_ns, NSString::make("Sp\xC3\xA4ter \xF0\x9F\x95\x90 <&>").get()},
+      {"empty"_ns, NSString::make("").get()},
+      {"yes"_ns, NSNumber::make(true).get()},
+      {"no"_ns, NSNumber::make(false).get()},
+      {"negative"_ns, NSNumber::make(-42L).get()},
+      {"large"_ns, NSNumber::make(9007199254740993LL).get()},
+      {"real"_ns, NSNumber::make(0.1).get()},
+      // Whole seconds: the XML form has no place for fractions, on the platform either.
+      {"date"_ns, NSDate::make(472305600).get()},
+      {"list"_ns, nested.get()},
+      {"none"_ns, NSArray::make().get()},
+  });
+}
+
+TEST(PropertyList, EveryKindSurvivesARoundTripInBothWriteModes) {
+  TemporaryFolder folder;
+  auto original = everyKind();
+  for (BOOL atomically : {NO, YES}) {
+    std::string path = folder.path(atomically ? "atomic.plist" : "inplace.plist");
+    ASSERT_TRUE(write(original, path, atomically));
+    id read = readDictionary(NSDictionary::classObject(), path);
+    ASSERT_TRUE(read);
+    EXPECT_TRUE(original->isEqual(read)) << toUTF8(rt::msg<id>(read, "description"_sel));
+    // Kinds survive too, not only values: a boolean stays a boolean, a real stays real.
+    auto* dictionary = rt::cast<NSDictionary>(read);
+    EXPECT_EQ(rt::cast<NSNumber>(dictionary->objectForKey("yes"_ns))->kind(), NSNumber::Kind::Bool);
+    EXPECT_EQ(rt::cast<NSNumber>(dictionary->objectForKey("real"_ns))->kind(),
+              NSNumber::Kind::Floating);
+    EXPECT_EQ(rt::cast<NSNumber>(dictionary->objectForKey("large"_ns))->longLongValue(),
+              9007199254740993LL);
+  }
+}
+
+TEST(PropertyList, WritesThePlatformsXMLForm) {
+  auto xml = PropertyList::toXML(NSDictionary::make({{"action"_ns, "-update"_ns}}));
+  ASSERT_TRUE(xml);
+  EXPECT_NE(xml->find("<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\""), std::string::npos);
+  EXPECT_NE(xml->find("<key>action</key>"), std::string::npos);
+  EXPECT_NE(xml->find("<string>-update</string>"), std::string::npos);
+}
+
+TEST(PropertyList, ArraysReadAndWriteAsWell) {
+  TemporaryFolder folder;
+  std::string path = folder.path("list.plist");
+  auto original = NSArray::make({"a"_ns, NSNumber::make(2.5).get()});
+  ASSERT_TRUE(write(original, path, YES));
+  id read = rt::msg<id>(NSArray::classObject(), "arrayWithContentsOfFile:"_sel,
+                        NSString::make(path).get());
+  EXPECT_TRUE(original->isEqual(read));
+  // A file whose root is of the other kind is not what was asked for.
+  EXPECT_FALSE(readDictionary(NSDictionary::classObject(), path));
+}
+
+TEST(PropertyList, BrokenOrMissingFilesReadAsNil) {
+  TemporaryFolder folder;
+  auto xml = PropertyList::toXML(everyKind());
+  ASSERT_TRUE(xml);
+  // Every cut of the file is refused, none crashes.
+  for (std::size_t length = 0; length < xml->size(); length += 7) {
+    std::string path = folder.path("cut.plist");
+    ASSERT_TRUE(FileContents::write(path, xml->substr(0, length), false));
+    EXPECT_FALSE(readDictionary(NSDictionary::classObject(), path)) << length;
+  }
+  for (const char* text : {"not a property list", "<plist><dict><key>a</key><string>b</dict></plist>",
+                           "<plist><dict><string>no key</string></dict></plist>",
+                           "<plist><integer>12x</integer><dict></dict></plist>"}) {
+    ASSERT_TRUE(FileContents::write(folder.path("bad.plist"), text, false));
+    EXPECT_FALSE(readDictionary(NSDictionary::classObject(), folder.path("bad.plist"))) << text;
+  }
+  EXPECT_FALSE(readDictionary(NSDictionary::classObject(), folder.path("absent.plist")));
+  EXPECT_FALSE(readDictionary(NSDictionary::classObject(), folder.root()));
+  EXPECT_FALSE(rt::msg<id>(NSDictionary::classObject(), "dictionaryWithContentsOfFile:"_sel,
+                           static_cast<id>(nullptr)));
+}
+
+TEST(PropertyList, AtomicWriteLeavesOnlyTheTarget) {
+  TemporaryFolder folder;
+  std::string path = folder.path("prefs.plist");
+  ASSERT_TRUE(write(everyKind(), path, YES));
+  ASSERT_TRUE(write(NSDictionary::make({{"k"_ns, "v"_ns}}), path, YES));
+  EXPECT_EQ(folder.entries(), std::vector<std::string>{"prefs.plist"});
+}
+
+TEST(PropertyList, GraphWithoutAPropertyListFormIsNotWritten) {
+  TemporaryFolder folder;
+  std::string path = folder.path("refused.plist");
+  auto numberKey = NSDictionary::make({{NSNumber::make(1).get(), "one"_ns}});
+  auto foreign = NSArray::make({NSDictionary::make({{"cls"_ns, NSNumber::classObject()}}).get()});
+  for (id graph : {static_cast<id>(numberKey.get()), static_cast<id>(foreign.get())}) {
+    for (BOOL atomically : {NO, YES}) EXPECT_FALSE(write(graph, path, atomically));
+  }
+  EXPECT_TRUE(folder.entries().empty());
+}
+
+TEST(PropertyList, MutableClassesReadMutableContainers) {
+  TemporaryFolder folder;
+  std::string path = folder.path("m.plist");
+  ASSERT_TRUE(write(everyKind(), path, NO));
+  id read = readDictionary(NSMutableDictionary::classObject(), path);
+  ASSERT_TRUE(rt::dynamicCast<NSMutableDictionary>(read));
+  EXPECT_TRUE(rt::dynamicCast<NSMutableArray>(rt::cast<NSDictionary>(read)->objectForKey("list"_ns)));
+  id plain = readDictionary(NSDictionary::classObject(), path);
+  EXPECT_FALSE(rt::dynamicCast<NSMutableDictionary>(plain));
+  EXPECT_FALSE(rt::dynamicCast<NSMutableArray>(rt::cast<NSDictionary>(plain)->objectForKey("list"_ns)));
+}
+
+}  // namespace
