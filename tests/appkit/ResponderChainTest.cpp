@@ -1,0 +1,110 @@
+// An action without a target travels from the key window's first responder up through its
+// views to the window, the window's delegate, then the application and its delegate; the first
+// that answers it receives it.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/appkit/NSApplication.h"
+#include "platform/foundation/NSString.h"
+
+namespace {
+
+// Each link of the chain notes the actions that reach it.
+template <class Base>
+struct Noting : Base {
+  std::string received;
+};
+
+struct ChainRecorder : Noting<NSObject> {
+  DEFERRO_OBJECT(ChainRecorder, NSObject);
+};
+struct FocusView : Noting<NSView> {
+  DEFERRO_OBJECT(FocusView, NSView);
+  BOOL acceptsFirstResponder() const { return YES; }
+};
+struct FocusWindow : Noting<NSWindow> {
+  DEFERRO_OBJECT(FocusWindow, NSWindow);
+};
+
+template <class T>
+void note(T* self, SEL cmd, id) {
+  self->received += rt::selGetName(cmd);
+}
+
+template <class T>
+rt::Ref<T> make() {
+  return rt::adopt(rt::msg<T*>(T::classObject(), "new"_sel));
+}
+
+class ResponderChain : public ::testing::Test {
+ protected:
+  void TearDown() override { NSApplication::shared()->setDelegate(nil); }
+  NSApplication* app = NSApplication::shared();
+};
+
+TEST_F(ResponderChain, NilTargetActionReachesTheNearestLinkThatAnswersIt) {
+  auto window = make<FocusWindow>();
+  auto outer = make<NSView>();
+  auto focus = make<FocusView>();
+  auto windowDelegate = make<ChainRecorder>();
+  auto appDelegate = rt::adopt(static_cast<ChainRecorder*>(
+      rt::msg<id>(rt::lookUpClass("ChainAppDelegate"), "new"_sel)));
+  window->contentView()->addSubview(outer.get());
+  outer->addSubview(focus.get());
+  window->setDelegate(windowDelegate.get());
+  app->setDelegate(appDelegate.get());
+  window->makeKeyAndOrderFront(nil);
+  ASSERT_TRUE(window->makeFirstResponder(focus.get()));
+
+  // The view answers a:, the window a: b:, its delegate a: b: c:, the application's delegate
+  // all four: each action must stop at the first link on the way.
+  for (SEL action : {"a:"_sel, "b:"_sel, "c:"_sel, "d:"_sel})
+    EXPECT_TRUE(app->sendAction(action, nil, nil)) << rt::selGetName(action);
+  EXPECT_FALSE(app->sendAction("nowhere:"_sel, nil, nil));
+  EXPECT_EQ(focus->received, "a:");
+  EXPECT_EQ(window->received, "b:");
+  EXPECT_EQ(windowDelegate->received, "c:");
+  EXPECT_EQ(appDelegate->received, "d:");
+
+  // A window that is not key is not searched.
+  window->orderOut(nil);
+  EXPECT_EQ(app->keyWindow(), nullptr);
+  EXPECT_EQ(app->targetForAction("a:"_sel, nil, nil), appDelegate.get());
+}
+
+TEST_F(ResponderChain, FirstResponderMustAcceptAndDefaultsToTheWindow) {
+  auto window = make<NSWindow>();
+  auto plain = make<NSView>();
+  window->contentView()->addSubview(plain.get());
+  EXPECT_EQ(window->firstResponder(), window.get());
+  EXPECT_FALSE(window->makeFirstResponder(plain.get()));
+  EXPECT_EQ(window->firstResponder(), window.get());
+}
+
+TEST_F(ResponderChain, KeyFocusPassesToTheFrontmostWindowLeft) {
+  auto front = make<NSWindow>();
+  {
+    auto back = make<NSWindow>();
+    back->makeKeyAndOrderFront(nil);
+    front->makeKeyAndOrderFront(nil);
+    EXPECT_TRUE(front->isKeyWindow());
+    EXPECT_FALSE(back->isKeyWindow());
+    front->orderOut(nil);
+    EXPECT_TRUE(back->isKeyWindow());
+  }
+  EXPECT_EQ(app->keyWindow(), nullptr) << "a window that goes away stops being key";
+}
+
+}  // namespace
+
+DEFERRO_IMPLEMENT(ChainRecorder, NSObject) {
+  c.method<&note<ChainRecorder>>("a:").method<&note<ChainRecorder>>("b:").method<&note<ChainRecorder>>("c:");
+}
+DEFERRO_CLASS(ChainAppDelegate, ChainRecorder) { c.method<&note<ChainRecorder>>("d:"); }
+DEFERRO_IMPLEMENT(FocusView, NSView) {
+  c.method<&FocusView::acceptsFirstResponder>("acceptsFirstResponder").method<&note<FocusView>>("a:");
+}
+DEFERRO_IMPLEMENT(FocusWindow, NSWindow) {
+  c.method<&note<FocusWindow>>("a:").method<&note<FocusWindow>>("b:");
+}
