@@ -1,6 +1,7 @@
 #include "plugin/core/VTDFClassNameCache.h"
 
-#include <functional>
+#include <cstdint>
+#include <cstring>
 
 VTDFClassNameCache::VTDFClassNameCache() : table_(new Table(64)) {
   tables_.push_back(table_.load());
@@ -11,8 +12,29 @@ VTDFClassNameCache::~VTDFClassNameCache() {
   for (Table* table : tables_) delete table;
 }
 
+// Class names are short: mixing eight bytes a step keeps a lookup within a few nanoseconds.
 std::size_t VTDFClassNameCache::hashOf(std::u16string_view name) {
-  return std::hash<std::u16string_view>{}(name);
+  const char* bytes = reinterpret_cast<const char*>(name.data());
+  std::size_t left = name.size() * sizeof(char16_t);
+  std::uint64_t hash = left * 0x9E3779B97F4A7C15ull;
+  for (; left >= 8; bytes += 8, left -= 8) {
+    std::uint64_t word;
+    std::memcpy(&word, bytes, 8);
+    hash = (hash ^ word) * 0xBF58476D1CE4E5B9ull;
+    hash ^= hash >> 31;
+  }
+  if (left) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, bytes, left);
+    hash = (hash ^ word) * 0x94D049BB133111EBull;
+    hash ^= hash >> 29;
+  }
+  return hash;
+}
+
+bool VTDFClassNameCache::sameText(const Key& key, std::u16string_view name) {
+  return key.text.size() == name.size() &&
+         std::memcmp(key.text.data(), name.data(), name.size() * sizeof(char16_t)) == 0;
 }
 
 Class VTDFClassNameCache::find(std::u16string_view name) const {
@@ -21,7 +43,7 @@ Class VTDFClassNameCache::find(std::u16string_view name) const {
   for (std::size_t i = hash & table->mask;; i = (i + 1) & table->mask) {
     const Key* key = table->entries[i].key.load(std::memory_order_acquire);
     if (!key) return nullptr;
-    if (key->hash == hash && key->text == name)
+    if (key->hash == hash && sameText(*key, name))
       return table->entries[i].cls.load(std::memory_order_relaxed);
   }
 }

@@ -40,6 +40,7 @@ class VTDFClassNameCache {
   };
 
   static std::size_t hashOf(std::u16string_view name);
+  static bool sameText(const Key& key, std::u16string_view name);
   static void place(Table& table, const Key* key, Class cls);
 
   std::atomic<Table*> table_;

@@ -1,0 +1,43 @@
+#include "plugin/core/VTDFFunctions.h"
+
+#include "platform/foundation/NSLog.h"
+#include "platform/foundation/NSRecursiveLock.h"
+#include "platform/foundation/NSString.h"
+#include "plugin/core/VTDFClassNameCache.h"
+
+namespace {
+
+// Both live for the process. Reads of the cache need no lock; `threadlock` serializes writes.
+struct ClassNameLookup {
+  rt::Ref<NSRecursiveLock> threadlock =
+      rt::adopt(rt::msg<NSRecursiveLock*>(NSRecursiveLock::classObject(), "new"_sel));
+  VTDFClassNameCache classNameLookup;
+};
+
+ClassNameLookup& state() {
+  static auto* lookup = new ClassNameLookup;
+  return *lookup;
+}
+
+Class lookUpWithPrefixes(const std::string& name) {
+  for (const char* prefix : {"", "MF", "MC"})
+    if (Class cls = rt::lookUpClass(prefix + name)) return cls;
+  return nil;
+}
+
+}  // namespace
+
+Class VTDFClassFromString(NSString* name) {
+  ClassNameLookup& lookup = state();
+  if (name)
+    if (Class cached = lookup.classNameLookup.find(name->utf16())) return cached;
+  Class found = name ? lookUpWithPrefixes(name->utf8()) : nil;
+  if (!found) {
+    NSLog("WARNING: Could not find a class for %@", name);
+    return nil;
+  }
+  rt::msg<void>(lookup.threadlock, "lock"_sel);
+  lookup.classNameLookup.insert(name->utf16(), found);
+  rt::msg<void>(lookup.threadlock, "unlock"_sel);
+  return found;
+}
