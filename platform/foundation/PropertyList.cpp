@@ -10,6 +10,7 @@
 #include "platform/foundation/Autoreleased.h"
 #include "platform/foundation/FileContents.h"
 #include "platform/foundation/NSArray.h"
+#include "platform/foundation/NSData.h"
 #include "platform/foundation/NSDate.h"
 #include "platform/foundation/NSDictionary.h"
 #include "platform/foundation/NSMutableArray.h"
@@ -50,6 +51,10 @@ Node toNode(id object) {
   if (!object) return nullptr;
   if (auto* string = rt::dynamicCast<NSString>(object)) return Node(plist_new_string(string->UTF8String()));
   if (auto* number = rt::dynamicCast<NSNumber>(object)) return Node(newNumber(number));
+  if (auto* data = rt::dynamicCast<NSData>(object)) {
+    auto bytes = data->span();
+    return Node(plist_new_data(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+  }
   if (auto* date = rt::dynamicCast<NSDate>(object))
     return Node(newDate(date->timeIntervalSinceReferenceDate()));
   if (auto* array = rt::dynamicCast<NSArray>(object)) {
@@ -138,6 +143,11 @@ rt::Ref<NSObject> toObject(plist_t node, bool mutableContainers) {
       int32_t seconds = 0, micro = 0;
       plist_get_date_val(node, &seconds, &micro);
       return NSDate::make(seconds + micro / 1e6);
+    }
+    case PLIST_DATA: {
+      uint64_t length = 0;
+      auto* bytes = reinterpret_cast<const std::uint8_t*>(plist_get_data_ptr(node, &length));
+      return NSData::make(std::span<const std::uint8_t>(bytes, bytes ? length : 0));
     }
     case PLIST_ARRAY: return arrayOf(node, mutableContainers);
     case PLIST_DICT: return dictionaryOf(node, mutableContainers);

@@ -6,6 +6,7 @@
 
 #include "platform/foundation/FileContents.h"
 #include "platform/foundation/NSArray.h"
+#include "platform/foundation/NSData.h"
 #include "platform/foundation/NSDate.h"
 #include "platform/foundation/NSDictionary.h"
 #include "platform/foundation/NSMutableArray.h"
@@ -41,6 +42,8 @@ rt::Ref<NSDictionary> everyKind() {
       {"date"_ns, NSDate::make(472305600).get()},
       {"list"_ns, nested.get()},
       {"none"_ns, NSArray::make().get()},
+      {"bytes"_ns, NSData::make(std::vector<std::uint8_t>{0, 1, 0xFF, '<', 0x80}).get()},
+      {"nobytes"_ns, NSData::make().get()},
   });
 }
 
