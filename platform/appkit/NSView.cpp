@@ -11,14 +11,18 @@ NSView::~NSView() {
   }
 }
 
-id NSView::init() { return rt::msg<id>(this, "initWithFrame:"_sel, NSRect{}); }
+id NSView::init() {
+  return rt::msg<id>(this, "initWithFrame:"_sel, NSRect{});
+}
 
 id NSView::initWithFrame(NSRect frame) {
   frame_ = frame;
   return this;
 }
 
-id NSView::subviews() const { return appkit::arrayOf(subviews_); }
+id NSView::subviews() const {
+  return appkit::arrayOf(subviews_);
+}
 
 void NSView::addSubview(NSView* view) {
   if (!view || view == this) return;
@@ -67,8 +71,12 @@ void NSView::setWindow(id window) {
   for (const auto& view : subviews_) rt::msg<void>(view.get(), "_setWindow:"_sel, window);
 }
 
-void NSView::setToolTip(id toolTip) { toolTip_ = appkit::copied(toolTip); }
-void NSView::setIdentifier(id identifier) { identifier_ = appkit::copied(identifier); }
+void NSView::setToolTip(id toolTip) {
+  toolTip_ = appkit::copied(toolTip);
+}
+void NSView::setIdentifier(id identifier) {
+  identifier_ = appkit::copied(identifier);
+}
 
 NSView* NSView::viewWithTag(NSInteger tag) {
   if (rt::msg<NSInteger>(this, "tag"_sel) == tag) return this;
@@ -92,6 +100,8 @@ DEFERRO_IMPLEMENT(NSView, NSResponder) {
       .method<&NSView::viewDidMoveToWindow>("viewDidMoveToWindow")
       .method<&NSView::toolTip>("toolTip")
       .method<&NSView::setToolTip>("setToolTip:")
+      .method<&NSView::needsDisplay>("needsDisplay")
+      .method<&NSView::setNeedsDisplay>("setNeedsDisplay:")
       .method<&NSView::isHidden>("isHidden")
       .method<&NSView::setHidden>("setHidden:")
       .method<&NSView::tag>("tag")

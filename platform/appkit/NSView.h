@@ -30,6 +30,9 @@ struct NSView : NSResponder {
 
   id toolTip() const { return toolTip_.get(); }
   void setToolTip(id toolTip);
+  // Nothing is drawn yet; the request is kept so that a later drawing pass, and tests, see it.
+  BOOL needsDisplay() const { return needsDisplay_; }
+  void setNeedsDisplay(BOOL needs) { needsDisplay_ = needs; }
   BOOL isHidden() const { return hidden_; }
   void setHidden(BOOL hidden) { hidden_ = hidden; }
   NSInteger tag() const { return tag_; }
@@ -56,4 +59,5 @@ struct NSView : NSResponder {
   rt::Ref<NSObject> identifier_;
   NSInteger tag_ = 0;
   BOOL hidden_ = NO;
+  BOOL needsDisplay_ = NO;
 };

@@ -1,0 +1,71 @@
+// A titled frame that groups the views inside it; they live in its content view.
+#pragma once
+
+#include "platform/appkit/NSView.h"
+
+enum NSBoxType : NSUInteger {
+  NSBoxPrimary = 0,
+  NSBoxSecondary = 1,
+  NSBoxSeparator = 2,
+  NSBoxOldStyle = 3,
+  NSBoxCustom = 4,
+};
+
+enum NSBorderType : NSUInteger {
+  NSNoBorder = 0,
+  NSLineBorder = 1,
+  NSBezelBorder = 2,
+  NSGrooveBorder = 3,
+};
+
+enum NSTitlePosition : NSUInteger {
+  NSNoTitle = 0,
+  NSAboveTop = 1,
+  NSAtTop = 2,
+  NSBelowTop = 3,
+  NSAboveBottom = 4,
+  NSAtBottom = 5,
+  NSBelowBottom = 6,
+};
+
+struct NSBox : NSView {
+  DEFERRO_OBJECT(NSBox, NSView);
+
+  // A new box has an empty content view filling it, and the title "Title".
+  id initWithFrame(NSRect frame);
+
+  id title() const { return title_.get(); }
+  void setTitle(id title);
+  id titleFont() const { return titleFont_.get(); }
+  void setTitleFont(id font) { titleFont_ = font; }
+  NSTitlePosition titlePosition() const { return titlePosition_; }
+  void setTitlePosition(NSTitlePosition position) { titlePosition_ = position; }
+  NSBoxType boxType() const { return boxType_; }
+  void setBoxType(NSBoxType type) { boxType_ = type; }
+  NSBorderType borderType() const { return borderType_; }
+  void setBorderType(NSBorderType type) { borderType_ = type; }
+  BOOL isTransparent() const { return transparent_; }
+  void setTransparent(BOOL transparent) { transparent_ = transparent; }
+  NSSize contentViewMargins() const { return contentViewMargins_; }
+  void setContentViewMargins(NSSize margins) { contentViewMargins_ = margins; }
+  id fillColor() const { return fillColor_.get(); }
+  void setFillColor(id color) { fillColor_ = color; }
+  id borderColor() const { return borderColor_.get(); }
+  void setBorderColor(id color) { borderColor_ = color; }
+
+  NSView* contentView() const { return contentView_.get(); }
+  // The new content view takes the old one's place among the box's subviews.
+  void setContentView(NSView* view);
+
+ private:
+  rt::Ref<NSObject> title_;
+  rt::Ref<NSObject> titleFont_;
+  rt::Ref<NSObject> fillColor_;
+  rt::Ref<NSObject> borderColor_;
+  rt::Ref<NSView> contentView_;
+  NSSize contentViewMargins_{5, 5};
+  NSTitlePosition titlePosition_ = NSAtTop;
+  NSBoxType boxType_ = NSBoxPrimary;
+  NSBorderType borderType_ = NSBezelBorder;
+  BOOL transparent_ = NO;
+};

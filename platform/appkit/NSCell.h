@@ -1,0 +1,111 @@
+// The state behind a control, or one of many in a matrix or table: what it shows (text or an
+// image), its value, and whether a person may use it. A cell draws nothing yet.
+#pragma once
+
+#include "platform/appkit/NSMenuItem.h"  // the on, off and mixed states, shared with menu items
+#include "platform/runtime/Objc.h"
+
+enum NSCellType : NSUInteger { NSNullCellType = 0, NSTextCellType = 1, NSImageCellType = 2 };
+
+enum NSCellImagePosition : NSUInteger {
+  NSNoImage = 0,
+  NSImageOnly = 1,
+  NSImageLeft = 2,
+  NSImageRight = 3,
+  NSImageBelow = 4,
+  NSImageAbove = 5,
+  NSImageOverlaps = 6,
+};
+
+enum NSImageScaling : NSUInteger {
+  NSImageScaleProportionallyDown = 0,
+  NSImageScaleAxesIndependently = 1,
+  NSImageScaleNone = 2,
+  NSImageScaleProportionallyUpOrDown = 3,
+};
+
+// How a button cell shows that it is pressed or on.
+enum : NSInteger {
+  NSNoCellMask = 0,
+  NSContentsCellMask = 1,
+  NSPushInCellMask = 2,
+  NSChangeGrayCellMask = 4,
+  NSChangeBackgroundCellMask = 8,
+};
+
+struct NSCell : NSObject {
+  DEFERRO_OBJECT(NSCell, NSObject);
+
+  id init();
+  id initTextCell(id string);
+  id initImageCell(id image);
+
+  NSCellType type() const { return type_; }
+  void setType(NSCellType type) { type_ = type; }
+
+  id objectValue() const { return objectValue_.get(); }
+  void setObjectValue(id value);
+  // The object value as text: the string itself, or the description of another value.
+  id stringValue();
+  void setStringValue(id string);
+  NSInteger integerValue();
+  int intValue();
+  double doubleValue();
+  void setIntegerValue(NSInteger value);
+  void setIntValue(int value);
+  void setDoubleValue(double value);
+  // A plain cell's title is its text.
+  id title();
+  void setTitle(id title);
+
+  NSInteger state() const { return state_; }
+  void setState(NSInteger state);
+  BOOL allowsMixedState() const { return allowsMixedState_; }
+  void setAllowsMixedState(BOOL allows) { allowsMixedState_ = allows; }
+  BOOL isEnabled() const { return enabled_; }
+  void setEnabled(BOOL enabled) { enabled_ = enabled; }
+  BOOL isEditable() const { return editable_; }
+  void setEditable(BOOL editable) { editable_ = editable; }
+  BOOL isBezeled() const { return bezeled_; }
+  void setBezeled(BOOL bezeled) { bezeled_ = bezeled; }
+  BOOL isBordered() const { return bordered_; }
+  void setBordered(BOOL bordered) { bordered_ = bordered; }
+  id image() const { return image_.get(); }
+  // Giving a plain cell an image makes it an image cell, as on the platform.
+  void setImage(id image);
+  id representedObject() const { return representedObject_.get(); }
+  void setRepresentedObject(id object) { representedObject_ = object; }
+
+  // The view that shows this cell; not retained, the view owns its cells.
+  id controlView() const { return controlView_; }
+  void setControlView(id view) { controlView_ = view; }
+
+  // Only action cells have a target, an action and a tag; a plain cell answers none.
+  id target() const { return nil; }
+  void setTarget(id) {}
+  SEL action() const { return nullptr; }
+  void setAction(SEL) {}
+  NSInteger tag() const { return -1; }
+  void setTag(NSInteger) {}
+
+  id copyWithZone(void* zone);
+  id copy();
+
+ protected:
+  // Each layout copies its own state after its base's, so a copy of any cell is complete.
+  virtual void copyStateFrom(const NSCell& other);
+
+  rt::Ref<NSObject> objectValue_;
+  rt::Ref<NSObject> image_;
+
+ private:
+  rt::Ref<NSObject> representedObject_;
+  id controlView_ = nullptr;
+  NSCellType type_ = NSTextCellType;
+  NSInteger state_ = NSOffState;
+  BOOL allowsMixedState_ = NO;
+  BOOL enabled_ = YES;
+  BOOL editable_ = NO;
+  BOOL bezeled_ = NO;
+  BOOL bordered_ = NO;
+};

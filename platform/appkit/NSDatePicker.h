@@ -1,0 +1,44 @@
+// A control that shows a date and lets a person choose another, kept within a range.
+#pragma once
+
+#include "platform/appkit/NSControl.h"
+#include "platform/appkit/NSDatePickerCell.h"
+
+struct NSDatePicker : NSControl {
+  DEFERRO_OBJECT(NSDatePicker, NSControl);
+
+  static Class cellClass(Class self, SEL);
+  id initWithFrame(NSRect frame);
+
+  id dateValue();
+  void setDateValue(id date);
+  id minDate();
+  void setMinDate(id date);
+  id maxDate();
+  void setMaxDate(id date);
+  NSTimeInterval timeInterval();
+  void setTimeInterval(NSTimeInterval interval);
+  NSDatePickerElementFlags datePickerElements();
+  void setDatePickerElements(NSDatePickerElementFlags elements);
+  NSDatePickerStyle datePickerStyle();
+  void setDatePickerStyle(NSDatePickerStyle style);
+  NSDatePickerMode datePickerMode();
+  void setDatePickerMode(NSDatePickerMode mode);
+  id calendar();
+  void setCalendar(id calendar);
+  id locale();
+  void setLocale(id locale);
+  id timeZone();
+  void setTimeZone(id timeZone);
+  id delegate();
+  void setDelegate(id delegate);
+  BOOL isBezeled();
+  void setBezeled(BOOL bezeled);
+
+  // The size that shows the picker's elements in its style; the origin stays.
+  void sizeToFit();
+
+  // A person sets the picker to `date`: the delegate may correct it, the range keeps it in
+  // bounds, the bindings hear of it and the action goes out. NO when the picker is disabled.
+  BOOL userSetDateValue(id date);
+};

@@ -1,0 +1,79 @@
+// The state of a date picker: the date it shows and the range it keeps it in, which parts of
+// a date it shows, and the calendar, time zone and locale it shows them with.
+#pragma once
+
+#include "platform/appkit/NSActionCell.h"
+
+using NSTimeInterval = double;
+DEFERRO_ENCODING(NSTimeInterval*, "^d");
+
+enum NSDatePickerStyle : NSUInteger {
+  NSTextFieldAndStepperDatePickerStyle = 0,
+  NSClockAndCalendarDatePickerStyle = 1,
+  NSTextFieldDatePickerStyle = 2,
+};
+
+enum NSDatePickerMode : NSUInteger {
+  NSSingleDateMode = 0,
+  NSRangeDateMode = 1,
+};
+
+using NSDatePickerElementFlags = NSUInteger;
+inline constexpr NSDatePickerElementFlags NSHourMinuteDatePickerElementFlag = 0x000c;
+inline constexpr NSDatePickerElementFlags NSHourMinuteSecondDatePickerElementFlag = 0x000e;
+inline constexpr NSDatePickerElementFlags NSTimeZoneDatePickerElementFlag = 0x0010;
+inline constexpr NSDatePickerElementFlags NSYearMonthDatePickerElementFlag = 0x00c0;
+inline constexpr NSDatePickerElementFlags NSYearMonthDayDatePickerElementFlag = 0x00e0;
+inline constexpr NSDatePickerElementFlags NSEraDatePickerElementFlag = 0x0100;
+
+struct NSDatePickerCell : NSActionCell {
+  DEFERRO_OBJECT(NSDatePickerCell, NSActionCell);
+
+  id dateValue() { return rt::msg<id>(this, "objectValue"_sel); }
+  void setDateValue(id date) { rt::msg<void>(this, "setObjectValue:"_sel, date); }
+  // The date is kept within the minimum and maximum dates, whichever are set.
+  void setObjectValue(id date);
+  id minDate() const { return minDate_.get(); }
+  void setMinDate(id date);
+  id maxDate() const { return maxDate_.get(); }
+  void setMaxDate(id date);
+  // The date moved into the range [minDate, maxDate].
+  id clampedDate(id date) const;
+
+  NSTimeInterval timeInterval() const { return timeInterval_; }
+  void setTimeInterval(NSTimeInterval interval) { timeInterval_ = interval; }
+  NSDatePickerElementFlags datePickerElements() const { return elements_; }
+  void setDatePickerElements(NSDatePickerElementFlags elements) { elements_ = elements; }
+  NSDatePickerStyle datePickerStyle() const { return style_; }
+  void setDatePickerStyle(NSDatePickerStyle style) { style_ = style; }
+  NSDatePickerMode datePickerMode() const { return mode_; }
+  void setDatePickerMode(NSDatePickerMode mode) { mode_ = mode; }
+  id calendar() const { return calendar_.get(); }
+  void setCalendar(id calendar) { calendar_ = calendar; }
+  id locale() const { return locale_.get(); }
+  void setLocale(id locale) { locale_ = locale; }
+  id timeZone() const { return timeZone_.get(); }
+  void setTimeZone(id timeZone) { timeZone_ = timeZone; }
+  id delegate() const { return delegate_; }
+  void setDelegate(id delegate) { delegate_ = delegate; }
+
+  // What a person's choice of `date` becomes: the delegate may correct it
+  // (datePickerCell:validateProposedDateValue:timeInterval:), then the range applies.
+  id validatedDate(id date);
+
+ protected:
+  void copyStateFrom(const NSCell& other) override;
+
+ private:
+  rt::Ref<NSObject> minDate_;
+  rt::Ref<NSObject> maxDate_;
+  rt::Ref<NSObject> calendar_;
+  rt::Ref<NSObject> locale_;
+  rt::Ref<NSObject> timeZone_;
+  id delegate_ = nullptr;  // not retained
+  NSTimeInterval timeInterval_ = 0;
+  NSDatePickerElementFlags elements_ =
+      NSYearMonthDayDatePickerElementFlag | NSHourMinuteSecondDatePickerElementFlag;
+  NSDatePickerStyle style_ = NSTextFieldAndStepperDatePickerStyle;
+  NSDatePickerMode mode_ = NSSingleDateMode;
+};

@@ -1,0 +1,89 @@
+// A grid of cells that act as one control, most often a group of radio buttons of which
+// exactly one is on. Its value is its selected cell's.
+#pragma once
+
+#include <map>
+#include <vector>
+
+#include "platform/appkit/NSControl.h"
+
+enum NSMatrixMode : NSUInteger {
+  NSRadioModeMatrix = 0,
+  NSHighlightModeMatrix = 1,
+  NSListModeMatrix = 2,
+  NSTrackModeMatrix = 3,
+};
+
+struct NSMatrix : NSControl {
+  DEFERRO_OBJECT(NSMatrix, NSControl);
+
+  // A matrix of `rows` × `columns` cells, each a new cell of `cellClass`.
+  id initWithFrameModeCellClass(NSRect frame, NSMatrixMode mode, Class cellClass, NSInteger rows,
+                                NSInteger columns);
+  // The same with each cell a copy of `prototype`.
+  id initWithFrameModePrototype(NSRect frame, NSMatrixMode mode, NSCell* prototype, NSInteger rows,
+                                NSInteger columns);
+
+  NSMatrixMode mode() const { return mode_; }
+  void setMode(NSMatrixMode mode) { mode_ = mode; }
+  Class matrixCellClass() const { return cellClass_; }
+  void setCellClass(Class cls) { cellClass_ = cls; }
+  id prototype() const { return prototype_.get(); }
+  void setPrototype(NSCell* cell) { prototype_ = cell; }
+  BOOL allowsEmptySelection() const { return allowsEmptySelection_; }
+  void setAllowsEmptySelection(BOOL allows) { allowsEmptySelection_ = allows; }
+
+  NSInteger numberOfRows() const { return rows_; }
+  NSInteger numberOfColumns() const { return columns_; }
+  // The cells row by row.
+  id cells() const;
+  id cellAtRowColumn(NSInteger row, NSInteger column) const;
+  id cellWithTag(NSInteger tag) const;
+  // Fills the grid anew with `rows` × `columns` cells, keeping the cells that still fit.
+  void renewRowsColumns(NSInteger rows, NSInteger columns);
+  void addRow();
+  void putCellAtRowColumn(NSCell* cell, NSInteger row, NSInteger column);
+
+  id selectedCell() const;
+  NSInteger selectedRow() const;
+  NSInteger selectedColumn() const;
+  NSInteger selectedTag() const;
+  // Out of range (or -1) clears the selection.
+  void selectCellAtRowColumn(NSInteger row, NSInteger column);
+  BOOL selectCellWithTag(NSInteger tag);
+  void deselectAllCells();
+
+  id toolTipForCell(NSCell* cell) const;
+  void setToolTipForCell(id toolTip, NSCell* cell);
+
+  // A matrix has its own target and action, used for cells without their own.
+  id target() const { return target_; }
+  void setTarget(id target) { target_ = target; }
+  SEL action() const { return action_; }
+  void setAction(SEL action) { action_ = action; }
+  BOOL isEnabled() const { return enabled_; }
+  void setEnabled(BOOL enabled);
+
+  // A person clicks the cell at (row, column): it becomes the selected one (in a radio
+  // matrix the only one on), the bindings hear of it, and the cell's action — or, for a cell
+  // without one, the matrix's — goes out. NO when the matrix or the cell is disabled, or there
+  // is no such cell.
+  BOOL userSelectCellAtRowColumn(NSInteger row, NSInteger column);
+
+ private:
+  rt::Ref<NSCell> makeCell() const;
+  NSInteger indexOf(NSInteger row, NSInteger column) const;
+
+  std::vector<rt::Ref<NSCell>> cells_;  // row by row
+  std::map<NSCell*, rt::Ref<NSObject>> toolTips_;
+  rt::Ref<NSCell> prototype_;
+  Class cellClass_ = nullptr;
+  NSInteger rows_ = 0;
+  NSInteger columns_ = 0;
+  NSInteger selectedIndex_ = -1;
+  NSMatrixMode mode_ = NSRadioModeMatrix;
+  id target_ = nullptr;  // not retained
+  SEL action_ = nullptr;
+  BOOL enabled_ = YES;
+  BOOL allowsEmptySelection_ = NO;
+};

@@ -1,0 +1,153 @@
+#include "platform/appkit/NSSegmentedCell.h"
+
+#include <algorithm>
+#include <string>
+#include <utility>
+
+#include "platform/appkit/AppKitValues.h"
+
+// Out-of-range segments are a fault, as on the platform, and change nothing.
+const NSSegmentedCell::Segment* NSSegmentedCell::segmentAt(NSInteger segment) const {
+  if (segment >= 0 && segment < segmentCount()) return &segments_[segment];
+  rt::reportFault("-[NSSegmentedCell]: segment " + std::to_string(segment) + " beyond the count " +
+                  std::to_string(segmentCount()));
+  return nullptr;
+}
+
+NSSegmentedCell::Segment* NSSegmentedCell::segmentAt(NSInteger segment) {
+  return const_cast<Segment*>(std::as_const(*this).segmentAt(segment));
+}
+
+void NSSegmentedCell::setSegmentCount(NSInteger count) {
+  segments_.resize(static_cast<std::size_t>(std::max<NSInteger>(count, 0)));
+}
+
+id NSSegmentedCell::labelForSegment(NSInteger segment) const {
+  const Segment* s = segmentAt(segment);
+  return s ? s->label.get() : nil;
+}
+void NSSegmentedCell::setLabelForSegment(id label, NSInteger segment) {
+  if (Segment* s = segmentAt(segment)) s->label = appkit::copied(label);
+}
+id NSSegmentedCell::imageForSegment(NSInteger segment) const {
+  const Segment* s = segmentAt(segment);
+  return s ? s->image.get() : nil;
+}
+void NSSegmentedCell::setImageForSegment(id image, NSInteger segment) {
+  if (Segment* s = segmentAt(segment)) s->image = image;
+}
+id NSSegmentedCell::toolTipForSegment(NSInteger segment) const {
+  const Segment* s = segmentAt(segment);
+  return s ? s->toolTip.get() : nil;
+}
+void NSSegmentedCell::setToolTipForSegment(id toolTip, NSInteger segment) {
+  if (Segment* s = segmentAt(segment)) s->toolTip = appkit::copied(toolTip);
+}
+id NSSegmentedCell::menuForSegment(NSInteger segment) const {
+  const Segment* s = segmentAt(segment);
+  return s ? s->menu.get() : nil;
+}
+void NSSegmentedCell::setMenuForSegment(id menu, NSInteger segment) {
+  if (Segment* s = segmentAt(segment)) s->menu = menu;
+}
+NSInteger NSSegmentedCell::tagForSegment(NSInteger segment) const {
+  const Segment* s = segmentAt(segment);
+  return s ? s->tag : 0;
+}
+void NSSegmentedCell::setTagForSegment(NSInteger tag, NSInteger segment) {
+  if (Segment* s = segmentAt(segment)) s->tag = tag;
+}
+BOOL NSSegmentedCell::isEnabledForSegment(NSInteger segment) const {
+  const Segment* s = segmentAt(segment);
+  return s && s->enabled;
+}
+void NSSegmentedCell::setEnabledForSegment(BOOL enabled, NSInteger segment) {
+  if (Segment* s = segmentAt(segment)) s->enabled = enabled;
+}
+double NSSegmentedCell::widthForSegment(NSInteger segment) const {
+  const Segment* s = segmentAt(segment);
+  return s ? s->width : 0;
+}
+void NSSegmentedCell::setWidthForSegment(double width, NSInteger segment) {
+  if (Segment* s = segmentAt(segment)) s->width = width;
+}
+
+BOOL NSSegmentedCell::isSelectedForSegment(NSInteger segment) const {
+  const Segment* s = segmentAt(segment);
+  return s && s->selected;
+}
+
+void NSSegmentedCell::setSelectedForSegment(BOOL selected, NSInteger segment) {
+  Segment* s = segmentAt(segment);
+  if (!s) return;
+  if (selected && trackingMode_ == NSSegmentSwitchTrackingSelectOne)
+    for (Segment& other : segments_) other.selected = NO;
+  s->selected = selected;
+}
+
+NSInteger NSSegmentedCell::selectedSegment() const {
+  for (NSInteger i = 0; i < segmentCount(); ++i)
+    if (segments_[i].selected) return i;
+  return -1;
+}
+
+void NSSegmentedCell::setSelectedSegment(NSInteger segment) {
+  if (segment < 0) {
+    for (Segment& s : segments_) s.selected = NO;
+    return;
+  }
+  setSelectedForSegment(YES, segment);
+}
+
+BOOL NSSegmentedCell::selectSegmentWithTag(NSInteger tag) {
+  for (NSInteger i = 0; i < segmentCount(); ++i)
+    if (segments_[i].tag == tag) {
+      setSelectedForSegment(YES, i);
+      return YES;
+    }
+  return NO;
+}
+
+id NSSegmentedCell::objectValue() {
+  return appkit::numberWithInteger(selectedSegment());
+}
+
+void NSSegmentedCell::setObjectValue(id value) {
+  bool numeric = value && rt::respondsTo(value->isa, "integerValue"_sel);
+  setSelectedSegment(numeric ? rt::msg<NSInteger>(value, "integerValue"_sel) : -1);
+}
+
+void NSSegmentedCell::copyStateFrom(const NSCell& other) {
+  NSActionCell::copyStateFrom(other);
+  const auto& cell = static_cast<const NSSegmentedCell&>(other);
+  segments_ = cell.segments_;
+  trackingMode_ = cell.trackingMode_;
+}
+
+DEFERRO_IMPLEMENT(NSSegmentedCell, NSActionCell) {
+  c.method<&NSSegmentedCell::segmentCount>("segmentCount")
+      .method<&NSSegmentedCell::setSegmentCount>("setSegmentCount:")
+      .method<&NSSegmentedCell::labelForSegment>("labelForSegment:")
+      .method<&NSSegmentedCell::setLabelForSegment>("setLabel:forSegment:")
+      .method<&NSSegmentedCell::imageForSegment>("imageForSegment:")
+      .method<&NSSegmentedCell::setImageForSegment>("setImage:forSegment:")
+      .method<&NSSegmentedCell::toolTipForSegment>("toolTipForSegment:")
+      .method<&NSSegmentedCell::setToolTipForSegment>("setToolTip:forSegment:")
+      .method<&NSSegmentedCell::menuForSegment>("menuForSegment:")
+      .method<&NSSegmentedCell::setMenuForSegment>("setMenu:forSegment:")
+      .method<&NSSegmentedCell::tagForSegment>("tagForSegment:")
+      .method<&NSSegmentedCell::setTagForSegment>("setTag:forSegment:")
+      .method<&NSSegmentedCell::isEnabledForSegment>("isEnabledForSegment:")
+      .method<&NSSegmentedCell::setEnabledForSegment>("setEnabled:forSegment:")
+      .method<&NSSegmentedCell::widthForSegment>("widthForSegment:")
+      .method<&NSSegmentedCell::setWidthForSegment>("setWidth:forSegment:")
+      .method<&NSSegmentedCell::isSelectedForSegment>("isSelectedForSegment:")
+      .method<&NSSegmentedCell::setSelectedForSegment>("setSelected:forSegment:")
+      .method<&NSSegmentedCell::selectedSegment>("selectedSegment")
+      .method<&NSSegmentedCell::setSelectedSegment>("setSelectedSegment:")
+      .method<&NSSegmentedCell::selectSegmentWithTag>("selectSegmentWithTag:")
+      .method<&NSSegmentedCell::trackingMode>("trackingMode")
+      .method<&NSSegmentedCell::setTrackingMode>("setTrackingMode:")
+      .method<&NSSegmentedCell::objectValue>("objectValue")
+      .method<&NSSegmentedCell::setObjectValue>("setObjectValue:");
+}

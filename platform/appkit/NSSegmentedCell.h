@@ -1,0 +1,70 @@
+// The cell of a segmented control: a row of segments, each with its label, image, tool tip,
+// menu and tag, and which of them are selected.
+#pragma once
+
+#include <vector>
+
+#include "platform/appkit/NSActionCell.h"
+
+enum NSSegmentSwitchTracking : NSUInteger {
+  NSSegmentSwitchTrackingSelectOne = 0,
+  NSSegmentSwitchTrackingSelectAny = 1,
+  NSSegmentSwitchTrackingMomentary = 2,
+};
+
+struct NSSegmentedCell : NSActionCell {
+  DEFERRO_OBJECT(NSSegmentedCell, NSActionCell);
+
+  NSInteger segmentCount() const { return static_cast<NSInteger>(segments_.size()); }
+  // New segments are empty; segments past the new count go.
+  void setSegmentCount(NSInteger count);
+
+  id labelForSegment(NSInteger segment) const;
+  void setLabelForSegment(id label, NSInteger segment);
+  id imageForSegment(NSInteger segment) const;
+  void setImageForSegment(id image, NSInteger segment);
+  id toolTipForSegment(NSInteger segment) const;
+  void setToolTipForSegment(id toolTip, NSInteger segment);
+  id menuForSegment(NSInteger segment) const;
+  void setMenuForSegment(id menu, NSInteger segment);
+  NSInteger tagForSegment(NSInteger segment) const;
+  void setTagForSegment(NSInteger tag, NSInteger segment);
+  BOOL isEnabledForSegment(NSInteger segment) const;
+  void setEnabledForSegment(BOOL enabled, NSInteger segment);
+  double widthForSegment(NSInteger segment) const;
+  void setWidthForSegment(double width, NSInteger segment);
+
+  BOOL isSelectedForSegment(NSInteger segment) const;
+  // In the select-one mode, selecting a segment deselects the others.
+  void setSelectedForSegment(BOOL selected, NSInteger segment);
+  // The first selected segment, or -1.
+  NSInteger selectedSegment() const;
+  void setSelectedSegment(NSInteger segment);
+  BOOL selectSegmentWithTag(NSInteger tag);
+  NSSegmentSwitchTracking trackingMode() const { return trackingMode_; }
+  void setTrackingMode(NSSegmentSwitchTracking mode) { trackingMode_ = mode; }
+
+  // The value is the selected segment's index.
+  id objectValue();
+  void setObjectValue(id value);
+
+ protected:
+  void copyStateFrom(const NSCell& other) override;
+
+ private:
+  struct Segment {
+    rt::Ref<NSObject> label;
+    rt::Ref<NSObject> image;
+    rt::Ref<NSObject> toolTip;
+    rt::Ref<NSObject> menu;
+    NSInteger tag = 0;
+    double width = 0;
+    BOOL enabled = YES;
+    BOOL selected = NO;
+  };
+  const Segment* segmentAt(NSInteger segment) const;
+  Segment* segmentAt(NSInteger segment);
+
+  std::vector<Segment> segments_;
+  NSSegmentSwitchTracking trackingMode_ = NSSegmentSwitchTrackingSelectOne;
+};

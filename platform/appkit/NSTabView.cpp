@@ -1,0 +1,121 @@
+#include "platform/appkit/NSTabView.h"
+
+#include <algorithm>
+
+#include "platform/appkit/AppKitValues.h"
+
+NSTabView::~NSTabView() {
+  for (const auto& item : items_) item->setTabView(nullptr);
+}
+
+id NSTabView::tabViewItems() const {
+  return appkit::arrayOf(items_);
+}
+
+void NSTabView::addTabViewItem(NSTabViewItem* item) {
+  insertTabViewItemAtIndex(item, numberOfTabViewItems());
+}
+
+void NSTabView::insertTabViewItemAtIndex(NSTabViewItem* item, NSInteger index) {
+  if (!item || indexOfTabViewItem(item) >= 0) return;
+  index = std::clamp<NSInteger>(index, 0, numberOfTabViewItems());
+  items_.insert(items_.begin() + index, rt::Ref<NSTabViewItem>(item));
+  rt::msg<void>(item, "_setTabView:"_sel, static_cast<id>(this));
+  if (!selected_) showItem(item);
+}
+
+void NSTabView::removeTabViewItem(NSTabViewItem* item) {
+  NSInteger index = indexOfTabViewItem(item);
+  if (index < 0) return;
+  rt::Ref<NSTabViewItem> keep(item);
+  if (item == selected_) {
+    replaceSubview(item->view(), nullptr);
+    selected_ = nullptr;
+  }
+  items_.erase(items_.begin() + index);
+  item->setTabView(nullptr);
+  if (!selected_ && !items_.empty())
+    showItem(items_[std::min<NSInteger>(index, numberOfTabViewItems() - 1)]);
+}
+
+id NSTabView::tabViewItemAtIndex(NSInteger index) const {
+  if (index < 0 || index >= numberOfTabViewItems()) {
+    rt::reportFault("-[NSTabView tabViewItemAtIndex:]: index " + std::to_string(index) +
+                    " beyond the count " + std::to_string(numberOfTabViewItems()));
+    return nil;
+  }
+  return items_[index].get();
+}
+
+NSInteger NSTabView::indexOfTabViewItem(NSTabViewItem* item) const {
+  auto at = std::find(items_.begin(), items_.end(), item);
+  return at == items_.end() ? -1 : at - items_.begin();
+}
+
+NSInteger NSTabView::indexOfTabViewItemWithIdentifier(id identifier) const {
+  for (NSInteger i = 0; i < numberOfTabViewItems(); ++i)
+    if (rt::msg<BOOL>(items_[i]->identifier(), "isEqual:"_sel, identifier)) return i;
+  return -1;
+}
+
+id NSTabView::selectedTabViewItem() const {
+  return selected_;
+}
+
+void NSTabView::selectTabViewItem(NSTabViewItem* item) {
+  if (indexOfTabViewItem(item) >= 0) showItem(item);
+}
+
+void NSTabView::selectTabViewItemAtIndex(NSInteger index) {
+  if (auto* item = rt::cast<NSTabViewItem>(tabViewItemAtIndex(index))) showItem(item);
+}
+
+void NSTabView::selectTabViewItemWithIdentifier(id identifier) {
+  NSInteger index = indexOfTabViewItemWithIdentifier(identifier);
+  if (index >= 0) showItem(items_[index]);
+}
+
+void NSTabView::showItem(NSTabViewItem* item) {
+  if (item == selected_) return;
+  replaceSubview(selected_ ? selected_->view() : nullptr, item->view());
+  selected_ = item;
+}
+
+void NSTabView::itemViewChanged(NSTabViewItem* item, NSView* old) {
+  if (item == selected_) replaceSubview(old, item->view());
+}
+
+BOOL NSTabView::userSelectTabViewItemAtIndex(NSInteger index) {
+  if (index < 0 || index >= numberOfTabViewItems()) return NO;
+  NSTabViewItem* item = items_[index];
+  if (item == selected_) return NO;
+  SEL should = "tabView:shouldSelectTabViewItem:"_sel;
+  if (delegate_ && rt::respondsTo(delegate_->isa, should) &&
+      !rt::msg<BOOL>(delegate_, should, static_cast<id>(this), static_cast<id>(item)))
+    return NO;
+  rt::msg<void>(this, "selectTabViewItem:"_sel, static_cast<id>(item));
+  SEL did = "tabView:didSelectTabViewItem:"_sel;
+  if (delegate_ && rt::respondsTo(delegate_->isa, did))
+    rt::msg<void>(delegate_, did, static_cast<id>(this), static_cast<id>(item));
+  return YES;
+}
+
+DEFERRO_IMPLEMENT(NSTabView, NSView) {
+  c.method<&NSTabView::tabViewItems>("tabViewItems")
+      .method<&NSTabView::numberOfTabViewItems>("numberOfTabViewItems")
+      .method<&NSTabView::addTabViewItem>("addTabViewItem:")
+      .method<&NSTabView::insertTabViewItemAtIndex>("insertTabViewItem:atIndex:")
+      .method<&NSTabView::removeTabViewItem>("removeTabViewItem:")
+      .method<&NSTabView::tabViewItemAtIndex>("tabViewItemAtIndex:")
+      .method<&NSTabView::indexOfTabViewItem>("indexOfTabViewItem:")
+      .method<&NSTabView::indexOfTabViewItemWithIdentifier>("indexOfTabViewItemWithIdentifier:")
+      .method<&NSTabView::selectedTabViewItem>("selectedTabViewItem")
+      .method<&NSTabView::selectTabViewItem>("selectTabViewItem:")
+      .method<&NSTabView::selectTabViewItemAtIndex>("selectTabViewItemAtIndex:")
+      .method<&NSTabView::selectTabViewItemWithIdentifier>("selectTabViewItemWithIdentifier:")
+      .method<&NSTabView::tabViewType>("tabViewType")
+      .method<&NSTabView::setTabViewType>("setTabViewType:")
+      .method<&NSTabView::delegate>("delegate")
+      .method<&NSTabView::setDelegate>("setDelegate:")
+      .method<&NSTabView::userSelectTabViewItemAtIndex>("_userSelectTabViewItemAtIndex:");
+}

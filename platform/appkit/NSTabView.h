@@ -1,0 +1,55 @@
+// A view with tabs, showing the view of the chosen tab as its subview.
+#pragma once
+
+#include <vector>
+
+#include "platform/appkit/NSTabViewItem.h"
+
+enum NSTabViewType : NSUInteger {
+  NSTopTabsBezelBorder = 0,
+  NSLeftTabsBezelBorder = 1,
+  NSBottomTabsBezelBorder = 2,
+  NSRightTabsBezelBorder = 3,
+  NSNoTabsBezelBorder = 4,
+  NSNoTabsLineBorder = 5,
+  NSNoTabsNoBorder = 6,
+};
+
+struct NSTabView : NSView {
+  DEFERRO_OBJECT(NSTabView, NSView);
+  ~NSTabView() override;
+
+  id tabViewItems() const;
+  NSInteger numberOfTabViewItems() const { return static_cast<NSInteger>(items_.size()); }
+  // The first tab added becomes the chosen one.
+  void addTabViewItem(NSTabViewItem* item);
+  void insertTabViewItemAtIndex(NSTabViewItem* item, NSInteger index);
+  void removeTabViewItem(NSTabViewItem* item);
+  id tabViewItemAtIndex(NSInteger index) const;
+  NSInteger indexOfTabViewItem(NSTabViewItem* item) const;
+  NSInteger indexOfTabViewItemWithIdentifier(id identifier) const;
+
+  id selectedTabViewItem() const;
+  void selectTabViewItem(NSTabViewItem* item);
+  void selectTabViewItemAtIndex(NSInteger index);
+  void selectTabViewItemWithIdentifier(id identifier);
+  NSTabViewType tabViewType() const { return tabViewType_; }
+  void setTabViewType(NSTabViewType type) { tabViewType_ = type; }
+  id delegate() const { return delegate_; }
+  void setDelegate(id delegate) { delegate_ = delegate; }
+
+  // A person clicks the tab at `index`; the delegate may refuse (tabView:shouldSelectTabViewItem:)
+  // and hears of the change (tabView:didSelectTabViewItem:). NO when nothing changed hands.
+  BOOL userSelectTabViewItemAtIndex(NSInteger index);
+
+  // Called by an item whose view changed.
+  void itemViewChanged(NSTabViewItem* item, NSView* old);
+
+ private:
+  void showItem(NSTabViewItem* item);
+
+  std::vector<rt::Ref<NSTabViewItem>> items_;
+  NSTabViewItem* selected_ = nullptr;
+  NSTabViewType tabViewType_ = NSTopTabsBezelBorder;
+  id delegate_ = nullptr;  // not retained
+};

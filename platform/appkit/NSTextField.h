@@ -1,0 +1,36 @@
+// A field a person types into, or a label; its cell keeps the text and the placeholder.
+#pragma once
+
+#include "platform/appkit/NSControl.h"
+#include "platform/appkit/NSTextFieldCell.h"
+
+struct NSTextField : NSControl {
+  DEFERRO_OBJECT(NSTextField, NSControl);
+
+  static Class cellClass(Class self, SEL);
+  // A new field is editable and bezeled; labels switch both off.
+  id initWithFrame(NSRect frame);
+
+  id placeholderString();
+  void setPlaceholderString(id placeholder);
+  BOOL isEditable();
+  void setEditable(BOOL editable);
+  BOOL isSelectable();
+  void setSelectable(BOOL selectable);
+  BOOL isBezeled();
+  void setBezeled(BOOL bezeled);
+  BOOL isBordered();
+  void setBordered(BOOL bordered);
+  BOOL drawsBackground();
+  void setDrawsBackground(BOOL draws);
+  id delegate() const { return delegate_; }
+  void setDelegate(id delegate) { delegate_ = delegate; }
+
+  // A person types `text` in place of the field's text and ends editing: the value changes,
+  // the bindings hear of it, and the action goes out. NO when the field takes no typing
+  // (disabled or not editable).
+  BOOL userTypeString(id text);
+
+ private:
+  id delegate_ = nullptr;  // not retained
+};

@@ -1,0 +1,26 @@
+// The cell of a token field: its value is an array of tokens (strings), shown as text joined
+// by commas; typed text is split at the commas into tokens.
+#pragma once
+
+#include "platform/appkit/NSTextFieldCell.h"
+
+enum NSTokenStyle : NSUInteger {
+  NSDefaultTokenStyle = 0,
+  NSPlainTextTokenStyle = 1,
+  NSRoundedTokenStyle = 2,
+};
+
+struct NSTokenFieldCell : NSTextFieldCell {
+  DEFERRO_OBJECT(NSTokenFieldCell, NSTextFieldCell);
+
+  id stringValue();
+  void setStringValue(id string);
+  NSTokenStyle tokenStyle() const { return tokenStyle_; }
+  void setTokenStyle(NSTokenStyle style) { tokenStyle_ = style; }
+
+ protected:
+  void copyStateFrom(const NSCell& other) override;
+
+ private:
+  NSTokenStyle tokenStyle_ = NSDefaultTokenStyle;
+};
