@@ -25,19 +25,24 @@ Class lookUpWithPrefixes(const std::string& name) {
   return nil;
 }
 
-}  // namespace
-
-Class VTDFClassFromString(NSString* name) {
-  ClassNameLookup& lookup = state();
-  if (name)
-    if (Class cached = lookup.classNameLookup.find(name->utf16())) return cached;
+// The miss path, kept out of line so that a cached lookup stays a few instructions.
+[[gnu::noinline]] Class lookUpAndRemember(NSString* name) {
   Class found = name ? lookUpWithPrefixes(name->utf8()) : nil;
   if (!found) {
     NSLog("WARNING: Could not find a class for %@", name);
     return nil;
   }
+  ClassNameLookup& lookup = state();
   rt::msg<void>(lookup.threadlock, "lock"_sel);
   lookup.classNameLookup.insert(name->utf16(), found);
   rt::msg<void>(lookup.threadlock, "unlock"_sel);
   return found;
+}
+
+}  // namespace
+
+Class VTDFClassFromString(NSString* name) {
+  if (name)
+    if (Class cached = state().classNameLookup.find(name->utf16())) return cached;
+  return lookUpAndRemember(name);
 }
