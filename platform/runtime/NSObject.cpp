@@ -1,7 +1,30 @@
 // The root class: life cycle, identity and introspection that every object answers.
+#include <algorithm>
+#include <atomic>
 #include <vector>
 
 #include "platform/runtime/ClassBuilder.h"
+
+namespace {
+
+constexpr int maxDeallocHooks = 8;
+std::atomic<rt::DeallocHook> deallocHooks[maxDeallocHooks];
+std::atomic<int> deallocHookCount{0};
+
+}  // namespace
+
+namespace rt {
+
+void addDeallocHook(DeallocHook hook) {
+  int slot = deallocHookCount.fetch_add(1, std::memory_order_acq_rel);
+  if (slot >= maxDeallocHooks) {
+    reportFault("too many dealloc hooks");
+    return;
+  }
+  deallocHooks[slot].store(hook, std::memory_order_release);
+}
+
+}  // namespace rt
 
 namespace root {
 
@@ -20,7 +43,12 @@ void release(id self, SEL) {
 
 id autorelease(id self, SEL) { return rt::autoreleaseObject(self); }
 NSUInteger retainCount(id self, SEL) { return self->retainCount.load(std::memory_order_relaxed); }
-void dealloc(id self, SEL) { delete self; }
+void dealloc(id self, SEL) {
+  int hooks = std::min(deallocHookCount.load(std::memory_order_acquire), maxDeallocHooks);
+  for (int i = 0; i < hooks; ++i)
+    if (rt::DeallocHook hook = deallocHooks[i].load(std::memory_order_acquire)) hook(self);
+  delete self;
+}
 Class instanceClass(id self, SEL) { return self->isa; }
 Class instanceSuperclass(id self, SEL) { return rt::superclassOf(self->isa); }
 BOOL isKindOfClass(id self, SEL, Class cls) { return rt::isKindOf(self->isa, cls); }

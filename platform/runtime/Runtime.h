@@ -61,6 +61,11 @@ std::string imagePathOf(Class cls);
 // Makes an object of `cls` with one reference; the caller owns it.
 id createInstance(Class cls);
 
+// Side tables keyed by object (key-value observers, for one) forget an object through hooks
+// that the root's dealloc runs just before the memory goes. Added at load, never removed.
+using DeallocHook = void (*)(id object);
+void addDeallocHook(DeallocHook hook);
+
 // Faults: a line each, to the installed handler (by default standard error).
 using FaultHandler = std::function<void(const std::string& line)>;
 FaultHandler setFaultHandler(FaultHandler handler);

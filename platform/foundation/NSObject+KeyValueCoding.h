@@ -1,0 +1,25 @@
+// Key-value coding: any object's properties read and written by name.
+//
+//   valueForKey:           the getter `key` or `isKey`, else the stored field `_key`, `_isKey`,
+//                          `key` or `isKey`; scalars come boxed (NSNumber, geometry in NSValue)
+//   setValue:forKey:       the setter `setKey:`, else the same stored fields; boxed values are
+//                          unboxed for scalar setters and fields; observers are told
+//   valueForKeyPath: / setValue:forKeyPath:   the same along a dotted path
+//
+// An unknown key is a fault that yields nil and changes nothing. A dictionary answers
+// valueForKey: with objectForKey:.
+#pragma once
+
+#include "platform/runtime/Objc.h"
+
+struct NSString;
+
+namespace kvc {
+
+// NSObject's own behaviour, for overrides that want to fall back on it.
+id valueForKey(id object, NSString* key);
+void setValueForKey(id object, id value, NSString* key);
+id valueForKeyPath(id object, NSString* keyPath);
+void setValueForKeyPath(id object, id value, NSString* keyPath);
+
+}  // namespace kvc

@@ -1,0 +1,122 @@
+// Key-value coding through getters and setters, stored fields, boxed scalars and key paths.
+#include <gtest/gtest.h>
+
+#include "platform/foundation/NSDictionary.h"
+#include "platform/foundation/NSNumber.h"
+#include "platform/foundation/NSObject+KeyValueCoding.h"
+#include "platform/foundation/NSString.h"
+#include "platform/foundation/NSValue.h"
+#include "tests/support/FaultWatch.h"
+
+using testing_support::ExpectFaults;
+
+namespace {
+
+struct Mailbox : NSObject {
+  DEFERRO_OBJECT(Mailbox, NSObject);
+
+  NSString* name() const { return name_; }
+  void setName(NSString* name) {
+    ++nameSets;
+    name_ = name;
+  }
+  BOOL isEnabled() const { return enabled_; }
+  void setEnabled(BOOL enabled) { enabled_ = enabled; }
+  double ratio() const { return ratio_; }
+
+  rt::Ref<NSString> name_;
+  bool enabled_ = false;
+  double ratio_ = 0.5;
+  long count_ = 0;         // reachable only as a stored field
+  NSRect frame_{};         // a structure field
+  rt::Ref<Mailbox> parent_;
+  int nameSets = 0;
+};
+
+rt::Ref<Mailbox> makeMailbox() { return rt::adopt(rt::cast<Mailbox>(rt::createInstance(Mailbox::classObject()))); }
+
+id get(id object, const char* key) {
+  return rt::msg<id>(object, "valueForKey:"_sel, NSString::make(key).get());
+}
+
+void set(id object, id value, const char* key) {
+  rt::msg<void>(object, "setValue:forKey:"_sel, value, NSString::make(key).get());
+}
+
+}  // namespace
+
+DEFERRO_IMPLEMENT(Mailbox, NSObject) {
+  c.method<&Mailbox::name>("name")
+      .method<&Mailbox::setName>("setName:")
+      .method<&Mailbox::isEnabled>("isEnabled")
+      .method<&Mailbox::setEnabled>("setEnabled:")
+      .method<&Mailbox::ratio>("ratio");
+  c.field<&Mailbox::name_>("_name")
+      .field<&Mailbox::ratio_>("_ratio")
+      .field<&Mailbox::count_>("_count")
+      .field<&Mailbox::frame_>("_frame")
+      .field<&Mailbox::parent_>("_parent");
+}
+
+TEST(KeyValueCoding, GoesThroughGetterAndSetterWhenThereAreSome) {
+  auto box = makeMailbox();
+  set(box, "Outbox"_ns, "name");
+  EXPECT_EQ(box->nameSets, 1) << "the setter ran, not a write of the field";
+  EXPECT_EQ(get(box, "name"), "Outbox"_ns);
+
+  // `isKey` serves as the getter of `key`; BOOL comes boxed and is unboxed for the setter.
+  set(box, NSNumber::make(true), "enabled");
+  EXPECT_TRUE(box->enabled_);
+  auto* enabled = rt::dynamicCast<NSNumber>(get(box, "enabled"));
+  ASSERT_TRUE(enabled);
+  EXPECT_TRUE(enabled->boolValue());
+}
+
+TEST(KeyValueCoding, FallsBackToStoredFieldsAndBoxesScalars) {
+  auto box = makeMailbox();
+  // `ratio` has a getter but no setter: reading uses the getter, writing the field _ratio.
+  EXPECT_EQ(rt::msg<double>(get(box, "ratio"), "doubleValue"_sel), 0.5);
+  set(box, NSNumber::make(2), "ratio");
+  EXPECT_EQ(box->ratio_, 2.0);
+  // A numeric string serves a scalar as a number does.
+  set(box, "41"_ns, "count");
+  EXPECT_EQ(box->count_, 41);
+  EXPECT_EQ(rt::msg<NSInteger>(get(box, "count"), "integerValue"_sel), 41);
+
+  set(box, NSValue::make(NSMakeRect(1, 2, 3, 4)).get(), "frame");
+  EXPECT_EQ(box->frame_, NSMakeRect(1, 2, 3, 4));
+  EXPECT_EQ(rt::msg<NSRect>(get(box, "frame"), "rectValue"_sel), NSMakeRect(1, 2, 3, 4));
+}
+
+TEST(KeyValueCoding, KeyPathsWalkObjectsAndDictionaries) {
+  auto child = makeMailbox();
+  auto parent = makeMailbox();
+  set(child, parent.get(), "parent");
+  rt::msg<void>(child, "setValue:forKeyPath:"_sel, "Inbox"_ns, "parent.name"_ns);
+  EXPECT_EQ(toUTF8(parent->name()), "Inbox");
+  EXPECT_EQ(rt::msg<id>(child, "valueForKeyPath:"_sel, "parent.name"_ns), "Inbox"_ns);
+  EXPECT_EQ(rt::msg<id>(child, "valueForKeyPath:"_sel, "parent.parent.name"_ns), nil);
+
+  auto settings = NSDictionary::make(
+      {{"values"_ns, NSDictionary::make({{"VTDFDeferroMode"_ns, NSNumber::make(2)}})}});
+  EXPECT_EQ(rt::msg<NSInteger>(rt::msg<id>(settings, "valueForKeyPath:"_sel,
+                                           "values.VTDFDeferroMode"_ns),
+                               "integerValue"_sel),
+            2);
+  EXPECT_EQ(get(settings, "missing"), nil) << "a dictionary has no undefined keys";
+}
+
+TEST(KeyValueCoding, UnknownKeysAndUnusableValuesAreFaults) {
+  auto box = makeMailbox();
+  ExpectFaults faults;
+  EXPECT_EQ(get(box, "noSuchKey"), nil);
+  set(box, "x"_ns, "noSuchKey");
+  set(box, nil, "count");
+  set(box, NSNumber::make(1), "frame");
+  ASSERT_EQ(faults.count(), 4u);
+  EXPECT_EQ(faults.lines()[0],
+            "-[Mailbox valueForUndefinedKey:]: not key value coding-compliant for the key "
+            "\"noSuchKey\"");
+  EXPECT_EQ(box->count_, 0);
+  EXPECT_EQ(box->frame_, NSRect{});
+}
