@@ -1,0 +1,47 @@
+#include "platform/foundation/Clock.h"
+
+#include <atomic>
+#include <chrono>
+
+namespace {
+
+std::atomic<bool> virtualMode{false};
+std::atomic<double> virtualNow{0.0};
+
+double realNow() {
+  using namespace std::chrono;
+  double since1970 = duration<double>(system_clock::now().time_since_epoch()).count();
+  return since1970 - Clock::referenceDateFrom1970;
+}
+
+}  // namespace
+
+namespace Clock {
+
+double now() {
+  return virtualMode.load(std::memory_order_acquire) ? virtualNow.load(std::memory_order_acquire)
+                                                     : realNow();
+}
+
+void useVirtual(double startInstant) {
+  virtualNow.store(startInstant, std::memory_order_release);
+  virtualMode.store(true, std::memory_order_release);
+}
+
+void useReal() { virtualMode.store(false, std::memory_order_release); }
+
+bool isVirtual() { return virtualMode.load(std::memory_order_acquire); }
+
+void advanceTo(double instant) {
+  if (!isVirtual()) return;
+  double current = virtualNow.load(std::memory_order_acquire);
+  while (instant > current &&
+         !virtualNow.compare_exchange_weak(current, instant, std::memory_order_acq_rel)) {
+  }
+}
+
+void advanceBy(double seconds) {
+  if (seconds > 0) advanceTo(virtualNow.load(std::memory_order_acquire) + seconds);
+}
+
+}  // namespace Clock

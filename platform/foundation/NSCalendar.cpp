@@ -1,0 +1,222 @@
+#include "platform/foundation/NSCalendar.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+#include <unicode/gregocal.h>
+
+#include "platform/foundation/Autoreleased.h"
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/NSDate.h"
+#include "platform/foundation/NSLocale.h"
+#include "platform/foundation/NSString.h"
+#include "platform/foundation/NSTimeZone.h"
+
+namespace {
+
+constexpr const char* gregorianIdentifier = "gregorian";
+
+int32_t icuAmount(NSInteger value) {
+  return static_cast<int32_t>(
+      std::clamp<NSInteger>(value, INT32_MIN / 2, INT32_MAX / 2));
+}
+
+bool isSet(NSInteger value) { return value != NSDateComponentUndefined; }
+
+NSDate* newDate(double instant) { return autoreleased(NSDate::make(instant)); }
+
+// The field order in which an addition carries: larger units first, as on the platform.
+struct FieldRule {
+  NSInteger NSDateComponents::Fields::*member;
+  UCalendarDateFields icuField;
+  NSCalendarUnit unit;
+  int32_t icuOffset;  // the platform counts months from 1, ICU from 0
+};
+
+constexpr FieldRule fieldRules[] = {
+    {&NSDateComponents::Fields::year, UCAL_YEAR, NSCalendarUnitYear, 0},
+    {&NSDateComponents::Fields::month, UCAL_MONTH, NSCalendarUnitMonth, -1},
+    {&NSDateComponents::Fields::day, UCAL_DATE, NSCalendarUnitDay, 0},
+    {&NSDateComponents::Fields::hour, UCAL_HOUR_OF_DAY, NSCalendarUnitHour, 0},
+    {&NSDateComponents::Fields::minute, UCAL_MINUTE, NSCalendarUnitMinute, 0},
+    {&NSDateComponents::Fields::second, UCAL_SECOND, NSCalendarUnitSecond, 0},
+    {&NSDateComponents::Fields::weekday, UCAL_DAY_OF_WEEK, NSCalendarUnitWeekday, 0},
+};
+
+rt::Ref<NSCalendar> makeCalendar(rt::Ref<NSTimeZone> zone, rt::Ref<NSLocale> locale) {
+  auto calendar = rt::adopt(static_cast<NSCalendar*>(rt::createInstance(NSCalendar::classObject())));
+  UErrorCode status = U_ZERO_ERROR;
+  calendar->calendar_ = std::make_unique<icu::GregorianCalendar>(
+      zone->rules()->icuZone(), locale->icuLocale(), status);
+  calendar->timeZone_ = std::move(zone);
+  calendar->locale_ = std::move(locale);
+  return calendar;
+}
+
+}  // namespace
+
+struct NSCalendarClassSide {
+  static id current(Class, SEL) { return autoreleased(NSCalendar::makeCurrent()); }
+  static id withIdentifier(Class, SEL, NSString* identifier) {
+    if (toUTF8(identifier) != gregorianIdentifier) return nil;
+    return autoreleased(NSCalendar::makeCurrent());
+  }
+  static id initWithIdentifier(NSCalendar* self, SEL, NSString* identifier) {
+    rt::Ref<NSCalendar> made = rt::adopt(self);
+    if (toUTF8(identifier) != gregorianIdentifier) return nil;
+    return NSCalendar::makeCurrent().leak();
+  }
+};
+
+rt::Ref<NSCalendar> NSCalendar::makeCurrent() {
+  return makeCalendar(NSTimeZone::defaultTimeZone(), NSLocale::currentLocale());
+}
+
+NSString* NSCalendar::calendarIdentifier() const {
+  return autoreleased(NSString::make(gregorianIdentifier));
+}
+
+NSTimeZone* NSCalendar::timeZone() {
+  std::lock_guard lock(mutex_);
+  return autoreleased(timeZone_);
+}
+
+void NSCalendar::setTimeZone(NSTimeZone* zone) {
+  rt::Ref<NSTimeZone> chosen(zone ? zone : NSTimeZone::defaultTimeZone());
+  std::lock_guard lock(mutex_);
+  calendar_->setTimeZone(chosen->rules()->icuZone());
+  timeZone_ = std::move(chosen);
+}
+
+NSLocale* NSCalendar::locale() {
+  std::lock_guard lock(mutex_);
+  return autoreleased(locale_);
+}
+
+void NSCalendar::setLocale(NSLocale* locale) {
+  rt::Ref<NSLocale> chosen(locale ? locale : NSLocale::currentLocale());
+  std::lock_guard lock(mutex_);
+  UErrorCode status = U_ZERO_ERROR;
+  auto rebuilt = std::make_unique<icu::GregorianCalendar>(timeZone_->rules()->icuZone(),
+                                                          chosen->icuLocale(), status);
+  if (U_SUCCESS(status)) calendar_ = std::move(rebuilt);
+  locale_ = std::move(chosen);
+}
+
+NSDateComponents::Fields NSCalendar::fields(NSCalendarUnit units, double instant) {
+  NSDateComponents::Fields fields;
+  std::lock_guard lock(mutex_);
+  UErrorCode status = U_ZERO_ERROR;
+  calendar_->setTime(std::floor(icuMillis(instant)), status);
+  for (const FieldRule& rule : fieldRules) {
+    if (!(units & rule.unit)) continue;
+    int32_t value = calendar_->get(rule.icuField, status);
+    if (U_SUCCESS(status)) fields.*rule.member = value - rule.icuOffset;
+  }
+  return fields;
+}
+
+double NSCalendar::instantFrom(const NSDateComponents::Fields& fields) {
+  std::lock_guard lock(mutex_);
+  calendar_->clear();
+  calendar_->set(UCAL_YEAR, 1);
+  for (const FieldRule& rule : fieldRules) {
+    NSInteger value = fields.*rule.member;
+    if (rule.icuField != UCAL_DAY_OF_WEEK && isSet(value))
+      calendar_->set(rule.icuField, icuAmount(value) + rule.icuOffset);
+  }
+  UErrorCode status = U_ZERO_ERROR;
+  double millis = calendar_->getTime(status);
+  return U_SUCCESS(status) ? instantFromIcuMillis(millis) : 0;
+}
+
+double NSCalendar::instantByAdding(const NSDateComponents::Fields& amounts, double instant) {
+  // ICU works in whole milliseconds; the rest of the instant is kept aside and survives, since
+  // every amount is whole.
+  double startMillis = std::floor(icuMillis(instant));
+  std::lock_guard lock(mutex_);
+  UErrorCode status = U_ZERO_ERROR;
+  calendar_->setTime(startMillis, status);
+  for (const FieldRule& rule : fieldRules) {
+    NSInteger amount = amounts.*rule.member;
+    if (rule.icuField != UCAL_DAY_OF_WEEK && isSet(amount) && amount != 0)
+      calendar_->add(rule.icuField, icuAmount(amount), status);
+  }
+  double endMillis = calendar_->getTime(status);
+  if (U_FAILURE(status)) return instant;
+  return instant + (endMillis - startMillis) / 1000.0;
+}
+
+double NSCalendar::startOfDay(double instant) {
+  std::lock_guard lock(mutex_);
+  UErrorCode status = U_ZERO_ERROR;
+  calendar_->setTime(std::floor(icuMillis(instant)), status);
+  calendar_->set(UCAL_HOUR_OF_DAY, 0);
+  calendar_->set(UCAL_MINUTE, 0);
+  calendar_->set(UCAL_SECOND, 0);
+  calendar_->set(UCAL_MILLISECOND, 0);
+  double millis = calendar_->getTime(status);
+  return U_SUCCESS(status) ? instantFromIcuMillis(millis) : instant;
+}
+
+NSDateComponents* NSCalendar::componentsFromDate(NSCalendarUnit units, NSDate* date) {
+  if (!date) return nil;
+  return autoreleased(NSDateComponents::make(fields(units, intervalOf(date))));
+}
+
+NSDate* NSCalendar::dateFromComponents(NSDateComponents* components) {
+  if (!components) return nil;
+  return newDate(instantFrom(components->fields_));
+}
+
+NSDate* NSCalendar::dateByAddingComponents(NSDateComponents* components, NSDate* date,
+                                           NSCalendarOptions) {
+  if (!components || !date) return nil;
+  return newDate(instantByAdding(components->fields_, intervalOf(date)));
+}
+
+NSDate* NSCalendar::startOfDayForDate(NSDate* date) {
+  if (!date) return nil;
+  return newDate(startOfDay(intervalOf(date)));
+}
+
+BOOL NSCalendar::isDateInSameDayAsDate(NSDate* date, NSDate* other) {
+  if (!date || !other) return NO;
+  return startOfDay(intervalOf(date)) == startOfDay(intervalOf(other));
+}
+
+BOOL NSCalendar::isDateInToday(NSDate* date) {
+  if (!date) return NO;
+  return startOfDay(intervalOf(date)) == startOfDay(Clock::now());
+}
+
+id NSCalendar::copy() {
+  rt::Ref<NSTimeZone> zone;
+  rt::Ref<NSLocale> locale;
+  {
+    std::lock_guard lock(mutex_);
+    zone = timeZone_;
+    locale = locale_;
+  }
+  return makeCalendar(std::move(zone), std::move(locale)).leak();
+}
+
+DEFERRO_IMPLEMENT(NSCalendar, NSObject) {
+  c.method<&NSCalendarClassSide::initWithIdentifier>("initWithCalendarIdentifier:")
+      .method<&NSCalendar::calendarIdentifier>("calendarIdentifier")
+      .method<&NSCalendar::timeZone>("timeZone")
+      .method<&NSCalendar::setTimeZone>("setTimeZone:")
+      .method<&NSCalendar::locale>("locale")
+      .method<&NSCalendar::setLocale>("setLocale:")
+      .method<&NSCalendar::componentsFromDate>("components:fromDate:")
+      .method<&NSCalendar::dateFromComponents>("dateFromComponents:")
+      .method<&NSCalendar::dateByAddingComponents>("dateByAddingComponents:toDate:options:")
+      .method<&NSCalendar::startOfDayForDate>("startOfDayForDate:")
+      .method<&NSCalendar::isDateInSameDayAsDate>("isDate:inSameDayAsDate:")
+      .method<&NSCalendar::isDateInToday>("isDateInToday:")
+      .method<&NSCalendar::copy>("copy");
+  c.classMethod<&NSCalendarClassSide::current>("currentCalendar")
+      .classMethod<&NSCalendarClassSide::current>("autoupdatingCurrentCalendar")
+      .classMethod<&NSCalendarClassSide::withIdentifier>("calendarWithIdentifier:");
+}

@@ -1,0 +1,75 @@
+// The Gregorian calendar on ICU: splits instants into fields in its time zone, builds instants
+// from fields, and adds amounts of fields without wrapping (an overflow carries into the next
+// larger unit). Safe to share between threads.
+#pragma once
+
+#include <memory>
+#include <mutex>
+
+#include <unicode/calendar.h>
+
+#include "platform/foundation/NSDateComponents.h"
+#include "platform/foundation/NSObjCRuntime.h"
+#include "platform/runtime/Objc.h"
+
+struct NSDate;
+struct NSLocale;
+struct NSString;
+struct NSTimeZone;
+
+using NSCalendarUnit = NSUInteger;
+inline constexpr NSCalendarUnit NSCalendarUnitEra = 1 << 1;
+inline constexpr NSCalendarUnit NSCalendarUnitYear = 1 << 2;
+inline constexpr NSCalendarUnit NSCalendarUnitMonth = 1 << 3;
+inline constexpr NSCalendarUnit NSCalendarUnitDay = 1 << 4;
+inline constexpr NSCalendarUnit NSCalendarUnitHour = 1 << 5;
+inline constexpr NSCalendarUnit NSCalendarUnitMinute = 1 << 6;
+inline constexpr NSCalendarUnit NSCalendarUnitSecond = 1 << 7;
+inline constexpr NSCalendarUnit NSCalendarUnitWeekday = 1 << 9;
+// The names of the releases before 10.10, same values.
+inline constexpr NSCalendarUnit NSYearCalendarUnit = NSCalendarUnitYear;
+inline constexpr NSCalendarUnit NSMonthCalendarUnit = NSCalendarUnitMonth;
+inline constexpr NSCalendarUnit NSDayCalendarUnit = NSCalendarUnitDay;
+inline constexpr NSCalendarUnit NSHourCalendarUnit = NSCalendarUnitHour;
+inline constexpr NSCalendarUnit NSMinuteCalendarUnit = NSCalendarUnitMinute;
+inline constexpr NSCalendarUnit NSSecondCalendarUnit = NSCalendarUnitSecond;
+inline constexpr NSCalendarUnit NSWeekdayCalendarUnit = NSCalendarUnitWeekday;
+
+using NSCalendarOptions = NSUInteger;
+
+struct NSCalendar : NSObject {
+  DEFERRO_OBJECT(NSCalendar, NSObject);
+
+  // A Gregorian calendar in the current locale and the default time zone of this moment.
+  static rt::Ref<NSCalendar> makeCurrent();
+
+  NSString* calendarIdentifier() const;
+  NSTimeZone* timeZone();
+  void setTimeZone(NSTimeZone* zone);
+  NSLocale* locale();
+  void setLocale(NSLocale* locale);
+
+  // Only the fields named by `units` are filled; weekday counts 1 for Sunday to 7 for Saturday.
+  NSDateComponents::Fields fields(NSCalendarUnit units, double instant);
+  // Unset fields take their smallest value (the year 1, January, the 1st, 00:00:00); values out
+  // of range carry over. The weekday is not used.
+  double instantFrom(const NSDateComponents::Fields& fields);
+  // Adds the set fields, larger units first; days and larger keep the wall-clock time, hours
+  // and smaller are exact amounts of time. Fractions of a second of `instant` carry over.
+  double instantByAdding(const NSDateComponents::Fields& amounts, double instant);
+  double startOfDay(double instant);
+
+  NSDateComponents* componentsFromDate(NSCalendarUnit units, NSDate* date);
+  NSDate* dateFromComponents(NSDateComponents* components);
+  NSDate* dateByAddingComponents(NSDateComponents* components, NSDate* date,
+                                 NSCalendarOptions options);
+  NSDate* startOfDayForDate(NSDate* date);
+  BOOL isDateInSameDayAsDate(NSDate* date, NSDate* other);
+  BOOL isDateInToday(NSDate* date);
+  id copy();
+
+  std::mutex mutex_;
+  std::unique_ptr<icu::Calendar> calendar_;
+  rt::Ref<NSTimeZone> timeZone_;
+  rt::Ref<NSLocale> locale_;
+};

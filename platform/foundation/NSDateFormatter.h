@@ -1,0 +1,65 @@
+// Formats dates as text and reads text back as dates, with a pattern (UTS #35) or with the
+// locale's styles, in a locale and a time zone, on ICU. The ICU formatter is built when first
+// needed and again only after a property changed. Reading is strict: the whole text must fit.
+#pragma once
+
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include <unicode/smpdtfmt.h>
+
+#include "platform/foundation/NSObjCRuntime.h"
+#include "platform/runtime/Objc.h"
+
+struct NSDate;
+struct NSLocale;
+struct NSString;
+struct NSTimeZone;
+
+enum NSDateFormatterStyle : NSUInteger {
+  NSDateFormatterNoStyle = 0,
+  NSDateFormatterShortStyle = 1,
+  NSDateFormatterMediumStyle = 2,
+  NSDateFormatterLongStyle = 3,
+  NSDateFormatterFullStyle = 4,
+};
+
+struct NSDateFormatter : NSObject {
+  DEFERRO_OBJECT(NSDateFormatter, NSObject);
+
+  // In the current locale and the default time zone of this moment, with no pattern.
+  static rt::Ref<NSDateFormatter> make();
+  // The locale's best pattern for the fields that `skeleton` names ("dMMMMyyyyHHmm").
+  static std::u16string patternFromTemplate(std::u16string_view skeleton, NSLocale* locale);
+
+  std::u16string formatted(double instant);
+  // False when the text does not read as a date, whole.
+  bool parsed(std::u16string_view text, double& instant);
+
+  NSString* dateFormat();
+  void setDateFormat(NSString* format);
+  NSLocale* locale();
+  void setLocale(NSLocale* locale);
+  NSTimeZone* timeZone();
+  void setTimeZone(NSTimeZone* zone);
+  NSDateFormatterStyle dateStyle();
+  void setDateStyle(NSDateFormatterStyle style);
+  NSDateFormatterStyle timeStyle();
+  void setTimeStyle(NSDateFormatterStyle style);
+  NSString* stringFromDate(NSDate* date);
+  NSDate* dateFromString(NSString* text);
+
+  void prepare();
+  // The formatter to use, built if a property changed since; call with mutex_ held.
+  icu::SimpleDateFormat* icuFormatter();
+
+  std::mutex mutex_;
+  std::unique_ptr<icu::SimpleDateFormat> formatter_;
+  std::u16string pattern_;
+  // A style other than none makes the locale's pattern for the styles take the place of pattern_.
+  NSDateFormatterStyle dateStyle_ = NSDateFormatterNoStyle;
+  NSDateFormatterStyle timeStyle_ = NSDateFormatterNoStyle;
+  rt::Ref<NSLocale> locale_;
+  rt::Ref<NSTimeZone> timeZone_;
+};

@@ -1,0 +1,86 @@
+#include "platform/foundation/NSLocale.h"
+
+#include <functional>
+
+#include "platform/foundation/Autoreleased.h"
+#include "platform/foundation/NSArray.h"
+#include "platform/foundation/NSString.h"
+#include "platform/foundation/ProcessSettings.h"
+
+namespace {
+
+NSString* newString(std::string_view text) { return autoreleased(NSString::make(text)); }
+
+}  // namespace
+
+struct NSLocaleClassSide {
+  static id withIdentifier(Class, SEL, NSString* identifier) {
+    return autoreleased(NSLocale::make(toUTF8(identifier)));
+  }
+  static id initWithIdentifier(NSLocale* self, SEL, NSString* identifier) {
+    self->setIdentifier(toUTF8(identifier));
+    return self;
+  }
+  static id current(Class, SEL) { return NSLocale::currentLocale(); }
+  static id system(Class, SEL) { return autoreleased(NSLocale::make("")); }
+  static id preferredLanguages(Class, SEL) {
+    std::vector<rt::Ref<NSString>> strings;
+    std::vector<id> objects;
+    for (const std::string& language : ProcessSettings::preferredLanguages()) {
+      strings.push_back(NSString::make(language));
+      objects.push_back(strings.back());
+    }
+    return autoreleased(NSArray::make(objects));
+  }
+};
+
+rt::Ref<NSLocale> NSLocale::make(std::string_view identifier) {
+  auto locale = rt::adopt(static_cast<NSLocale*>(rt::createInstance(classObject())));
+  locale->setIdentifier(std::string(identifier));
+  return locale;
+}
+
+void NSLocale::setIdentifier(std::string identifier) {
+  identifier_ = std::move(identifier);
+  icuLocale_ = icu::Locale::createCanonical(identifier_.c_str());
+}
+
+NSLocale* NSLocale::currentLocale() {
+  return autoreleased(make(ProcessSettings::currentLocaleIdentifier()));
+}
+
+icu::Locale icuLocaleOf(NSLocale* locale) {
+  if (locale) return locale->icuLocale();
+  return icu::Locale::createCanonical(ProcessSettings::currentLocaleIdentifier().c_str());
+}
+
+NSString* NSLocale::localeIdentifier() const { return newString(identifier_); }
+NSString* NSLocale::languageCode() const { return newString(icuLocale_.getLanguage()); }
+NSString* NSLocale::countryCode() const { return newString(icuLocale_.getCountry()); }
+
+BOOL NSLocale::isEqual(id other) const {
+  NSLocale* locale = rt::dynamicCast<NSLocale>(other);
+  return locale && locale->identifier_ == identifier_;
+}
+
+NSUInteger NSLocale::hash() const { return std::hash<std::string>()(identifier_); }
+
+NSString* NSLocale::description() const { return newString(identifier_); }
+
+id NSLocale::copy() { return rt::retainObject(this); }
+
+DEFERRO_IMPLEMENT(NSLocale, NSObject) {
+  c.method<&NSLocaleClassSide::initWithIdentifier>("initWithLocaleIdentifier:")
+      .method<&NSLocale::localeIdentifier>("localeIdentifier")
+      .method<&NSLocale::languageCode>("languageCode")
+      .method<&NSLocale::countryCode>("countryCode")
+      .method<&NSLocale::isEqual>("isEqual:")
+      .method<&NSLocale::hash>("hash")
+      .method<&NSLocale::description>("description")
+      .method<&NSLocale::copy>("copy");
+  c.classMethod<&NSLocaleClassSide::withIdentifier>("localeWithLocaleIdentifier:")
+      .classMethod<&NSLocaleClassSide::current>("currentLocale")
+      .classMethod<&NSLocaleClassSide::current>("autoupdatingCurrentLocale")
+      .classMethod<&NSLocaleClassSide::system>("systemLocale")
+      .classMethod<&NSLocaleClassSide::preferredLanguages>("preferredLanguages");
+}

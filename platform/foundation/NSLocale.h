@@ -1,0 +1,39 @@
+// A locale, named by its identifier ("de_DE", "en_US_POSIX"); the current locale and the
+// preferred languages are process settings (ProcessSettings.h).
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include <unicode/locid.h>
+
+#include "platform/foundation/NSObjCRuntime.h"
+#include "platform/runtime/Objc.h"
+
+struct NSString;
+
+struct NSLocale : NSObject {
+  DEFERRO_OBJECT(NSLocale, NSObject);
+
+  static rt::Ref<NSLocale> make(std::string_view identifier);
+  static NSLocale* currentLocale();
+
+  const std::string& identifier() const { return identifier_; }
+  const icu::Locale& icuLocale() const { return icuLocale_; }
+
+  NSString* localeIdentifier() const;
+  NSString* languageCode() const;
+  NSString* countryCode() const;
+  BOOL isEqual(id other) const;
+  NSUInteger hash() const;
+  NSString* description() const;
+  id copy();
+
+  void setIdentifier(std::string identifier);
+
+  std::string identifier_;
+  icu::Locale icuLocale_;
+};
+
+// The locale's ICU form, or the current locale's for nil.
+icu::Locale icuLocaleOf(NSLocale* locale);

@@ -1,0 +1,66 @@
+// A thread's run loop: fires the timers scheduled on it in the order of their fire dates (ties in
+// the order they were scheduled) and, on the main thread, runs the blocks of the main queue. On a
+// virtual clock a run jumps the clock from one timer to the next and never sleeps.
+#pragma once
+
+#include <condition_variable>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "platform/foundation/NSDate.h"
+#include "platform/foundation/NSObjCRuntime.h"
+#include "platform/runtime/Objc.h"
+
+struct NSString;
+struct NSTimer;
+
+extern NSString* const NSDefaultRunLoopMode;
+extern NSString* const NSRunLoopCommonModes;
+extern NSString* const NSModalPanelRunLoopMode;
+extern NSString* const NSEventTrackingRunLoopMode;
+
+struct NSRunLoop : NSObject {
+  DEFERRO_OBJECT(NSRunLoop, NSObject);
+
+  static NSRunLoop* main();
+  static NSRunLoop* current();
+
+  void addTimer(NSTimer* timer, NSString* mode);
+  void removeTimer(NSTimer* timer);
+  // Wakes a run that waits on the real clock, so that it looks at its work again.
+  void wake();
+
+  // Runs in `mode` until the clock reaches `limit` (seconds since 2001); on a virtual clock it
+  // ends with the clock at `limit`, unless `limit` is the distant future.
+  void runUntil(double limit, const std::string& mode);
+  void runFor(NSTimeInterval seconds);
+  // Does what is due now, without waiting; whether anything ran.
+  bool runPending(const std::string& mode);
+  // One pass: what is due, or else waits (jumps, on a virtual clock) for the next timer up to
+  // `limit` and fires it; false when there is nothing that could ever run.
+  bool runOnce(double limit, const std::string& mode);
+
+  void runUntilDate(NSDate* limit);
+  BOOL runModeBeforeDate(NSString* mode, NSDate* limit);
+  NSString* currentMode() const;
+
+  struct Scheduled {
+    rt::Ref<NSTimer> timer;
+    std::vector<std::string> modes;
+  };
+
+  bool firesIn(const Scheduled& entry, const std::string& mode) const;
+  // The earliest fire date among timers for `mode`, or infinity.
+  double nextFireInstant(const std::string& mode);
+  bool hasWorkFor(const std::string& mode);
+  void waitUntil(double instant);
+
+  bool isMain_ = false;
+  std::mutex mutex_;
+  std::condition_variable wakeUp_;
+  bool woken_ = false;
+  std::vector<Scheduled> timers_;
+  std::uint64_t nextSequence_ = 1;
+  std::vector<std::string> modeStack_;
+};

@@ -1,0 +1,140 @@
+#include "platform/foundation/NSTimeZone.h"
+
+#include <functional>
+#include <mutex>
+
+#include "platform/foundation/Autoreleased.h"
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/NSDate.h"
+#include "platform/foundation/NSString.h"
+#include "platform/foundation/ProcessSettings.h"
+
+namespace {
+
+NSTimeZone* handOut(rt::Ref<NSTimeZone> zone) { return zone ? autoreleased(std::move(zone)) : nil; }
+
+// defaultTimeZone is asked for on hot paths; one object per default zone saves making one each
+// time.
+class DefaultZoneObject {
+ public:
+  static NSTimeZone* current() {
+    auto rules = ProcessSettings::defaultTimeZone();
+    static std::mutex mutex;
+    static rt::Ref<NSTimeZone> cached;
+    rt::Ref<NSTimeZone> zone;
+    {
+      std::lock_guard lock(mutex);
+      if (!cached || cached->rules_ != rules) cached = NSTimeZone::make(rules);
+      zone = cached;
+    }
+    return autoreleased(std::move(zone));
+  }
+};
+
+}  // namespace
+
+struct NSTimeZoneClassSide {
+  static id withName(Class, SEL, NSString* name) { return handOut(NSTimeZone::named(toUTF8(name))); }
+  static id forSecondsFromGMT(Class, SEL, NSInteger seconds) {
+    auto rules = TimeZoneRules::fixed(seconds);
+    return rules ? handOut(NSTimeZone::make(std::move(rules))) : nil;
+  }
+  static id defaultZone(Class, SEL) { return NSTimeZone::defaultTimeZone(); }
+  static void setDefault(Class, SEL, NSTimeZone* zone) {
+    if (zone) ProcessSettings::setDefaultTimeZone(zone->rules());
+  }
+  static id systemZone(Class, SEL) { return handOut(NSTimeZone::make(TimeZoneRules::system())); }
+  static id localZone(Class, SEL) {
+    auto zone = NSTimeZone::make(nullptr);
+    zone->followsDefault_ = true;
+    return handOut(std::move(zone));
+  }
+};
+
+rt::Ref<NSTimeZone> NSTimeZone::make(std::shared_ptr<const TimeZoneRules> rules) {
+  auto zone = rt::adopt(static_cast<NSTimeZone*>(rt::createInstance(classObject())));
+  zone->rules_ = std::move(rules);
+  return zone;
+}
+
+rt::Ref<NSTimeZone> NSTimeZone::named(std::string_view name) {
+  auto rules = TimeZoneRules::named(name);
+  return rules ? make(std::move(rules)) : nullptr;
+}
+
+NSTimeZone* NSTimeZone::defaultTimeZone() { return DefaultZoneObject::current(); }
+
+std::shared_ptr<const TimeZoneRules> NSTimeZone::rules() const {
+  return followsDefault_ || !rules_ ? ProcessSettings::defaultTimeZone() : rules_;
+}
+
+std::shared_ptr<const TimeZoneRules> rulesOf(NSTimeZone* zone) {
+  return zone ? zone->rules() : ProcessSettings::defaultTimeZone();
+}
+
+NSString* NSTimeZone::name() const { return autoreleased(NSString::make(rules()->name())); }
+
+NSInteger NSTimeZone::secondsFromGMT() const { return rules()->secondsFromGMT(Clock::now()); }
+
+NSInteger NSTimeZone::secondsFromGMTForDate(NSDate* date) const {
+  double instant = intervalOf(date, Clock::now());
+  // A zone of its own answers from its rules directly: no shared pointer changes hands.
+  if (!followsDefault_ && rules_) return rules_->secondsFromGMT(instant);
+  return rules()->secondsFromGMT(instant);
+}
+
+BOOL NSTimeZone::isDaylightSavingTime() const {
+  return rules()->isDaylightSavingTime(Clock::now());
+}
+
+BOOL NSTimeZone::isDaylightSavingTimeForDate(NSDate* date) const {
+  return rules()->isDaylightSavingTime(intervalOf(date, Clock::now()));
+}
+
+NSString* NSTimeZone::abbreviation() const { return abbreviationForDate(nil); }
+
+NSString* NSTimeZone::abbreviationForDate(NSDate* date) const {
+  return autoreleased(NSString::make(rules()->abbreviation(intervalOf(date, Clock::now()))));
+}
+
+BOOL NSTimeZone::isEqual(id other) const {
+  NSTimeZone* zone = rt::dynamicCast<NSTimeZone>(other);
+  return zone && isEqualToTimeZone(zone);
+}
+
+BOOL NSTimeZone::isEqualToTimeZone(NSTimeZone* other) const {
+  return other && other->rules()->name() == rules()->name();
+}
+
+NSUInteger NSTimeZone::hash() const { return std::hash<std::string>()(rules()->name()); }
+
+NSString* NSTimeZone::description() const {
+  auto current = rules();
+  double now = Clock::now();
+  return autoreleased(NSString::make(current->name() + " (" + current->abbreviation(now) +
+                                     ") offset " + std::to_string(current->secondsFromGMT(now)) +
+                                     (current->isDaylightSavingTime(now) ? " (Daylight)" : "")));
+}
+
+id NSTimeZone::copy() { return rt::retainObject(this); }
+
+DEFERRO_IMPLEMENT(NSTimeZone, NSObject) {
+  c.method<&NSTimeZone::name>("name")
+      .method<&NSTimeZone::secondsFromGMT>("secondsFromGMT")
+      .method<&NSTimeZone::secondsFromGMTForDate>("secondsFromGMTForDate:")
+      .method<&NSTimeZone::isDaylightSavingTime>("isDaylightSavingTime")
+      .method<&NSTimeZone::isDaylightSavingTimeForDate>("isDaylightSavingTimeForDate:")
+      .method<&NSTimeZone::abbreviation>("abbreviation")
+      .method<&NSTimeZone::abbreviationForDate>("abbreviationForDate:")
+      .method<&NSTimeZone::isEqual>("isEqual:")
+      .method<&NSTimeZone::isEqualToTimeZone>("isEqualToTimeZone:")
+      .method<&NSTimeZone::hash>("hash")
+      .method<&NSTimeZone::description>("description")
+      .method<&NSTimeZone::copy>("copy");
+  c.classMethod<&NSTimeZoneClassSide::withName>("timeZoneWithName:")
+      .classMethod<&NSTimeZoneClassSide::forSecondsFromGMT>("timeZoneForSecondsFromGMT:")
+      .classMethod<&NSTimeZoneClassSide::defaultZone>("defaultTimeZone")
+      .classMethod<&NSTimeZoneClassSide::setDefault>("setDefaultTimeZone:")
+      .classMethod<&NSTimeZoneClassSide::systemZone>("systemTimeZone")
+      .classMethod<&NSTimeZoneClassSide::localZone>("localTimeZone");
+}

@@ -1,0 +1,116 @@
+// Time zones: offsets east and west of GMT, half hours, daylight saving and its switch, the
+// default zone as a process setting.
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "platform/foundation/NSDate.h"
+#include "platform/foundation/NSString.h"
+#include "platform/foundation/NSTimeZone.h"
+#include "tests/foundation/TimeTesting.h"
+
+using time_testing::utc;
+
+namespace {
+
+class NSTimeZoneTest : public time_testing::SettingsTest {};
+
+NSTimeZone* zoneNamed(const char* name) {
+  return rt::msg<NSTimeZone*>(NSTimeZone::classObject(), "timeZoneWithName:"_sel,
+                              NSString::make(name));
+}
+
+NSDate* dateAt(double instant) {
+  return rt::msg<NSDate*>(NSDate::classObject(), "dateWithTimeIntervalSinceReferenceDate:"_sel,
+                          instant);
+}
+
+}  // namespace
+
+TEST_F(NSTimeZoneTest, OffsetsAndDaylightSavingByZoneAndSeason) {
+  struct Case {
+    const char* zone;
+    double instant;
+    NSInteger offset;
+    bool daylight;
+  };
+  const double winter = utc(2015, 1, 15, 12), summer = utc(2015, 7, 15, 12);
+  const Case cases[] = {
+      {"GMT", summer, 0, false},
+      {"Europe/Berlin", winter, 3600, false},
+      {"Europe/Berlin", summer, 7200, true},
+      {"America/New_York", winter, -18000, false},
+      {"America/New_York", summer, -14400, true},
+      {"Asia/Kolkata", summer, 19800, false},
+      {"America/St_Johns", winter, -12600, false},
+      // Southern hemisphere: daylight saving in January, with a half-hour base offset.
+      {"Australia/Adelaide", winter, 37800, true},
+      {"Australia/Adelaide", summer, 34200, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.zone);
+    NSTimeZone* zone = zoneNamed(c.zone);
+    ASSERT_NE(zone, nil);
+    EXPECT_EQ(toUTF8(rt::msg<NSString*>(zone, "name"_sel)), c.zone);
+    EXPECT_EQ(rt::msg<NSInteger>(zone, "secondsFromGMTForDate:"_sel, dateAt(c.instant)), c.offset);
+    EXPECT_EQ(rt::msg<BOOL>(zone, "isDaylightSavingTimeForDate:"_sel, dateAt(c.instant)),
+              c.daylight);
+  }
+}
+
+TEST_F(NSTimeZoneTest, OffsetChangesAtTheExactSecondOfTheSwitch) {
+  // Berlin went to summer time at 01:00 UTC on 29 March 2015 and back at 01:00 UTC on 25 October.
+  auto berlin = NSTimeZone::named("Europe/Berlin");
+  EXPECT_EQ(berlin->secondsFromGMTForDate(dateAt(utc(2015, 3, 29, 0, 59, 59))), 3600);
+  EXPECT_EQ(berlin->secondsFromGMTForDate(dateAt(utc(2015, 3, 29, 1))), 7200);
+  EXPECT_EQ(berlin->secondsFromGMTForDate(dateAt(utc(2015, 10, 25, 0, 59, 59))), 7200);
+  EXPECT_EQ(berlin->secondsFromGMTForDate(dateAt(utc(2015, 10, 25, 1))), 3600);
+  EXPECT_EQ(toUTF8(rt::msg<NSString*>(NSTimeZone::named("America/New_York"),
+                                      "abbreviationForDate:"_sel, dateAt(utc(2015, 7, 1)))),
+            "EDT");
+}
+
+TEST_F(NSTimeZoneTest, UnknownNamesAndOutOfRangeOffsetsGiveNil) {
+  EXPECT_EQ(zoneNamed("Mars/Olympus_Mons"), nil);
+  EXPECT_EQ(zoneNamed(""), nil);
+  EXPECT_EQ(rt::msg<NSTimeZone*>(NSTimeZone::classObject(), "timeZoneWithName:"_sel, nil), nil);
+  EXPECT_EQ(rt::msg<NSTimeZone*>(NSTimeZone::classObject(), "timeZoneForSecondsFromGMT:"_sel,
+                                 NSInteger{19 * 3600}),
+            nil);
+}
+
+TEST_F(NSTimeZoneTest, FixedOffsetZonesAreNamedByTheirOffset) {
+  struct Case {
+    NSInteger seconds;
+    const char* name;
+  };
+  for (Case c : {Case{3600, "GMT+0100"}, Case{-19800, "GMT-0530"}, Case{0, "GMT"}}) {
+    NSTimeZone* zone = rt::msg<NSTimeZone*>(NSTimeZone::classObject(),
+                                            "timeZoneForSecondsFromGMT:"_sel, c.seconds);
+    ASSERT_NE(zone, nil);
+    EXPECT_EQ(toUTF8(zone->name()), c.name);
+    EXPECT_EQ(zone->secondsFromGMTForDate(dateAt(utc(2015, 7, 1))), c.seconds);
+  }
+}
+
+TEST_F(NSTimeZoneTest, DefaultZoneChangeReachesEveryThreadAndTheLocalZone) {
+  Class zones = NSTimeZone::classObject();
+  NSTimeZone* local = rt::msg<NSTimeZone*>(zones, "localTimeZone"_sel);
+  rt::msg<void>(zones, "setDefaultTimeZone:"_sel, zoneNamed("Asia/Tokyo"));
+  NSTimeZone* fixedBefore = rt::msg<NSTimeZone*>(zones, "defaultTimeZone"_sel);
+
+  std::string seenElsewhere;
+  std::thread([&] {
+    rt::AutoreleasePool pool;
+    seenElsewhere = toUTF8(rt::msg<NSTimeZone*>(zones, "defaultTimeZone"_sel)->name());
+  }).join();
+  EXPECT_EQ(seenElsewhere, "Asia/Tokyo");
+  EXPECT_EQ(toUTF8(local->name()), "Asia/Tokyo");
+
+  ASSERT_TRUE(ProcessSettings::setDefaultTimeZoneName("America/Chicago"));
+  EXPECT_FALSE(ProcessSettings::setDefaultTimeZoneName("Nowhere/Else"));
+  EXPECT_EQ(toUTF8(rt::msg<NSTimeZone*>(zones, "defaultTimeZone"_sel)->name()), "America/Chicago");
+  EXPECT_EQ(local->secondsFromGMTForDate(dateAt(utc(2015, 1, 1))), -21600);
+  // A zone handed out earlier stays the zone it was.
+  EXPECT_EQ(toUTF8(fixedBefore->name()), "Asia/Tokyo");
+}
