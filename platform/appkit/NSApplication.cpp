@@ -5,6 +5,7 @@
 
 #include "platform/appkit/AppKitValues.h"
 #include "platform/appkit/UIDriver.h"
+#include "platform/foundation/NSRunLoop.h"
 #include "platform/foundation/NSString.h"
 
 NSApplication* NSApp = nullptr;
@@ -20,9 +21,12 @@ std::string describe(NSWindow* window) {
   return "\"" + toUTF8(rt::msg<id>(window, "title"_sel)) + "\"";
 }
 
-// One pass of the main run loop: what is due now runs, the clock does not move. YES when
-// something ran.
-BOOL runMainLoopOnce() { return NO; }
+// One pass of the main run loop in the modal mode: what is due now runs (timers of that mode,
+// main-queue work), the clock does not move. YES when something ran.
+BOOL runMainLoopOnce() {
+  static const std::string modalMode = toUTF8(NSModalPanelRunLoopMode);
+  return NSRunLoop::main()->runPending(modalMode);
+}
 
 id targetForActionOnly(NSApplication* self, SEL, SEL action) {
   return self->targetForAction(action, nil, nil);

@@ -5,6 +5,8 @@
 #include "platform/appkit/NSToolbarItem.h"
 #include "platform/appkit/NSView.h"
 #include "platform/appkit/NSWindow.h"
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/NSRunLoop.h"
 #include "platform/foundation/NSString.h"
 
 namespace {
@@ -52,6 +54,33 @@ UIDriver::Step UIDriver::clicking(id title) {
 
 void UIDriver::click(id control) { rt::msg<void>(control, "performClick:"_sel, nil); }
 
+BOOL UIDriver::pick(id popUpButton, NSInteger index) {
+  return rt::msg<BOOL>(popUpButton, "_userSelectItemAtIndex:"_sel, index);
+}
+
+BOOL UIDriver::pickCell(id matrix, NSInteger row, NSInteger column) {
+  return rt::msg<BOOL>(matrix, "_userSelectCellAtRow:column:"_sel, row, column);
+}
+
+BOOL UIDriver::clickSegment(id segmentedControl, NSInteger segment) {
+  return rt::msg<BOOL>(segmentedControl, "_userClickSegment:"_sel, segment);
+}
+
+BOOL UIDriver::selectTab(id tabView, NSInteger index) {
+  return rt::msg<BOOL>(tabView, "_userSelectTabViewItemAtIndex:"_sel, index);
+}
+
+BOOL UIDriver::type(id textField, id text) {
+  return rt::msg<BOOL>(textField, "_userTypeString:"_sel, text);
+}
+
+BOOL UIDriver::stepUp(id stepper) { return rt::msg<BOOL>(stepper, "_userStepUp"_sel); }
+BOOL UIDriver::stepDown(id stepper) { return rt::msg<BOOL>(stepper, "_userStepDown"_sel); }
+
+BOOL UIDriver::setDate(id datePicker, id date) {
+  return rt::msg<BOOL>(datePicker, "_userSetDateValue:"_sel, date);
+}
+
 void UIDriver::choose(NSMenuItem* item) {
   NSMenu* menu = item ? item->menu() : nullptr;
   if (menu) rt::msg<void>(menu, "performActionForItemAtIndex:"_sel, menu->indexOfItem(item));
@@ -63,6 +92,10 @@ void UIDriver::clickToolbarItem(NSToolbarItem* item) {
 
 void UIDriver::chooseMenuForm(NSToolbarItem* item) {
   if (item) item->chooseMenuFormRepresentation();
+}
+
+void UIDriver::wait(double seconds) {
+  NSRunLoop::main()->runUntil(Clock::now() + seconds, toUTF8(NSModalPanelRunLoopMode));
 }
 
 BOOL UIDriver::pressKeyEquivalent(id key, NSUInteger modifierMask) {

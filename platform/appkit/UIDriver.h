@@ -37,11 +37,22 @@ class UIDriver {
   // none, so a script that no longer fits its dialog is loud.
   static Step clicking(id title);
 
-  // What a person does.
+  // What a person does. Each answers whether the control took it (NO for a disabled one).
   static void click(id control);
+  static BOOL pick(id popUpButton, NSInteger index);
+  static BOOL pickCell(id matrix, NSInteger row, NSInteger column);
+  static BOOL clickSegment(id segmentedControl, NSInteger segment);
+  static BOOL selectTab(id tabView, NSInteger index);
+  static BOOL type(id textField, id text);
+  static BOOL stepUp(id stepper);
+  static BOOL stepDown(id stepper);
+  static BOOL setDate(id datePicker, id date);
   static void choose(NSMenuItem* item);
   static void clickToolbarItem(NSToolbarItem* item);
   static void chooseMenuForm(NSToolbarItem* item);
+  // Lets `seconds` pass in the modal run: its timers fire as they come due (on a virtual clock
+  // the clock jumps from one to the next).
+  static void wait(double seconds);
   // A key equivalent, through the application's main menu; YES when an item was performed.
   static BOOL pressKeyEquivalent(id key, NSUInteger modifierMask);
 

@@ -1,0 +1,169 @@
+// Sheets and modal runs without a screen: the UI driver presses the panel's buttons, a button's
+// action ends the run with its code, and a run that nothing can answer ends with a fault instead
+// of hanging.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "platform/appkit/NSApplication.h"
+#include "platform/appkit/NSButton.h"
+#include "platform/appkit/NSPanel.h"
+#include "platform/appkit/UIDriver.h"
+#include "platform/foundation/NSString.h"
+#include "tests/support/FaultWatch.h"
+
+namespace {
+
+// Ends the modal run from its buttons' actions, the way a dialog controller does, and notes
+// how each sheet ended.
+struct SheetOwner : NSObject {
+  DEFERRO_OBJECT(SheetOwner, NSObject);
+  struct Ending {
+    id sheet;
+    NSInteger code;
+    void* context;
+  };
+  std::vector<Ending> endings;
+  void confirm(id) { rt::msg<void>(NSApp, "stopModalWithCode:"_sel, NSInteger{0}); }
+  void cancel(id) { rt::msg<void>(NSApp, "stopModalWithCode:"_sel, NSInteger{1}); }
+  void sheetDidEnd(id sheet, NSInteger code, void* context) {
+    endings.push_back({sheet, code, context});
+  }
+};
+
+template <class T>
+rt::Ref<T> make() {
+  return rt::adopt(rt::msg<T*>(T::classObject(), "new"_sel));
+}
+
+class ModalRun : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    rt::msg<void>(parent.get(), "setTitle:"_sel, "Compose"_ns);
+    rt::msg<void>(panel.get(), "setTitle:"_sel, "When"_ns);
+    addButton("Send Later", "confirm:"_sel);
+    addButton("Cancel", "cancel:"_sel);
+    remember = addButton("Remember", nullptr);
+    remember->setButtonType(NSSwitchButton);
+    parent->makeKeyAndOrderFront(nil);
+  }
+  void TearDown() override { app->setDriver(nullptr); }
+
+  NSButton* addButton(const char* title, SEL action) {
+    auto button = rt::adopt(rt::msg<NSButton*>(rt::msg<id>(NSButton::classObject(), "alloc"_sel),
+                                               "initWithFrame:"_sel, NSMakeRect(0, 0, 80, 24)));
+    rt::msg<void>(button.get(), "setTitle:"_sel, NSString::make(title).get());
+    rt::msg<void>(button.get(), "setTarget:"_sel, static_cast<id>(owner.get()));
+    rt::msg<void>(button.get(), "setAction:"_sel, action);
+    panel->contentView()->addSubview(button.get());
+    return button.get();
+  }
+
+  UIDriver& installDriver() {
+    auto driver = std::make_shared<UIDriver>();
+    app->setDriver(driver);
+    return *driver;
+  }
+
+  NSApplication* app = NSApplication::shared();
+  rt::Ref<SheetOwner> owner = make<SheetOwner>();
+  rt::Ref<NSWindow> parent = make<NSWindow>();
+  rt::Ref<NSPanel> panel = make<NSPanel>();
+  NSButton* remember = nullptr;
+};
+
+TEST_F(ModalRun, DriverAnswersASheetAndTheDidEndSelectorGetsTheButtonsCode) {
+  struct Case {
+    const char* button;
+    NSInteger code;
+  };
+  for (Case c : {Case{"Send Later", 0}, Case{"Cancel", 1}}) {
+    int context = 0;
+    std::vector<NSWindow*> seen;
+    installDriver()
+        .then([&](NSWindow* window) {
+          seen.push_back(window);
+          EXPECT_EQ(app->keyWindow(), window);
+          EXPECT_EQ(parent->attachedSheet(), window);
+          UIDriver::click(UIDriver::viewWithTitle(window, "Remember"_ns));
+        })
+        .then(UIDriver::clicking(NSString::make(c.button).get()));
+    rt::msg<void>(app, "beginSheet:modalForWindow:modalDelegate:didEndSelector:contextInfo:"_sel,
+                  static_cast<id>(panel.get()), static_cast<id>(parent.get()),
+                  static_cast<id>(owner.get()), "sheetDidEnd:returnCode:contextInfo:"_sel,
+                  static_cast<void*>(&context));
+
+    NSInteger code = rt::msg<NSInteger>(app, "runModalForWindow:"_sel, static_cast<id>(panel.get()));
+    EXPECT_EQ(code, c.code) << c.button;
+    // The run went on after the first step, which ticked the check box.
+    EXPECT_EQ(seen, std::vector<NSWindow*>{panel.get()});
+    EXPECT_EQ(remember->state(), NSOnState);
+    EXPECT_EQ(app->modalWindow(), nil);
+
+    rt::msg<void>(app, "endSheet:returnCode:"_sel, static_cast<id>(panel.get()), code);
+    ASSERT_EQ(owner->endings.size(), 1u);
+    EXPECT_EQ(owner->endings[0].sheet, panel.get());
+    EXPECT_EQ(owner->endings[0].code, c.code);
+    EXPECT_EQ(owner->endings[0].context, &context);
+    EXPECT_EQ(parent->attachedSheet(), nil);
+    EXPECT_EQ(panel->sheetParent(), nil);
+
+    panel->orderOut(nil);
+    EXPECT_TRUE(parent->isKeyWindow()) << "the key focus returns to the window under the sheet";
+    owner->endings.clear();
+    remember->setState(NSOffState);
+  }
+}
+
+TEST_F(ModalRun, RunThatNothingAnswersIsAbortedWithAFault) {
+  {
+    testing_support::ExpectFaults faults;
+    EXPECT_EQ(app->runModalForWindow(panel.get()), NSModalResponseAbort);
+    ASSERT_EQ(faults.count(), 1u);
+    EXPECT_NE(faults.lines()[0].find("no UI driver"), std::string::npos) << faults.lines()[0];
+  }
+  // A driver whose steps run out before an action stops the run is no better.
+  installDriver().then([](NSWindow* window) {
+    UIDriver::click(UIDriver::viewWithTitle(window, "Remember"_ns));
+  });
+  testing_support::ExpectFaults faults;
+  EXPECT_EQ(app->runModalForWindow(panel.get()), NSModalResponseAbort);
+  EXPECT_EQ(faults.count(), 1u);
+  EXPECT_EQ(remember->state(), NSOnState);
+  EXPECT_EQ(app->modalWindow(), nil);
+}
+
+TEST_F(ModalRun, SecondRunForTheSameWindowIsRefusedWhileOthersNest) {
+  auto alert = make<NSPanel>();
+  auto ok = rt::adopt(rt::msg<NSButton*>(rt::msg<id>(NSButton::classObject(), "alloc"_sel),
+                                         "initWithFrame:"_sel, NSMakeRect(0, 0, 80, 24)));
+  rt::msg<void>(ok.get(), "setTitle:"_sel, "OK"_ns);
+  rt::msg<void>(ok.get(), "setTarget:"_sel, static_cast<id>(owner.get()));
+  rt::msg<void>(ok.get(), "setAction:"_sel, "confirm:"_sel);
+  alert->contentView()->addSubview(ok.get());
+
+  NSInteger nested = 99;
+  installDriver()
+      .then([&](NSWindow* window) {
+        testing_support::ExpectFaults faults;
+        EXPECT_EQ(app->runModalForWindow(window), NSModalResponseAbort);
+        EXPECT_EQ(faults.count(), 1u);
+      })
+      .then([&](NSWindow*) { nested = app->runModalForWindow(alert.get()); })
+      .then(UIDriver::clicking("OK"_ns))
+      .then([&](NSWindow* window) {
+        EXPECT_EQ(window, panel.get()) << "the outer run resumes after the nested one";
+        UIDriver::click(UIDriver::viewWithTitle(window, "Cancel"_ns));
+      });
+  EXPECT_EQ(app->runModalForWindow(panel.get()), 1);
+  EXPECT_EQ(nested, 0);
+}
+
+}  // namespace
+
+DEFERRO_IMPLEMENT(SheetOwner, NSObject) {
+  c.method<&SheetOwner::confirm>("confirm:")
+      .method<&SheetOwner::cancel>("cancel:")
+      .method<&SheetOwner::sheetDidEnd>("sheetDidEnd:returnCode:contextInfo:");
+}

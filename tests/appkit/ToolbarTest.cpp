@@ -1,0 +1,163 @@
+// The toolbar's conversation with its delegate (which identifiers, which item for each, for the
+// toolbar or for the palette), validation of its items on refresh, and what a click on an item's
+// view or a choice of its menu form sends.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/appkit/NSApplication.h"
+#include "platform/appkit/NSButton.h"
+#include "platform/appkit/NSToolbar.h"
+#include "platform/appkit/UIDriver.h"
+#include "platform/foundation/NSArray.h"
+#include "platform/foundation/NSString.h"
+
+namespace {
+
+struct ItemTarget : NSObject {
+  DEFERRO_OBJECT(ItemTarget, NSObject);
+  std::vector<id> senders;
+  void schedule(id sender) { senders.push_back(sender); }
+};
+
+// Answers validateToolbarItem: with `enable`, as a compose editor does with its send state.
+struct ItemValidator : ItemTarget {
+  DEFERRO_OBJECT(ItemValidator, ItemTarget);
+  BOOL enable = NO;
+  BOOL validateToolbarItem(id) { return enable; }
+};
+
+struct ToolbarOwner : NSObject {
+  DEFERRO_OBJECT(ToolbarOwner, NSObject);
+  std::vector<std::pair<std::string, BOOL>> asked;  // identifier, willBeInserted
+  id itemTarget = nil;
+
+  id defaults(id) { return rt::autoreleaseObject(NSArray::make({"A"_ns, NSToolbarSpaceItemIdentifier, "Missing"_ns, "B"_ns}).leak()); }
+  id allowed(id) { return rt::autoreleaseObject(NSArray::make({"A"_ns, "B"_ns, "C"_ns}).leak()); }
+  id item(id, id identifier, BOOL willBeInserted) {
+    asked.emplace_back(toUTF8(identifier), willBeInserted);
+    if (toUTF8(identifier) == "Missing") return nil;
+    auto made = rt::adopt(rt::msg<NSToolbarItem*>(rt::msg<id>(NSToolbarItem::classObject(), "alloc"_sel),
+                                                  "initWithItemIdentifier:"_sel, identifier));
+    rt::msg<void>(made.get(), "setLabel:"_sel, identifier);
+    rt::msg<void>(made.get(), "setTarget:"_sel, itemTarget);
+    rt::msg<void>(made.get(), "setAction:"_sel, "schedule:"_sel);
+    return rt::autoreleaseObject(made.leak());
+  }
+};
+
+template <class T>
+rt::Ref<T> make() {
+  return rt::adopt(rt::msg<T*>(T::classObject(), "new"_sel));
+}
+
+std::vector<std::string> identifiersOf(id items) {
+  std::vector<std::string> identifiers;
+  for (id item : *static_cast<NSArray*>(items))
+    identifiers.push_back(toUTF8(rt::msg<id>(item, "itemIdentifier"_sel)));
+  return identifiers;
+}
+
+class Toolbar : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    rt::msg<void>(toolbar.get(), "setDelegate:"_sel, static_cast<id>(owner.get()));
+  }
+  rt::Ref<ToolbarOwner> owner = make<ToolbarOwner>();
+  rt::Ref<NSToolbar> toolbar = rt::adopt(rt::msg<NSToolbar*>(
+      rt::msg<id>(NSToolbar::classObject(), "alloc"_sel), "initWithIdentifier:"_sel, "Compose"_ns));
+  rt::Ref<NSWindow> window = make<NSWindow>();
+};
+
+TEST_F(Toolbar, ToolbarTakesTheDefaultsAndThePaletteTheAllowedIdentifiers) {
+  window->setToolbar(toolbar.get());
+  // The standard space is the toolbar's own; an identifier without an item leaves no gap.
+  EXPECT_EQ(identifiersOf(rt::msg<id>(toolbar.get(), "items"_sel)),
+            (std::vector<std::string>{"A", "NSToolbarSpaceItem", "B"}));
+  EXPECT_EQ(owner->asked, (std::vector<std::pair<std::string, BOOL>>{
+                              {"A", YES}, {"Missing", YES}, {"B", YES}}));
+
+  owner->asked.clear();
+  id palette = rt::msg<id>(toolbar.get(), "_customizationPaletteItems"_sel);
+  EXPECT_EQ(identifiersOf(palette), (std::vector<std::string>{"A", "B", "C"}));
+  EXPECT_EQ(owner->asked,
+            (std::vector<std::pair<std::string, BOOL>>{{"A", NO}, {"B", NO}, {"C", NO}}));
+  // Palette items are new ones, not the toolbar's.
+  EXPECT_NE(static_cast<NSArray*>(palette)->objectAtIndex(0),
+            toolbar->itemList()[0].get());
+}
+
+TEST_F(Toolbar, RefreshValidatesEveryItemThroughItsTarget) {
+  auto validator = make<ItemValidator>();
+  auto plain = make<ItemTarget>();
+  auto deaf = make<NSObject>();
+  owner->itemTarget = validator.get();
+  window->setToolbar(toolbar.get());
+  NSToolbarItem* a = toolbar->itemList()[0].get();
+  NSToolbarItem* b = toolbar->itemList()[2].get();
+  rt::msg<void>(b, "setTarget:"_sel, static_cast<id>(plain.get()));
+
+  struct Case {
+    BOOL validatorSays;
+    id bTarget;
+    BOOL aEnabled, bEnabled;
+  };
+  for (Case c : {Case{NO, plain.get(), NO, YES}, Case{YES, deaf.get(), YES, NO},
+                 Case{NO, nil, NO, NO}}) {
+    validator->enable = c.validatorSays;
+    b->setTarget(c.bTarget);
+    toolbar->validateVisibleItems();
+    EXPECT_EQ(a->isEnabled(), c.aEnabled);
+    EXPECT_EQ(b->isEnabled(), c.bEnabled);
+  }
+}
+
+TEST_F(Toolbar, ClickOnTheViewAndChoiceOfTheMenuFormSendTheItemsAction) {
+  auto target = make<ItemTarget>();
+  auto item = rt::adopt(rt::msg<NSToolbarItem*>(rt::msg<id>(NSToolbarItem::classObject(), "alloc"_sel),
+                                                "initWithItemIdentifier:"_sel, "Deferred"_ns));
+  auto button = rt::adopt(rt::msg<NSButton*>(rt::msg<id>(NSButton::classObject(), "alloc"_sel),
+                                             "initWithFrame:"_sel, NSMakeRect(0, 0, 42, 25)));
+  // The view is set before the target and action, which the item still passes on to it.
+  rt::msg<void>(item.get(), "setView:"_sel, static_cast<id>(button.get()));
+  rt::msg<void>(item.get(), "setTarget:"_sel, static_cast<id>(target.get()));
+  rt::msg<void>(item.get(), "setAction:"_sel, "schedule:"_sel);
+
+  UIDriver::clickToolbarItem(item.get());
+  ASSERT_EQ(target->senders.size(), 1u);
+  EXPECT_EQ(target->senders[0], button.get());
+
+  // Without a menu form of its own the item stands in for itself.
+  UIDriver::chooseMenuForm(item.get());
+  ASSERT_EQ(target->senders.size(), 2u);
+  EXPECT_EQ(target->senders[1], item.get());
+
+  auto menuForm = rt::adopt(rt::msg<NSMenuItem*>(rt::msg<id>(NSMenuItem::classObject(), "alloc"_sel),
+                                                 "initWithTitle:action:keyEquivalent:"_sel,
+                                                 "Deferred"_ns, "schedule:"_sel, ""_ns));
+  menuForm->setTarget(target.get());
+  item->setMenuFormRepresentation(menuForm.get());
+  UIDriver::chooseMenuForm(item.get());
+  ASSERT_EQ(target->senders.size(), 3u);
+  EXPECT_EQ(target->senders[2], menuForm.get());
+
+  // A disabled item sends nothing, by click or by menu.
+  item->setEnabled(NO);
+  UIDriver::clickToolbarItem(item.get());
+  UIDriver::chooseMenuForm(item.get());
+  EXPECT_EQ(target->senders.size(), 3u);
+}
+
+}  // namespace
+
+DEFERRO_IMPLEMENT(ItemTarget, NSObject) { c.method<&ItemTarget::schedule>("schedule:"); }
+DEFERRO_IMPLEMENT(ItemValidator, ItemTarget) {
+  c.method<&ItemValidator::validateToolbarItem>("validateToolbarItem:");
+}
+DEFERRO_IMPLEMENT(ToolbarOwner, NSObject) {
+  c.method<&ToolbarOwner::defaults>("toolbarDefaultItemIdentifiers:")
+      .method<&ToolbarOwner::allowed>("toolbarAllowedItemIdentifiers:")
+      .method<&ToolbarOwner::item>("toolbar:itemForItemIdentifier:willBeInsertedIntoToolbar:");
+}
