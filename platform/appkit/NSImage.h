@@ -1,0 +1,34 @@
+// A picture by name or from a file: its size in points, the file it came from, and whether it
+// is a template (a shape that takes its colour from where it is shown). Nothing is drawn yet.
+#pragma once
+
+#include "platform/foundation/NSGeometry.h"
+#include "platform/runtime/Objc.h"
+
+struct NSImage : NSObject {
+  DEFERRO_OBJECT(NSImage, NSObject);
+
+  // The image registered under `name`, or else the image resource of that name in the main
+  // bundle, registered under the name from then on; nil when there is neither. A name that
+  // ends in "Template" gives a template image.
+  static id imageNamed(Class self, SEL, id name);
+
+  id initWithSize(NSSize size);
+  // Nil when the file cannot be read or holds no image.
+  id initWithContentsOfFile(id path);
+
+  NSSize size() const { return size_; }
+  void setSize(NSSize size) { size_ = size; }
+  id name() const { return name_.get(); }
+  // Registers the image under the name, unless another image has it already (then NO).
+  BOOL setName(id name);
+  id path() const { return path_.get(); }
+  BOOL isTemplate() const { return template_; }
+  void setTemplate(BOOL isTemplate) { template_ = isTemplate; }
+
+ private:
+  rt::Ref<NSObject> name_;
+  rt::Ref<NSObject> path_;
+  NSSize size_{};
+  BOOL template_ = NO;
+};

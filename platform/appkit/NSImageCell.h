@@ -1,0 +1,47 @@
+// A cell that shows an image and nothing a person acts on: it has no target or action.
+#pragma once
+
+#include "platform/appkit/NSCell.h"
+
+enum NSImageAlignment : NSUInteger {
+  NSImageAlignCenter = 0,
+  NSImageAlignTop = 1,
+  NSImageAlignTopLeft = 2,
+  NSImageAlignTopRight = 3,
+  NSImageAlignLeft = 4,
+  NSImageAlignBottom = 5,
+  NSImageAlignBottomLeft = 6,
+  NSImageAlignBottomRight = 7,
+  NSImageAlignRight = 8,
+};
+
+enum NSImageFrameStyle : NSUInteger {
+  NSImageFrameNone = 0,
+  NSImageFramePhoto = 1,
+  NSImageFrameGrayBezel = 2,
+  NSImageFrameGroove = 3,
+  NSImageFrameButton = 4,
+};
+
+struct NSImageCell : NSCell {
+  DEFERRO_OBJECT(NSImageCell, NSCell);
+
+  id init();
+  // The value of an image cell is its image.
+  id objectValue() const { return image_.get(); }
+  void setObjectValue(id image) { rt::msg<void>(this, "setImage:"_sel, image); }
+  NSImageScaling imageScaling() const { return imageScaling_; }
+  void setImageScaling(NSImageScaling scaling) { imageScaling_ = scaling; }
+  NSImageAlignment imageAlignment() const { return imageAlignment_; }
+  void setImageAlignment(NSImageAlignment alignment) { imageAlignment_ = alignment; }
+  NSImageFrameStyle imageFrameStyle() const { return imageFrameStyle_; }
+  void setImageFrameStyle(NSImageFrameStyle style) { imageFrameStyle_ = style; }
+
+ protected:
+  void copyStateFrom(const NSCell& other) override;
+
+ private:
+  NSImageScaling imageScaling_ = NSImageScaleProportionallyDown;
+  NSImageAlignment imageAlignment_ = NSImageAlignCenter;
+  NSImageFrameStyle imageFrameStyle_ = NSImageFrameNone;
+};

@@ -1,0 +1,3 @@
+#include "platform/appkit/NSTableHeaderCell.h"
+
+DEFERRO_IMPLEMENT(NSTableHeaderCell, NSTextFieldCell) {}

@@ -1,0 +1,8 @@
+// The cell at the top of a table column that shows the column's title.
+#pragma once
+
+#include "platform/appkit/NSTextFieldCell.h"
+
+struct NSTableHeaderCell : NSTextFieldCell {
+  DEFERRO_OBJECT(NSTableHeaderCell, NSTextFieldCell);
+};

@@ -1,0 +1,44 @@
+// A table of rows and columns whose contents come from a data source: the table keeps its
+// columns, asks the data source for the number of rows and each row's values, and shows each
+// value through a copy of its column's data cell.
+#pragma once
+
+#include <vector>
+
+#include "platform/appkit/NSControl.h"
+#include "platform/appkit/NSTableColumn.h"
+
+struct NSTableView : NSControl {
+  DEFERRO_OBJECT(NSTableView, NSControl);
+  ~NSTableView() override;
+
+  id tableColumns() const;
+  NSInteger numberOfColumns() const { return static_cast<NSInteger>(columns_.size()); }
+  void addTableColumn(NSTableColumn* column);
+  void removeTableColumn(NSTableColumn* column);
+  id tableColumnWithIdentifier(id identifier) const;
+  // -1 when no column has the identifier.
+  NSInteger columnWithIdentifier(id identifier) const;
+
+  id dataSource() const { return dataSource_; }
+  void setDataSource(id dataSource) { dataSource_ = dataSource; }
+  id delegate() const { return delegate_; }
+  void setDelegate(id delegate) { delegate_ = delegate; }
+  double rowHeight() const { return rowHeight_; }
+  void setRowHeight(double height) { rowHeight_ = height; }
+
+  // The data source's numberOfRowsInTableView:, or 0 without one.
+  NSInteger numberOfRows();
+  // The rows are asked for whenever they are shown, so there is nothing to forget.
+  void reloadData() {}
+  // The cell that shows (column, row): a copy of the column's data cell (or of the one the
+  // delegate gives for the row) holding the data source's value, after the delegate's
+  // tableView:willDisplayCell:forTableColumn:row:. Nil outside the table.
+  id preparedCellAtColumnRow(NSInteger column, NSInteger row);
+
+ private:
+  std::vector<rt::Ref<NSTableColumn>> columns_;
+  id dataSource_ = nullptr;  // not retained
+  id delegate_ = nullptr;    // not retained
+  double rowHeight_ = 17;
+};
