@@ -9,13 +9,13 @@
 #include <unicode/calendar.h>
 
 #include "platform/foundation/NSDateComponents.h"
+#include "platform/foundation/NSLocale.h"
 #include "platform/foundation/NSObjCRuntime.h"
+#include "platform/foundation/NSTimeZone.h"
 #include "platform/runtime/Objc.h"
 
 struct NSDate;
-struct NSLocale;
 struct NSString;
-struct NSTimeZone;
 
 using NSCalendarUnit = NSUInteger;
 inline constexpr NSCalendarUnit NSCalendarUnitEra = 1 << 1;

@@ -9,13 +9,13 @@
 
 #include <unicode/smpdtfmt.h>
 
+#include "platform/foundation/NSLocale.h"
 #include "platform/foundation/NSObjCRuntime.h"
+#include "platform/foundation/NSTimeZone.h"
 #include "platform/runtime/Objc.h"
 
 struct NSDate;
-struct NSLocale;
 struct NSString;
-struct NSTimeZone;
 
 enum NSDateFormatterStyle : NSUInteger {
   NSDateFormatterNoStyle = 0,

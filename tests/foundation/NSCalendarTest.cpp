@@ -1,0 +1,149 @@
+// The Gregorian calendar: splitting instants in different zones, building them back, and adding
+// amounts without wrapping, across midnight and across a clock change.
+#include <gtest/gtest.h>
+
+#include "platform/foundation/NSCalendar.h"
+#include "platform/foundation/NSDate.h"
+#include "platform/foundation/NSString.h"
+#include "platform/foundation/NSTimeZone.h"
+#include "tests/foundation/TimeTesting.h"
+
+using time_testing::utc;
+using Fields = NSDateComponents::Fields;
+
+namespace {
+
+class NSCalendarTest : public time_testing::SettingsTest {
+ protected:
+  static rt::Ref<NSCalendar> calendarIn(const char* zone) {
+    auto calendar = NSCalendar::makeCurrent();
+    calendar->setTimeZone(NSTimeZone::named(zone).get());
+    return calendar;
+  }
+};
+
+constexpr NSCalendarUnit allUnits = NSCalendarUnitYear | NSCalendarUnitMonth | NSCalendarUnitDay |
+                                    NSCalendarUnitHour | NSCalendarUnitMinute |
+                                    NSCalendarUnitSecond | NSCalendarUnitWeekday;
+
+}  // namespace
+
+TEST_F(NSCalendarTest, OneInstantSplitsIntoLocalFieldsOfEachZone) {
+  struct Case {
+    const char* zone;
+    Fields expected;
+  };
+  // Tuesday 3 March 2015, 13:05:09 UTC.
+  const double instant = utc(2015, 3, 3, 13, 5, 9);
+  const Case cases[] = {
+      {"Europe/Berlin", {2015, 3, 3, 14, 5, 9, 3}},
+      {"America/New_York", {2015, 3, 3, 8, 5, 9, 3}},
+      {"Asia/Kolkata", {2015, 3, 3, 18, 35, 9, 3}},
+      {"Pacific/Kiritimati", {2015, 3, 4, 3, 5, 9, 4}},
+      {"Pacific/Pago_Pago", {2015, 3, 3, 2, 5, 9, 3}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.zone);
+    auto calendar = calendarIn(c.zone);
+    NSDateComponents* parts = rt::msg<NSDateComponents*>(
+        calendar, "components:fromDate:"_sel, allUnits, NSDate::make(instant));
+    ASSERT_NE(parts, nil);
+    EXPECT_EQ(rt::msg<NSInteger>(parts, "year"_sel), c.expected.year);
+    EXPECT_EQ(rt::msg<NSInteger>(parts, "month"_sel), c.expected.month);
+    EXPECT_EQ(rt::msg<NSInteger>(parts, "day"_sel), c.expected.day);
+    EXPECT_EQ(rt::msg<NSInteger>(parts, "hour"_sel), c.expected.hour);
+    EXPECT_EQ(rt::msg<NSInteger>(parts, "minute"_sel), c.expected.minute);
+    EXPECT_EQ(rt::msg<NSInteger>(parts, "second"_sel), c.expected.second);
+    EXPECT_EQ(rt::msg<NSInteger>(parts, "weekday"_sel), c.expected.weekday);
+  }
+}
+
+TEST_F(NSCalendarTest, OnlyTheAskedUnitsAreFilled) {
+  Fields fields = calendarIn("GMT")->fields(NSCalendarUnitHour | NSCalendarUnitMinute,
+                                            utc(2015, 3, 3, 23, 59, 59.999));
+  EXPECT_EQ(fields.hour, 23);
+  EXPECT_EQ(fields.minute, 59);
+  EXPECT_EQ(fields.year, NSDateComponentUndefined);
+  EXPECT_EQ(fields.second, NSDateComponentUndefined);
+  EXPECT_EQ(fields.weekday, NSDateComponentUndefined);
+}
+
+TEST_F(NSCalendarTest, CurrentCalendarTakesTheDefaultZoneOfTheMomentItIsMade) {
+  ProcessSettings::setDefaultTimeZoneName("Asia/Tokyo");
+  auto tokyo = rt::Ref<NSCalendar>(rt::msg<NSCalendar*>(NSCalendar::classObject(), "currentCalendar"_sel));
+  ProcessSettings::setDefaultTimeZoneName("Europe/London");
+  auto london = NSCalendar::makeCurrent();
+  double instant = utc(2015, 1, 1, 12);
+  EXPECT_EQ(tokyo->fields(NSCalendarUnitHour, instant).hour, 21);
+  EXPECT_EQ(london->fields(NSCalendarUnitHour, instant).hour, 12);
+  EXPECT_EQ(toUTF8(tokyo->timeZone()->name()), "Asia/Tokyo");
+}
+
+TEST_F(NSCalendarTest, AddingCarriesIntoLargerUnitsInsteadOfWrapping) {
+  struct Case {
+    const char* what;
+    double from;
+    Fields amounts;
+    double expected;
+  };
+  Fields thirtyMinutes, lessTime, oneDay, oneMonth, twentyFourHours;
+  thirtyMinutes.minute = 30;
+  // The dialog's "same time tomorrow" amounts: differences that may be negative.
+  lessTime.day = 1;
+  lessTime.hour = 8 - 10;
+  lessTime.minute = 0 - 15;
+  lessTime.second = 0 - 20;
+  oneDay.day = 1;
+  oneMonth.month = 1;
+  twentyFourHours.hour = 24;
+  const Case cases[] = {
+      {"across midnight", utc(2015, 3, 3, 23, 50), thirtyMinutes, utc(2015, 3, 4, 0, 20)},
+      {"across the year", utc(2015, 12, 31, 23, 50), thirtyMinutes, utc(2016, 1, 1, 0, 20)},
+      {"negative parts", utc(2015, 3, 3, 10, 15, 20), lessTime, utc(2015, 3, 4, 8)},
+      {"month end pins the day", utc(2015, 1, 31, 12), oneMonth, utc(2015, 2, 28, 12)},
+      {"fraction of a second stays", utc(2015, 3, 3, 23, 50, 0.123456), thirtyMinutes,
+       utc(2015, 3, 4, 0, 20, 0.123456)},
+  };
+  auto calendar = calendarIn("GMT");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_DOUBLE_EQ(calendar->instantByAdding(c.amounts, c.from), c.expected);
+  }
+
+  // Berlin moves its clocks from 02:00 to 03:00 on 29 March 2015: a day keeps the wall-clock
+  // time and lasts 23 hours, while 24 hours land an hour later on the clock.
+  auto berlin = calendarIn("Europe/Berlin");
+  double saturdayNoon = utc(2015, 3, 28, 11);
+  EXPECT_EQ(berlin->instantByAdding(oneDay, saturdayNoon), utc(2015, 3, 29, 10));
+  EXPECT_EQ(berlin->instantByAdding(twentyFourHours, saturdayNoon), utc(2015, 3, 29, 11));
+  EXPECT_EQ(berlin->fields(NSCalendarUnitHour, berlin->instantByAdding(twentyFourHours, saturdayNoon)).hour,
+            13);
+}
+
+TEST_F(NSCalendarTest, AddingThroughMessagesNeedsBothArguments) {
+  auto calendar = calendarIn("GMT");
+  auto amounts = NSDateComponents::make();
+  rt::msg<void>(amounts, "setDay:"_sel, NSInteger{2});
+  NSDate* later = rt::msg<NSDate*>(calendar, "dateByAddingComponents:toDate:options:"_sel, amounts,
+                                   NSDate::make(utc(2015, 3, 3)), NSCalendarOptions{0});
+  ASSERT_NE(later, nil);
+  EXPECT_EQ(intervalOf(later), utc(2015, 3, 5));
+  EXPECT_EQ(rt::msg<NSDate*>(calendar, "dateByAddingComponents:toDate:options:"_sel, amounts, nil,
+                             NSCalendarOptions{0}),
+            nil);
+}
+
+TEST_F(NSCalendarTest, DatesFromComponentsRoundTripAndOverflowCarries) {
+  auto calendar = calendarIn("America/New_York");
+  Fields fields{2015, 3, 3, 8, 5, 9, NSDateComponentUndefined};
+  EXPECT_EQ(calendar->instantFrom(fields), utc(2015, 3, 3, 13, 5, 9));
+  Fields overflowing{2015, 13, 32, 25, 0, 0, NSDateComponentUndefined};
+  EXPECT_EQ(calendar->instantFrom(overflowing), utc(2016, 2, 2, 6));
+}
+
+TEST_F(NSCalendarTest, StartOfDayIsTheFirstInstantThatExistsOnThatDay) {
+  EXPECT_EQ(calendarIn("Europe/Berlin")->startOfDay(utc(2015, 3, 3, 22, 30)), utc(2015, 3, 2, 23));
+  // São Paulo skipped from 00:00 to 01:00 on 4 November 2018: that day began at 01:00 local.
+  EXPECT_EQ(calendarIn("America/Sao_Paulo")->startOfDay(utc(2018, 11, 4, 15)),
+            utc(2018, 11, 4, 3));
+}

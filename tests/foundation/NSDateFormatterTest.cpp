@@ -1,0 +1,137 @@
+// Date formatters: patterns and styles in a locale and a zone, strict reading of whole texts,
+// patterns from templates, and a formatter that follows its properties after it was used.
+#include <gtest/gtest.h>
+
+#include "platform/foundation/NSDate.h"
+#include "platform/foundation/NSDateFormatter.h"
+#include "platform/foundation/NSString.h"
+#include "tests/foundation/TimeTesting.h"
+
+using time_testing::utc;
+
+namespace {
+
+constexpr const char* mailPattern = "EEE, d MMM yyyy HH:mm:ss ZZZ";
+
+class NSDateFormatterTest : public time_testing::SettingsTest {
+ protected:
+  static rt::Ref<NSDateFormatter> formatter(const char* pattern, const char* locale,
+                                            const char* zone) {
+    auto made = rt::adopt(rt::msg<NSDateFormatter*>(
+        rt::msg<id>(NSDateFormatter::classObject(), "alloc"_sel), "init"_sel));
+    rt::msg<void>(made, "setDateFormat:"_sel, NSString::make(pattern));
+    rt::msg<void>(made, "setLocale:"_sel, NSLocale::make(locale));
+    rt::msg<void>(made, "setTimeZone:"_sel, NSTimeZone::named(zone));
+    return made;
+  }
+
+  static std::string format(NSDateFormatter* formatter, double instant) {
+    return toUTF8(rt::msg<NSString*>(formatter, "stringFromDate:"_sel, NSDate::make(instant)));
+  }
+
+  static NSDate* parse(NSDateFormatter* formatter, const char* text) {
+    return rt::msg<NSDate*>(formatter, "dateFromString:"_sel, NSString::make(text));
+  }
+};
+
+}  // namespace
+
+TEST_F(NSDateFormatterTest, MailDateFormsAndReadsBackInAnyZone) {
+  const double instant = utc(2015, 3, 3, 13, 5, 9);
+  auto berlin = formatter(mailPattern, "en_US_POSIX", "Europe/Berlin");
+  auto newYork = formatter(mailPattern, "en_US_POSIX", "America/New_York");
+  EXPECT_EQ(format(berlin, instant), "Tue, 3 Mar 2015 14:05:09 +0100");
+  EXPECT_EQ(format(newYork, instant), "Tue, 3 Mar 2015 08:05:09 -0500");
+  // The offset in the text decides the instant, not the formatter's zone.
+  for (const char* text : {"Tue, 3 Mar 2015 14:05:09 +0100", "Tue, 3 Mar 2015 08:05:09 -0500"}) {
+    SCOPED_TRACE(text);
+    NSDate* read = parse(newYork, text);
+    ASSERT_NE(read, nil);
+    EXPECT_EQ(intervalOf(read), instant);
+  }
+  EXPECT_EQ(intervalOf(parse(formatter("d MMM yyyy HH:mm:ss ZZZ", "en_US_POSIX", "GMT"),
+                             "03 Mar 2015 14:05:09 +0100")),
+            instant);
+  // Fractions of a second are not written.
+  EXPECT_EQ(format(berlin, instant + 0.75), "Tue, 3 Mar 2015 14:05:09 +0100");
+}
+
+TEST_F(NSDateFormatterTest, OnlyATextReadWholeIsADate) {
+  auto mail = formatter(mailPattern, "en_US_POSIX", "GMT");
+  auto bare = formatter("d MMM yyyy HH:mm:ss ZZZ", "en_US_POSIX", "GMT");
+  struct Case {
+    NSDateFormatter* formatter;
+    const char* text;
+  };
+  const Case refused[] = {
+      {mail, ""},
+      {mail, "Tue, 3 Mar 2015 14:05:09 +0100 (CET)"},
+      {mail, "Tue, 3 Mar 2015 14:05:09 +0100(CET)"},
+      {mail, "Tue, 3 Mar 2015 14:05"},
+      {mail, "not a date"},
+      {bare, "Tue 3 Mar 2015 14:05:09 +0100"},
+      {bare, "3 Mar 2015 25:05:09 +0100"},
+  };
+  for (const Case& c : refused) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(parse(c.formatter, c.text), nil);
+  }
+  EXPECT_EQ(rt::msg<NSDate*>(mail.get(), "dateFromString:"_sel, nil), nil);
+}
+
+TEST_F(NSDateFormatterTest, ChangedPropertiesTakeEffectAfterTheFormatterWasUsed) {
+  const double instant = utc(2015, 7, 1, 12);
+  auto changing = formatter("HH:mm zzzz", "en_US", "GMT");
+  EXPECT_EQ(format(changing, instant), "12:00 Greenwich Mean Time");
+  changing->setTimeZone(NSTimeZone::named("Asia/Tokyo").get());
+  EXPECT_EQ(format(changing, instant), "21:00 Japan Standard Time");
+  changing->setLocale(NSLocale::make("de_DE").get());
+  EXPECT_EQ(format(changing, instant), "21:00 Japanische Normalzeit");
+  changing->setDateFormat(NSString::make("yyyy-MM-dd"));
+  EXPECT_EQ(format(changing, instant), "2015-07-01");
+}
+
+TEST_F(NSDateFormatterTest, NewFormattersTakeTheCurrentLocaleAndDefaultZone) {
+  ProcessSettings::setCurrentLocaleIdentifier("fr_FR");
+  ProcessSettings::setDefaultTimeZoneName("America/New_York");
+  auto made = NSDateFormatter::make();
+  made->setDateFormat(NSString::make("EEEE HH:mm"));
+  EXPECT_EQ(format(made, utc(2015, 3, 3, 13, 5)), "mardi 08:05");
+}
+
+TEST_F(NSDateFormatterTest, StylesGiveTheLocalePattern) {
+  auto styled = formatter("", "de_DE", "Europe/Berlin");
+  rt::msg<void>(styled, "setDateStyle:"_sel, NSDateFormatterShortStyle);
+  rt::msg<void>(styled, "setTimeStyle:"_sel, NSDateFormatterShortStyle);
+  EXPECT_EQ(toUTF8(rt::msg<NSString*>(styled, "dateFormat"_sel)), "dd.MM.yy, HH:mm");
+  EXPECT_EQ(format(styled, utc(2015, 3, 3, 13, 5)), "03.03.15, 14:05");
+  rt::msg<void>(styled, "setTimeStyle:"_sel, NSDateFormatterNoStyle);
+  EXPECT_EQ(format(styled, utc(2015, 3, 3, 13, 5)), "03.03.15");
+  // A pattern set afterwards takes the place of the styles.
+  styled->setDateFormat(NSString::make("HH"));
+  EXPECT_EQ(styled->dateStyle(), NSDateFormatterNoStyle);
+  EXPECT_EQ(format(styled, utc(2015, 3, 3, 13, 5)), "14");
+}
+
+TEST_F(NSDateFormatterTest, TemplatesGiveEachLocaleItsOwnOrder) {
+  struct Case {
+    const char* locale;
+    const char* pattern;
+  };
+  const Case cases[] = {
+      {"en_US", "MMMM d, yyyy 'at' HH:mm"},
+      {"de_DE", "d. MMMM yyyy 'um' HH:mm"},
+      {"fr_FR", "d MMMM yyyy 'à' HH:mm"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.locale);
+    NSString* pattern = rt::msg<NSString*>(
+        NSDateFormatter::classObject(), "dateFormatFromTemplate:options:locale:"_sel,
+        NSString::make("dMMMMyyyyHHmm"), NSUInteger{0}, NSLocale::make(c.locale));
+    EXPECT_EQ(toUTF8(pattern), c.pattern);
+  }
+  // The pattern reads what it writes.
+  auto german = formatter("d. MMMM yyyy 'um' HH:mm", "de_DE", "Europe/Berlin");
+  EXPECT_EQ(format(german, utc(2015, 3, 3, 13, 5)), "3. März 2015 um 14:05");
+  EXPECT_EQ(intervalOf(parse(german, "3. März 2015 um 14:05")), utc(2015, 3, 3, 13, 5));
+}
