@@ -187,6 +187,10 @@ id NSApplication::modalWindow() const {
   return modalSessions_.empty() ? nil : modalSessions_.back().window.get();
 }
 
+BOOL NSApplication::isModalRunStopped() const {
+  return !modalSessions_.empty() && modalSessions_.back().stopped;
+}
+
 std::shared_ptr<UIDriver> NSApplication::setDriver(std::shared_ptr<UIDriver> driver) {
   std::swap(driver, driver_);
   return driver;

@@ -72,6 +72,8 @@ struct NSApplication : NSResponder {
   void stopModalWithCode(NSInteger code);
   void abortModal();
   id modalWindow() const;
+  // Whether the innermost modal run has been told to stop and is about to return.
+  BOOL isModalRunStopped() const;
 
   // The driver that answers modal runs; returns the one it replaces.
   std::shared_ptr<UIDriver> setDriver(std::shared_ptr<UIDriver> driver);

@@ -32,7 +32,9 @@ id NSWindow::initWithContentRect(NSRect contentRect, NSUInteger styleMask, NSUIn
   styleMask_ = styleMask;
   setTitle(nil);
   auto view = rt::adopt(rt::msg<NSView*>(rt::msg<id>(NSView::classObject(), "alloc"_sel),
-                                          "initWithFrame:"_sel, NSRect{}));
+                                          "initWithFrame:"_sel,
+                                          NSMakeRect(0, 0, contentRect.size.width,
+                                                     contentRect.size.height)));
   setContentView(view.get());
   NSApplication::shared()->rememberWindow(this);
   return this;
@@ -47,7 +49,8 @@ void NSWindow::setFrameDisplay(NSRect frame, BOOL) {
   placeContentView();
 }
 
-// Without decorations drawn, the content view fills the whole window.
+// Without decorations drawn, window and content view have one size: a new content view gives
+// the window its size, a new frame resizes the content view.
 void NSWindow::placeContentView() {
   rt::msg<void>(contentView_.get(), "setFrame:"_sel,
                 NSMakeRect(0, 0, frame_.size.width, frame_.size.height));
@@ -62,6 +65,8 @@ void NSWindow::setContentView(NSView* view) {
   if (view) rt::msg<void>(view, "removeFromSuperview"_sel);
   contentView_ = view;
   if (!view) return;
+  NSRect viewFrame = rt::msg<NSRect>(view, "frame"_sel);
+  frame_.size = viewFrame.size;
   placeContentView();
   auto* controller = rt::dynamicCast<NSResponder>(contentViewController_.get());
   if (controller && rt::msg<id>(controller, "view"_sel) == view) {

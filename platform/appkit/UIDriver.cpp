@@ -95,7 +95,15 @@ void UIDriver::chooseMenuForm(NSToolbarItem* item) {
 }
 
 void UIDriver::wait(double seconds) {
-  NSRunLoop::main()->runUntil(Clock::now() + seconds, toUTF8(NSModalPanelRunLoopMode));
+  static const std::string modalMode = toUTF8(NSModalPanelRunLoopMode);
+  const double limit = Clock::now() + seconds;
+  NSApplication* app = NSApplication::shared();
+  while (Clock::now() < limit && !app->isModalRunStopped()) {
+    if (!NSRunLoop::main()->runOnce(limit, modalMode)) {
+      Clock::advanceTo(limit);
+      return;
+    }
+  }
 }
 
 BOOL UIDriver::pressKeyEquivalent(id key, NSUInteger modifierMask) {

@@ -51,7 +51,7 @@ class UIDriver {
   static void clickToolbarItem(NSToolbarItem* item);
   static void chooseMenuForm(NSToolbarItem* item);
   // Lets `seconds` pass in the modal run: its timers fire as they come due (on a virtual clock
-  // the clock jumps from one to the next).
+  // the clock jumps from one to the next), until the time is up or an action stops the run.
   static void wait(double seconds);
   // A key equivalent, through the application's main menu; YES when an item was performed.
   static BOOL pressKeyEquivalent(id key, NSUInteger modifierMask);

@@ -10,7 +10,10 @@
 #include "platform/appkit/NSButton.h"
 #include "platform/appkit/NSPanel.h"
 #include "platform/appkit/UIDriver.h"
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/NSRunLoop.h"
 #include "platform/foundation/NSString.h"
+#include "platform/foundation/NSTimer.h"
 #include "tests/support/FaultWatch.h"
 
 namespace {
@@ -158,6 +161,22 @@ TEST_F(ModalRun, SecondRunForTheSameWindowIsRefusedWhileOthersNest) {
       });
   EXPECT_EQ(app->runModalForWindow(panel.get()), 1);
   EXPECT_EQ(nested, 0);
+}
+
+TEST_F(ModalRun, IsANestedRunOfTheMainLoopInTheModalMode) {
+  Clock::useVirtual(0);
+  // Ordinary timers wait for the run to end; timers of the modal mode fire within it.
+  auto ordinary = NSTimer::make(10, owner.get(), "confirm:"_sel, nil, NO);
+  auto modal = NSTimer::make(30, owner.get(), "cancel:"_sel, nil, NO);
+  NSRunLoop::main()->addTimer(ordinary.get(), NSDefaultRunLoopMode);
+  NSRunLoop::main()->addTimer(modal.get(), NSModalPanelRunLoopMode);
+  installDriver().then([](NSWindow*) { UIDriver::wait(60); });
+
+  EXPECT_EQ(app->runModalForWindow(panel.get()), 1);
+  EXPECT_EQ(Clock::now(), 30) << "the run ends when the timer's action stops it";
+  EXPECT_TRUE(ordinary->isValid());
+  ordinary->invalidate();
+  Clock::useReal();
 }
 
 }  // namespace

@@ -1,0 +1,60 @@
+// Alerts are answered through their panel's buttons and check box, and each button ends the
+// run with its own code.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "platform/appkit/NSAlert.h"
+#include "platform/appkit/NSApplication.h"
+#include "platform/appkit/UIDriver.h"
+#include "platform/foundation/NSString.h"
+
+namespace {
+
+class Alert : public ::testing::Test {
+ protected:
+  void SetUp() override { app->setDriver(driver); }
+  void TearDown() override { app->setDriver(nullptr); }
+  NSApplication* app = NSApplication::shared();
+  std::shared_ptr<UIDriver> driver = std::make_shared<UIDriver>();
+};
+
+TEST_F(Alert, ClassicButtonsAndTheSuppressionBoxAreAnsweredThroughThePanel) {
+  struct Case {
+    const char* button;
+    bool tick;
+    NSInteger code;
+  };
+  for (Case c : {Case{"Download", false, NSAlertDefaultReturn},
+                 Case{"Cancel", true, NSAlertAlternateReturn}}) {
+    // The informative text arrives formatted; a percent sign in it is shown as it is.
+    NSAlert* alert = rt::msg<NSAlert*>(
+        NSAlert::classObject(),
+        "alertWithMessageText:defaultButton:alternateButton:otherButton:informativeTextWithFormat:"_sel,
+        "The manager is missing."_ns, "Download"_ns, "Cancel"_ns, nil, "100% free."_ns);
+    rt::msg<void>(alert, "setShowsSuppressionButton:"_sel, YES);
+    if (c.tick)
+      driver->then([](NSWindow* window) {
+        UIDriver::click(UIDriver::viewWithTitle(window, "Do not show this message again"_ns));
+      });
+    driver->then(UIDriver::clicking(NSString::make(c.button).get()));
+
+    EXPECT_EQ(rt::msg<NSInteger>(alert, "runModal"_sel), c.code) << c.button;
+    EXPECT_EQ(rt::msg<NSInteger>(rt::msg<id>(alert, "suppressionButton"_sel), "state"_sel),
+              c.tick ? NSOnState : NSOffState);
+    EXPECT_EQ(toUTF8(rt::msg<id>(alert, "informativeText"_sel)), "100% free.");
+    EXPECT_FALSE(alert->window()->isVisible());
+  }
+}
+
+TEST_F(Alert, AddedButtonsAnswerInTheOrderTheyWereAdded) {
+  auto alert = rt::adopt(rt::msg<NSAlert*>(NSAlert::classObject(), "new"_sel));
+  for (id title : {"Yes"_ns, "Not now"_ns, "Never"_ns})
+    rt::msg<id>(alert.get(), "addButtonWithTitle:"_sel, title);
+  driver->then(UIDriver::clicking("Never"_ns));
+  EXPECT_EQ(alert->runModal(), NSAlertThirdButtonReturn);
+  EXPECT_EQ(alert->suppressionButton()->superview(), nullptr)
+      << "the check box is shown only when asked for";
+}
+
+}  // namespace
