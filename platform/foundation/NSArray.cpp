@@ -87,6 +87,15 @@ BOOL NSArray::isEqualToArray(NSArray* other) const {
   return YES;
 }
 
+NSString* NSArray::componentsJoinedByString(NSString* separator) const {
+  std::u16string joined;
+  for (std::size_t i = 0; i < objects_.size(); ++i) {
+    if (i && separator) joined += separator->utf16();
+    if (auto* text = rt::msg<NSString*>(objects_[i], "description"_sel)) joined += text->utf16();
+  }
+  return autoreleased(NSString::make(std::move(joined)));
+}
+
 NSString* NSArray::description() {
   std::string text;
   collection_description::append(text, this, 0);
@@ -113,6 +122,7 @@ DEFERRO_IMPLEMENT(NSArray, NSObject) {
       .method<&NSArray::indexOfObject>("indexOfObject:")
       .method<&NSArray::isEqual>("isEqual:")
       .method<&NSArray::isEqualToArray>("isEqualToArray:")
+      .method<&NSArray::componentsJoinedByString>("componentsJoinedByString:")
       .method<&NSArray::description>("description")
       .method<&NSArray::copy>("copy")
       .method<&NSArray::mutableCopy>("mutableCopy");

@@ -32,6 +32,7 @@ struct NSArray : NSObject {
   NSUInteger indexOfObject(id object) const;
   BOOL isEqual(id other) const;
   BOOL isEqualToArray(NSArray* other) const;
+  NSString* componentsJoinedByString(NSString* separator) const;
   NSString* description();
   id copy();
   id mutableCopy() const;

@@ -95,9 +95,12 @@ ValueKind kindOf() {
 
 const ValueKind* kindWithEncoding(std::string_view encoding) {
   static const ValueKind kinds[] = {
-      kindOf<id>(),     kindOf<bool>(),   kindOf<char>(),          kindOf<int>(),
-      kindOf<long>(),   kindOf<unsigned long>(), kindOf<double>(), kindOf<float>(),
-      kindOf<NSPoint>(), kindOf<NSSize>(), kindOf<NSRect>(),        kindOf<NSRange>(),
+      kindOf<id>(),           kindOf<bool>(),          kindOf<char>(),
+      kindOf<unsigned char>(), kindOf<short>(),        kindOf<unsigned short>(),
+      kindOf<int>(),          kindOf<unsigned int>(),  kindOf<long>(),
+      kindOf<unsigned long>(), kindOf<double>(),       kindOf<float>(),
+      kindOf<NSPoint>(),      kindOf<NSSize>(),        kindOf<NSRect>(),
+      kindOf<NSRange>(),
   };
   for (const ValueKind& kind : kinds)
     if (kind.encoding == encoding) return &kind;

@@ -283,11 +283,22 @@ NSString* NSString::lowercaseString() const { return newString(caseMapped(text_,
 
 NSString* NSString::uppercaseString() const { return newString(caseMapped(text_, true)); }
 
-NSString* NSString::stringByTrimmingWhitespace() const {
-  View text = text_;
-  while (!text.empty() && u_isUWhiteSpace(text.front())) text.remove_prefix(1);
-  while (!text.empty() && u_isUWhiteSpace(text.back())) text.remove_suffix(1);
-  return newString(std::u16string(text));
+NSString* NSString::stringByReplacingOccurrencesOfString(NSString* target,
+                                                         NSString* replacement) const {
+  View from = textOf(target), to = textOf(replacement);
+  if (from.empty()) return newString(text_);
+  std::u16string out;
+  std::size_t start = 0;
+  for (std::size_t at; (at = View(text_).find(from, start)) != View::npos; start = at + from.size()) {
+    out.append(text_, start, at - start);
+    out.append(to);
+  }
+  out.append(text_, start);
+  return newString(std::move(out));
+}
+
+BOOL NSString::containsString(NSString* other) const {
+  return find(text_, textOf(other), 0).location != static_cast<NSUInteger>(NSNotFound);
 }
 
 NSArray* NSString::componentsSeparatedByString(NSString* separator) const {
@@ -382,7 +393,9 @@ DEFERRO_IMPLEMENT(NSString, NSObject) {
       .method<&NSString::boolValue>("boolValue")
       .method<&NSString::lowercaseString>("lowercaseString")
       .method<&NSString::uppercaseString>("uppercaseString")
-      .method<&NSString::stringByTrimmingWhitespace>("stringByTrimmingWhitespace")
+      .method<&NSString::stringByReplacingOccurrencesOfString>(
+          "stringByReplacingOccurrencesOfString:withString:")
+      .method<&NSString::containsString>("containsString:")
       .method<&NSString::componentsSeparatedByString>("componentsSeparatedByString:")
       .method<&NSString::lastPathComponent>("lastPathComponent")
       .method<&NSString::pathExtension>("pathExtension")

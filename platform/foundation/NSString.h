@@ -64,7 +64,8 @@ struct NSString : NSObject {
 
   NSString* lowercaseString() const;
   NSString* uppercaseString() const;
-  NSString* stringByTrimmingWhitespace() const;
+  NSString* stringByReplacingOccurrencesOfString(NSString* target, NSString* replacement) const;
+  BOOL containsString(NSString* other) const;
   NSArray* componentsSeparatedByString(NSString* separator) const;
 
   NSString* lastPathComponent() const;

@@ -186,7 +186,7 @@ TEST(NSString, LiteralsAreOneObjectPerTextAndOutliveReleases) {
   EXPECT_EQ(text(first), "Outbox");
 }
 
-TEST(NSString, CaseComparisonAndSplitting) {
+TEST(NSString, CaseComparisonSplittingAndReplacing) {
   EXPECT_EQ(text(rt::msg<NSString*>("Stra\xC3\x9F" "e"_ns, "uppercaseString"_sel)), "STRASSE");
   EXPECT_EQ(text(rt::msg<NSString*>("\xC3\x89T\xC3\x89"_ns, "lowercaseString"_sel)),
             "\xC3\xA9t\xC3\xA9");
@@ -203,6 +203,16 @@ TEST(NSString, CaseComparisonAndSplitting) {
   EXPECT_EQ(text(parts->objectAtIndex(1)), "");
   EXPECT_EQ(text(parts->objectAtIndex(2)), "b");
   EXPECT_EQ(text(parts->objectAtIndex(3)), "");
+  EXPECT_EQ(text(rt::msg<NSString*>(parts, "componentsJoinedByString:"_sel, "+"_ns)), "a++b+");
+
+  EXPECT_EQ(text(rt::msg<NSString*>("aXXbXX"_ns, "stringByReplacingOccurrencesOfString:withString:"_sel,
+                                    "XX"_ns, "X"_ns)),
+            "aXbX");
+  EXPECT_EQ(text(rt::msg<NSString*>("abc"_ns, "stringByReplacingOccurrencesOfString:withString:"_sel,
+                                    ""_ns, "X"_ns)),
+            "abc");
+  EXPECT_TRUE(rt::msg<BOOL>("Deferro"_ns, "containsString:"_sel, "ferr"_ns));
+  EXPECT_FALSE(rt::msg<BOOL>("Deferro"_ns, "containsString:"_sel, ""_ns));
 }
 
 TEST(NSString, ClassFactoriesMakeInstancesOfTheReceiver) {
