@@ -114,7 +114,8 @@ id NSSegmentedCell::objectValue() {
 
 void NSSegmentedCell::setObjectValue(id value) {
   bool numeric = value && rt::respondsTo(value->isa, "integerValue"_sel);
-  setSelectedSegment(numeric ? rt::msg<NSInteger>(value, "integerValue"_sel) : -1);
+  NSInteger segment = numeric ? rt::msg<NSInteger>(value, "integerValue"_sel) : -1;
+  setSelectedSegment(segment < segmentCount() ? segment : -1);
 }
 
 void NSSegmentedCell::copyStateFrom(const NSCell& other) {

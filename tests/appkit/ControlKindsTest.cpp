@@ -1,0 +1,71 @@
+// The kinds that code walking a window's objects tells apart with isKindOfClass:, and in which
+// order it must ask: a token-field cell is also a text-field cell, a pop-up button is also a
+// button, and an image cell is a cell without being an action cell.
+#include <gtest/gtest.h>
+
+#include "platform/appkit/NSBox.h"
+#include "platform/appkit/NSButtonCell.h"
+#include "platform/appkit/NSDatePicker.h"
+#include "platform/appkit/NSImageCell.h"
+#include "platform/appkit/NSImageView.h"
+#include "platform/appkit/NSMatrix.h"
+#include "platform/appkit/NSPathControl.h"
+#include "platform/appkit/NSPopUpButton.h"
+#include "platform/appkit/NSSegmentedControl.h"
+#include "platform/appkit/NSStepper.h"
+#include "platform/appkit/NSTabView.h"
+#include "platform/appkit/NSTableHeaderCell.h"
+#include "platform/appkit/NSTableView.h"
+#include "platform/appkit/NSTokenField.h"
+
+namespace {
+
+struct KindCase {
+  const char* object;
+  const char* kind;
+  bool is;
+};
+
+const KindCase kindCases[] = {
+    {"NSTokenFieldCell", "NSTextFieldCell", true},
+    {"NSTokenFieldCell", "NSActionCell", true},
+    {"NSTextFieldCell", "NSTokenFieldCell", false},
+    {"NSTableHeaderCell", "NSTextFieldCell", true},
+    {"NSButtonCell", "NSActionCell", true},
+    {"NSPopUpButtonCell", "NSButtonCell", true},
+    {"NSSegmentedCell", "NSActionCell", true},
+    {"NSPathCell", "NSActionCell", true},
+    {"NSDatePickerCell", "NSActionCell", true},
+    {"NSImageCell", "NSCell", true},
+    {"NSImageCell", "NSActionCell", false},
+    {"NSPopUpButton", "NSButton", true},
+    {"NSTokenField", "NSTextField", true},
+    {"NSMatrix", "NSControl", true},
+    {"NSSegmentedControl", "NSControl", true},
+    {"NSTableView", "NSControl", true},
+    {"NSStepper", "NSControl", true},
+    {"NSDatePicker", "NSControl", true},
+    {"NSPathControl", "NSControl", true},
+    {"NSImageView", "NSControl", true},
+    {"NSPathControl", "NSTextField", false},
+    {"NSBox", "NSView", true},
+    {"NSBox", "NSControl", false},
+    {"NSTabView", "NSView", true},
+    {"NSTabView", "NSControl", false},
+    {"NSControl", "NSResponder", true},
+    {"NSTabViewItem", "NSView", false},
+    {"NSTableColumn", "NSCell", false},
+};
+
+}  // namespace
+
+TEST(ControlKinds, EachClassIsOfTheKindsOfItsPlatformNamesake) {
+  for (const KindCase& c : kindCases) {
+    Class object = rt::lookUpClass(c.object);
+    Class kind = rt::lookUpClass(c.kind);
+    ASSERT_TRUE(object && kind) << c.object << " or " << c.kind << " is missing";
+    auto instance = rt::adopt(rt::msg<id>(rt::msg<id>(object, "alloc"_sel), "init"_sel));
+    EXPECT_EQ(rt::msg<BOOL>(instance, "isKindOfClass:"_sel, kind), c.is)
+        << c.object << (c.is ? " should" : " should not") << " be a " << c.kind;
+  }
+}

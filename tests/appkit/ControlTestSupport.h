@@ -1,0 +1,28 @@
+// What the control tests share: a target that records the actions it receives, and views made
+// the way a nib makes them.
+#pragma once
+
+#include <vector>
+
+#include "platform/appkit/NSView.h"
+
+namespace control_tests {
+
+struct ControlActionRecorder : NSObject {
+  DEFERRO_OBJECT(ControlActionRecorder, NSObject);
+  std::vector<id> senders;
+  void clicked(id sender) { senders.push_back(sender); }
+};
+
+rt::Ref<ControlActionRecorder> makeRecorder();
+
+template <class T>
+rt::Ref<T> makeView(NSRect frame = NSMakeRect(0, 0, 100, 20)) {
+  return rt::adopt(
+      rt::msg<T*>(rt::msg<id>(T::classObject(), "alloc"_sel), "initWithFrame:"_sel, frame));
+}
+
+// Points the control's action at the recorder.
+void target(id control, ControlActionRecorder* recorder);
+
+}  // namespace control_tests
