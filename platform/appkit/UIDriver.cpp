@@ -81,9 +81,11 @@ BOOL UIDriver::setDate(id datePicker, id date) {
   return rt::msg<BOOL>(datePicker, "_userSetDateValue:"_sel, date);
 }
 
-void UIDriver::choose(NSMenuItem* item) {
+BOOL UIDriver::choose(NSMenuItem* item) {
   NSMenu* menu = item ? item->menu() : nullptr;
-  if (menu) rt::msg<void>(menu, "performActionForItemAtIndex:"_sel, menu->indexOfItem(item));
+  if (!menu || !rt::msg<BOOL>(menu, "_validateItem:"_sel, item)) return NO;
+  rt::msg<void>(menu, "performActionForItemAtIndex:"_sel, menu->indexOfItem(item));
+  return YES;
 }
 
 void UIDriver::clickToolbarItem(NSToolbarItem* item) {

@@ -47,7 +47,8 @@ class UIDriver {
   static BOOL stepUp(id stepper);
   static BOOL stepDown(id stepper);
   static BOOL setDate(id datePicker, id date);
-  static void choose(NSMenuItem* item);
+  // A person can choose only an item that validation enables.
+  static BOOL choose(NSMenuItem* item);
   static void clickToolbarItem(NSToolbarItem* item);
   static void chooseMenuForm(NSToolbarItem* item);
   // Lets `seconds` pass in the modal run: its timers fire as they come due (on a virtual clock

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/appkit/NSApplication.h"
+#include "platform/appkit/UIDriver.h"
 #include "platform/foundation/NSString.h"
 #include "tests/support/FaultWatch.h"
 
@@ -85,12 +86,17 @@ TEST_F(KeyEquivalents, TargetsValidationDecidesWhetherTheItemIsPerformed) {
   ASSERT_EQ(target->asked.size(), 1u);
   EXPECT_EQ(target->asked[0], item);
   EXPECT_FALSE(item->isEnabled());
+  // Choosing it from the menu is validated the same way.
+  EXPECT_FALSE(UIDriver::choose(item));
+  EXPECT_EQ(target->performed, 0);
 
   target->allow = YES;
   EXPECT_TRUE(press());
   EXPECT_EQ(target->performed, 1);
   EXPECT_EQ(target->lastSender, item);
   EXPECT_TRUE(item->isEnabled());
+  EXPECT_TRUE(UIDriver::choose(item));
+  EXPECT_EQ(target->performed, 2);
 }
 
 TEST_F(KeyEquivalents, WithoutValidateMenuItemTheItemIsEnabledWhenItsActionIsAnswered) {
