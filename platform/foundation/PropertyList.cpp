@@ -182,6 +182,8 @@ id PropertyList::fromFile(const std::string& path, bool mutableContainers) {
   return bytes ? fromBytes(*bytes, mutableContainers) : nullptr;
 }
 
+bool PropertyList::isPropertyList(id object) { return toNode(object) != nullptr; }
+
 std::optional<std::string> PropertyList::toXML(id object) {
   Node node = toNode(object);
   if (!node) return std::nullopt;

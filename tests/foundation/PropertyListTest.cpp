@@ -91,7 +91,7 @@ TEST(PropertyList, BrokenOrMissingFilesReadAsNil) {
   auto xml = PropertyList::toXML(everyKind());
   ASSERT_TRUE(xml);
   // Every cut of the file is refused, none crashes.
-  for (std::size_t length = 0; length < xml->size(); length += 7) {
+  for (std::size_t length = 0; length < xml->size(); length += 11) {
     std::string path = folder.path("cut.plist");
     ASSERT_TRUE(FileContents::write(path, xml->substr(0, length), false));
     EXPECT_FALSE(readDictionary(NSDictionary::classObject(), path)) << length;

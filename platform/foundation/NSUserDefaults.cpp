@@ -1,0 +1,266 @@
+#include "platform/foundation/NSUserDefaults.h"
+
+#include <string_view>
+
+#include "platform/foundation/Autoreleased.h"
+#include "platform/foundation/NSArray.h"
+#include "platform/foundation/NSData.h"
+#include "platform/foundation/NSDictionary.h"
+#include "platform/foundation/NSFileManager.h"
+#include "platform/foundation/NSLog.h"
+#include "platform/foundation/NSMutableDictionary.h"
+#include "platform/foundation/NSNumber.h"
+#include "platform/foundation/NSPathUtilities.h"
+#include "platform/foundation/NSString.h"
+#include "platform/foundation/PropertyList.h"
+
+namespace {
+
+struct SharedDefaults {
+  std::mutex mutex;
+  std::string path;
+  rt::Ref<NSUserDefaults> defaults;
+};
+
+SharedDefaults& shared() {
+  static SharedDefaults* const state = new SharedDefaults;
+  return *state;
+}
+
+std::string folderOf(const std::string& path) {
+  std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? std::string() : path.substr(0, slash);
+}
+
+template <class T>
+T* ofKind(id value) {
+  return rt::dynamicCast<T>(value);
+}
+
+id standardUserDefaultsMethod(Class, SEL) { return NSUserDefaults::standardUserDefaults(); }
+void resetStandardUserDefaultsMethod(Class, SEL) { NSUserDefaults::resetStandardUserDefaults(); }
+
+}  // namespace
+
+NSUserDefaults::~NSUserDefaults() {
+  rt::releaseObject(values_);
+  rt::releaseObject(registered_);
+}
+
+void NSUserDefaults::configure(const std::string& mailHome, const std::string& domain) {
+  setHomeDirectoryPath(mailHome);
+  {
+    std::lock_guard lock(shared().mutex);
+    shared().path = mailHome.empty() || domain.empty()
+                        ? std::string()
+                        : mailHome + "/Library/Preferences/" + domain + ".plist";
+  }
+  resetStandardUserDefaults();
+}
+
+void NSUserDefaults::resetStandardUserDefaults() {
+  rt::Ref<NSUserDefaults> dropped;
+  {
+    std::lock_guard lock(shared().mutex);
+    dropped = std::move(shared().defaults);
+  }
+  if (dropped) dropped->synchronize();
+}
+
+NSUserDefaults* NSUserDefaults::standardUserDefaults() {
+  rt::Ref<NSUserDefaults> defaults;
+  {
+    std::lock_guard lock(shared().mutex);
+    if (!shared().defaults) shared().defaults = make(shared().path);
+    defaults = shared().defaults;
+  }
+  // Whoever holds it keeps it through a reset that happens meanwhile.
+  return autoreleased(std::move(defaults));
+}
+
+rt::Ref<NSUserDefaults> NSUserDefaults::make(const std::string& path) {
+  auto defaults = rt::adopt(static_cast<NSUserDefaults*>(rt::createInstance(classObject())));
+  defaults->load(path);
+  return defaults;
+}
+
+id NSUserDefaults::init() {
+  std::string path;
+  {
+    std::lock_guard lock(shared().mutex);
+    path = shared().path;
+  }
+  load(path);
+  return this;
+}
+
+void NSUserDefaults::load(const std::string& path) {
+  path_ = path;
+  rt::AutoreleasePool pool;
+  auto* stored = ofKind<NSMutableDictionary>(path.empty() ? nullptr : PropertyList::fromFile(path, true));
+  rt::releaseObject(values_);
+  values_ = stored ? static_cast<NSMutableDictionary*>(rt::retainObject(stored))
+                   : NSMutableDictionary::make().leak();
+  if (!registered_) registered_ = NSMutableDictionary::make().leak();
+}
+
+id NSUserDefaults::objectForKey(NSString* key) {
+  if (!key) return nullptr;
+  id value;
+  {
+    std::lock_guard lock(mutex_);
+    value = values_->objectForKey(key);
+    if (!value) value = registered_->objectForKey(key);
+    rt::retainObject(value);
+  }
+  // Kept alive for the caller even if another thread replaces it at once.
+  return value ? rt::autoreleaseObject(value) : nullptr;
+}
+
+NSString* NSUserDefaults::stringForKey(NSString* key) {
+  id value = objectForKey(key);
+  if (auto* string = ofKind<NSString>(value)) return string;
+  if (auto* number = ofKind<NSNumber>(value)) return number->stringValue();
+  return nullptr;
+}
+
+NSArray* NSUserDefaults::arrayForKey(NSString* key) { return ofKind<NSArray>(objectForKey(key)); }
+
+NSDictionary* NSUserDefaults::dictionaryForKey(NSString* key) {
+  return ofKind<NSDictionary>(objectForKey(key));
+}
+
+NSData* NSUserDefaults::dataForKey(NSString* key) { return ofKind<NSData>(objectForKey(key)); }
+
+// Numbers read as themselves, and strings by their leading number as the platform reads them;
+// anything else is zero.
+NSInteger NSUserDefaults::integerForKey(NSString* key) {
+  id value = objectForKey(key);
+  if (auto* number = ofKind<NSNumber>(value)) return number->integerValue();
+  if (auto* string = ofKind<NSString>(value)) return string->integerValue();
+  return 0;
+}
+
+double NSUserDefaults::doubleForKey(NSString* key) {
+  id value = objectForKey(key);
+  if (auto* number = ofKind<NSNumber>(value)) return number->doubleValue();
+  if (auto* string = ofKind<NSString>(value)) return string->doubleValue();
+  return 0;
+}
+
+BOOL NSUserDefaults::boolForKey(NSString* key) {
+  id value = objectForKey(key);
+  if (auto* number = ofKind<NSNumber>(value)) return number->boolValue();
+  if (auto* string = ofKind<NSString>(value)) return string->boolValue();
+  return NO;
+}
+
+void NSUserDefaults::setObjectForKey(id value, NSString* key) {
+  if (!key) return;
+  if (value && !PropertyList::isPropertyList(value)) {
+    NSLog("Attempt to set a non-property-list object %@ as an NSUserDefaults value for key %@",
+          value, static_cast<id>(key));
+    return;
+  }
+  // A copy, so that a mutable value changed later does not change the setting behind our back.
+  auto stored = rt::adopt(rt::msg<id>(value, "copy"_sel));
+  change(key, stored ? stored.get() : value);
+}
+
+void NSUserDefaults::setIntegerForKey(NSInteger value, NSString* key) {
+  change(key, NSNumber::make(value));
+}
+
+void NSUserDefaults::setBoolForKey(BOOL value, NSString* key) { change(key, NSNumber::make(value)); }
+
+void NSUserDefaults::setDoubleForKey(double value, NSString* key) {
+  change(key, NSNumber::make(value));
+}
+
+void NSUserDefaults::removeObjectForKey(NSString* key) { change(key, nullptr); }
+
+void NSUserDefaults::change(NSString* key, id value) {
+  if (!key) return;
+  rt::msg<void>(this, "willChangeValueForKey:"_sel, key);
+  {
+    std::lock_guard lock(mutex_);
+    if (value)
+      values_->setObjectForKey(value, key);
+    else
+      values_->removeObjectForKey(key);
+    writeLocked();
+  }
+  rt::msg<void>(this, "didChangeValueForKey:"_sel, key);
+}
+
+void NSUserDefaults::registerDefaults(NSDictionary* defaults) {
+  if (!defaults) return;
+  std::vector<rt::Ref<NSString>> shown;  // keys whose visible value the registration changes
+  for (const auto& entry : *defaults) {
+    auto* key = ofKind<NSString>(entry.key);
+    std::lock_guard lock(mutex_);
+    if (key && !values_->objectForKey(key)) shown.emplace_back(key);
+  }
+  for (NSString* key : shown) rt::msg<void>(this, "willChangeValueForKey:"_sel, key);
+  {
+    std::lock_guard lock(mutex_);
+    registered_->addEntriesFromDictionary(defaults);
+  }
+  for (NSString* key : shown) rt::msg<void>(this, "didChangeValueForKey:"_sel, key);
+}
+
+NSDictionary* NSUserDefaults::persistentValues() {
+  std::lock_guard lock(mutex_);
+  return autoreleased(rt::adopt(static_cast<NSDictionary*>(rt::msg<id>(values_, "copy"_sel))));
+}
+
+NSDictionary* NSUserDefaults::dictionaryRepresentation() {
+  std::lock_guard lock(mutex_);
+  auto merged = rt::adopt(static_cast<NSMutableDictionary*>(registered_->mutableCopy()));
+  merged->addEntriesFromDictionary(values_);
+  return autoreleased(rt::adopt(static_cast<NSDictionary*>(rt::msg<id>(merged, "copy"_sel))));
+}
+
+BOOL NSUserDefaults::synchronize() {
+  std::lock_guard lock(mutex_);
+  return writeLocked();
+}
+
+bool NSUserDefaults::writeLocked() {
+  if (path_.empty()) return false;
+  NSFileManager::makeFolders(folderOf(path_), true);
+  return PropertyList::writeToFile(values_, path_, true);
+}
+
+namespace {
+
+id valueForKeyMethod(NSUserDefaults* self, SEL, NSString* key) { return self->objectForKey(key); }
+void setValueForKeyMethod(NSUserDefaults* self, SEL, id value, NSString* key) {
+  self->setObjectForKey(value, key);
+}
+
+}  // namespace
+
+DEFERRO_IMPLEMENT(NSUserDefaults, NSObject) {
+  c.method<&NSUserDefaults::init>("init")
+      .method<&NSUserDefaults::objectForKey>("objectForKey:")
+      .method<&NSUserDefaults::stringForKey>("stringForKey:")
+      .method<&NSUserDefaults::arrayForKey>("arrayForKey:")
+      .method<&NSUserDefaults::dictionaryForKey>("dictionaryForKey:")
+      .method<&NSUserDefaults::dataForKey>("dataForKey:")
+      .method<&NSUserDefaults::integerForKey>("integerForKey:")
+      .method<&NSUserDefaults::doubleForKey>("doubleForKey:")
+      .method<&NSUserDefaults::boolForKey>("boolForKey:")
+      .method<&NSUserDefaults::setObjectForKey>("setObject:forKey:")
+      .method<&NSUserDefaults::setIntegerForKey>("setInteger:forKey:")
+      .method<&NSUserDefaults::setBoolForKey>("setBool:forKey:")
+      .method<&NSUserDefaults::setDoubleForKey>("setDouble:forKey:")
+      .method<&NSUserDefaults::removeObjectForKey>("removeObjectForKey:")
+      .method<&NSUserDefaults::registerDefaults>("registerDefaults:")
+      .method<&NSUserDefaults::dictionaryRepresentation>("dictionaryRepresentation")
+      .method<&NSUserDefaults::synchronize>("synchronize")
+      .method<&valueForKeyMethod>("valueForKey:")
+      .method<&setValueForKeyMethod>("setValue:forKey:");
+  c.classMethod<&standardUserDefaultsMethod>("standardUserDefaults")
+      .classMethod<&resetStandardUserDefaultsMethod>("resetStandardUserDefaults");
+}

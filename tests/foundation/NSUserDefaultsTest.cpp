@@ -1,0 +1,201 @@
+// User defaults: the registration layer under the user's values, typed getters that never
+// crash on a value of the wrong kind, persistence across a restart, and change notices.
+#include "platform/foundation/NSUserDefaults.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include "platform/foundation/NSArray.h"
+#include "platform/foundation/NSData.h"
+#include "platform/foundation/NSDate.h"
+#include "platform/foundation/NSDictionary.h"
+#include "platform/foundation/NSMutableString.h"
+#include "platform/foundation/NSNumber.h"
+#include "platform/foundation/NSObject+KeyValueObserving.h"
+#include "platform/foundation/NSPathUtilities.h"
+#include "platform/foundation/NSString.h"
+#include "platform/foundation/SystemLog.h"
+#include "tests/foundation/TemporaryFolder.h"
+
+namespace {
+
+struct ChangeRecorder : NSObject {
+  DEFERRO_OBJECT(ChangeRecorder, NSObject);
+  std::vector<std::string> keys;
+  std::vector<std::string> newValues;
+  void observe(NSString* keyPath, id, NSDictionary* change, void*) {
+    keys.push_back(toUTF8(keyPath));
+    newValues.push_back(toUTF8(rt::msg<id>(change->objectForKey(NSKeyValueChangeNewKey),
+                                           "description"_sel)));
+  }
+};
+
+// Each test gets its own mail home and shared defaults over it.
+class UserDefaults : public ::testing::Test {
+ protected:
+  void SetUp() override { NSUserDefaults::configure(home.root(), "com.example.mail"); }
+  void TearDown() override { NSUserDefaults::configure("", ""); }
+
+  std::string preferencesFile() const {
+    return home.path("Library/Preferences/com.example.mail.plist");
+  }
+  // The shared defaults as the host sees them after quitting and starting again.
+  NSUserDefaults* afterRestart() {
+    NSUserDefaults::resetStandardUserDefaults();
+    return NSUserDefaults::standardUserDefaults();
+  }
+
+  TemporaryFolder home;
+};
+
+TEST_F(UserDefaults, UserValuesWinOverRegisteredOnesWhichAreNeverStored) {
+  NSUserDefaults* defaults = NSUserDefaults::standardUserDefaults();
+  defaults->registerDefaults(NSDictionary::make({{"Mode"_ns, NSNumber::make(2L).get()},
+                                                 {"Scale"_ns, NSNumber::make(1L).get()}}));
+  EXPECT_EQ(rt::msg<NSInteger>(defaults, "integerForKey:"_sel, "Mode"_ns), 2);
+  rt::msg<void>(defaults, "setInteger:forKey:"_sel, NSInteger{5}, "Mode"_ns);
+  EXPECT_EQ(rt::msg<NSInteger>(defaults, "integerForKey:"_sel, "Mode"_ns), 5);
+  // Removing the user's value shows the registered one again.
+  rt::msg<void>(defaults, "removeObjectForKey:"_sel, "Mode"_ns);
+  EXPECT_EQ(rt::msg<NSInteger>(defaults, "integerForKey:"_sel, "Mode"_ns), 2);
+  rt::msg<void>(defaults, "setBool:forKey:"_sel, YES, "Flag"_ns);
+  EXPECT_EQ(defaults->persistentValues()->count(), 1u);
+  EXPECT_EQ(defaults->dictionaryRepresentation()->count(), 3u);
+  // Registration lasts only as long as the process.
+  EXPECT_EQ(afterRestart()->integerForKey("Scale"_ns), 0);
+}
+
+TEST_F(UserDefaults, GettersReadOtherKindsAsThePlatformDoesOrAsZero) {
+  NSUserDefaults* defaults = NSUserDefaults::standardUserDefaults();
+  auto date = NSDate::make(1000);
+  auto list = NSArray::make({"a"_ns});
+  defaults->setObjectForKey("42"_ns, "numeric"_ns);
+  defaults->setObjectForKey("-1.5e2 apples"_ns, "real"_ns);
+  defaults->setObjectForKey("YES"_ns, "yesText"_ns);
+  defaults->setObjectForKey("words"_ns, "text"_ns);
+  defaults->setObjectForKey(NSNumber::make(7L), "number"_ns);
+  defaults->setObjectForKey(date, "date"_ns);
+  defaults->setObjectForKey(list, "list"_ns);
+  struct Case {
+    const char* key;
+    NSInteger integer;
+    double real;
+    BOOL flag;
+    const char* text;  // null for no string
+  };
+  const Case cases[] = {
+      {"numeric", 42, 42, YES, "42"},  {"real", -1, -150, YES, "-1.5e2 apples"},
+      {"yesText", 0, 0, YES, "YES"},   {"text", 0, 0, NO, "words"},
+      {"number", 7, 7, YES, "7"},      {"date", 0, 0, NO, nullptr},
+      {"list", 0, 0, NO, nullptr},     {"absent", 0, 0, NO, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key);
+    NSString* key = NSString::make(c.key).leak();
+    EXPECT_EQ(rt::msg<NSInteger>(defaults, "integerForKey:"_sel, key), c.integer);
+    EXPECT_EQ(rt::msg<double>(defaults, "doubleForKey:"_sel, key), c.real);
+    EXPECT_EQ(rt::msg<BOOL>(defaults, "boolForKey:"_sel, key), c.flag);
+    NSString* text = rt::msg<NSString*>(defaults, "stringForKey:"_sel, key);
+    EXPECT_EQ(text ? text->utf8() : std::string("<nil>"), c.text ? c.text : "<nil>");
+    rt::releaseObject(key);
+  }
+  EXPECT_FALSE(defaults->arrayForKey("numeric"_ns));
+  EXPECT_FALSE(defaults->dictionaryForKey("list"_ns));
+  EXPECT_FALSE(defaults->dataForKey("text"_ns));
+  EXPECT_TRUE(defaults->arrayForKey("list"_ns));
+}
+
+TEST_F(UserDefaults, EveryChangeSurvivesARestart) {
+  NSUserDefaults* defaults = NSUserDefaults::standardUserDefaults();
+  rt::msg<void>(defaults, "setObject:forKey:"_sel, "tomorrow"_ns, "Special"_ns);
+  rt::msg<void>(defaults, "setDouble:forKey:"_sel, 2.5, "Distance"_ns);
+  rt::msg<void>(defaults, "setBool:forKey:"_sel, YES, "Suppress"_ns);
+  rt::msg<void>(defaults, "setValue:forKey:"_sel, NSData::make(std::vector<std::uint8_t>{1, 2}).get(),
+                "Blob"_ns);
+  rt::msg<void>(defaults, "setObject:forKey:"_sel, "gone"_ns, "Removed"_ns);
+  rt::msg<void>(defaults, "removeObjectForKey:"_sel, "Removed"_ns);
+  // No synchronize: a host that quits right after a change loses nothing.
+  NSUserDefaults* restarted = afterRestart();
+  ASSERT_NE(restarted, defaults);
+  EXPECT_EQ(toUTF8(rt::msg<id>(restarted, "valueForKey:"_sel, "Special"_ns)), "tomorrow");
+  EXPECT_EQ(restarted->doubleForKey("Distance"_ns), 2.5);
+  EXPECT_TRUE(restarted->boolForKey("Suppress"_ns));
+  EXPECT_EQ(restarted->dataForKey("Blob"_ns)->length(), 2u);
+  EXPECT_FALSE(restarted->objectForKey("Removed"_ns));
+  // Library/Preferences was made private to the user.
+  struct stat info {};
+  ASSERT_EQ(::stat(home.path("Library/Preferences").c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0700u);
+  EXPECT_EQ(home.entries("Library/Preferences"), std::vector<std::string>{"com.example.mail.plist"});
+  // A second defaults object over the same home sees the same values.
+  auto other = rt::adopt(rt::msg<NSUserDefaults*>(rt::msg<id>(NSUserDefaults::classObject(), "alloc"_sel), "init"_sel));
+  EXPECT_EQ(toUTF8(other->stringForKey("Special"_ns)), "tomorrow");
+}
+
+TEST_F(UserDefaults, StoredValueIsACopyAndForeignObjectsAreRefused) {
+  NSUserDefaults* defaults = NSUserDefaults::standardUserDefaults();
+  auto text = rt::adopt(static_cast<NSMutableString*>(rt::msg<id>("draft"_ns, "mutableCopy"_sel)));
+  defaults->setObjectForKey(text, "Text"_ns);
+  rt::msg<void>(text, "appendString:"_sel, " changed"_ns);
+  EXPECT_EQ(toUTF8(defaults->stringForKey("Text"_ns)), "draft");
+  SystemLog::shared().clear();
+  defaults->setObjectForKey(NSArray::make({NSNumber::classObject()}), "Text"_ns);
+  EXPECT_EQ(toUTF8(defaults->stringForKey("Text"_ns)), "draft");
+  EXPECT_EQ(SystemLog::shared().lines().size(), 1u);
+}
+
+TEST_F(UserDefaults, UnreadablePreferencesFileStartsEmpty) {
+  NSUserDefaults::standardUserDefaults()->setObjectForKey("kept"_ns, "Key"_ns);
+  ASSERT_EQ(::truncate(preferencesFile().c_str(), 40), 0);
+  // A new process over the damaged file.
+  auto restarted = NSUserDefaults::make(preferencesFile());
+  EXPECT_FALSE(restarted->objectForKey("Key"_ns));
+  restarted->setObjectForKey("fresh"_ns, "Key"_ns);
+  EXPECT_EQ(toUTF8(NSUserDefaults::make(preferencesFile())->stringForKey("Key"_ns)), "fresh");
+}
+
+TEST_F(UserDefaults, ObserversHearEachChangeOfTheirKeyWithTheNewValue) {
+  NSUserDefaults* defaults = NSUserDefaults::standardUserDefaults();
+  auto recorder = rt::adopt(static_cast<ChangeRecorder*>(rt::createInstance(ChangeRecorder::classObject())));
+  rt::msg<void>(defaults, "addObserver:forKeyPath:options:context:"_sel, recorder.get(), "Mode"_ns,
+                NSKeyValueObservingOptionNew, static_cast<void*>(nullptr));
+  rt::msg<void>(defaults, "setInteger:forKey:"_sel, NSInteger{1}, "Mode"_ns);
+  rt::msg<void>(defaults, "setInteger:forKey:"_sel, NSInteger{9}, "Other"_ns);
+  rt::msg<void>(defaults, "setValue:forKey:"_sel, "2"_ns, "Mode"_ns);
+  rt::msg<void>(defaults, "removeObjectForKey:"_sel, "Mode"_ns);
+  // Registration shows a new value only where the user has none.
+  defaults->registerDefaults(NSDictionary::make({{"Mode"_ns, NSNumber::make(3L).get()}}));
+  defaults->setIntegerForKey(4, "Mode"_ns);
+  defaults->registerDefaults(NSDictionary::make({{"Mode"_ns, NSNumber::make(5L).get()}}));
+  EXPECT_EQ(recorder->keys, std::vector<std::string>(5, "Mode"));
+  EXPECT_EQ(recorder->newValues, (std::vector<std::string>{"1", "2", "<null>", "3", "4"}));
+  rt::msg<void>(defaults, "removeObserver:forKeyPath:"_sel, recorder.get(), "Mode"_ns);
+}
+
+TEST(UserDefaultsPaths, SearchPathsAndHomeFollowTheMailHome) {
+  NSUserDefaults::configure("/srv/mail-home", "com.example.mail");
+  EXPECT_EQ(toUTF8(NSHomeDirectory()), "/srv/mail-home");
+  EXPECT_EQ(NSUserDefaults::standardUserDefaults()->path(),
+            "/srv/mail-home/Library/Preferences/com.example.mail.plist");
+  NSArray* library = NSSearchPathForDirectoriesInDomains(NSLibraryDirectory, NSUserDomainMask, YES);
+  ASSERT_EQ(library->count(), 1u);
+  EXPECT_EQ(toUTF8(library->objectAtIndex(0)), "/srv/mail-home/Library");
+  NSArray* applications =
+      NSSearchPathForDirectoriesInDomains(NSApplicationDirectory, NSLocalDomainMask, YES);
+  EXPECT_EQ(toUTF8(applications->lastObject()), "/srv/mail-home/Applications");
+  NSArray* both = NSSearchPathForDirectoriesInDomains(NSLibraryDirectory,
+                                                      NSUserDomainMask | NSLocalDomainMask, NO);
+  ASSERT_EQ(both->count(), 2u);
+  EXPECT_EQ(toUTF8(both->objectAtIndex(0)), "~/Library");
+  NSUserDefaults::configure("", "");
+  EXPECT_NE(toUTF8(NSHomeDirectory()), "/srv/mail-home");
+  // Without a domain nothing is stored, and nothing fails loudly either.
+  NSUserDefaults::standardUserDefaults()->setObjectForKey("v"_ns, "k"_ns);
+  EXPECT_FALSE(NSUserDefaults::standardUserDefaults()->synchronize());
+}
+
+}  // namespace
+
+DEFERRO_IMPLEMENT(ChangeRecorder, NSObject) {
+  c.method<&ChangeRecorder::observe>("observeValueForKeyPath:ofObject:change:context:");
+}
