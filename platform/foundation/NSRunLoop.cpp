@@ -76,8 +76,9 @@ void NSRunLoop::addTimer(NSTimer* timer, NSString* mode) {
       if (std::find(it->modes.begin(), it->modes.end(), modeName) == it->modes.end())
         it->modes.push_back(modeName);
     } else {
-      if (timer->runLoop_ && timer->runLoop_ != this) return;
-      timer->runLoop_ = this;
+      NSRunLoop* owner = nullptr;
+      // A timer belongs to the first run loop it is added to.
+      if (!timer->runLoop_.compare_exchange_strong(owner, this) && owner != this) return;
       timer->sequence_ = nextSequence_++;
       timers_.push_back({rt::Ref<NSTimer>(timer), {modeName}});
     }

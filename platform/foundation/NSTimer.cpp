@@ -64,7 +64,7 @@ void NSTimer::setUp(NSTimeInterval interval, BOOL repeats) {
 
 void NSTimer::invalidate() {
   if (!valid_.exchange(false, std::memory_order_acq_rel)) return;
-  if (runLoop_) runLoop_->removeTimer(this);
+  if (NSRunLoop* loop = runLoop_.load()) loop->removeTimer(this);
   rt::Ref<NSObject> target, userInfo;
   std::function<void(NSTimer*)> action;
   {
@@ -80,7 +80,7 @@ NSDate* NSTimer::fireDate() const { return autoreleased(NSDate::make(fireInstant
 
 void NSTimer::setFireDate(NSDate* date) {
   fireInstant_.store(intervalOf(date, Clock::now()), std::memory_order_release);
-  if (runLoop_) runLoop_->wake();
+  if (NSRunLoop* loop = runLoop_.load()) loop->wake();
 }
 
 id NSTimer::userInfo() const {

@@ -46,7 +46,7 @@ struct NSTimer : NSObject {
   BOOL repeats_ = NO;
   std::atomic<bool> valid_{true};
   std::uint64_t sequence_ = 0;  // order of scheduling, which breaks ties between fire dates
-  NSRunLoop* runLoop_ = nullptr;  // where it is scheduled; run loops live for the process
+  std::atomic<NSRunLoop*> runLoop_{nullptr};  // where it is scheduled; run loops live for ever
 
   mutable std::mutex mutex_;
   rt::Ref<NSObject> target_;
