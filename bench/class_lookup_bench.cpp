@@ -2,7 +2,6 @@
 // heap allocations a cached lookup makes (the "allocs/lookup" counter must read 0).
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cstdlib>
 #include <new>
 #include <string>
@@ -13,36 +12,57 @@
 #include "plugin/core/VTDFFunctions.h"
 
 namespace {
-std::atomic<long> allocations{0};
+// Per thread, so that one thread's count sees only its own lookups.
+thread_local long allocations = 0;
 }
 
 void* operator new(std::size_t size) {
-  allocations.fetch_add(1, std::memory_order_relaxed);
+  ++allocations;
   if (void* p = std::malloc(size ? size : 1)) return p;
   throw std::bad_alloc();
 }
 void operator delete(void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
+// The host classes the plug-in asks for by name; both sides hold all of them, so the map is past
+// the size below which the standard library scans instead of hashing.
+const char* const hostClassNames[] = {
+    "MVMailBundle", "MailApp", "DeliveryQueue", "MailDocumentEditor", "DocumentEditor",
+    "ComposeViewController", "ComposeManager", "ComposeWindowController", "NoteDocumentEditor",
+    "BorderlessToolbarItem", "ComposeBackEnd", "MailboxesOutlineViewStateStorage",
+    "MessageListObjectProxy", "RichTableCellView", "MessageHeaderView", "HeaderViewController",
+    "MailAccount", "Message", "MessageHeaders", "Mailbox", "MessageViewer", "OutgoingMessage",
+    "MailboxUid", "LibraryMessage"};
+
+void defineHostClasses() {
+  static bool defined = [] {
+    for (const char* name : hostClassNames)
+      rt::ClassBuilder<NSObject>(std::string("MF") + name, NSObject::classObject());
+    return true;
+  }();
+  (void)defined;
+}
+
 static void BM_CachedClassFromString(benchmark::State& state) {
-  static Class host = rt::ClassBuilder<NSObject>("MFBenchMailApp", NSObject::classObject()).cls();
-  NSString* name = "BenchMailApp"_ns;
-  if (VTDFClassFromString(name) != host) state.SkipWithError("lookup failed");
-  long before = allocations.load();
+  defineHostClasses();
+  for (const char* name : hostClassNames) VTDFClassFromString(NSString::make(name));
+  NSString* name = "MailboxUid"_ns;
+  if (!VTDFClassFromString(name)) state.SkipWithError("lookup failed");
+  long before = allocations;
   for (auto _ : state) benchmark::DoNotOptimize(VTDFClassFromString(name));
   state.counters["allocs/lookup"] =
-      benchmark::Counter(double(allocations.load() - before) / double(state.iterations()));
+      benchmark::Counter(double(allocations - before) / double(state.iterations()),
+                         benchmark::Counter::kAvgThreads);
 }
 BENCHMARK(BM_CachedClassFromString)->Threads(1)->Threads(4);
 
 static void BM_UnlockedUnorderedMap(benchmark::State& state) {
   static const std::unordered_map<std::string, Class> map = [] {
     std::unordered_map<std::string, Class> m;
-    for (const char* n : {"MailApp", "DeliveryQueue", "ComposeBackEnd", "BenchMailApp"})
-      m.emplace(n, NSObject::classObject());
+    for (const char* name : hostClassNames) m.emplace(name, NSObject::classObject());
     return m;
   }();
-  const std::string name = "BenchMailApp";
+  const std::string name = "MailboxUid";
   for (auto _ : state) benchmark::DoNotOptimize(map.find(name));
 }
 BENCHMARK(BM_UnlockedUnorderedMap)->Threads(1)->Threads(4);

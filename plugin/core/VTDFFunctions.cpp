@@ -42,7 +42,8 @@ Class lookUpWithPrefixes(const std::string& name) {
 }  // namespace
 
 Class VTDFClassFromString(NSString* name) {
+  static ClassNameLookup& lookup = state();
   if (name)
-    if (Class cached = state().classNameLookup.find(name->utf16())) return cached;
+    if (Class cached = lookup.classNameLookup.find(name->utf16())) return cached;
   return lookUpAndRemember(name);
 }
