@@ -63,23 +63,27 @@ bool NSDictionary::isMutable() const {
 }
 
 std::size_t NSDictionary::indexOf(id key) const {
-  if (!key) return entries_.size();
-  auto [first, last] = byHash_.equal_range(hashOf(key));
+  return key ? indexOf(key, hashOf(key)) : entries_.size();
+}
+
+std::size_t NSDictionary::indexOf(id key, NSUInteger hash) const {
+  auto [first, last] = byHash_.equal_range(hash);
   for (auto it = first; it != last; ++it)
     if (objectsEqual(entries_[it->second].key, key)) return it->second;
   return entries_.size();
 }
 
 void NSDictionary::store(id key, id value) {
-  std::size_t at = indexOf(key);
+  NSUInteger hash = hashOf(key);
+  std::size_t at = indexOf(key, hash);
   rt::retainObject(value);
   if (at < entries_.size()) {
     id old = std::exchange(entries_[at].value, value);
     rt::releaseObject(old);
     return;
   }
+  byHash_.emplace(hash, entries_.size());
   id held = copiedKey(key);
-  byHash_.emplace(hashOf(held), entries_.size());
   entries_.push_back({held, value});
 }
 

@@ -46,6 +46,7 @@ struct NSDictionary : NSObject {
   friend struct NSDictionaryClassSide;
   bool isMutable() const;
   std::size_t indexOf(id key) const;  // entries_.size() when absent
+  std::size_t indexOf(id key, NSUInteger hash) const;
   // Holds a copy of the key and a reference to the value, replacing an equal key's value.
   void store(id key, id value);
   void erase(id key);

@@ -83,54 +83,57 @@ void appendPadded(std::string& out, const Conversion& c, std::string_view text) 
   if (left) out.append(pad, ' ');
 }
 
-void appendCharacter(std::string& out, long long code) {
+void appendCharacter(std::string& out, const Argument& a) {
+  long long code = a.kind == Argument::Unsigned ? static_cast<long long>(a.unsignedInteger & 0x1FFFFF)
+                                                : a.integer;
   char32_t c = code < 0 || code > 0x10FFFF ? 0xFFFD : static_cast<char32_t>(code);
-  char16_t units[2];
-  std::u16string_view view;
+  std::u16string units;
   if (c < 0x10000) {
-    units[0] = static_cast<char16_t>(c);
-    view = std::u16string_view(units, 1);
+    units += static_cast<char16_t>(c);
   } else {
-    units[0] = static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10));
-    units[1] = static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
-    view = std::u16string_view(units, 2);
+    units += static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10));
+    units += static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
   }
-  out += unicode::toUTF8(view);
+  out += unicode::toUTF8(units);
 }
 
+// A number argument as each numeric conversion reads it.
+long long asSigned(const Argument& a) {
+  if (a.kind == Argument::Floating) return clampToInteger(a.floating);
+  if (a.kind == Argument::Unsigned) return static_cast<long long>(a.unsignedInteger);
+  return a.integer;
+}
+
+unsigned long long asUnsigned(const Argument& a) {
+  if (a.kind == Argument::Unsigned) return a.unsignedInteger;
+  return static_cast<unsigned long long>(asSigned(a));
+}
+
+double asDouble(const Argument& a) {
+  if (a.kind == Argument::Floating) return a.floating;
+  if (a.kind == Argument::Unsigned) return static_cast<double>(a.unsignedInteger);
+  return static_cast<double>(a.integer);
+}
+
+bool isNumber(const Argument& a) { return a.kind != Argument::Text && a.kind != Argument::Object; }
+
 void appendConversion(std::string& out, const Conversion& c, const Argument& a) {
+  bool numeric = std::string_view("diuxXfegc").find(c.type) != std::string_view::npos;
+  if (numeric && !isNumber(a)) return appendPadded(out, c, textOf(a));
   switch (c.type) {
     case 'd':
     case 'i':
-      if (a.kind == Argument::Text || a.kind == Argument::Object) return appendPadded(out, c, textOf(a));
-      appendPrintf(out, spec(c, "ll", 'd'),
-                   a.kind == Argument::Floating ? clampToInteger(a.floating)
-                   : a.kind == Argument::Unsigned ? static_cast<long long>(a.unsignedInteger)
-                                                  : a.integer);
-      return;
+      return appendPrintf(out, spec(c, "ll", 'd'), asSigned(a));
     case 'u':
     case 'x':
     case 'X':
-      if (a.kind == Argument::Text || a.kind == Argument::Object) return appendPadded(out, c, textOf(a));
-      appendPrintf(out, spec(c, "ll", c.type),
-                   a.kind == Argument::Floating ? static_cast<unsigned long long>(clampToInteger(a.floating))
-                   : a.kind == Argument::Signed ? static_cast<unsigned long long>(a.integer)
-                                                : a.unsignedInteger);
-      return;
+      return appendPrintf(out, spec(c, "ll", c.type), asUnsigned(a));
     case 'f':
     case 'e':
     case 'g':
-      if (a.kind == Argument::Text || a.kind == Argument::Object) return appendPadded(out, c, textOf(a));
-      appendPrintf(out, spec(c, "", c.type),
-                   a.kind == Argument::Floating ? a.floating
-                   : a.kind == Argument::Signed ? static_cast<double>(a.integer)
-                                                : static_cast<double>(a.unsignedInteger));
-      return;
+      return appendPrintf(out, spec(c, "", c.type), asDouble(a));
     case 'c':
-      if (a.kind == Argument::Signed) return appendCharacter(out, a.integer);
-      if (a.kind == Argument::Unsigned)
-        return appendCharacter(out, static_cast<long long>(a.unsignedInteger & 0x1FFFFF));
-      return appendPadded(out, c, textOf(a));
+      return a.kind == Argument::Floating ? appendPadded(out, c, textOf(a)) : appendCharacter(out, a);
     default: {
       std::string text = textOf(a);
       if (c.precision >= 0 && a.kind == Argument::Text && text.size() > std::size_t(c.precision))
