@@ -1,13 +1,12 @@
 #include "platform/appkit/NSUserDefaultsController.h"
 
 #include "platform/appkit/NSUserDefaultsValuesProxy.h"
+#include "platform/foundation/NSString.h"
 
 id NSUserDefaultsController::sharedUserDefaultsController(Class self, SEL) {
-  static id shared = [self] {
-    id defaults = rt::msg<id>(rt::lookUpClass("NSUserDefaults"), "standardUserDefaults"_sel);
-    return rt::msg<id>(rt::msg<id>(self, "alloc"_sel), "initWithDefaults:initialValues:"_sel,
-                       defaults, static_cast<id>(nil));
-  }();
+  // Over whatever the standard defaults are at each use, so it survives their replacement.
+  static id shared = rt::msg<id>(rt::msg<id>(self, "alloc"_sel), "initWithDefaults:initialValues:"_sel,
+                                 static_cast<id>(nil), static_cast<id>(nil));
   return shared;
 }
 
@@ -16,17 +15,30 @@ id NSUserDefaultsController::init() {
 }
 
 id NSUserDefaultsController::initWithDefaults(id defaults, id initialValues) {
-  if (!defaults)
-    defaults = rt::msg<id>(rt::lookUpClass("NSUserDefaults"), "standardUserDefaults"_sel);
-  defaults_ = defaults;
   id proxy = rt::msg<id>(NSUserDefaultsValuesProxy::classObject(), "alloc"_sel);
-  values_ = rt::adopt(rt::msg<id>(proxy, "initWithDefaults:"_sel, defaults));
+  values_ = rt::adopt(rt::msg<id>(proxy, "initWithDefaults:controller:"_sel, defaults, this));
   setInitialValues(initialValues);
   return this;
 }
 
+id NSUserDefaultsController::defaults() const {
+  return rt::cast<NSUserDefaultsValuesProxy>(values_.get())->defaults();
+}
+
 void NSUserDefaultsController::setInitialValues(id initialValues) {
   initialValues_ = initialValues ? rt::adopt(rt::msg<id>(initialValues, "copy"_sel)) : nullptr;
+}
+
+void NSUserDefaultsController::addObserver(id observer, id keyPath, NSUInteger options,
+                                           void* context) {
+  constexpr std::string_view prefix = "values.";
+  std::string path = toUTF8(keyPath);
+  if (path.starts_with(prefix)) {
+    std::string key = path.substr(prefix.size());
+    rt::cast<NSUserDefaultsValuesProxy>(values_.get())->watch(key.substr(0, key.find('.')));
+  }
+  rt::msgSuper<void>(this, classObject(), "addObserver:forKeyPath:options:context:"_sel, observer,
+                     keyPath, options, context);
 }
 
 DEFERRO_IMPLEMENT(NSUserDefaultsController, NSObject) {
@@ -39,5 +51,6 @@ DEFERRO_IMPLEMENT(NSUserDefaultsController, NSObject) {
       .method<&NSUserDefaultsController::initialValues>("initialValues")
       .method<&NSUserDefaultsController::setInitialValues>("setInitialValues:")
       .method<&NSUserDefaultsController::appliesImmediately>("appliesImmediately")
-      .method<&NSUserDefaultsController::hasUnappliedChanges>("hasUnappliedChanges");
+      .method<&NSUserDefaultsController::hasUnappliedChanges>("hasUnappliedChanges")
+      .method<&NSUserDefaultsController::addObserver>("addObserver:forKeyPath:options:context:");
 }

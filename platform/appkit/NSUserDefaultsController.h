@@ -14,7 +14,7 @@ struct NSUserDefaultsController : NSObject {
   id initWithDefaults(id defaults, id initialValues);
   id init();
 
-  id defaults() const { return defaults_.get(); }
+  id defaults() const;
   id values() const { return values_.get(); }
   id initialValues() const { return initialValues_.get(); }
   void setInitialValues(id initialValues);
@@ -22,8 +22,10 @@ struct NSUserDefaultsController : NSObject {
   BOOL appliesImmediately() const { return YES; }
   BOOL hasUnappliedChanges() const { return NO; }
 
+  // Observing "values.KEY" starts the watch of the default KEY.
+  void addObserver(id observer, id keyPath, NSUInteger options, void* context);
+
  private:
-  rt::Ref<NSObject> defaults_;
   rt::Ref<NSObject> values_;
   rt::Ref<NSObject> initialValues_;
 };

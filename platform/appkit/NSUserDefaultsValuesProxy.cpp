@@ -2,44 +2,86 @@
 
 #include "platform/foundation/NSString.h"
 
-NSUserDefaultsValuesProxy::~NSUserDefaultsValuesProxy() {
-  for (const std::string& key : watched_)
-    rt::msg<void>(defaults_.get(), "removeObserver:forKeyPath:"_sel, this,
-                  NSString::make(key).get());
+namespace {
+
+void observe(id defaults, id proxy, const std::string& key) {
+  rt::msg<void>(defaults, "addObserver:forKeyPath:options:context:"_sel, proxy,
+                NSString::make(key).get(), NSUInteger{0}, static_cast<void*>(nullptr));
 }
 
-id NSUserDefaultsValuesProxy::initWithDefaults(id defaults) {
-  defaults_ = defaults;
+void stopObserving(id defaults, id proxy, const std::string& key) {
+  rt::msg<void>(defaults, "removeObserver:forKeyPath:"_sel, proxy, NSString::make(key).get());
+}
+
+}  // namespace
+
+NSUserDefaultsValuesProxy::~NSUserDefaultsValuesProxy() {
+  for (const std::string& key : watched_) stopObserving(watchedDefaults_.get(), this, key);
+}
+
+id NSUserDefaultsValuesProxy::initWithDefaults(id defaults, id controller) {
+  ownDefaults_ = defaults;
+  controller_ = controller;
   return this;
 }
 
-void NSUserDefaultsValuesProxy::watch(id key) {
-  if (!watched_.insert(toUTF8(key)).second) return;
-  rt::msg<void>(defaults_.get(), "addObserver:forKeyPath:options:context:"_sel, this, key,
-                NSUInteger{0}, static_cast<void*>(nullptr));
+// When the standard defaults have been replaced, the watched keys move to the new ones.
+id NSUserDefaultsValuesProxy::defaults() {
+  id current = ownDefaults_ ? ownDefaults_.get()
+                            : rt::msg<id>(rt::lookUpClass("NSUserDefaults"),
+                                          "standardUserDefaults"_sel);
+  if (current != watchedDefaults_.get()) {
+    for (const std::string& key : watched_) {
+      stopObserving(watchedDefaults_.get(), this, key);
+      observe(current, this, key);
+    }
+    watchedDefaults_ = current;
+  }
+  return current;
+}
+
+void NSUserDefaultsValuesProxy::watch(const std::string& key) {
+  id current = defaults();
+  if (key.empty() || !watched_.insert(key).second) return;
+  observe(current, this, key);
+}
+
+// Nested announcements of one key are heard once, so a write through the proxy that the
+// defaults announce as well still reaches each observer once.
+void NSUserDefaultsValuesProxy::willChange(const std::string& key) {
+  rt::msg<void>(controller_, "willChangeValueForKey:"_sel, NSString::make("values." + key).get());
+  rt::msg<void>(this, "willChangeValueForKey:"_sel, NSString::make(key).get());
+}
+
+void NSUserDefaultsValuesProxy::didChange(const std::string& key) {
+  rt::msg<void>(this, "didChangeValueForKey:"_sel, NSString::make(key).get());
+  rt::msg<void>(controller_, "didChangeValueForKey:"_sel, NSString::make("values." + key).get());
 }
 
 id NSUserDefaultsValuesProxy::valueForKey(id key) {
-  watch(key);
-  return rt::msg<id>(defaults_.get(), "objectForKey:"_sel, key);
+  watch(toUTF8(key));
+  return rt::msg<id>(defaults(), "objectForKey:"_sel, key);
 }
 
 void NSUserDefaultsValuesProxy::setValueForKey(id value, id key) {
-  // The defaults announce the change themselves; observing them passes it on.
-  watch(key);
+  std::string name = toUTF8(key);
+  watch(name);
+  willChange(name);
   if (value)
-    rt::msg<void>(defaults_.get(), "setObject:forKey:"_sel, value, key);
+    rt::msg<void>(defaults(), "setObject:forKey:"_sel, value, key);
   else
-    rt::msg<void>(defaults_.get(), "removeObjectForKey:"_sel, key);
+    rt::msg<void>(defaults(), "removeObjectForKey:"_sel, key);
+  didChange(name);
 }
 
 void NSUserDefaultsValuesProxy::observeValueForKeyPath(id keyPath, id, id, void*) {
-  rt::msg<void>(this, "willChangeValueForKey:"_sel, keyPath);
-  rt::msg<void>(this, "didChangeValueForKey:"_sel, keyPath);
+  std::string key = toUTF8(keyPath);
+  willChange(key);
+  didChange(key);
 }
 
 DEFERRO_IMPLEMENT(NSUserDefaultsValuesProxy, NSObject) {
-  c.method<&NSUserDefaultsValuesProxy::initWithDefaults>("initWithDefaults:")
+  c.method<&NSUserDefaultsValuesProxy::initWithDefaults>("initWithDefaults:controller:")
       .method<&NSUserDefaultsValuesProxy::valueForKey>("valueForKey:")
       .method<&NSUserDefaultsValuesProxy::setValueForKey>("setValue:forKey:")
       .method<&NSUserDefaultsValuesProxy::observeValueForKeyPath>(

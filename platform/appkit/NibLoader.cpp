@@ -189,22 +189,32 @@ bool NibLoader::setProperty(id object, const Property& property) {
 }
 
 bool NibLoader::addChildren(id object, const ChildList& list) {
-  bool cells = list.key == "cells";
-  SEL adder = rt::selRegisterName(cells ? "addRowWithCells:" : adderName(list.key));
+  if (list.key == "cells") return putCells(object, list);
+  SEL adder = rt::selRegisterName(adderName(list.key));
   if (!answers(object, adder))
     return refuse(std::string(object->isa->name) + " has no " + rt::selGetName(adder));
-  for (const auto& row : list.rows) {
-    std::vector<rt::Ref<NSObject>> children;
-    for (const auto& child : row) {
-      id made = make(*child);
-      if (!made) return false;
-      children.emplace_back(made);
-    }
-    if (cells) {
-      rt::msg<void>(object, adder,
-                    NSArray::make(std::vector<id>(children.begin(), children.end())).get());
-    } else {
-      for (const auto& child : children) rt::msg<void>(object, adder, child.get());
+  for (const auto& child : list.rows.front()) {
+    id made = make(*child);
+    if (!made) return false;
+    rt::msg<void>(object, adder, made);
+  }
+  return true;
+}
+
+// A matrix takes its cells by place, after it has been given room for all of them.
+bool NibLoader::putCells(id matrix, const ChildList& list) {
+  if (!answers(matrix, "putCell:atRow:column:"_sel))
+    return refuse(std::string(matrix->isa->name) + " has no cells");
+  std::size_t columns = 0;
+  for (const auto& row : list.rows) columns = std::max(columns, row.size());
+  rt::msg<void>(matrix, "renewRows:columns:"_sel, static_cast<NSInteger>(list.rows.size()),
+                static_cast<NSInteger>(columns));
+  for (std::size_t r = 0; r < list.rows.size(); ++r) {
+    for (std::size_t c = 0; c < list.rows[r].size(); ++c) {
+      id cell = make(*list.rows[r][c]);
+      if (!cell) return false;
+      rt::msg<void>(matrix, "putCell:atRow:column:"_sel, cell, static_cast<NSInteger>(r),
+                    static_cast<NSInteger>(c));
     }
   }
   return true;

@@ -26,6 +26,7 @@ class NibLoader {
   bool apply(id object, const ObjectDescription& description, const Step& step);
   bool setProperty(id object, const Property& property);
   bool addChildren(id object, const ChildList& list);
+  bool putCells(id matrix, const ChildList& list);
   bool setSegments(id object, const SegmentList& list);
   bool connect(const Connection& connection);
   bool connectOutlet(const Outlet& outlet);

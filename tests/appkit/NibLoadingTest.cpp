@@ -1,0 +1,191 @@
+// Nib loading: objects made by class name (the application's own classes too), their
+// properties set through setters of whatever type, trees built, connections made before
+// anything wakes, and every failure refused as a whole.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/appkit/NSNib.h"
+#include "platform/foundation/NSMutableArray.h"
+#include "platform/foundation/NSMutableDictionary.h"
+#include "platform/foundation/NSString.h"
+#include "platform/foundation/NSURL.h"
+#include "platform/appkit/NSView.h"
+#include "tests/support/FaultWatch.h"
+
+namespace {
+
+// The application's own view class, as a plug-in would put one in a nib.
+struct WakingView : NSView {
+  DEFERRO_OBJECT(WakingView, NSView);
+  int awakenings = 0;
+  bool outletSetWhenAwoken = false;
+  rt::Ref<NSObject> partner;
+  void awakeFromNib() {
+    ++awakenings;
+    outletSetWhenAwoken = partner != nullptr;
+  }
+};
+
+struct Owner : NSObject {
+  DEFERRO_OBJECT(Owner, NSObject);
+  rt::Ref<NSObject> panel;
+  int awakenings = 0;
+  id panelOutlet() const { return panel.get(); }
+  void setPanel(id value) { panel = value; }
+  void awakeFromNib() { ++awakenings; }
+  void confirm(id) {}
+};
+
+std::string writeNib(const std::string& name, const std::string& xml) {
+  auto path = std::filesystem::temp_directory_path() / ("deferro-nib-test-" + name + ".nib");
+  std::ofstream(path) << xml;
+  return path.string();
+}
+
+rt::Ref<NSNib> nibFrom(const std::string& name, const std::string& xml) {
+  auto url = NSURL::fileURL(writeNib(name, xml));
+  id nib = rt::msg<id>(NSNib::classObject(), "alloc"_sel);
+  return rt::adopt(rt::msg<NSNib*>(nib, "initWithContentsOfURL:"_sel, url.get()));
+}
+
+std::string inNib(const std::string& objects, const std::string& connections = "") {
+  return "<nib version=\"1\"><objects>" + objects + "</objects><connections>" + connections +
+         "</connections></nib>";
+}
+
+const std::string panelNib = inNib(R"(
+  <object class="NSWindow" id="panel">
+    <string key="title">Schedule</string>
+    <object key="contentView" class="NSView">
+      <rect key="frame" x="0" y="0" width="300" height="200"/>
+      <children key="subviews">
+        <object class="NSButton" id="ok">
+          <rect key="frame" x="10" y="10" width="80" height="24"/>
+          <string key="title">OK</string>
+          <integer key="tag" value="7"/>
+          <integer key="imagePosition" value="2"/>
+          <bool key="enabled" value="NO"/>
+          <action selector="confirm:" target="owner"/>
+        </object>
+        <object class="WakingView" id="custom">
+          <outlet property="partner" destination="ok"/>
+        </object>
+      </children>
+    </object>
+  </object>
+  <object class="NSMenu" id="menu">
+    <children key="items"><object class="NSMenuItem"><string key="title">Later</string></object></children>
+  </object>)",
+  R"(<outlet source="owner" property="panel" destination="panel"/>)");
+
+}  // namespace
+
+DEFERRO_IMPLEMENT(WakingView, NSView) {
+  c.method<&WakingView::awakeFromNib>("awakeFromNib");
+  c.field<&WakingView::partner>("partner");
+}
+
+DEFERRO_IMPLEMENT(Owner, NSObject) {
+  c.method<&Owner::setPanel>("setPanel:")
+      .method<&Owner::awakeFromNib>("awakeFromNib")
+      .method<&Owner::confirm>("confirm:");
+}
+
+TEST(NibLoading, MakesTheTreeSetsPropertiesAndConnectsBeforeWaking) {
+  rt::AutoreleasePool pool;
+  auto nib = nibFrom("panel", panelNib);
+  ASSERT_TRUE(nib);
+  auto owner = rt::adopt(rt::msg<Owner*>(rt::msg<id>(Owner::classObject(), "alloc"_sel), "init"_sel));
+  id topLevel = nil;
+  ASSERT_TRUE(rt::msg<BOOL>(nib.get(), "instantiateNibWithOwner:topLevelObjects:"_sel, owner.get(),
+                            &topLevel));
+  ASSERT_EQ(rt::msg<NSUInteger>(topLevel, "count"_sel), 2u);
+  id panel = rt::msg<id>(topLevel, "objectAtIndex:"_sel, NSUInteger{0});
+  EXPECT_EQ(owner->panel.get(), panel);
+  EXPECT_EQ(toUTF8(rt::msg<id>(panel, "title"_sel)), "Schedule");
+
+  id content = rt::msg<id>(panel, "contentView"_sel);
+  id subviews = rt::msg<id>(content, "subviews"_sel);
+  ASSERT_EQ(rt::msg<NSUInteger>(subviews, "count"_sel), 2u);
+  id ok = rt::msg<id>(subviews, "objectAtIndex:"_sel, NSUInteger{0});
+  // Each value reaches its setter in the setter's own type: an object, an integer, an unsigned
+  // enumeration, a flag and a rectangle.
+  EXPECT_EQ(toUTF8(rt::msg<id>(ok, "title"_sel)), "OK");
+  EXPECT_EQ(rt::msg<NSInteger>(ok, "tag"_sel), 7);
+  EXPECT_EQ(rt::msg<NSUInteger>(ok, "imagePosition"_sel), 2u);
+  EXPECT_FALSE(rt::msg<BOOL>(ok, "isEnabled"_sel));
+  EXPECT_EQ(rt::msg<NSRect>(ok, "frame"_sel), NSMakeRect(10, 10, 80, 24));
+  EXPECT_EQ(rt::msg<id>(ok, "target"_sel), owner.get());
+  EXPECT_EQ(rt::msg<SEL>(ok, "action"_sel), "confirm:"_sel);
+
+  auto* custom = rt::cast<WakingView>(rt::msg<id>(subviews, "objectAtIndex:"_sel, NSUInteger{1}));
+  ASSERT_TRUE(custom);
+  EXPECT_EQ(custom->partner.get(), ok);
+  EXPECT_EQ(custom->awakenings, 1);
+  EXPECT_TRUE(custom->outletSetWhenAwoken);
+  EXPECT_EQ(owner->awakenings, 1);
+
+  id menu = rt::msg<id>(topLevel, "objectAtIndex:"_sel, NSUInteger{1});
+  EXPECT_EQ(rt::msg<NSInteger>(menu, "numberOfItems"_sel), 1);
+
+  // A second instantiation makes a fresh set of objects.
+  id again = nil;
+  ASSERT_TRUE(rt::msg<BOOL>(nib.get(), "instantiateNibWithOwner:topLevelObjects:"_sel, owner.get(),
+                            &again));
+  EXPECT_NE(rt::msg<id>(again, "objectAtIndex:"_sel, NSUInteger{0}), panel);
+}
+
+TEST(NibLoading, ExternalNameTableGivesTheOwnerAndReceivesTheTopLevelObjects) {
+  rt::AutoreleasePool pool;
+  auto nib = nibFrom("panel", panelNib);
+  auto owner = rt::adopt(rt::msg<Owner*>(rt::msg<id>(Owner::classObject(), "alloc"_sel), "init"_sel));
+  auto collected = NSMutableArray::make();
+  auto table = NSMutableDictionary::make({{NSNibOwner, owner.get()}, {NSNibTopLevelObjects, collected.get()}});
+  ASSERT_TRUE(rt::msg<BOOL>(nib.get(), "instantiateNibWithExternalNameTable:"_sel, table.get()));
+  EXPECT_EQ(rt::msg<NSUInteger>(collected.get(), "count"_sel), 2u);
+  EXPECT_EQ(owner->panel.get(), rt::msg<id>(collected.get(), "objectAtIndex:"_sel, NSUInteger{0}));
+}
+
+TEST(NibLoading, BundleLoadsANibFileWithAnExternalNameTable) {
+  rt::AutoreleasePool pool;
+  auto owner = rt::adopt(rt::msg<Owner*>(rt::msg<id>(Owner::classObject(), "alloc"_sel), "init"_sel));
+  auto table = NSMutableDictionary::make({{NSNibOwner, owner.get()}});
+  auto path = NSString::make(writeNib("panel", panelNib));
+  Class bundle = rt::lookUpClass("NSBundle");
+  ASSERT_TRUE(rt::msg<BOOL>(bundle, "loadNibFile:externalNameTable:withZone:"_sel, path.get(),
+                            table.get(), static_cast<void*>(nullptr)));
+  EXPECT_TRUE(owner->panel);
+  auto missing = NSString::make("/nonexistent/Nothing.nib");
+  EXPECT_FALSE(rt::msg<BOOL>(bundle, "loadNibFile:externalNameTable:withZone:"_sel, missing.get(),
+                             table.get(), static_cast<void*>(nullptr)));
+}
+
+TEST(NibLoading, ANibThatDoesNotReadGivesNoNibAndAFailedInstantiationKeepsNothing) {
+  rt::AutoreleasePool pool;
+  EXPECT_FALSE(nibFrom("broken", "<nib version=\"1\"><objects><object class=\"NSView\">"));
+  EXPECT_FALSE(nibFrom("dangling", inNib("", R"(<outlet source="owner" property="panel" destination="nowhere"/>)")));
+
+  struct Case {
+    const char* name;
+    std::string xml;
+  };
+  const Case cases[] = {
+      {"unknown class", inNib(R"(<object class="NoSuchClass"/>)")},
+      {"key without setter", inNib(R"(<object class="NSView"><string key="noSuchKey">x</string></object>)")},
+      {"value of the wrong form", inNib(R"(<object class="NSButton"><rect key="title" x="0" y="0" width="1" height="1"/></object>)")},
+      {"outlet the owner lacks", inNib(R"(<object class="NSView" id="v"/>)", R"(<outlet source="owner" property="nothing" destination="v"/>)")},
+      {"unknown factory", inNib(R"(<object class="NSView" factory="sharedView"/>)")},
+  };
+  auto owner = rt::adopt(rt::msg<Owner*>(rt::msg<id>(Owner::classObject(), "alloc"_sel), "init"_sel));
+  for (const Case& c : cases) {
+    auto nib = nibFrom("refused", c.xml);
+    ASSERT_TRUE(nib) << c.name;
+    id topLevel = nil;
+    EXPECT_FALSE(rt::msg<BOOL>(nib.get(), "instantiateNibWithOwner:topLevelObjects:"_sel,
+                               owner.get(), &topLevel)) << c.name;
+    EXPECT_EQ(topLevel, nil) << c.name;
+  }
+  EXPECT_EQ(owner->awakenings, 0);
+}
