@@ -1,5 +1,7 @@
 #include "platform/appkit/NSDatePickerCell.h"
 
+#include "platform/foundation/NSDate.h"
+
 namespace {
 
 NSTimeInterval instant(id date) {
@@ -15,7 +17,15 @@ id NSDatePickerCell::clampedDate(id date) const {
   return date;
 }
 
+id NSDatePickerCell::initTextCell(id) {
+  if (!rt::msgSuper<id>(this, NSDatePickerCell::classObject(), "initTextCell:"_sel, nil))
+    return nil;
+  setDateValue(NSDate::now().get());
+  return this;
+}
+
 void NSDatePickerCell::setObjectValue(id date) {
+  if (date && !rt::isKindOf(date->isa, NSDate::classObject())) return;
   rt::msgSuper<void>(this, NSDatePickerCell::classObject(), "setObjectValue:"_sel,
                      clampedDate(date));
 }
@@ -57,7 +67,8 @@ void NSDatePickerCell::copyStateFrom(const NSCell& other) {
 }
 
 DEFERRO_IMPLEMENT(NSDatePickerCell, NSActionCell) {
-  c.method<&NSDatePickerCell::dateValue>("dateValue")
+  c.method<&NSDatePickerCell::initTextCell>("initTextCell:")
+      .method<&NSDatePickerCell::dateValue>("dateValue")
       .method<&NSDatePickerCell::setDateValue>("setDateValue:")
       .method<&NSDatePickerCell::setObjectValue>("setObjectValue:")
       .method<&NSDatePickerCell::minDate>("minDate")

@@ -29,9 +29,13 @@ inline constexpr NSDatePickerElementFlags NSEraDatePickerElementFlag = 0x0100;
 struct NSDatePickerCell : NSActionCell {
   DEFERRO_OBJECT(NSDatePickerCell, NSActionCell);
 
+  // A new picker shows the present moment.
+  id initTextCell(id string);
+
   id dateValue() { return rt::msg<id>(this, "objectValue"_sel); }
   void setDateValue(id date) { rt::msg<void>(this, "setObjectValue:"_sel, date); }
-  // The date is kept within the minimum and maximum dates, whichever are set.
+  // The date is kept within the minimum and maximum dates, whichever are set; a value that is
+  // no date is refused.
   void setObjectValue(id date);
   id minDate() const { return minDate_.get(); }
   void setMinDate(id date);
