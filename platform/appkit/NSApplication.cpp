@@ -94,6 +94,12 @@ BOOL NSApplication::tryToPerform(SEL action, id argument) {
   return YES;
 }
 
+void NSApplication::updateWindows() {
+  // A copy, since an update may show or hide windows.
+  std::vector<rt::Ref<NSWindow>> visible(frontToBack_.begin(), frontToBack_.end());
+  for (const auto& window : visible) rt::msg<void>(window.get(), "update"_sel);
+}
+
 BOOL NSApplication::performKeyEquivalent(id key, NSUInteger modifierMask) {
   return mainMenu_ && mainMenu_->performKeyEquivalent(key, modifierMask);
 }
@@ -160,6 +166,7 @@ NSInteger NSApplication::runModalForWindow(NSWindow* window) {
     if (stopped()) break;
     BOOL driverActed = driver_ && driver_->takeTurn(window);
     if (stopped()) break;
+    if (driverActed) rt::msg<void>(this, "updateWindows"_sel);
     if (!ranSomething && !driverActed) {
       rt::reportFault("-[NSApplication runModalForWindow:]: nothing answers the modal run of " +
                       describe(window) + (driver_ ? "; the UI driver has no step left" : "; no UI driver") +
@@ -240,6 +247,7 @@ DEFERRO_IMPLEMENT(NSApplication, NSResponder) {
       .method<&targetForActionOnly>("targetForAction:")
       .method<&NSApplication::sendAction>("sendAction:to:from:")
       .method<&NSApplication::tryToPerform>("tryToPerform:with:")
+      .method<&NSApplication::updateWindows>("updateWindows")
       .method<&NSApplication::beginSheet>(
           "beginSheet:modalForWindow:modalDelegate:didEndSelector:contextInfo:")
       .method<&NSApplication::endSheet>("endSheet:")

@@ -53,6 +53,9 @@ struct NSApplication : NSResponder {
   BOOL sendAction(SEL action, id target, id sender);
   BOOL tryToPerform(SEL action, id argument);
 
+  // Sends update to every visible window, as after each event.
+  void updateWindows();
+
   // Dispatches a key equivalent through the main menu: the matching item is validated and, when
   // enabled, performed. YES when an item was performed.
   BOOL performKeyEquivalent(id key, NSUInteger modifierMask);
@@ -64,7 +67,8 @@ struct NSApplication : NSResponder {
   // sheetDidEnd:returnCode:contextInfo:, with `returnCode`.
   void endSheetReturnCode(NSWindow* sheet, NSInteger returnCode);
 
-  // Blocks until an action stops the run, and answers the code it stopped with. Refused with a
+  // Blocks until an action stops the run, and answers the code it stopped with. The windows
+  // are updated after each turn of the UI driver, as after an event. Refused with a
   // fault (and NSModalResponseAbort) for a window that is in a modal run already. A run in which
   // neither the run loop nor the UI driver has anything left to do is aborted with a fault.
   NSInteger runModalForWindow(NSWindow* window);

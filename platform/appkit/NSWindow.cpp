@@ -131,6 +131,10 @@ void NSWindow::orderOut(id) {
 
 void NSWindow::close() { rt::msg<void>(this, "orderOut:"_sel, nil); }
 
+void NSWindow::update() {
+  if (toolbar_ && toolbar_->isVisible()) rt::msg<void>(toolbar_.get(), "validateVisibleItems"_sel);
+}
+
 void NSWindow::performClose(id) {
   if (answers(delegate_, "windowShouldClose:"_sel) &&
       !rt::msg<BOOL>(delegate_, "windowShouldClose:"_sel, this))
@@ -173,6 +177,7 @@ DEFERRO_IMPLEMENT(NSWindow, NSResponder) {
       .method<&NSWindow::orderFront>("orderFront:")
       .method<&NSWindow::orderOut>("orderOut:")
       .method<&NSWindow::close>("close")
+      .method<&NSWindow::update>("update")
       .method<&NSWindow::performClose>("performClose:")
       .method<&NSWindow::sheetParent>("sheetParent")
       .method<&NSWindow::attachedSheet>("attachedSheet")

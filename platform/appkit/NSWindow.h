@@ -66,6 +66,8 @@ struct NSWindow : NSResponder {
   void orderFront(id sender);
   void orderOut(id sender);
   void close();
+  // What the window does after each event: its toolbar validates its items.
+  void update();
   // Asks the delegate's windowShouldClose: first.
   void performClose(id sender);
 

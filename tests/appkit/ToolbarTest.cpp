@@ -95,6 +95,7 @@ TEST_F(Toolbar, RefreshValidatesEveryItemThroughItsTarget) {
   auto deaf = make<NSObject>();
   owner->itemTarget = validator.get();
   window->setToolbar(toolbar.get());
+  window->orderFront(nil);
   NSToolbarItem* a = toolbar->itemList()[0].get();
   NSToolbarItem* b = toolbar->itemList()[2].get();
   rt::msg<void>(b, "setTarget:"_sel, static_cast<id>(plain.get()));
@@ -108,7 +109,8 @@ TEST_F(Toolbar, RefreshValidatesEveryItemThroughItsTarget) {
                  Case{NO, nil, NO, NO}}) {
     validator->enable = c.validatorSays;
     b->setTarget(c.bTarget);
-    toolbar->validateVisibleItems();
+    // The refresh that follows every event.
+    NSApplication::shared()->updateWindows();
     EXPECT_EQ(a->isEnabled(), c.aEnabled);
     EXPECT_EQ(b->isEnabled(), c.bEnabled);
   }
