@@ -155,7 +155,14 @@ NSString* NSBundle::executablePath() const {
   return isFile(path) ? text(path) : nullptr;
 }
 
-std::vector<std::string> NSBundle::localizationNames() const {
+// Read once: a bundle's language folders do not change while it is in use, and every lookup
+// needs them.
+const std::vector<std::string>& NSBundle::localizationNames() const {
+  std::call_once(localizationsRead_, [this] { localizations_ = readLocalizationNames(); });
+  return localizations_;
+}
+
+std::vector<std::string> NSBundle::readLocalizationNames() const {
   std::vector<std::string> names;
   std::error_code failure;
   for (const auto& entry : fs::directory_iterator(resources_, failure)) {

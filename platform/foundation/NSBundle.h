@@ -61,7 +61,8 @@ struct NSBundle : NSObject {
   Class principalClass();
 
  private:
-  std::vector<std::string> localizationNames() const;
+  const std::vector<std::string>& localizationNames() const;
+  std::vector<std::string> readLocalizationNames() const;
   std::vector<std::string> languageSearchOrder() const;
   std::vector<std::string> resourceFolders(const std::string& subfolder) const;
   std::string findResource(const std::string& fileName, const std::string& subfolder) const;
@@ -74,6 +75,8 @@ struct NSBundle : NSObject {
   NSDictionary* info_ = nullptr;
   void* handle_ = nullptr;
 
+  mutable std::once_flag localizationsRead_;
+  mutable std::vector<std::string> localizations_;
   mutable std::mutex mutex_;
   std::map<std::string, std::shared_ptr<const StringsTable>> tablesByFile_;
   std::map<std::string, std::shared_ptr<const StringsTable>> tablesByLookup_;

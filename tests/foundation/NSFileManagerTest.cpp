@@ -1,0 +1,120 @@
+// The file manager: existence, private folders, listing, moving, copying and removal, with
+// failures reported through the optional error slot.
+#include "platform/foundation/NSFileManager.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/foundation/NSArray.h"
+#include "platform/foundation/NSData.h"
+#include "platform/foundation/NSDictionary.h"
+#include "platform/foundation/NSError.h"
+#include "platform/foundation/NSNumber.h"
+#include "platform/foundation/NSString.h"
+#include "tests/foundation/TemporaryFolder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class FileManager : public ::testing::Test {
+ protected:
+  NSString* at(const std::string& relative) { return NSString::make(folder.path(relative)).leak(); }
+  void touch(const std::string& relative, const std::string& bytes = "x") {
+    std::ofstream(folder.path(relative)) << bytes;
+  }
+  mode_t modeOf(const std::string& relative) {
+    struct stat info {};
+    return ::stat(folder.path(relative).c_str(), &info) == 0 ? info.st_mode & 07777 : 0;
+  }
+  BOOL createFolder(const std::string& relative, BOOL intermediate, id* error,
+                    NSDictionary* attributes = nullptr) {
+    return rt::msg<BOOL>(manager, "createDirectoryAtPath:withIntermediateDirectories:attributes:error:"_sel,
+                         rt::adopt(at(relative)).get(), intermediate, attributes, error);
+  }
+
+  TemporaryFolder folder;
+  NSFileManager* manager = rt::msg<NSFileManager*>(NSFileManager::classObject(), "defaultManager"_sel);
+};
+
+TEST_F(FileManager, ExistenceTellsFoldersFromFiles) {
+  touch("file");
+  struct Case {
+    const char* path;
+    BOOL exists, isFolder;
+  };
+  for (const Case& c : {Case{"", YES, YES}, Case{"file", YES, NO}, Case{"absent", NO, NO}}) {
+    auto path = rt::adopt(at(c.path));
+    BOOL isFolder = !c.isFolder;
+    EXPECT_EQ(rt::msg<BOOL>(manager, "fileExistsAtPath:isDirectory:"_sel, path.get(), &isFolder), c.exists);
+    EXPECT_EQ(isFolder, c.isFolder) << c.path;
+    EXPECT_EQ(rt::msg<BOOL>(manager, "fileExistsAtPath:"_sel, path.get()), c.exists);
+  }
+  EXPECT_FALSE(manager->fileExistsAtPathIsDirectory(nullptr, nullptr));
+}
+
+TEST_F(FileManager, FoldersArePrivateAndIntermediateOnesOnlyWhenAsked) {
+  id error = nullptr;
+  EXPECT_FALSE(createFolder("Library/Mail/MPT", NO, &error));
+  ASSERT_TRUE(rt::dynamicCast<NSError>(error));
+  EXPECT_EQ(rt::cast<NSError>(error)->code(), NSFileNoSuchFileError);
+  EXPECT_TRUE(createFolder("Library/Mail/MPT", YES, nullptr));
+  for (const char* made : {"Library", "Library/Mail", "Library/Mail/MPT"}) EXPECT_EQ(modeOf(made), 0700u) << made;
+  // An existing folder is fine with intermediates, an error without, as on the platform.
+  EXPECT_TRUE(createFolder("Library/Mail/MPT", YES, nullptr));
+  EXPECT_FALSE(createFolder("Library/Mail/MPT", NO, nullptr));
+  // A plain file where the folder should be.
+  touch("Library/Mail/Plain");
+  error = nullptr;
+  EXPECT_FALSE(createFolder("Library/Mail/Plain", NO, &error));
+  EXPECT_EQ(rt::cast<NSError>(error)->code(), NSFileWriteFileExistsError);
+  EXPECT_FALSE(createFolder("Library/Mail/Plain/Below", YES, nullptr));
+  auto shared = NSDictionary::make({{NSFilePosixPermissions(), NSNumber::make(0755UL).get()}});
+  EXPECT_TRUE(createFolder("Public", NO, nullptr, shared));
+  EXPECT_EQ(modeOf("Public"), 0755u);
+}
+
+TEST_F(FileManager, ListMoveCopyRemove) {
+  ASSERT_TRUE(createFolder("tree/inner", YES, nullptr));
+  touch("tree/b.txt", "bee");
+  touch("tree/.hidden");
+  touch("tree/inner/a.txt", "ay");
+  auto tree = rt::adopt(at("tree"));
+  NSArray* names = rt::msg<NSArray*>(manager, "contentsOfDirectoryAtPath:error:"_sel, tree.get(),
+                                     static_cast<id*>(nullptr));
+  ASSERT_TRUE(names);
+  std::vector<std::string> listed;
+  for (id name : *names) listed.push_back(toUTF8(name));
+  EXPECT_EQ(listed, (std::vector<std::string>{".hidden", "b.txt", "inner"}));
+
+  auto copy = rt::adopt(at("copy"));
+  EXPECT_TRUE(rt::msg<BOOL>(manager, "copyItemAtPath:toPath:error:"_sel, tree.get(), copy.get(),
+                            static_cast<id*>(nullptr)));
+  NSData* copied = manager->contentsAtPath(rt::adopt(at("copy/inner/a.txt")));
+  ASSERT_TRUE(copied);
+  EXPECT_EQ(std::string(copied->span().begin(), copied->span().end()), "ay");
+  // Neither a copy nor a move replaces what is there.
+  id error = nullptr;
+  EXPECT_FALSE(manager->copyItemAtPath(tree, copy, &error));
+  EXPECT_EQ(rt::cast<NSError>(error)->code(), NSFileWriteFileExistsError);
+  EXPECT_FALSE(manager->moveItemAtPath(tree, copy, nullptr));
+
+  auto moved = rt::adopt(at("moved"));
+  EXPECT_TRUE(rt::msg<BOOL>(manager, "moveItemAtPath:toPath:error:"_sel, tree.get(), moved.get(),
+                            static_cast<id*>(nullptr)));
+  EXPECT_FALSE(manager->fileExistsAtPath(tree));
+  EXPECT_TRUE(manager->fileExistsAtPath(rt::adopt(at("moved/inner/a.txt"))));
+
+  EXPECT_TRUE(rt::msg<BOOL>(manager, "removeItemAtPath:error:"_sel, moved.get(), static_cast<id*>(nullptr)));
+  EXPECT_FALSE(manager->fileExistsAtPath(moved));
+  error = nullptr;
+  EXPECT_FALSE(manager->removeItemAtPath(moved, &error));
+  EXPECT_EQ(rt::cast<NSError>(error)->code(), NSFileNoSuchFileError);
+  EXPECT_FALSE(manager->contentsOfDirectoryAtPath(moved, nullptr));
+  EXPECT_EQ(folder.entries(), std::vector<std::string>{"copy"});
+}
+
+}  // namespace
