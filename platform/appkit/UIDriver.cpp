@@ -54,6 +54,11 @@ UIDriver::Step UIDriver::clicking(id title) {
 
 void UIDriver::click(id control) { rt::msg<void>(control, "performClick:"_sel, nil); }
 
+void UIDriver::setChecked(id checkBox, BOOL checked) {
+  BOOL isOn = rt::msg<NSInteger>(checkBox, "state"_sel) == NSOnState;
+  if (isOn != checked) click(checkBox);
+}
+
 BOOL UIDriver::pick(id popUpButton, NSInteger index) {
   return rt::msg<BOOL>(popUpButton, "_userSelectItemAtIndex:"_sel, index);
 }

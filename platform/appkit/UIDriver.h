@@ -39,6 +39,8 @@ class UIDriver {
 
   // What a person does. Each answers whether the control took it (NO for a disabled one).
   static void click(id control);
+  // Ticks or unticks a check box: a click, unless it is in that state already.
+  static void setChecked(id checkBox, BOOL checked);
   static BOOL pick(id popUpButton, NSInteger index);
   static BOOL pickCell(id matrix, NSInteger row, NSInteger column);
   static BOOL clickSegment(id segmentedControl, NSInteger segment);

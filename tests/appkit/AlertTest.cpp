@@ -33,10 +33,10 @@ TEST_F(Alert, ClassicButtonsAndTheSuppressionBoxAreAnsweredThroughThePanel) {
         "alertWithMessageText:defaultButton:alternateButton:otherButton:informativeTextWithFormat:"_sel,
         "The manager is missing."_ns, "Download"_ns, "Cancel"_ns, nil, "100% free."_ns);
     rt::msg<void>(alert, "setShowsSuppressionButton:"_sel, YES);
-    if (c.tick)
-      driver->then([](NSWindow* window) {
-        UIDriver::click(UIDriver::viewWithTitle(window, "Do not show this message again"_ns));
-      });
+    driver->then([&](NSWindow* window) {
+      UIDriver::setChecked(UIDriver::viewWithTitle(window, "Do not show this message again"_ns),
+                           c.tick);
+    });
     driver->then(UIDriver::clicking(NSString::make(c.button).get()));
 
     EXPECT_EQ(rt::msg<NSInteger>(alert, "runModal"_sel), c.code) << c.button;
