@@ -48,7 +48,8 @@ plist_t newNumber(NSNumber* number) {
 }
 
 Node toNode(id object) {
-  if (!object) return nullptr;
+  // A class is an object too, but never a value of a property list.
+  if (!object || rt::isMetaClass(rt::classOf(object))) return nullptr;
   if (auto* string = rt::dynamicCast<NSString>(object)) return Node(plist_new_string(string->UTF8String()));
   if (auto* number = rt::dynamicCast<NSNumber>(object)) return Node(newNumber(number));
   if (auto* data = rt::dynamicCast<NSData>(object)) {

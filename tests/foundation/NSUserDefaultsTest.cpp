@@ -10,6 +10,7 @@
 #include "platform/foundation/NSDate.h"
 #include "platform/foundation/NSDictionary.h"
 #include "platform/foundation/NSMutableString.h"
+#include "platform/foundation/NSNull.h"
 #include "platform/foundation/NSNumber.h"
 #include "platform/foundation/NSObject+KeyValueObserving.h"
 #include "platform/foundation/NSPathUtilities.h"
@@ -139,7 +140,7 @@ TEST_F(UserDefaults, StoredValueIsACopyAndForeignObjectsAreRefused) {
   rt::msg<void>(text, "appendString:"_sel, " changed"_ns);
   EXPECT_EQ(toUTF8(defaults->stringForKey("Text"_ns)), "draft");
   SystemLog::shared().clear();
-  defaults->setObjectForKey(NSArray::make({NSNumber::classObject()}), "Text"_ns);
+  defaults->setObjectForKey(NSArray::make({NSNull::null()}), "Text"_ns);
   EXPECT_EQ(toUTF8(defaults->stringForKey("Text"_ns)), "draft");
   EXPECT_EQ(SystemLog::shared().lines().size(), 1u);
 }

@@ -11,6 +11,7 @@
 #include "platform/foundation/NSDictionary.h"
 #include "platform/foundation/NSMutableArray.h"
 #include "platform/foundation/NSMutableDictionary.h"
+#include "platform/foundation/NSNull.h"
 #include "platform/foundation/NSNumber.h"
 #include "platform/foundation/NSString.h"
 #include "tests/foundation/TemporaryFolder.h"
@@ -120,8 +121,11 @@ TEST(PropertyList, GraphWithoutAPropertyListFormIsNotWritten) {
   TemporaryFolder folder;
   std::string path = folder.path("refused.plist");
   auto numberKey = NSDictionary::make({{NSNumber::make(1).get(), "one"_ns}});
-  auto foreign = NSArray::make({NSDictionary::make({{"cls"_ns, NSNumber::classObject()}}).get()});
-  for (id graph : {static_cast<id>(numberKey.get()), static_cast<id>(foreign.get())}) {
+  auto foreign = NSArray::make({NSDictionary::make({{"null"_ns, NSNull::null()}}).get()});
+  // A class object must not pass for an instance of itself.
+  auto classValue = NSArray::make({NSNumber::classObject()});
+  for (id graph : {static_cast<id>(numberKey.get()), static_cast<id>(foreign.get()),
+                   static_cast<id>(classValue.get())}) {
     for (BOOL atomically : {NO, YES}) EXPECT_FALSE(write(graph, path, atomically));
   }
   EXPECT_TRUE(folder.entries().empty());
