@@ -12,7 +12,6 @@ struct NSArrayClassSide {
     if (array) array->fill(objects);
     return autoreleased(std::move(array));
   }
-  static id array(Class self, SEL) { return newOfClass(self, {}); }
   static id withArray(Class self, SEL, NSArray* other) {
     return newOfClass(self, other ? other->objects_ : std::vector<id>());
   }
@@ -126,7 +125,7 @@ DEFERRO_IMPLEMENT(NSArray, NSObject) {
       .method<&NSArray::description>("description")
       .method<&NSArray::copy>("copy")
       .method<&NSArray::mutableCopy>("mutableCopy");
-  c.classMethod<&NSArrayClassSide::array>("array")
+  c.classMethod<&emptyInstance<>>("array")
       .classMethod<&NSArrayClassSide::withArray>("arrayWithArray:")
       .classMethod<&NSArrayClassSide::withObject>("arrayWithObject:");
 }

@@ -26,7 +26,6 @@ struct NSDictionaryClassSide {
     if (dictionary && contents) dictionary->fill(*contents);
     return autoreleased(std::move(dictionary));
   }
-  static id dictionary(Class self, SEL) { return newOfClass(self, nullptr); }
   static id withDictionary(Class self, SEL, NSDictionary* other) {
     return newOfClass(self, other);
   }
@@ -178,7 +177,7 @@ DEFERRO_IMPLEMENT(NSDictionary, NSObject) {
       .method<&NSDictionary::description>("description")
       .method<&NSDictionary::copy>("copy")
       .method<&NSDictionary::mutableCopy>("mutableCopy");
-  c.classMethod<&NSDictionaryClassSide::dictionary>("dictionary")
+  c.classMethod<&emptyInstance<>>("dictionary")
       .classMethod<&NSDictionaryClassSide::withDictionary>("dictionaryWithDictionary:")
       .classMethod<&NSDictionaryClassSide::withObjectForKey>("dictionaryWithObject:forKey:")
       .classMethod<&NSDictionaryClassSide::withObjectsForKeys>("dictionaryWithObjects:forKeys:");

@@ -47,12 +47,40 @@ constexpr NSRect NSMakeRect(CGFloat x, CGFloat y, CGFloat width, CGFloat height)
 }
 constexpr NSRange NSMakeRange(NSUInteger location, NSUInteger length) { return {location, length}; }
 
+inline constexpr NSPoint NSZeroPoint{};
+inline constexpr NSSize NSZeroSize{};
+inline constexpr NSRect NSZeroRect{};
+
+enum NSRectEdge : NSUInteger { NSMinXEdge = 0, NSMinYEdge = 1, NSMaxXEdge = 2, NSMaxYEdge = 3 };
+
 constexpr CGFloat NSMinX(const NSRect& r) { return r.origin.x; }
 constexpr CGFloat NSMinY(const NSRect& r) { return r.origin.y; }
 constexpr CGFloat NSMaxX(const NSRect& r) { return r.origin.x + r.size.width; }
 constexpr CGFloat NSMaxY(const NSRect& r) { return r.origin.y + r.size.height; }
 constexpr CGFloat NSWidth(const NSRect& r) { return r.size.width; }
 constexpr CGFloat NSHeight(const NSRect& r) { return r.size.height; }
+constexpr CGFloat NSMidX(const NSRect& r) { return r.origin.x + r.size.width / 2; }
+constexpr CGFloat NSMidY(const NSRect& r) { return r.origin.y + r.size.height / 2; }
 constexpr NSUInteger NSMaxRange(const NSRange& r) { return r.location + r.length; }
+
+constexpr bool NSEqualRects(const NSRect& a, const NSRect& b) { return a == b; }
+constexpr bool NSIsEmptyRect(const NSRect& r) { return !(r.size.width > 0 && r.size.height > 0); }
+
+// Half-open on the far edges, as on the platform (with unflipped coordinates).
+constexpr bool NSPointInRect(const NSPoint& p, const NSRect& r) {
+  return p.x >= NSMinX(r) && p.x < NSMaxX(r) && p.y >= NSMinY(r) && p.y < NSMaxY(r);
+}
+
+constexpr NSRect NSOffsetRect(const NSRect& r, CGFloat dx, CGFloat dy) {
+  return {{r.origin.x + dx, r.origin.y + dy}, r.size};
+}
+
+// Shrinks by dx on the left and right and dy at the bottom and top; negative values grow it.
+constexpr NSRect NSInsetRect(const NSRect& r, CGFloat dx, CGFloat dy) {
+  return {{r.origin.x + dx, r.origin.y + dy}, {r.size.width - 2 * dx, r.size.height - 2 * dy}};
+}
+
+// The smallest rectangle with whole-number edges that holds r; an empty rectangle gives zero.
+NSRect NSIntegralRect(const NSRect& r);
 
 inline const NSRange NSNotFoundRange{static_cast<NSUInteger>(NSNotFound), 0};

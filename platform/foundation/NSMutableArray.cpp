@@ -1,5 +1,6 @@
 #include "platform/foundation/NSMutableArray.h"
 
+#include "platform/foundation/Autoreleased.h"
 #include "platform/foundation/ObjectEquality.h"
 
 rt::Ref<NSMutableArray> NSMutableArray::make(std::initializer_list<id> objects) {
@@ -66,4 +67,5 @@ DEFERRO_IMPLEMENT(NSMutableArray, NSArray) {
       .method<&NSMutableArray::removeAllObjects>("removeAllObjects")
       .method<&NSMutableArray::addObjectsFromArray>("addObjectsFromArray:")
       .method<&NSMutableArray::replaceObjectAtIndexWithObject>("replaceObjectAtIndex:withObject:");
+  c.classMethod<&emptyInstance<NSUInteger>>("arrayWithCapacity:");
 }

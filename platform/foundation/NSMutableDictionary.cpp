@@ -1,5 +1,6 @@
 #include "platform/foundation/NSMutableDictionary.h"
 
+#include "platform/foundation/Autoreleased.h"
 #include "platform/foundation/NSString.h"
 
 rt::Ref<NSMutableDictionary> NSMutableDictionary::make(
@@ -41,4 +42,5 @@ DEFERRO_IMPLEMENT(NSMutableDictionary, NSDictionary) {
       .method<&NSMutableDictionary::removeObjectForKey>("removeObjectForKey:")
       .method<&NSMutableDictionary::removeAllObjects>("removeAllObjects")
       .method<&NSMutableDictionary::addEntriesFromDictionary>("addEntriesFromDictionary:");
+  c.classMethod<&emptyInstance<NSUInteger>>("dictionaryWithCapacity:");
 }

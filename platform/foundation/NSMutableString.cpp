@@ -1,5 +1,6 @@
 #include "platform/foundation/NSMutableString.h"
 
+#include "platform/foundation/Autoreleased.h"
 #include "platform/foundation/Unicode.h"
 
 rt::Ref<NSMutableString> NSMutableString::make(std::string_view utf8) {
@@ -21,4 +22,5 @@ void NSMutableString::append(std::string_view utf8) { mutableText() += unicode::
 DEFERRO_IMPLEMENT(NSMutableString, NSString) {
   c.method<&NSMutableString::appendString>("appendString:")
       .method<&NSMutableString::setString>("setString:");
+  c.classMethod<&emptyInstance<NSUInteger>>("stringWithCapacity:");
 }

@@ -11,4 +11,10 @@ struct NSMutableString : NSString {
   void appendString(NSString* other);
   void setString(NSString* other);
   void append(std::string_view utf8);
+
+  // `appendFormat:` for C++ callers; see StringFormat.h.
+  template <class... Args>
+  void appendFormat(format::Format<Args...> fmt, const Args&... args) {
+    append(format::formatUTF8<Args...>(fmt, args...));
+  }
 };

@@ -112,8 +112,6 @@ std::u16string caseMapped(View text, bool upper) {
   return std::u16string(text);
 }
 
-id stringClassMethod(Class self, SEL) { return autoreleased(rt::adopt(rt::createInstance(self))); }
-
 }  // namespace
 
 struct NSStringClassSide {
@@ -403,7 +401,7 @@ DEFERRO_IMPLEMENT(NSString, NSObject) {
       .method<&NSString::stringByDeletingLastPathComponent>("stringByDeletingLastPathComponent")
       .method<&NSString::stringByAppendingPathComponent>("stringByAppendingPathComponent:")
       .method<&NSString::stringByAppendingPathExtension>("stringByAppendingPathExtension:");
-  c.classMethod<&stringClassMethod>("string")
+  c.classMethod<&emptyInstance<>>("string")
       .classMethod<&NSStringClassSide::withString>("stringWithString:")
       .classMethod<&NSStringClassSide::withUTF8String>("stringWithUTF8String:");
 }

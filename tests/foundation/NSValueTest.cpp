@@ -35,3 +35,13 @@ TEST(NSValue, BoxesEachStructureAndComparesByContents) {
   EXPECT_EQ(rt::msg<NSRect>(size, "rectValue"_sel), NSRect{});
   EXPECT_EQ(toUTF8(rt::msg<NSString*>(rect, "description"_sel)), "NSRect: {{10, 20}, {300, 400}}");
 }
+
+TEST(NSGeometry, InsetAndIntegralRectangles) {
+  EXPECT_EQ(NSInsetRect(NSMakeRect(0, 0, 10, 20), 1, 2), NSMakeRect(1, 2, 8, 16));
+  EXPECT_EQ(NSInsetRect(NSMakeRect(0, 0, 10, 20), -1, 0), NSMakeRect(-1, 0, 12, 20));
+  EXPECT_EQ(NSIntegralRect(NSMakeRect(0.5, 1.2, 10.2, 3.9)), NSMakeRect(0, 1, 11, 5));
+  EXPECT_EQ(NSIntegralRect(NSMakeRect(-0.5, -0.5, 1, 1)), NSMakeRect(-1, -1, 2, 2));
+  EXPECT_EQ(NSIntegralRect(NSMakeRect(3, 4, 0, 5)), NSZeroRect);
+  EXPECT_TRUE(NSPointInRect(NSMakePoint(0, 0), NSMakeRect(0, 0, 1, 1)));
+  EXPECT_FALSE(NSPointInRect(NSMakePoint(1, 0.5), NSMakeRect(0, 0, 1, 1)));
+}
