@@ -49,6 +49,11 @@ void NSWindow::setFrameDisplay(NSRect frame, BOOL) {
   placeContentView();
 }
 
+void NSWindow::setContentSize(NSSize size) {
+  frame_.size = size;
+  placeContentView();
+}
+
 // Without decorations drawn, window and content view have one size: a new content view gives
 // the window its size, a new frame resizes the content view.
 void NSWindow::placeContentView() {
@@ -151,6 +156,7 @@ DEFERRO_IMPLEMENT(NSWindow, NSResponder) {
       .method<&NSWindow::setTitle>("setTitle:")
       .method<&NSWindow::frame>("frame")
       .method<&NSWindow::setFrameDisplay>("setFrame:display:")
+      .method<&NSWindow::setContentSize>("setContentSize:")
       .method<&NSWindow::styleMask>("styleMask")
       .method<&NSWindow::setStyleMask>("setStyleMask:")
       .method<&NSWindow::level>("level")

@@ -34,6 +34,7 @@ struct NSWindow : NSResponder {
   void setTitle(id title);
   NSRect frame() const { return frame_; }
   void setFrameDisplay(NSRect frame, BOOL display);
+  void setContentSize(NSSize size);
   NSUInteger styleMask() const { return styleMask_; }
   void setStyleMask(NSUInteger mask) { styleMask_ = mask; }
   NSInteger level() const { return level_; }
