@@ -1,19 +1,27 @@
 #include "platform/foundation/TimeZoneRules.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <mutex>
 
+#include <unicode/basictz.h>
 #include <unicode/locid.h>
 #include <unicode/simpletz.h>
+#include <unicode/tzrule.h>
+#include <unicode/tztrans.h>
 
 #include "platform/foundation/Clock.h"
 
 namespace {
 
 constexpr long maximumFixedOffset = 18 * 3600;
+
+// The years the transition table covers; instants outside ask ICU directly.
+const double tableStart = -3187296000.0;  // 1900-01-01 UTC
+const double tableLimit = 6279811200.0;   // 2200-01-01 UTC
 
 std::string utf8Of(const icu::UnicodeString& text) {
   std::string out;
@@ -61,7 +69,41 @@ double instantFromIcuMillis(double millis) {
 }
 
 TimeZoneRules::TimeZoneRules(std::string name, std::unique_ptr<icu::TimeZone> zone)
-    : name_(std::move(name)), zone_(std::move(zone)) {}
+    : name_(std::move(name)), zone_(std::move(zone)) {
+  tabulate();
+}
+
+void TimeZoneRules::tabulate() {
+  auto* zone = dynamic_cast<const icu::BasicTimeZone*>(zone_.get());
+  if (!zone) return;
+  spans_.push_back(icuSpanAt(tableStart));
+  spans_.back().start = tableStart;
+  icu::TimeZoneTransition transition;
+  double from = icuMillis(tableStart);
+  while (zone->getNextTransition(from, false, transition)) {
+    from = transition.getTime();
+    double start = instantFromIcuMillis(from);
+    if (start >= tableLimit) break;
+    const icu::TimeZoneRule* rule = transition.getTo();
+    long offset = (rule->getRawOffset() + rule->getDSTSavings()) / 1000;
+    spans_.push_back({start, offset, rule->getDSTSavings() != 0});
+  }
+}
+
+const TimeZoneRules::Span* TimeZoneRules::spanAt(double instant) const {
+  if (spans_.empty() || !(instant >= tableStart && instant < tableLimit)) return nullptr;
+  auto after = std::upper_bound(spans_.begin(), spans_.end(), instant,
+                                [](double at, const Span& span) { return at < span.start; });
+  return after == spans_.begin() ? nullptr : &*(after - 1);
+}
+
+TimeZoneRules::Span TimeZoneRules::icuSpanAt(double instant) const {
+  int raw = 0, dst = 0;
+  UErrorCode status = U_ZERO_ERROR;
+  zone_->getOffset(std::floor(icuMillis(instant)), false, raw, dst, status);
+  if (U_FAILURE(status)) raw = dst = 0;
+  return {instant, (raw + dst) / 1000, dst != 0};
+}
 
 std::shared_ptr<const TimeZoneRules> TimeZoneRules::named(std::string_view name) {
   return RulesTable::instance().find(name);
@@ -88,22 +130,14 @@ std::shared_ptr<const TimeZoneRules> TimeZoneRules::system() {
   return rules ? rules : named("GMT");
 }
 
-void TimeZoneRules::offsets(double instant, int& raw, int& dst) const {
-  UErrorCode status = U_ZERO_ERROR;
-  zone_->getOffset(std::floor(icuMillis(instant)), false, raw, dst, status);
-  if (U_FAILURE(status)) raw = dst = 0;
-}
-
 long TimeZoneRules::secondsFromGMT(double instant) const {
-  int raw = 0, dst = 0;
-  offsets(instant, raw, dst);
-  return (raw + dst) / 1000;
+  const Span* span = spanAt(instant);
+  return span ? span->offset : icuSpanAt(instant).offset;
 }
 
 bool TimeZoneRules::isDaylightSavingTime(double instant) const {
-  int raw = 0, dst = 0;
-  offsets(instant, raw, dst);
-  return dst != 0;
+  const Span* span = spanAt(instant);
+  return span ? span->daylight : icuSpanAt(instant).daylight;
 }
 
 std::string TimeZoneRules::abbreviation(double instant) const {

@@ -1,11 +1,13 @@
 // The offset rules of one time zone, shared by every NSTimeZone, calendar and formatter that
-// uses the zone. Built once per zone name on ICU and kept for the process, so asking for an
-// offset on a hot path costs a lookup in existing tables, never the building of a zone.
+// uses the zone. Built once per zone name on ICU and kept for the process. Offsets between 1900
+// and 2200 come from a table of the zone's transitions made when the rules are built, so asking
+// for one on a hot path is a binary search and never the building of an ICU object.
 #pragma once
 
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <unicode/timezone.h>
 
@@ -30,10 +32,21 @@ class TimeZoneRules {
   TimeZoneRules(std::string name, std::unique_ptr<icu::TimeZone> zone);
 
  private:
-  void offsets(double instant, int& raw, int& dst) const;
+  // From `start` (seconds since 2001) on, until the next span, the zone is `offset` seconds
+  // east of GMT.
+  struct Span {
+    double start;
+    long offset;
+    bool daylight;
+  };
+
+  void tabulate();
+  const Span* spanAt(double instant) const;
+  Span icuSpanAt(double instant) const;
 
   std::string name_;
   std::unique_ptr<const icu::TimeZone> zone_;
+  std::vector<Span> spans_;  // by start; immutable once built, so read without a lock
 };
 
 // Milliseconds since 1970 (ICU's UDate) for an instant in seconds since 2001, and back.

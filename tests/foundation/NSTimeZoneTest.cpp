@@ -2,6 +2,12 @@
 // default zone as a process setting.
 #include <gtest/gtest.h>
 
+#include <unicode/basictz.h>
+#include <unicode/timezone.h>
+#include <unicode/tztrans.h>
+
+#include <cmath>
+#include <memory>
 #include <thread>
 
 #include "platform/foundation/NSDate.h"
@@ -113,4 +119,41 @@ TEST_F(NSTimeZoneTest, DefaultZoneChangeReachesEveryThreadAndTheLocalZone) {
   EXPECT_EQ(local->secondsFromGMTForDate(dateAt(utc(2015, 1, 1))), -21600);
   // A zone handed out earlier stays the zone it was.
   EXPECT_EQ(toUTF8(fixedBefore->name()), "Asia/Tokyo");
+}
+
+TEST_F(NSTimeZoneTest, TabulatedOffsetsAgreeWithIcuOnBothSidesOfEverySwitch) {
+  // Zones with odd histories: half-hour daylight saving, a skipped day, negative daylight
+  // saving, offsets changed more than once a year.
+  const char* zones[] = {"Europe/Berlin",       "America/New_York", "Australia/Lord_Howe",
+                         "Asia/Kathmandu",      "America/Sao_Paulo", "Africa/Casablanca",
+                         "Europe/Dublin",       "Pacific/Apia",     "Asia/Tokyo"};
+  for (const char* name : zones) {
+    SCOPED_TRACE(name);
+    auto rules = TimeZoneRules::named(name);
+    ASSERT_TRUE(rules);
+    std::unique_ptr<icu::TimeZone> reference(
+        icu::TimeZone::createTimeZone(icu::UnicodeString::fromUTF8(name)));
+    auto expectSame = [&](double instant) {
+      int32_t raw = 0, dst = 0;
+      UErrorCode status = U_ZERO_ERROR;
+      reference->getOffset(std::floor(icuMillis(instant)), false, raw, dst, status);
+      ASSERT_EQ(rules->secondsFromGMT(instant), (raw + dst) / 1000) << instant;
+      ASSERT_EQ(rules->isDaylightSavingTime(instant), dst != 0) << instant;
+    };
+    // The last second before and the first second of every switch from 1900 to 2100, samples
+    // in between that drift through the hours of the day, and instants outside the table.
+    auto* basic = dynamic_cast<icu::BasicTimeZone*>(reference.get());
+    ASSERT_NE(basic, nullptr);
+    icu::TimeZoneTransition transition;
+    for (double from = icuMillis(utc(1900, 1, 1));
+         basic->getNextTransition(from, false, transition) && from < icuMillis(utc(2100, 1, 1));
+         from = transition.getTime()) {
+      double instant = instantFromIcuMillis(transition.getTime());
+      expectSame(instant - 1);
+      expectSame(instant);
+    }
+    for (double instant = utc(1965, 1, 1); instant < utc(2045, 1, 1); instant += 86400 - 3599)
+      expectSame(instant);
+    for (double instant : {utc(1850, 1, 1), utc(2300, 6, 1)}) expectSame(instant);
+  }
 }

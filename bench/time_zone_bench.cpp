@@ -1,0 +1,74 @@
+// Offsets from GMT through a time zone's shared rules against an ICU zone built per call, and a
+// date formatter kept against one made per date. Run with --benchmark_repetitions=5
+// --benchmark_report_aggregates_only=true.
+#include <benchmark/benchmark.h>
+#include <unicode/timezone.h>
+
+#include <memory>
+
+#include "platform/foundation/NSDate.h"
+#include "platform/foundation/NSDateFormatter.h"
+#include "platform/foundation/NSString.h"
+#include "platform/foundation/NSTimeZone.h"
+#include "platform/foundation/ProcessSettings.h"
+
+namespace {
+
+constexpr double kInstant = 446994309.0;  // 2015-03-03 13:05:09 UTC
+constexpr const char* kZone = "Europe/Berlin";
+
+}  // namespace
+
+static void BM_OffsetFromSharedRules(benchmark::State& state) {
+  rt::AutoreleasePool pool;
+  auto zone = NSTimeZone::named(kZone);
+  auto date = NSDate::make(kInstant);
+  for (auto _ : state)
+    benchmark::DoNotOptimize(rt::msg<NSInteger>(zone, "secondsFromGMTForDate:"_sel, date.get()));
+}
+BENCHMARK(BM_OffsetFromSharedRules);
+
+static void BM_OffsetOfDefaultZone(benchmark::State& state) {
+  ProcessSettings::setDefaultTimeZoneName(kZone);
+  auto date = NSDate::make(kInstant);
+  for (auto _ : state) {
+    rt::AutoreleasePool pool;
+    NSTimeZone* zone = rt::msg<NSTimeZone*>(NSTimeZone::classObject(), "defaultTimeZone"_sel);
+    benchmark::DoNotOptimize(rt::msg<NSInteger>(zone, "secondsFromGMTForDate:"_sel, date.get()));
+  }
+}
+BENCHMARK(BM_OffsetOfDefaultZone);
+
+static void BM_OffsetFromIcuZonePerCall(benchmark::State& state) {
+  const icu::UnicodeString id = icu::UnicodeString::fromUTF8(kZone);
+  for (auto _ : state) {
+    std::unique_ptr<icu::TimeZone> zone(icu::TimeZone::createTimeZone(id));
+    int32_t raw = 0, dst = 0;
+    UErrorCode status = U_ZERO_ERROR;
+    zone->getOffset((kInstant + 978307200.0) * 1000.0, false, raw, dst, status);
+    benchmark::DoNotOptimize(raw + dst);
+  }
+}
+BENCHMARK(BM_OffsetFromIcuZonePerCall);
+
+static void BM_FormatterKept(benchmark::State& state) {
+  auto formatter = NSDateFormatter::make();
+  formatter->setDateFormat(NSString::make("EEE, d MMM yyyy HH:mm:ss ZZZ"));
+  double instant = kInstant;
+  for (auto _ : state) benchmark::DoNotOptimize(formatter->formatted(++instant).size());
+}
+BENCHMARK(BM_FormatterKept);
+
+static void BM_FormatterPerDate(benchmark::State& state) {
+  auto pattern = NSString::make("EEE, d MMM yyyy HH:mm:ss ZZZ");
+  double instant = kInstant;
+  for (auto _ : state) {
+    rt::AutoreleasePool pool;
+    auto formatter = NSDateFormatter::make();
+    formatter->setDateFormat(pattern.get());
+    benchmark::DoNotOptimize(formatter->formatted(++instant).size());
+  }
+}
+BENCHMARK(BM_FormatterPerDate);
+
+BENCHMARK_MAIN();
