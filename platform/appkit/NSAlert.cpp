@@ -27,8 +27,8 @@ rt::Ref<NSView> label(id text, NSRect frame) {
 
 }  // namespace
 
-id NSAlert::alertWithMessageText(Class self, SEL, id message, id defaultButton,
-                                 id alternateButton, id otherButton, id informativeText) {
+id NSAlert::alertWithMessageText(Class self, SEL, id message, id defaultButton, id alternateButton,
+                                 id otherButton, id informativeText) {
   auto* alert = rt::cast<NSAlert>(rt::autoreleaseObject(rt::msg<id>(self, "new"_sel)));
   if (!alert) return nil;
   alert->setMessageText(message);
@@ -39,14 +39,16 @@ id NSAlert::alertWithMessageText(Class self, SEL, id message, id defaultButton,
   return alert;
 }
 
-void NSAlert::setMessageText(id text) { messageText_ = appkit::copied(text ? text : ""_ns); }
+void NSAlert::setMessageText(id text) {
+  messageText_ = appkit::copied(text ? text : ""_ns);
+}
 void NSAlert::setInformativeText(id text) {
   informativeText_ = appkit::copied(text ? text : ""_ns);
 }
 
 NSButton* NSAlert::addButton(id title, NSInteger code) {
-  auto button = makeWithFrame<NSButton>(NSButton::classObject(),
-                                        NSMakeRect(0, 0, buttonWidth, buttonHeight));
+  auto button =
+      makeWithFrame<NSButton>(NSButton::classObject(), NSMakeRect(0, 0, buttonWidth, buttonHeight));
   rt::msg<void>(button.get(), "setTitle:"_sel, title);
   rt::msg<void>(button.get(), "setTag:"_sel, code);
   rt::msg<void>(button.get(), "setTarget:"_sel, static_cast<id>(this));
@@ -59,7 +61,9 @@ id NSAlert::addButtonWithTitle(id title) {
   return addButton(title, NSAlertFirstButtonReturn + static_cast<NSInteger>(buttons_.size()));
 }
 
-id NSAlert::buttons() const { return appkit::arrayOf(buttons_); }
+id NSAlert::buttons() const {
+  return appkit::arrayOf(buttons_);
+}
 
 NSButton* NSAlert::suppressionButton() {
   if (!suppressionButton_) {
@@ -104,7 +108,8 @@ void NSAlert::layout() {
   NSRect informative = NSMakeRect(margin, y, alertWidth - 2 * margin, 40);
   content->addSubview(label(informativeText_.get(), informative).get());
   y += 48;
-  content->addSubview(label(messageText_.get(), NSMakeRect(margin, y, alertWidth - 2 * margin, 20)).get());
+  content->addSubview(
+      label(messageText_.get(), NSMakeRect(margin, y, alertWidth - 2 * margin, 20)).get());
   y += 20 + margin;
   panel->setFrameDisplay(NSMakeRect(0, 0, alertWidth, y), NO);
   panel->setContentView(content.get());
@@ -114,8 +119,8 @@ NSInteger NSAlert::runModal() {
   rt::Ref<NSAlert> keep(this);
   rt::msg<void>(this, "layout"_sel);
   NSPanel* panel = window();
-  NSInteger code = rt::msg<NSInteger>(NSApplication::shared(), "runModalForWindow:"_sel,
-                                      static_cast<id>(panel));
+  NSInteger code =
+      rt::msg<NSInteger>(NSApplication::shared(), "runModalForWindow:"_sel, static_cast<id>(panel));
   rt::msg<void>(panel, "orderOut:"_sel, nil);
   return code;
 }

@@ -30,8 +30,8 @@ enum NSAlertStyle : NSUInteger {
 struct NSAlert : NSObject {
   DEFERRO_OBJECT(NSAlert, NSObject);
 
-  static id alertWithMessageText(Class self, SEL, id message, id defaultButton,
-                                 id alternateButton, id otherButton, id informativeText);
+  static id alertWithMessageText(Class self, SEL, id message, id defaultButton, id alternateButton,
+                                 id otherButton, id informativeText);
 
   id messageText() const { return messageText_.get(); }
   void setMessageText(id text);

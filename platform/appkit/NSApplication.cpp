@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "platform/appkit/Answers.h"
 #include "platform/appkit/AppKitValues.h"
 #include "platform/appkit/UIDriver.h"
 #include "platform/foundation/NSRunLoop.h"
@@ -11,8 +12,6 @@
 NSApplication* NSApp = nullptr;
 
 namespace {
-
-BOOL answers(id object, SEL sel) { return rt::msg<BOOL>(object, "respondsToSelector:"_sel, sel); }
 
 // A responder chain that loops back on itself must not hang the dispatch.
 constexpr int longestResponderChain = 10000;
@@ -35,7 +34,8 @@ id targetForActionOnly(NSApplication* self, SEL, SEL action) {
 }  // namespace
 
 id NSApplication::sharedApplication(Class self, SEL) {
-  if (!NSApp) NSApp = rt::cast<NSApplication>(rt::msg<id>(rt::msg<id>(self, "alloc"_sel), "init"_sel));
+  if (!NSApp)
+    NSApp = rt::cast<NSApplication>(rt::msg<id>(rt::msg<id>(self, "alloc"_sel), "init"_sel));
   return NSApp;
 }
 
@@ -43,9 +43,13 @@ NSApplication* NSApplication::shared() {
   return rt::msg<NSApplication*>(classObject(), "sharedApplication"_sel);
 }
 
-void NSApplication::setMainMenu(NSMenu* menu) { mainMenu_ = menu; }
+void NSApplication::setMainMenu(NSMenu* menu) {
+  mainMenu_ = menu;
+}
 
-id NSApplication::windows() const { return appkit::arrayOf(std::vector<id>(windows_.begin(), windows_.end())); }
+id NSApplication::windows() const {
+  return appkit::arrayOf(std::vector<id>(windows_.begin(), windows_.end()));
+}
 
 NSWindow* NSApplication::mainWindow() const {
   NSWindow* window = keyWindow_;
@@ -58,25 +62,25 @@ id NSApplication::targetInWindow(NSWindow* window, SEL action) const {
   BOOL passedWindow = NO;
   id responder = window->firstResponder();
   for (int step = 0; responder && step < longestResponderChain; ++step) {
-    if (answers(responder, action)) return responder;
+    if (appkit::answers(responder, action)) return responder;
     passedWindow = passedWindow || responder == window;
     responder = rt::msg<id>(responder, "nextResponder"_sel);
   }
-  if (!passedWindow && answers(window, action)) return window;
+  if (!passedWindow && appkit::answers(window, action)) return window;
   id delegate = window->delegate();
-  return answers(delegate, action) ? delegate : nil;
+  return appkit::answers(delegate, action) ? delegate : nil;
 }
 
 id NSApplication::targetForAction(SEL action, id target, id) const {
   if (!action) return nil;
-  if (target) return answers(target, action) ? target : nil;
+  if (target) return appkit::answers(target, action) ? target : nil;
   if (id found = targetInWindow(keyWindow_, action)) return found;
   NSWindow* main = mainWindow();
   if (main != keyWindow_)
     if (id found = targetInWindow(main, action)) return found;
   auto* self = const_cast<NSApplication*>(this);
-  if (answers(self, action)) return self;
-  return answers(delegate_, action) ? delegate_ : nil;
+  if (appkit::answers(self, action)) return self;
+  return appkit::answers(delegate_, action) ? delegate_ : nil;
 }
 
 BOOL NSApplication::sendAction(SEL action, id target, id sender) {
@@ -89,7 +93,7 @@ BOOL NSApplication::sendAction(SEL action, id target, id sender) {
 
 BOOL NSApplication::tryToPerform(SEL action, id argument) {
   if (NSResponder::tryToPerform(action, argument)) return YES;
-  if (!answers(delegate_, action)) return NO;
+  if (!appkit::answers(delegate_, action)) return NO;
   rt::msg<void>(delegate_, action, argument);
   return YES;
 }
@@ -169,7 +173,8 @@ NSInteger NSApplication::runModalForWindow(NSWindow* window) {
     if (driverActed) rt::msg<void>(this, "updateWindows"_sel);
     if (!ranSomething && !driverActed) {
       rt::reportFault("-[NSApplication runModalForWindow:]: nothing answers the modal run of " +
-                      describe(window) + (driver_ ? "; the UI driver has no step left" : "; no UI driver") +
+                      describe(window) +
+                      (driver_ ? "; the UI driver has no step left" : "; no UI driver") +
                       "; aborted");
       modalSessions_[depth].stopped = YES;
       modalSessions_[depth].code = NSModalResponseAbort;
@@ -186,9 +191,15 @@ void NSApplication::endInnermostRun(NSInteger code) {
   modalSessions_.back().code = code;
 }
 
-void NSApplication::stopModal() { endInnermostRun(NSModalResponseStop); }
-void NSApplication::stopModalWithCode(NSInteger code) { endInnermostRun(code); }
-void NSApplication::abortModal() { endInnermostRun(NSModalResponseAbort); }
+void NSApplication::stopModal() {
+  endInnermostRun(NSModalResponseStop);
+}
+void NSApplication::stopModalWithCode(NSInteger code) {
+  endInnermostRun(code);
+}
+void NSApplication::abortModal() {
+  endInnermostRun(NSModalResponseAbort);
+}
 
 id NSApplication::modalWindow() const {
   return modalSessions_.empty() ? nil : modalSessions_.back().window.get();
@@ -203,7 +214,9 @@ std::shared_ptr<UIDriver> NSApplication::setDriver(std::shared_ptr<UIDriver> dri
   return driver;
 }
 
-void NSApplication::rememberWindow(NSWindow* window) { windows_.push_back(window); }
+void NSApplication::rememberWindow(NSWindow* window) {
+  windows_.push_back(window);
+}
 
 void NSApplication::forgetWindow(NSWindow* window) {
   std::erase(windows_, window);
@@ -228,9 +241,8 @@ void NSApplication::bringToFront(NSWindow* window) {
 void NSApplication::windowDidOrderOut(NSWindow* window) {
   std::erase(frontToBack_, window);
   if (keyWindow_ != window) return;
-  auto next = std::find_if(frontToBack_.begin(), frontToBack_.end(), [](NSWindow* w) {
-    return rt::msg<BOOL>(w, "canBecomeKeyWindow"_sel);
-  });
+  auto next = std::find_if(frontToBack_.begin(), frontToBack_.end(),
+                           [](NSWindow* w) { return rt::msg<BOOL>(w, "canBecomeKeyWindow"_sel); });
   setKeyWindow(next == frontToBack_.end() ? nullptr : *next);
 }
 

@@ -3,18 +3,17 @@
 #include <algorithm>
 #include <string>
 
-#include "platform/appkit/NSApplication.h"
+#include "platform/appkit/Answers.h"
 #include "platform/appkit/AppKitValues.h"
+#include "platform/appkit/NSApplication.h"
 #include "platform/foundation/NSString.h"
 
 namespace {
 
-BOOL answers(id object, SEL sel) { return rt::msg<BOOL>(object, "respondsToSelector:"_sel, sel); }
-
 // The object that the item's action would reach if it were chosen now.
 id targetOf(NSMenuItem* item) {
   if (NSApp) return NSApp->targetForAction(item->action(), item->target(), item);
-  return answers(item->target(), item->action()) ? item->target() : nil;
+  return appkit::answers(item->target(), item->action()) ? item->target() : nil;
 }
 
 }  // namespace
@@ -23,16 +22,22 @@ NSMenu::~NSMenu() {
   for (const auto& item : items_) item->setMenu(nullptr);
 }
 
-id NSMenu::init() { return rt::msg<id>(this, "initWithTitle:"_sel, nil); }
+id NSMenu::init() {
+  return rt::msg<id>(this, "initWithTitle:"_sel, nil);
+}
 
 id NSMenu::initWithTitle(id title) {
   setTitle(title);
   return this;
 }
 
-void NSMenu::setTitle(id title) { title_ = appkit::copied(title ? title : ""_ns); }
+void NSMenu::setTitle(id title) {
+  title_ = appkit::copied(title ? title : ""_ns);
+}
 
-id NSMenu::itemArray() const { return appkit::arrayOf(items_); }
+id NSMenu::itemArray() const {
+  return appkit::arrayOf(items_);
+}
 
 BOOL NSMenu::indexInRange(NSInteger index, NSInteger limit, const char* selector) const {
   if (index >= 0 && index < limit) return YES;
@@ -67,11 +72,12 @@ id NSMenu::addItemWithTitle(id title, SEL action, id keyEquivalent) {
 }
 
 id NSMenu::insertItemWithTitle(id title, SEL action, id keyEquivalent, NSInteger index) {
-  if (!indexInRange(index, numberOfItems() + 1, "insertItemWithTitle:action:keyEquivalent:atIndex:"))
+  if (!indexInRange(index, numberOfItems() + 1,
+                    "insertItemWithTitle:action:keyEquivalent:atIndex:"))
     return nil;
-  auto item = rt::adopt(rt::msg<NSMenuItem*>(
-      rt::msg<id>(NSMenuItem::classObject(), "alloc"_sel), "initWithTitle:action:keyEquivalent:"_sel,
-      title, action, keyEquivalent));
+  auto item = rt::adopt(rt::msg<NSMenuItem*>(rt::msg<id>(NSMenuItem::classObject(), "alloc"_sel),
+                                             "initWithTitle:action:keyEquivalent:"_sel, title,
+                                             action, keyEquivalent));
   rt::msg<void>(this, "insertItem:atIndex:"_sel, item.get(), index);
   return item.get();
 }
@@ -130,7 +136,7 @@ BOOL NSMenu::validateItem(NSMenuItem* item) {
   if (!item->action()) return item->hasSubmenu();
   id target = targetOf(item);
   if (!target) return NO;
-  if (answers(target, "validateMenuItem:"_sel))
+  if (appkit::answers(target, "validateMenuItem:"_sel))
     return rt::msg<BOOL>(target, "validateMenuItem:"_sel, item);
   return YES;
 }

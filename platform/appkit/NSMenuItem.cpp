@@ -30,13 +30,17 @@ id NSMenuItem::separatorItem(Class self, SEL) {
   return rt::autoreleaseObject(item);
 }
 
-void NSMenuItem::setTitle(id title) { title_ = appkit::copied(title ? title : ""_ns); }
+void NSMenuItem::setTitle(id title) {
+  title_ = appkit::copied(title ? title : ""_ns);
+}
 
 void NSMenuItem::setKeyEquivalent(id keyEquivalent) {
   keyEquivalent_ = appkit::copied(keyEquivalent ? keyEquivalent : ""_ns);
 }
 
-void NSMenuItem::setToolTip(id toolTip) { toolTip_ = appkit::copied(toolTip); }
+void NSMenuItem::setToolTip(id toolTip) {
+  toolTip_ = appkit::copied(toolTip);
+}
 
 void NSMenuItem::setSubmenu(NSMenu* submenu) {
   if (submenu == submenu_.get()) return;

@@ -1,8 +1,9 @@
 #include "platform/appkit/NSToolbar.h"
 
+#include "platform/appkit/Answers.h"
+#include "platform/appkit/AppKitValues.h"
 #include "platform/appkit/NSToolbarItem.h"
 #include "platform/appkit/NSWindow.h"
-#include "platform/appkit/AppKitValues.h"
 #include "platform/foundation/NSString.h"
 
 NSString* const NSToolbarSpaceItemIdentifier = NSString::makeImmortal("NSToolbarSpaceItem");
@@ -11,8 +12,6 @@ NSString* const NSToolbarFlexibleSpaceItemIdentifier =
 NSString* const NSToolbarSeparatorItemIdentifier = NSString::makeImmortal("NSToolbarSeparatorItem");
 
 namespace {
-
-BOOL answers(id object, SEL sel) { return rt::msg<BOOL>(object, "respondsToSelector:"_sel, sel); }
 
 BOOL isStandardIdentifier(id identifier) {
   for (id standard : {NSToolbarSpaceItemIdentifier, NSToolbarFlexibleSpaceItemIdentifier,
@@ -27,7 +26,9 @@ NSToolbar::~NSToolbar() {
   for (const auto& item : items_) item->setToolbar(nullptr);
 }
 
-id NSToolbar::init() { return rt::msg<id>(this, "initWithIdentifier:"_sel, nil); }
+id NSToolbar::init() {
+  return rt::msg<id>(this, "initWithIdentifier:"_sel, nil);
+}
 
 id NSToolbar::initWithIdentifier(id identifier) {
   identifier_ = appkit::copied(identifier ? identifier : ""_ns);
@@ -40,7 +41,7 @@ void NSToolbar::setWindow(NSWindow* window) {
 }
 
 std::vector<id> NSToolbar::identifiersFromDelegate(SEL question) {
-  if (!answers(delegate_, question)) return {};
+  if (!appkit::answers(delegate_, question)) return {};
   return appkit::elementsOf(rt::msg<id>(delegate_, question, static_cast<id>(this)));
 }
 
@@ -51,7 +52,7 @@ rt::Ref<NSToolbarItem> NSToolbar::makeItem(id identifier, BOOL willBeInserted) {
                                              "initWithItemIdentifier:"_sel, identifier));
   } else {
     SEL factory = "toolbar:itemForItemIdentifier:willBeInsertedIntoToolbar:"_sel;
-    if (!answers(delegate_, factory)) return nullptr;
+    if (!appkit::answers(delegate_, factory)) return nullptr;
     item = rt::msg<NSToolbarItem*>(delegate_, factory, static_cast<id>(this), identifier,
                                    willBeInserted);
   }
@@ -72,7 +73,9 @@ const std::vector<rt::Ref<NSToolbarItem>>& NSToolbar::itemList() {
   return items_;
 }
 
-id NSToolbar::items() { return appkit::arrayOf(itemList()); }
+id NSToolbar::items() {
+  return appkit::arrayOf(itemList());
+}
 
 id NSToolbar::visibleItems() {
   if (!visible_) return appkit::arrayOf(std::vector<id>{});

@@ -62,8 +62,8 @@ struct NSToolbar : NSObject {
 
   rt::Ref<NSObject> identifier_;
   std::vector<rt::Ref<NSToolbarItem>> items_;
-  id delegate_ = nullptr;        // not retained, as delegates never are
-  NSWindow* window_ = nullptr;   // not retained: the window owns its toolbar
+  id delegate_ = nullptr;       // not retained, as delegates never are
+  NSWindow* window_ = nullptr;  // not retained: the window owns its toolbar
   NSUInteger displayMode_ = NSToolbarDisplayModeDefault;
   BOOL loaded_ = NO;
   BOOL visible_ = YES;

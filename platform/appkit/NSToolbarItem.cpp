@@ -1,5 +1,6 @@
 #include "platform/appkit/NSToolbarItem.h"
 
+#include "platform/appkit/Answers.h"
 #include "platform/appkit/AppKitValues.h"
 #include "platform/appkit/NSApplication.h"
 #include "platform/appkit/NSMenuItem.h"
@@ -8,13 +9,15 @@
 
 namespace {
 
-BOOL answers(id object, SEL sel) { return rt::msg<BOOL>(object, "respondsToSelector:"_sel, sel); }
-
-rt::Ref<NSObject> copiedOrEmpty(id text) { return appkit::copied(text ? text : ""_ns); }
+rt::Ref<NSObject> copiedOrEmpty(id text) {
+  return appkit::copied(text ? text : ""_ns);
+}
 
 }  // namespace
 
-id NSToolbarItem::init() { return rt::msg<id>(this, "initWithItemIdentifier:"_sel, nil); }
+id NSToolbarItem::init() {
+  return rt::msg<id>(this, "initWithItemIdentifier:"_sel, nil);
+}
 
 id NSToolbarItem::initWithItemIdentifier(id identifier) {
   identifier_ = copiedOrEmpty(identifier);
@@ -23,11 +26,15 @@ id NSToolbarItem::initWithItemIdentifier(id identifier) {
   return this;
 }
 
-void NSToolbarItem::setLabel(id label) { label_ = copiedOrEmpty(label); }
-void NSToolbarItem::setPaletteLabel(id label) { paletteLabel_ = copiedOrEmpty(label); }
+void NSToolbarItem::setLabel(id label) {
+  label_ = copiedOrEmpty(label);
+}
+void NSToolbarItem::setPaletteLabel(id label) {
+  paletteLabel_ = copiedOrEmpty(label);
+}
 void NSToolbarItem::setToolTip(id toolTip) {
   toolTip_ = appkit::copied(toolTip);
-  if (answers(view_.get(), "setToolTip:"_sel))
+  if (appkit::answers(view_.get(), "setToolTip:"_sel))
     rt::msg<void>(view_.get(), "setToolTip:"_sel, toolTip_.get());
 }
 
@@ -54,29 +61,32 @@ void NSToolbarItem::setView(id view) {
 void NSToolbarItem::passOnToView() {
   id view = view_.get();
   if (!view) return;
-  if (answers(view, "setTarget:"_sel)) rt::msg<void>(view, "setTarget:"_sel, target_);
-  if (answers(view, "setAction:"_sel)) rt::msg<void>(view, "setAction:"_sel, action_);
-  if (answers(view, "setEnabled:"_sel)) rt::msg<void>(view, "setEnabled:"_sel, enabled_);
+  if (appkit::answers(view, "setTarget:"_sel)) rt::msg<void>(view, "setTarget:"_sel, target_);
+  if (appkit::answers(view, "setAction:"_sel)) rt::msg<void>(view, "setAction:"_sel, action_);
+  if (appkit::answers(view, "setEnabled:"_sel)) rt::msg<void>(view, "setEnabled:"_sel, enabled_);
 }
 
-void NSToolbarItem::setMenuFormRepresentation(NSMenuItem* item) { menuForm_ = item; }
+void NSToolbarItem::setMenuFormRepresentation(NSMenuItem* item) {
+  menuForm_ = item;
+}
 
 void NSToolbarItem::validate() {
   if (!autovalidates_ || !action_) return;
   id receiver = NSApp ? NSApp->targetForAction(action_, target_, this)
-                      : (answers(target_, action_) ? target_ : nil);
-  BOOL enabled = receiver && (!answers(receiver, "validateToolbarItem:"_sel) ||
+                      : (appkit::answers(target_, action_) ? target_ : nil);
+  BOOL enabled = receiver && (!appkit::answers(receiver, "validateToolbarItem:"_sel) ||
                               rt::msg<BOOL>(receiver, "validateToolbarItem:"_sel, this));
   rt::msg<void>(this, "setEnabled:"_sel, enabled);
 }
 
 void NSToolbarItem::click() {
   if (!rt::msg<BOOL>(this, "isEnabled"_sel)) return;
-  if (answers(view_.get(), "performClick:"_sel)) {
+  if (appkit::answers(view_.get(), "performClick:"_sel)) {
     rt::msg<void>(view_.get(), "performClick:"_sel, nil);
     return;
   }
-  if (!view_) rt::msg<BOOL>(NSApplication::shared(), "sendAction:to:from:"_sel, action_, target_, this);
+  if (!view_)
+    rt::msg<BOOL>(NSApplication::shared(), "sendAction:to:from:"_sel, action_, target_, this);
 }
 
 void NSToolbarItem::chooseMenuFormRepresentation() {

@@ -29,20 +29,21 @@ void NSViewController::loadView() {
   if (!nibName_) {
     problem = "has no nib name and no view";
   } else {
-    auto nib = rt::adopt(rt::msg<id>(rt::msg<id>(rt::lookUpClass("NSNib"), "alloc"_sel),
-                                     "initWithNibNamed:bundle:"_sel, nibName_.get(),
-                                     nibBundle_.get()));
+    auto nib =
+        rt::adopt(rt::msg<id>(rt::msg<id>(rt::lookUpClass("NSNib"), "alloc"_sel),
+                              "initWithNibNamed:bundle:"_sel, nibName_.get(), nibBundle_.get()));
     if (!nib || !rt::msg<BOOL>(nib.get(), "instantiateNibWithOwner:topLevelObjects:"_sel,
                                static_cast<id>(this), static_cast<id*>(nullptr)))
       problem = "could not load the nib \"" + toUTF8(nibName_.get()) + "\"";
     else if (!view_)
       problem = "loaded the nib \"" + toUTF8(nibName_.get()) + "\" but its view was not set";
   }
-  if (!problem.empty())
-    rt::reportFault(std::string("-[") + isa->name + " loadView]: " + problem);
+  if (!problem.empty()) rt::reportFault(std::string("-[") + isa->name + " loadView]: " + problem);
 }
 
-void NSViewController::setTitle(id title) { title_ = appkit::copied(title); }
+void NSViewController::setTitle(id title) {
+  title_ = appkit::copied(title);
+}
 
 DEFERRO_IMPLEMENT(NSViewController, NSResponder) {
   c.method<&NSViewController::init>("init")

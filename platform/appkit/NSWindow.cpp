@@ -1,16 +1,11 @@
 #include "platform/appkit/NSWindow.h"
 
+#include "platform/appkit/Answers.h"
 #include "platform/appkit/AppKitValues.h"
 #include "platform/appkit/NSApplication.h"
 #include "platform/appkit/NSToolbar.h"
 #include "platform/appkit/NSView.h"
 #include "platform/foundation/NSString.h"
-
-namespace {
-
-BOOL answers(id object, SEL sel) { return rt::msg<BOOL>(object, "respondsToSelector:"_sel, sel); }
-
-}  // namespace
 
 NSWindow::~NSWindow() {
   if (attachedSheet_) attachedSheet_->setSheetParent(nullptr);
@@ -31,10 +26,9 @@ id NSWindow::initWithContentRect(NSRect contentRect, NSUInteger styleMask, NSUIn
   frame_ = contentRect;
   styleMask_ = styleMask;
   setTitle(nil);
-  auto view = rt::adopt(rt::msg<NSView*>(rt::msg<id>(NSView::classObject(), "alloc"_sel),
-                                          "initWithFrame:"_sel,
-                                          NSMakeRect(0, 0, contentRect.size.width,
-                                                     contentRect.size.height)));
+  auto view = rt::adopt(
+      rt::msg<NSView*>(rt::msg<id>(NSView::classObject(), "alloc"_sel), "initWithFrame:"_sel,
+                       NSMakeRect(0, 0, contentRect.size.width, contentRect.size.height)));
   setContentView(view.get());
   NSApplication::shared()->rememberWindow(this);
   return this;
@@ -113,7 +107,9 @@ BOOL NSWindow::makeFirstResponder(id responder) {
   return YES;
 }
 
-BOOL NSWindow::isKeyWindow() const { return NSApp && NSApp->keyWindow() == this; }
+BOOL NSWindow::isKeyWindow() const {
+  return NSApp && NSApp->keyWindow() == this;
+}
 
 void NSWindow::makeKeyAndOrderFront(id sender) {
   rt::msg<void>(this, "orderFront:"_sel, sender);
@@ -134,20 +130,24 @@ void NSWindow::orderOut(id) {
   if (NSApp) NSApp->windowDidOrderOut(this);
 }
 
-void NSWindow::close() { rt::msg<void>(this, "orderOut:"_sel, nil); }
+void NSWindow::close() {
+  rt::msg<void>(this, "orderOut:"_sel, nil);
+}
 
 void NSWindow::update() {
   if (toolbar_ && toolbar_->isVisible()) rt::msg<void>(toolbar_.get(), "validateVisibleItems"_sel);
 }
 
 void NSWindow::performClose(id) {
-  if (answers(delegate_, "windowShouldClose:"_sel) &&
+  if (appkit::answers(delegate_, "windowShouldClose:"_sel) &&
       !rt::msg<BOOL>(delegate_, "windowShouldClose:"_sel, this))
     return;
   rt::msg<void>(this, "close"_sel);
 }
 
-void NSWindow::setAttachedSheet(NSWindow* sheet) { attachedSheet_ = sheet; }
+void NSWindow::setAttachedSheet(NSWindow* sheet) {
+  attachedSheet_ = sheet;
+}
 
 DEFERRO_IMPLEMENT(NSWindow, NSResponder) {
   c.method<&NSWindow::init>("init")

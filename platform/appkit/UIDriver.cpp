@@ -1,5 +1,6 @@
 #include "platform/appkit/UIDriver.h"
 
+#include "platform/appkit/Answers.h"
 #include "platform/appkit/NSApplication.h"
 #include "platform/appkit/NSMenu.h"
 #include "platform/appkit/NSToolbarItem.h"
@@ -10,8 +11,6 @@
 #include "platform/foundation/NSString.h"
 
 namespace {
-
-BOOL answers(id object, SEL sel) { return rt::msg<BOOL>(object, "respondsToSelector:"_sel, sel); }
 
 template <class Matches>
 NSView* firstInTree(NSView* view, const Matches& matches) {
@@ -29,7 +28,9 @@ UIDriver& UIDriver::then(Step step) {
   return *this;
 }
 
-void UIDriver::setFallback(Fallback fallback) { fallback_ = std::move(fallback); }
+void UIDriver::setFallback(Fallback fallback) {
+  fallback_ = std::move(fallback);
+}
 
 BOOL UIDriver::takeTurn(NSWindow* modalWindow) {
   if (steps_.empty()) return fallback_ && fallback_(modalWindow);
@@ -44,15 +45,17 @@ UIDriver::Step UIDriver::clicking(id title) {
   return [wanted](NSWindow* window) {
     NSView* control = viewWithTitle(window, wanted.get());
     if (!control) {
-      rt::reportFault("UIDriver: no control titled \"" + toUTF8(wanted.get()) + "\" in the window \"" +
-                      toUTF8(rt::msg<id>(window, "title"_sel)) + "\"");
+      rt::reportFault("UIDriver: no control titled \"" + toUTF8(wanted.get()) +
+                      "\" in the window \"" + toUTF8(rt::msg<id>(window, "title"_sel)) + "\"");
       return;
     }
     click(control);
   };
 }
 
-void UIDriver::click(id control) { rt::msg<void>(control, "performClick:"_sel, nil); }
+void UIDriver::click(id control) {
+  rt::msg<void>(control, "performClick:"_sel, nil);
+}
 
 void UIDriver::setChecked(id checkBox, BOOL checked) {
   BOOL isOn = rt::msg<NSInteger>(checkBox, "state"_sel) == NSOnState;
@@ -79,8 +82,12 @@ BOOL UIDriver::type(id textField, id text) {
   return rt::msg<BOOL>(textField, "_userTypeString:"_sel, text);
 }
 
-BOOL UIDriver::stepUp(id stepper) { return rt::msg<BOOL>(stepper, "_userStepUp"_sel); }
-BOOL UIDriver::stepDown(id stepper) { return rt::msg<BOOL>(stepper, "_userStepDown"_sel); }
+BOOL UIDriver::stepUp(id stepper) {
+  return rt::msg<BOOL>(stepper, "_userStepUp"_sel);
+}
+BOOL UIDriver::stepDown(id stepper) {
+  return rt::msg<BOOL>(stepper, "_userStepDown"_sel);
+}
 
 BOOL UIDriver::setDate(id datePicker, id date) {
   return rt::msg<BOOL>(datePicker, "_userSetDateValue:"_sel, date);
@@ -120,7 +127,7 @@ BOOL UIDriver::pressKeyEquivalent(id key, NSUInteger modifierMask) {
 NSView* UIDriver::viewWithTitle(NSWindow* window, id title) {
   if (!window) return nullptr;
   return firstInTree(window->contentView(), [&](NSView* view) {
-    return answers(view, "title"_sel) &&
+    return appkit::answers(view, "title"_sel) &&
            rt::msg<BOOL>(rt::msg<id>(view, "title"_sel), "isEqual:"_sel, title);
   });
 }

@@ -61,9 +61,9 @@ class KeyEquivalents : public ::testing::Test {
 
   // The scheduling item as a plug-in inserts it: the second entry of the sixth menu.
   NSMenuItem* insertItem(id target) {
-    auto* item = rt::msg<NSMenuItem*>(messageMenu,
-                                      "insertItemWithTitle:action:keyEquivalent:atIndex:"_sel,
-                                      "Schedule"_ns, "schedule:"_sel, "d"_ns, 1L);
+    auto* item =
+        rt::msg<NSMenuItem*>(messageMenu, "insertItemWithTitle:action:keyEquivalent:atIndex:"_sel,
+                             "Schedule"_ns, "schedule:"_sel, "d"_ns, 1L);
     rt::msg<void>(item, "setKeyEquivalentModifierMask:"_sel, shiftOptionCommand);
     rt::msg<void>(item, "setTarget:"_sel, target);
     return item;
@@ -157,8 +157,8 @@ TEST(NSMenu, IndexesOutOfRangeAreFaultsNotCrashes) {
   auto menu = make<NSMenu>();
   testing_support::ExpectFaults faults;
   EXPECT_EQ(rt::msg<id>(menu.get(), "itemAtIndex:"_sel, 0L), nil);
-  EXPECT_EQ(rt::msg<id>(menu.get(), "insertItemWithTitle:action:keyEquivalent:atIndex:"_sel,
-                        "x"_ns, SEL{nullptr}, ""_ns, 2L),
+  EXPECT_EQ(rt::msg<id>(menu.get(), "insertItemWithTitle:action:keyEquivalent:atIndex:"_sel, "x"_ns,
+                        SEL{nullptr}, ""_ns, 2L),
             nil);
   EXPECT_EQ(faults.count(), 2u);
   EXPECT_EQ(menu->numberOfItems(), 0);
@@ -166,7 +166,9 @@ TEST(NSMenu, IndexesOutOfRangeAreFaultsNotCrashes) {
 
 }  // namespace
 
-DEFERRO_IMPLEMENT(MenuTarget, NSObject) { c.method<&MenuTarget::schedule>("schedule:"); }
+DEFERRO_IMPLEMENT(MenuTarget, NSObject) {
+  c.method<&MenuTarget::schedule>("schedule:");
+}
 DEFERRO_IMPLEMENT(ValidatingTarget, MenuTarget) {
   c.method<&ValidatingTarget::validateMenuItem>("validateMenuItem:");
 }

@@ -97,7 +97,8 @@ TEST_F(ModalRun, DriverAnswersASheetAndTheDidEndSelectorGetsTheButtonsCode) {
                   static_cast<id>(owner.get()), "sheetDidEnd:returnCode:contextInfo:"_sel,
                   static_cast<void*>(&context));
 
-    NSInteger code = rt::msg<NSInteger>(app, "runModalForWindow:"_sel, static_cast<id>(panel.get()));
+    NSInteger code =
+        rt::msg<NSInteger>(app, "runModalForWindow:"_sel, static_cast<id>(panel.get()));
     EXPECT_EQ(code, c.code) << c.button;
     // The run went on after the first step, which ticked the check box.
     EXPECT_EQ(seen, std::vector<NSWindow*>{panel.get()});
@@ -127,9 +128,8 @@ TEST_F(ModalRun, RunThatNothingAnswersIsAbortedWithAFault) {
     EXPECT_NE(faults.lines()[0].find("no UI driver"), std::string::npos) << faults.lines()[0];
   }
   // A driver whose steps run out before an action stops the run is no better.
-  installDriver().then([](NSWindow* window) {
-    UIDriver::click(UIDriver::viewWithTitle(window, "Remember"_ns));
-  });
+  installDriver().then(
+      [](NSWindow* window) { UIDriver::click(UIDriver::viewWithTitle(window, "Remember"_ns)); });
   testing_support::ExpectFaults faults;
   EXPECT_EQ(app->runModalForWindow(panel.get()), NSModalResponseAbort);
   EXPECT_EQ(faults.count(), 1u);

@@ -48,8 +48,8 @@ TEST_F(ResponderChain, NilTargetActionReachesTheNearestLinkThatAnswersIt) {
   auto outer = make<NSView>();
   auto focus = make<FocusView>();
   auto windowDelegate = make<ChainRecorder>();
-  auto appDelegate = rt::adopt(static_cast<ChainRecorder*>(
-      rt::msg<id>(rt::lookUpClass("ChainAppDelegate"), "new"_sel)));
+  auto appDelegate = rt::adopt(
+      static_cast<ChainRecorder*>(rt::msg<id>(rt::lookUpClass("ChainAppDelegate"), "new"_sel)));
   window->contentView()->addSubview(outer.get());
   outer->addSubview(focus.get());
   window->setDelegate(windowDelegate.get());
@@ -99,11 +99,16 @@ TEST_F(ResponderChain, KeyFocusPassesToTheFrontmostWindowLeft) {
 }  // namespace
 
 DEFERRO_IMPLEMENT(ChainRecorder, NSObject) {
-  c.method<&note<ChainRecorder>>("a:").method<&note<ChainRecorder>>("b:").method<&note<ChainRecorder>>("c:");
+  c.method<&note<ChainRecorder>>("a:")
+      .method<&note<ChainRecorder>>("b:")
+      .method<&note<ChainRecorder>>("c:");
 }
-DEFERRO_CLASS(ChainAppDelegate, ChainRecorder) { c.method<&note<ChainRecorder>>("d:"); }
+DEFERRO_CLASS(ChainAppDelegate, ChainRecorder) {
+  c.method<&note<ChainRecorder>>("d:");
+}
 DEFERRO_IMPLEMENT(FocusView, NSView) {
-  c.method<&FocusView::acceptsFirstResponder>("acceptsFirstResponder").method<&note<FocusView>>("a:");
+  c.method<&FocusView::acceptsFirstResponder>("acceptsFirstResponder")
+      .method<&note<FocusView>>("a:");
 }
 DEFERRO_IMPLEMENT(FocusWindow, NSWindow) {
   c.method<&note<FocusWindow>>("a:").method<&note<FocusWindow>>("b:");

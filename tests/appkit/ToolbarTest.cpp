@@ -34,13 +34,17 @@ struct ToolbarOwner : NSObject {
   std::vector<std::pair<std::string, BOOL>> asked;  // identifier, willBeInserted
   id itemTarget = nil;
 
-  id defaults(id) { return rt::autoreleaseObject(NSArray::make({"A"_ns, NSToolbarSpaceItemIdentifier, "Missing"_ns, "B"_ns}).leak()); }
+  id defaults(id) {
+    return rt::autoreleaseObject(
+        NSArray::make({"A"_ns, NSToolbarSpaceItemIdentifier, "Missing"_ns, "B"_ns}).leak());
+  }
   id allowed(id) { return rt::autoreleaseObject(NSArray::make({"A"_ns, "B"_ns, "C"_ns}).leak()); }
   id item(id, id identifier, BOOL willBeInserted) {
     asked.emplace_back(toUTF8(identifier), willBeInserted);
     if (toUTF8(identifier) == "Missing") return nil;
-    auto made = rt::adopt(rt::msg<NSToolbarItem*>(rt::msg<id>(NSToolbarItem::classObject(), "alloc"_sel),
-                                                  "initWithItemIdentifier:"_sel, identifier));
+    auto made =
+        rt::adopt(rt::msg<NSToolbarItem*>(rt::msg<id>(NSToolbarItem::classObject(), "alloc"_sel),
+                                          "initWithItemIdentifier:"_sel, identifier));
     rt::msg<void>(made.get(), "setLabel:"_sel, identifier);
     rt::msg<void>(made.get(), "setTarget:"_sel, itemTarget);
     rt::msg<void>(made.get(), "setAction:"_sel, "schedule:"_sel);
@@ -76,8 +80,8 @@ TEST_F(Toolbar, ToolbarTakesTheDefaultsAndThePaletteTheAllowedIdentifiers) {
   // The standard space is the toolbar's own; an identifier without an item leaves no gap.
   EXPECT_EQ(identifiersOf(rt::msg<id>(toolbar.get(), "items"_sel)),
             (std::vector<std::string>{"A", "NSToolbarSpaceItem", "B"}));
-  EXPECT_EQ(owner->asked, (std::vector<std::pair<std::string, BOOL>>{
-                              {"A", YES}, {"Missing", YES}, {"B", YES}}));
+  EXPECT_EQ(owner->asked,
+            (std::vector<std::pair<std::string, BOOL>>{{"A", YES}, {"Missing", YES}, {"B", YES}}));
 
   owner->asked.clear();
   id palette = rt::msg<id>(toolbar.get(), "_customizationPaletteItems"_sel);
@@ -85,8 +89,7 @@ TEST_F(Toolbar, ToolbarTakesTheDefaultsAndThePaletteTheAllowedIdentifiers) {
   EXPECT_EQ(owner->asked,
             (std::vector<std::pair<std::string, BOOL>>{{"A", NO}, {"B", NO}, {"C", NO}}));
   // Palette items are new ones, not the toolbar's.
-  EXPECT_NE(static_cast<NSArray*>(palette)->objectAtIndex(0),
-            toolbar->itemList()[0].get());
+  EXPECT_NE(static_cast<NSArray*>(palette)->objectAtIndex(0), toolbar->itemList()[0].get());
 }
 
 TEST_F(Toolbar, RefreshValidatesEveryItemThroughItsTarget) {
@@ -105,8 +108,8 @@ TEST_F(Toolbar, RefreshValidatesEveryItemThroughItsTarget) {
     id bTarget;
     BOOL aEnabled, bEnabled;
   };
-  for (Case c : {Case{NO, plain.get(), NO, YES}, Case{YES, deaf.get(), YES, NO},
-                 Case{NO, nil, NO, NO}}) {
+  for (Case c :
+       {Case{NO, plain.get(), NO, YES}, Case{YES, deaf.get(), YES, NO}, Case{NO, nil, NO, NO}}) {
     validator->enable = c.validatorSays;
     b->setTarget(c.bTarget);
     // The refresh that follows every event.
@@ -118,8 +121,9 @@ TEST_F(Toolbar, RefreshValidatesEveryItemThroughItsTarget) {
 
 TEST_F(Toolbar, ClickOnTheViewAndChoiceOfTheMenuFormSendTheItemsAction) {
   auto target = make<ItemTarget>();
-  auto item = rt::adopt(rt::msg<NSToolbarItem*>(rt::msg<id>(NSToolbarItem::classObject(), "alloc"_sel),
-                                                "initWithItemIdentifier:"_sel, "Deferred"_ns));
+  auto item =
+      rt::adopt(rt::msg<NSToolbarItem*>(rt::msg<id>(NSToolbarItem::classObject(), "alloc"_sel),
+                                        "initWithItemIdentifier:"_sel, "Deferred"_ns));
   auto button = rt::adopt(rt::msg<NSButton*>(rt::msg<id>(NSButton::classObject(), "alloc"_sel),
                                              "initWithFrame:"_sel, NSMakeRect(0, 0, 42, 25)));
   // The view is set before the target and action, which the item still passes on to it.
@@ -136,9 +140,9 @@ TEST_F(Toolbar, ClickOnTheViewAndChoiceOfTheMenuFormSendTheItemsAction) {
   ASSERT_EQ(target->senders.size(), 2u);
   EXPECT_EQ(target->senders[1], item.get());
 
-  auto menuForm = rt::adopt(rt::msg<NSMenuItem*>(rt::msg<id>(NSMenuItem::classObject(), "alloc"_sel),
-                                                 "initWithTitle:action:keyEquivalent:"_sel,
-                                                 "Deferred"_ns, "schedule:"_sel, ""_ns));
+  auto menuForm = rt::adopt(rt::msg<NSMenuItem*>(
+      rt::msg<id>(NSMenuItem::classObject(), "alloc"_sel),
+      "initWithTitle:action:keyEquivalent:"_sel, "Deferred"_ns, "schedule:"_sel, ""_ns));
   menuForm->setTarget(target.get());
   item->setMenuFormRepresentation(menuForm.get());
   UIDriver::chooseMenuForm(item.get());
@@ -154,7 +158,9 @@ TEST_F(Toolbar, ClickOnTheViewAndChoiceOfTheMenuFormSendTheItemsAction) {
 
 }  // namespace
 
-DEFERRO_IMPLEMENT(ItemTarget, NSObject) { c.method<&ItemTarget::schedule>("schedule:"); }
+DEFERRO_IMPLEMENT(ItemTarget, NSObject) {
+  c.method<&ItemTarget::schedule>("schedule:");
+}
 DEFERRO_IMPLEMENT(ItemValidator, ItemTarget) {
   c.method<&ItemValidator::validateToolbarItem>("validateToolbarItem:");
 }

@@ -51,7 +51,8 @@ TEST(ViewController, LoadsItsViewOnceOnDemandAndJoinsTheResponderChain) {
 }
 
 TEST(ViewController, WithoutNibOrViewOfItsOwnItIsAFault) {
-  auto controller = rt::adopt(rt::msg<NSViewController*>(NSViewController::classObject(), "new"_sel));
+  auto controller =
+      rt::adopt(rt::msg<NSViewController*>(NSViewController::classObject(), "new"_sel));
   testing_support::ExpectFaults faults;
   EXPECT_EQ(rt::msg<id>(controller.get(), "view"_sel), nil);
   ASSERT_EQ(faults.count(), 1u);
