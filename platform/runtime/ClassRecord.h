@@ -66,6 +66,9 @@ inline std::size_t selectorHash(SEL sel) {
 }
 
 struct ClassRecord : NSObject {
+  using self_layout = ClassRecord;
+  using super_layout = NSObject;
+
   std::string name;
   std::atomic<Class> superclass{nullptr};
   Class meta = nullptr;          // the class side; null on a class side itself

@@ -11,6 +11,7 @@
 #include <sstream>
 #include <unordered_map>
 
+#include "platform/runtime/Layout.h"
 #include "platform/runtime/StaticClass.h"
 
 namespace rt {
@@ -199,7 +200,8 @@ Class registerClass(std::string_view name, Class base, const Layout* layout) {
   meta->name = cls->name;
   meta->isMeta = true;
   meta->instanceSide = cls;
-  meta->layout = layout;
+  // Class objects are class records, whatever their instances are.
+  meta->layout = layoutFor<ClassRecord>();
   // The class side of a root has no base: a class method that exists only as an instance
   // method of the root does not count as a class method.
   meta->superclass.store(base ? base->meta : nullptr);

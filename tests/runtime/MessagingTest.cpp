@@ -84,3 +84,9 @@ TEST(Messaging, ObjectResultOfAnotherLayoutIsRefusedNotCast) {
   EXPECT_EQ(faults.count(), 1u);
   rt::releaseObject(plain);
 }
+
+TEST(Messaging, AClassObjectIsNeverTakenForAnInstanceOfItsClass) {
+  EXPECT_EQ(rt::dynamicCast<Counter>(Counter::classObject()), nullptr);
+  auto counter = rt::adopt(rt::msg<Counter*>(Counter::classObject(), "counter"_sel));
+  EXPECT_EQ(rt::dynamicCast<Counter>(counter.get()), counter.get());
+}
