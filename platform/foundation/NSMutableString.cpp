@@ -17,10 +17,29 @@ void NSMutableString::setString(NSString* other) {
   if (other != this) mutableText() = other ? other->text_ : std::u16string();
 }
 
+void NSMutableString::insertStringAtIndex(NSString* other, NSUInteger index) {
+  if (other && inBounds({index, 0}, "insertString:atIndex:"))
+    mutableText().insert(index, std::u16string(other->text_));
+}
+
+void NSMutableString::deleteCharactersInRange(NSRange range) {
+  if (inBounds(range, "deleteCharactersInRange:"))
+    mutableText().erase(range.location, range.length);
+}
+
+void NSMutableString::replaceCharactersInRangeWithString(NSRange range, NSString* other) {
+  if (inBounds(range, "replaceCharactersInRange:withString:"))
+    mutableText().replace(range.location, range.length, other ? std::u16string(other->text_) : u"");
+}
+
 void NSMutableString::append(std::string_view utf8) { mutableText() += unicode::fromUTF8(utf8); }
 
 DEFERRO_IMPLEMENT(NSMutableString, NSString) {
   c.method<&NSMutableString::appendString>("appendString:")
-      .method<&NSMutableString::setString>("setString:");
+      .method<&NSMutableString::setString>("setString:")
+      .method<&NSMutableString::insertStringAtIndex>("insertString:atIndex:")
+      .method<&NSMutableString::deleteCharactersInRange>("deleteCharactersInRange:")
+      .method<&NSMutableString::replaceCharactersInRangeWithString>(
+          "replaceCharactersInRange:withString:");
   c.classMethod<&emptyInstance<NSUInteger>>("stringWithCapacity:");
 }

@@ -10,6 +10,9 @@ struct NSMutableString : NSString {
 
   void appendString(NSString* other);
   void setString(NSString* other);
+  void insertStringAtIndex(NSString* other, NSUInteger index);
+  void deleteCharactersInRange(NSRange range);
+  void replaceCharactersInRangeWithString(NSRange range, NSString* other);
   void append(std::string_view utf8);
 
   // `appendFormat:` for C++ callers; see StringFormat.h.

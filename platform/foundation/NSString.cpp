@@ -158,11 +158,7 @@ std::u16string& NSString::mutableText() {
 NSUInteger NSString::length() const { return text_.size(); }
 
 unichar NSString::characterAtIndex(NSUInteger index) const {
-  if (index >= text_.size()) {
-    rt::reportFault("-[NSString characterAtIndex:]: index " + std::to_string(index) +
-                    " beyond length " + std::to_string(text_.size()));
-    return 0;
-  }
+  if (!inBounds({index, 1}, "characterAtIndex:")) return 0;
   return text_[index];
 }
 
@@ -207,13 +203,16 @@ NSString* NSString::substringFromIndex(NSUInteger from) const {
 
 NSString* NSString::substringToIndex(NSUInteger to) const { return substringWithRange({0, to}); }
 
+bool NSString::inBounds(NSRange range, const char* selector) const {
+  if (range.location <= text_.size() && range.length <= text_.size() - range.location) return true;
+  rt::reportFault(std::string("-[") + isa->name + ' ' + selector + "]: range {" +
+                  std::to_string(range.location) + ", " + std::to_string(range.length) +
+                  "} beyond length " + std::to_string(text_.size()));
+  return false;
+}
+
 NSString* NSString::substringWithRange(NSRange range) const {
-  if (range.location > text_.size() || range.length > text_.size() - range.location) {
-    rt::reportFault("-[NSString substringWithRange:]: range {" + std::to_string(range.location) +
-                    ", " + std::to_string(range.length) + "} beyond length " +
-                    std::to_string(text_.size()));
-    return nullptr;
-  }
+  if (!inBounds(range, "substringWithRange:")) return nullptr;
   return newString(text_.substr(range.location, range.length));
 }
 

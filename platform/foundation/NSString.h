@@ -79,6 +79,8 @@ struct NSString : NSObject {
   friend struct NSMutableString;
   friend struct NSStringClassSide;
   bool isMutable() const;
+  // Whether the range lies within the text; otherwise a fault naming the selector.
+  bool inBounds(NSRange range, const char* selector) const;
   // The text for changing in place; drops the UTF-8 form made from the old text.
   std::u16string& mutableText();
 

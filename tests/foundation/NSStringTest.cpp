@@ -178,6 +178,24 @@ TEST(NSString, MutableAndImmutableWithTheSameTextAreEqualAndHashAlike) {
   EXPECT_STREQ(rt::msg<const char*>(mutableText, "UTF8String"_sel), "x");
 }
 
+TEST(NSString, MutableEditsInPlaceAndRefusesRangesBeyondTheText) {
+  auto text16 = NSMutableString::make("Send later");
+  rt::msg<void>(text16, "insertString:atIndex:"_sel, "it "_ns, NSUInteger{5});
+  rt::msg<void>(text16, "replaceCharactersInRange:withString:"_sel, NSMakeRange(0, 4), "Mail"_ns);
+  rt::msg<void>(text16, "deleteCharactersInRange:"_sel, NSMakeRange(8, 5));
+  EXPECT_EQ(text(text16), "Mail it ");
+  rt::msg<void>(text16, "insertString:atIndex:"_sel, "!"_ns, NSUInteger{8});
+  EXPECT_EQ(text(text16), "Mail it !");
+
+  ExpectFaults faults;
+  rt::msg<void>(text16, "insertString:atIndex:"_sel, "x"_ns, NSUInteger{10});
+  rt::msg<void>(text16, "deleteCharactersInRange:"_sel, NSMakeRange(5, 5));
+  ASSERT_EQ(faults.count(), 2u);
+  EXPECT_EQ(faults.lines()[1],
+            "-[NSMutableString deleteCharactersInRange:]: range {5, 5} beyond length 9");
+  EXPECT_EQ(text(text16), "Mail it !");
+}
+
 TEST(NSString, LiteralsAreOneObjectPerTextAndOutliveReleases) {
   NSString* first = "Outbox"_ns;
   rt::releaseObject(first);
