@@ -1,5 +1,9 @@
 #include "platform/appkit/AppKitValues.h"
 
+#include "platform/foundation/Autoreleased.h"
+#include "platform/foundation/NSArray.h"
+#include "platform/foundation/NSNumber.h"
+
 namespace appkit {
 
 rt::Ref<NSObject> copied(id value) {
@@ -10,20 +14,15 @@ rt::Ref<NSObject> copied(id value) {
 }
 
 id numberWithInteger(NSInteger value) {
-  static const Class numberClass = rt::lookUpClass("NSNumber");
-  return rt::msg<id>(numberClass, "numberWithInteger:"_sel, value);
+  return autoreleased(NSNumber::make(value));
 }
 
 id numberWithDouble(double value) {
-  static const Class numberClass = rt::lookUpClass("NSNumber");
-  return rt::msg<id>(numberClass, "numberWithDouble:"_sel, value);
+  return autoreleased(NSNumber::make(value));
 }
 
 id arrayOf(const std::vector<id>& objects) {
-  static const Class arrayClass = rt::lookUpClass("NSMutableArray");
-  id array = rt::msg<id>(arrayClass, "array"_sel);
-  for (id object : objects) rt::msg<void>(array, "addObject:"_sel, object);
-  return array;
+  return autoreleased(NSArray::make(objects));
 }
 
 std::vector<id> elementsOf(id array) {

@@ -1,6 +1,7 @@
 #include "platform/appkit/NSControl.h"
 
 #include "platform/appkit/NSActionCell.h"
+#include "platform/appkit/NSApplication.h"
 
 Class NSControl::cellClass(Class, SEL) {
   return NSActionCell::classObject();
@@ -84,15 +85,8 @@ void NSControl::setTag(NSInteger tag) {
 
 BOOL NSControl::sendActionTo(SEL action, id target) {
   if (!action) return NO;
-  if (Class applicationClass = rt::lookUpClass("NSApplication")) {
-    id application = rt::msg<id>(applicationClass, "sharedApplication"_sel);
-    return rt::msg<BOOL>(application, "sendAction:to:from:"_sel, action, target,
-                         static_cast<id>(this));
-  }
-  if (!target) return tryToPerform(action, this);
-  if (!rt::respondsTo(target->isa, action)) return NO;
-  rt::msg<void>(target, action, static_cast<id>(this));
-  return YES;
+  return rt::msg<BOOL>(NSApplication::shared(), "sendAction:to:from:"_sel, action, target,
+                       static_cast<id>(this));
 }
 
 void NSControl::performClick(id) {

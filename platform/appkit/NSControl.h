@@ -42,8 +42,8 @@ struct NSControl : NSView {
   NSInteger tag();
   void setTag(NSInteger tag);
 
-  // Sends `action` from this control: through the application when there is one, so that a nil
-  // target finds its receiver in the responder chain. NO when nothing received it.
+  // Sends `action` from this control through the application, so that a nil target finds its
+  // receiver in the responder chain. NO when nothing received it.
   BOOL sendActionTo(SEL action, id target);
   // A click without a pointer: sends the control's action when it is enabled.
   void performClick(id sender);

@@ -1,12 +1,12 @@
 #include "platform/appkit/NSPathCell.h"
 
 #include "platform/foundation/NSString.h"
+#include "platform/foundation/NSURL.h"
 
 void NSPathCell::setObjectValue(id value) {
   if (value && rt::isKindOf(value->isa, NSString::classObject())) {
-    static const Class urlClass = rt::lookUpClass("NSURL");
     value = rt::msg<NSUInteger>(value, "length"_sel) > 0
-                ? rt::msg<id>(urlClass, "fileURLWithPath:"_sel, value)
+                ? rt::msg<id>(NSURL::classObject(), "fileURLWithPath:"_sel, value)
                 : nil;
   }
   rt::msgSuper<void>(this, NSPathCell::classObject(), "setObjectValue:"_sel, value);

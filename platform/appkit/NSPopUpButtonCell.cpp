@@ -1,6 +1,7 @@
 #include "platform/appkit/NSPopUpButtonCell.h"
 
 #include "platform/appkit/AppKitValues.h"
+#include "platform/appkit/NSMenu.h"
 #include "platform/foundation/NSString.h"
 
 id NSPopUpButtonCell::init() {
@@ -15,8 +16,8 @@ id NSPopUpButtonCell::initTextCellPullsDown(id title, BOOL pullsDown) {
   if (!rt::msgSuper<id>(this, NSPopUpButtonCell::classObject(), "initTextCell:"_sel, ""_ns))
     return nil;
   pullsDown_ = pullsDown;
-  static const Class menuClass = rt::lookUpClass("NSMenu");
-  menu_ = rt::adopt(rt::msg<id>(rt::msg<id>(menuClass, "alloc"_sel), "initWithTitle:"_sel, ""_ns));
+  menu_ = rt::adopt(
+      rt::msg<id>(rt::msg<id>(NSMenu::classObject(), "alloc"_sel), "initWithTitle:"_sel, ""_ns));
   if (title && rt::msg<NSUInteger>(title, "length"_sel) > 0) addItemWithTitle(title);
   return this;
 }
