@@ -229,13 +229,14 @@ std::shared_ptr<const StringsTable> NSBundle::readTable(const std::string& path)
 }
 
 std::shared_ptr<const StringsTable> NSBundle::stringsTable(const std::string& name) {
-  std::vector<std::string> folders = resourceFolders("");
+  // Which table serves depends only on its name and the preferred languages, so a repeated
+  // lookup skips choosing the folder.
   std::string lookup = name;
-  for (const std::string& folder : folders) lookup += "\n" + folder;
+  for (const std::string& language : ProcessSettings::preferredLanguages()) lookup += "\n" + language;
   std::lock_guard lock(mutex_);
   if (auto known = tablesByLookup_.find(lookup); known != tablesByLookup_.end()) return known->second;
   std::shared_ptr<const StringsTable> found;
-  for (const std::string& folder : folders) {
+  for (const std::string& folder : resourceFolders("")) {
     std::string path = join(folder, name + ".strings");
     if (!isFile(path)) continue;
     if ((found = readTable(path))) break;

@@ -42,6 +42,10 @@ void resetStandardUserDefaultsMethod(Class, SEL) { NSUserDefaults::resetStandard
 
 }  // namespace
 
+// Empty layers from the start, so that an object nobody sent init to still answers safely.
+NSUserDefaults::NSUserDefaults()
+    : values_(NSMutableDictionary::make().leak()), registered_(NSMutableDictionary::make().leak()) {}
+
 NSUserDefaults::~NSUserDefaults() {
   rt::releaseObject(values_);
   rt::releaseObject(registered_);
@@ -98,10 +102,9 @@ void NSUserDefaults::load(const std::string& path) {
   path_ = path;
   rt::AutoreleasePool pool;
   auto* stored = ofKind<NSMutableDictionary>(path.empty() ? nullptr : PropertyList::fromFile(path, true));
+  if (!stored) return;
   rt::releaseObject(values_);
-  values_ = stored ? static_cast<NSMutableDictionary*>(rt::retainObject(stored))
-                   : NSMutableDictionary::make().leak();
-  if (!registered_) registered_ = NSMutableDictionary::make().leak();
+  values_ = static_cast<NSMutableDictionary*>(rt::retainObject(stored));
 }
 
 id NSUserDefaults::objectForKey(NSString* key) {

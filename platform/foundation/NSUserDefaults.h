@@ -18,7 +18,7 @@ struct NSString;
 struct NSUserDefaults : NSObject {
   DEFERRO_OBJECT(NSUserDefaults, NSObject);
 
-  NSUserDefaults() = default;
+  NSUserDefaults();
   ~NSUserDefaults() override;
 
   // The host's mail home (which also becomes the process's home folder) and its defaults domain,
