@@ -1,0 +1,41 @@
+#include "plugin/display/VTDFClockString.h"
+
+#include <string>
+
+#include "platform/foundation/NSCalendar.h"
+#include "platform/foundation/NSDate.h"
+#include "platform/foundation/NSDateComponents.h"
+#include "platform/foundation/NSString.h"
+
+namespace {
+
+constexpr char32_t kOneOClock = 0x1F550;
+constexpr char32_t kOneThirty = 0x1F55C;
+constexpr char16_t kNoBreakSpace = 0x00A0;
+
+// The dial shows 12, 1, ..., 11; midnight and noon are both twelve.
+NSInteger dialHour(NSInteger hour) {
+  const NSInteger folded = hour % 12;
+  return folded == 0 ? 12 : folded;
+}
+
+// Minutes 15 to 45 show the half hour of the same hour; the face never moves on to the next hour.
+char32_t clockFace(NSInteger hour, NSInteger minute) {
+  const char32_t first = minute >= 15 && minute <= 45 ? kOneThirty : kOneOClock;
+  return first + static_cast<char32_t>(dialHour(hour) - 1);
+}
+
+}  // namespace
+
+rt::Ref<NSString> clockStringForDate(NSDate* date) {
+  if (!date) return nullptr;
+  auto* calendar = rt::msg<NSCalendar*>(NSCalendar::classObject(), "currentCalendar"_sel);
+  auto* parts = rt::msg<NSDateComponents*>(calendar, "components:fromDate:"_sel,
+                                           NSCalendarUnitHour | NSCalendarUnitMinute, date);
+  const char32_t face =
+      clockFace(rt::msg<NSInteger>(parts, "hour"_sel), rt::msg<NSInteger>(parts, "minute"_sel));
+  const char32_t fromPlane1 = face - 0x10000;
+  return NSString::make(std::u16string{static_cast<char16_t>(0xD800 + (fromPlane1 >> 10)),
+                                       static_cast<char16_t>(0xDC00 + (fromPlane1 & 0x3FF)),
+                                       kNoBreakSpace});
+}

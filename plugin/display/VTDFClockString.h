@@ -1,0 +1,12 @@
+// The clock-face label put in front of a scheduled date: the clock-face emoji nearest below the
+// date's local wall-clock time (a full or a half hour), then a no-break space.
+#pragma once
+
+#include "platform/runtime/Ref.h"
+
+struct NSDate;
+struct NSString;
+
+// A new string, three UTF-16 code units long, that the caller owns; null for no date. The local
+// time comes from +[NSCalendar currentCalendar], so the default time zone of the moment counts.
+rt::Ref<NSString> clockStringForDate(NSDate* date);

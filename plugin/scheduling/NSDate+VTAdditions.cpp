@@ -1,0 +1,27 @@
+#include "platform/foundation/Autoreleased.h"
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/NSDate.h"
+#include "platform/foundation/NSString.h"
+#include "plugin/scheduling/MailDateText.h"
+#include "plugin/scheduling/NSDate+VTAdditions.h"
+
+namespace {
+
+NSString* mailHeaderString(NSDate* self, SEL) {
+  return rt::msg<NSString*>(NSString::classObject(), "mailHeaderStringFromDate:"_sel, self);
+}
+
+NSDate* dateFromMailHeaderString(Class, SEL, NSString* text) {
+  if (!text) return nil;
+  const auto since1970 = readMailDate(text->utf16());
+  if (!since1970) return nil;
+  return autoreleased(
+      NSDate::make(static_cast<NSTimeInterval>(*since1970) - Clock::referenceDateFrom1970));
+}
+
+}  // namespace
+
+DEFERRO_CATEGORY(NSDate, VTDeferroAdditions) {
+  c.method<&mailHeaderString>("mailHeaderString");
+  c.classMethod<&dateFromMailHeaderString>("dateFromMailHeaderString:");
+}

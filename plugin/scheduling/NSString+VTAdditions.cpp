@@ -1,0 +1,48 @@
+#include <cmath>
+
+#include "platform/foundation/Autoreleased.h"
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/NSDate.h"
+#include "platform/foundation/NSString.h"
+#include "platform/foundation/NSTimeZone.h"
+#include "plugin/scheduling/MailDateText.h"
+#include "plugin/scheduling/NSString+VTAdditions.h"
+
+namespace {
+
+// Past this many seconds from 1970 a double no longer holds whole seconds apart, and the form's
+// year would outgrow what any calendar in use can read back.
+constexpr double kLargestWritableSeconds = 4503599627370496.0;
+
+NSString* mailHeaderStringFromDate(Class, SEL, NSDate* date) {
+  if (!date) return nil;
+  const double since1970 =
+      std::floor(rt::msg<NSTimeInterval>(date, "timeIntervalSinceReferenceDate"_sel)) +
+      Clock::referenceDateFrom1970;
+  if (!(std::fabs(since1970) < kLargestWritableSeconds)) return nil;
+  // Asked at every call: the default zone is a process setting that may change at any time.
+  NSTimeZone* zone = rt::msg<NSTimeZone*>(NSTimeZone::classObject(), "defaultTimeZone"_sel);
+  const NSInteger offset = rt::msg<NSInteger>(zone, "secondsFromGMTForDate:"_sel, date);
+  const MailDateText text =
+      writeMailDate(static_cast<std::int64_t>(since1970), static_cast<int>(offset));
+  return autoreleased(NSString::make(std::u16string(text.view())));
+}
+
+BOOL containsStringWithOptions(NSString* self, SEL, NSString* other,
+                               NSStringCompareOptions options) {
+  if (rt::msg<NSUInteger>(other, "length"_sel) == 0) return NO;
+  const NSRange found = rt::msg<NSRange>(self, "rangeOfString:options:"_sel, other, options);
+  return found.location != static_cast<NSUInteger>(NSNotFound);
+}
+
+BOOL containsString(NSString* self, SEL, NSString* other) {
+  return containsStringWithOptions(self, nullptr, other, 0);
+}
+
+}  // namespace
+
+DEFERRO_CATEGORY(NSString, VTDeferroAdditions) {
+  c.classMethod<&mailHeaderStringFromDate>("mailHeaderStringFromDate:");
+  c.method<&containsStringWithOptions>("containsString:options:");
+  c.method<&containsString>("containsString:");
+}
