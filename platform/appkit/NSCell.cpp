@@ -98,6 +98,8 @@ void NSCell::copyStateFrom(const NSCell& other) {
   objectValue_ = other.objectValue_;
   image_ = other.image_;
   representedObject_ = other.representedObject_;
+  font_ = other.font_;
+  alignment_ = other.alignment_;
   controlView_ = other.controlView_;
   type_ = other.type_;
   state_ = other.state_;
@@ -140,6 +142,10 @@ DEFERRO_IMPLEMENT(NSCell, NSObject) {
       .method<&NSCell::setBordered>("setBordered:")
       .method<&NSCell::image>("image")
       .method<&NSCell::setImage>("setImage:")
+      .method<&NSCell::font>("font")
+      .method<&NSCell::setFont>("setFont:")
+      .method<&NSCell::alignment>("alignment")
+      .method<&NSCell::setAlignment>("setAlignment:")
       .method<&NSCell::representedObject>("representedObject")
       .method<&NSCell::setRepresentedObject>("setRepresentedObject:")
       .method<&NSCell::controlView>("controlView")

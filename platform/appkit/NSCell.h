@@ -7,6 +7,14 @@
 
 enum NSCellType : NSUInteger { NSNullCellType = 0, NSTextCellType = 1, NSImageCellType = 2 };
 
+enum NSTextAlignment : NSInteger {
+  NSLeftTextAlignment = 0,
+  NSRightTextAlignment = 1,
+  NSCenterTextAlignment = 2,
+  NSJustifiedTextAlignment = 3,
+  NSNaturalTextAlignment = 4,
+};
+
 enum NSCellImagePosition : NSUInteger {
   NSNoImage = 0,
   NSImageOnly = 1,
@@ -73,6 +81,10 @@ struct NSCell : NSObject {
   id image() const { return image_.get(); }
   // Giving a plain cell an image makes it an image cell, as on the platform.
   void setImage(id image);
+  id font() const { return font_.get(); }
+  void setFont(id font) { font_ = font; }
+  NSTextAlignment alignment() const { return alignment_; }
+  void setAlignment(NSTextAlignment alignment) { alignment_ = alignment; }
   id representedObject() const { return representedObject_.get(); }
   void setRepresentedObject(id object) { representedObject_ = object; }
 
@@ -100,8 +112,10 @@ struct NSCell : NSObject {
 
  private:
   rt::Ref<NSObject> representedObject_;
+  rt::Ref<NSObject> font_;
   id controlView_ = nullptr;
   NSCellType type_ = NSTextCellType;
+  NSTextAlignment alignment_ = NSNaturalTextAlignment;
   NSInteger state_ = NSOffState;
   BOOL allowsMixedState_ = NO;
   BOOL enabled_ = YES;

@@ -7,6 +7,11 @@ Class NSControl::cellClass(Class, SEL) {
   return NSActionCell::classObject();
 }
 
+NSControl::~NSControl() {
+  // A cell that outlives its control must not point at it.
+  if (cell_ && cell_->controlView() == this) cell_->setControlView(nil);
+}
+
 id NSControl::initWithFrame(NSRect frame) {
   if (!rt::msgSuper<id>(this, NSControl::classObject(), "initWithFrame:"_sel, frame)) return nil;
   Class cls = rt::msg<Class>(isa, "cellClass"_sel);
@@ -58,6 +63,18 @@ void NSControl::setDoubleValue(double value) {
   rt::msg<void>(valueCell(this), "setDoubleValue:"_sel, value);
 }
 
+id NSControl::font() {
+  return forwardToCell<id>("font"_sel);
+}
+void NSControl::setFont(id font) {
+  forwardToCell<void>("setFont:"_sel, font);
+}
+NSTextAlignment NSControl::alignment() {
+  return forwardToCell<NSTextAlignment>("alignment"_sel);
+}
+void NSControl::setAlignment(NSTextAlignment alignment) {
+  forwardToCell<void>("setAlignment:"_sel, alignment);
+}
 BOOL NSControl::isEnabled() {
   return rt::msg<BOOL>(cell_.get(), "isEnabled"_sel);
 }
@@ -120,6 +137,10 @@ DEFERRO_IMPLEMENT(NSControl, NSView) {
       .method<&NSControl::setIntegerValue>("setIntegerValue:")
       .method<&NSControl::setIntValue>("setIntValue:")
       .method<&NSControl::setDoubleValue>("setDoubleValue:")
+      .method<&NSControl::font>("font")
+      .method<&NSControl::setFont>("setFont:")
+      .method<&NSControl::alignment>("alignment")
+      .method<&NSControl::setAlignment>("setAlignment:")
       .method<&NSControl::isEnabled>("isEnabled")
       .method<&NSControl::setEnabled>("setEnabled:")
       .method<&NSControl::target>("target")

@@ -11,6 +11,7 @@
 
 struct NSControl : NSView {
   DEFERRO_OBJECT(NSControl, NSView);
+  ~NSControl() override;
 
   // The class of the cell that initWithFrame: makes; subclasses answer their own.
   static Class cellClass(Class self, SEL);
@@ -33,6 +34,10 @@ struct NSControl : NSView {
   void setIntValue(int value);
   void setDoubleValue(double value);
 
+  id font();
+  void setFont(id font);
+  NSTextAlignment alignment();
+  void setAlignment(NSTextAlignment alignment);
   BOOL isEnabled();
   void setEnabled(BOOL enabled);
   id target();

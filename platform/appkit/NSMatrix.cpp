@@ -6,6 +6,11 @@
 #include "platform/appkit/NSActionCell.h"
 #include "platform/foundation/NSString.h"
 
+NSMatrix::~NSMatrix() {
+  for (const auto& cell : cells_)
+    if (cell->controlView() == this) cell->setControlView(nil);
+}
+
 id NSMatrix::initWithFrameModeCellClass(NSRect frame, NSMatrixMode mode, Class cellClass,
                                         NSInteger rows, NSInteger columns) {
   if (!rt::msg<id>(this, "initWithFrame:"_sel, frame)) return nil;

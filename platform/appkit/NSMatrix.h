@@ -16,6 +16,7 @@ enum NSMatrixMode : NSUInteger {
 
 struct NSMatrix : NSControl {
   DEFERRO_OBJECT(NSMatrix, NSControl);
+  ~NSMatrix() override;
 
   // A matrix of `rows` × `columns` cells, each a new cell of `cellClass`.
   id initWithFrameModeCellClass(NSRect frame, NSMatrixMode mode, Class cellClass, NSInteger rows,

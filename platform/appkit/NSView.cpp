@@ -8,6 +8,7 @@ NSView::~NSView() {
   for (const auto& view : subviews_) {
     view->superview_ = nullptr;
     view->setNextResponder(nullptr);
+    rt::msg<void>(view.get(), "_setWindow:"_sel, nil);
   }
 }
 
@@ -100,6 +101,9 @@ DEFERRO_IMPLEMENT(NSView, NSResponder) {
       .method<&NSView::viewDidMoveToWindow>("viewDidMoveToWindow")
       .method<&NSView::toolTip>("toolTip")
       .method<&NSView::setToolTip>("setToolTip:")
+      .method<&NSView::autoresizingMask>("autoresizingMask")
+      .method<&NSView::setAutoresizingMask>("setAutoresizingMask:")
+      .method<&NSView::isFlipped>("isFlipped")
       .method<&NSView::needsDisplay>("needsDisplay")
       .method<&NSView::setNeedsDisplay>("setNeedsDisplay:")
       .method<&NSView::isHidden>("isHidden")

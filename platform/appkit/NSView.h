@@ -30,6 +30,10 @@ struct NSView : NSResponder {
 
   id toolTip() const { return toolTip_.get(); }
   void setToolTip(id toolTip);
+  // Kept for the layout that comes later; frames change only through setFrame: for now.
+  NSUInteger autoresizingMask() const { return autoresizingMask_; }
+  void setAutoresizingMask(NSUInteger mask) { autoresizingMask_ = mask; }
+  BOOL isFlipped() const { return NO; }
   // Nothing is drawn yet; the request is kept so that a later drawing pass, and tests, see it.
   BOOL needsDisplay() const { return needsDisplay_; }
   void setNeedsDisplay(BOOL needs) { needsDisplay_ = needs; }
@@ -58,6 +62,7 @@ struct NSView : NSResponder {
   rt::Ref<NSObject> toolTip_;
   rt::Ref<NSObject> identifier_;
   NSInteger tag_ = 0;
+  NSUInteger autoresizingMask_ = 0;
   BOOL hidden_ = NO;
   BOOL needsDisplay_ = NO;
 };
