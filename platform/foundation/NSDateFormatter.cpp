@@ -102,6 +102,7 @@ icu::SimpleDateFormat* NSDateFormatter::icuFormatter() {
   if (!built) return nullptr;
   built->setTimeZone(rulesOf(timeZone_)->icuZone());
   built->setLenient(false);
+  parseCalendar_.reset(built->getCalendar()->clone());
   formatter_ = std::move(built);
   return formatter_.get();
 }
@@ -120,10 +121,17 @@ bool NSDateFormatter::parsed(std::u16string_view text, double& instant) {
   std::lock_guard lock(mutex_);
   icu::SimpleDateFormat* formatter = icuFormatter();
   if (!formatter) return false;
+  // Fields that the pattern lacks read as those of 1 January 2000, 00:00, as on the platform.
+  icu::Calendar& reading = *parseCalendar_;
+  reading.clear();
+  reading.set(2000, UCAL_JANUARY, 1, 0, 0, 0);
   icu::UnicodeString input = icuText(text);
   icu::ParsePosition position(0);
-  UDate millis = formatter->parse(input, position);
+  formatter->parse(input, reading, position);
   if (position.getErrorIndex() >= 0 || position.getIndex() != input.length()) return false;
+  UErrorCode status = U_ZERO_ERROR;
+  UDate millis = reading.getTime(status);
+  if (U_FAILURE(status)) return false;
   instant = instantFromIcuMillis(millis);
   return true;
 }

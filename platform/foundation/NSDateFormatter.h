@@ -56,6 +56,7 @@ struct NSDateFormatter : NSObject {
 
   std::mutex mutex_;
   std::unique_ptr<icu::SimpleDateFormat> formatter_;
+  std::unique_ptr<icu::Calendar> parseCalendar_;  // made with formatter_, in its zone
   std::u16string pattern_;
   // A style other than none makes the locale's pattern for the styles take the place of pattern_.
   NSDateFormatterStyle dateStyle_ = NSDateFormatterNoStyle;

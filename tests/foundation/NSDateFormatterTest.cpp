@@ -56,6 +56,13 @@ TEST_F(NSDateFormatterTest, MailDateFormsAndReadsBackInAnyZone) {
   EXPECT_EQ(format(berlin, instant + 0.75), "Tue, 3 Mar 2015 14:05:09 +0100");
 }
 
+TEST_F(NSDateFormatterTest, FieldsMissingFromThePatternReadAsTheFirstOf2000) {
+  auto timeOnly = formatter("HH:mm", "en_US_POSIX", "Europe/Berlin");
+  EXPECT_EQ(intervalOf(parse(timeOnly, "12:30")), utc(2000, 1, 1, 11, 30));
+  auto monthOnly = formatter("MMMM", "en_US_POSIX", "GMT");
+  EXPECT_EQ(intervalOf(parse(monthOnly, "July")), utc(2000, 7, 1));
+}
+
 TEST_F(NSDateFormatterTest, OnlyATextReadWholeIsADate) {
   auto mail = formatter(mailPattern, "en_US_POSIX", "GMT");
   auto bare = formatter("d MMM yyyy HH:mm:ss ZZZ", "en_US_POSIX", "GMT");
