@@ -129,9 +129,12 @@ id NSBinder::info() const {
 
 id NSBinder::option(id key) const { return rt::msg<id>(options_.get(), "objectForKey:"_sel, key); }
 
+// Nothing to show and no placeholder for it: no text at all, rather than the pattern's frame.
 id NSBinder::displayPatternText(id value) const {
   id pattern = option(NSDisplayPatternBindingOption);
-  std::string shown = appkit::isNull(value) ? toUTF8(option(NSNullPlaceholderBindingOption))
+  id placeholder = option(NSNullPlaceholderBindingOption);
+  if (appkit::isNull(value) && !placeholder) return ""_ns;
+  std::string shown = appkit::isNull(value) ? toUTF8(placeholder)
                                             : toUTF8(rt::msg<id>(value, "description"_sel));
   if (!pattern) return autoreleased(NSString::make(shown));
   return autoreleased(NSString::make(replaced(toUTF8(pattern), "%{value1}@", shown)));

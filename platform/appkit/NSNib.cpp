@@ -1,10 +1,10 @@
 #include "platform/appkit/NSNib.h"
 
-#include <cstdio>
 #include <fstream>
 #include <sstream>
 
 #include "platform/appkit/NibLoader.h"
+#include "platform/foundation/NSLog.h"
 #include "platform/foundation/NSString.h"
 
 NSString* const NSNibOwner = NSString::makeImmortal("NSNibOwner");
@@ -12,7 +12,7 @@ NSString* const NSNibTopLevelObjects = NSString::makeImmortal("NSNibTopLevelObje
 
 namespace {
 
-void logLine(const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); }
+void logLine(const std::string& line) { NSLog("%s", line); }
 
 }  // namespace
 

@@ -11,6 +11,7 @@
 #include "platform/foundation/NSMutableDictionary.h"
 #include "platform/foundation/NSString.h"
 #include "platform/foundation/NSURL.h"
+#include "platform/foundation/SystemLog.h"
 #include "platform/appkit/NSView.h"
 #include "tests/support/FaultWatch.h"
 
@@ -164,7 +165,10 @@ TEST(NibLoading, BundleLoadsANibFileWithAnExternalNameTable) {
 
 TEST(NibLoading, ANibThatDoesNotReadGivesNoNibAndAFailedInstantiationKeepsNothing) {
   rt::AutoreleasePool pool;
+  SystemLog::shared().clear();
   EXPECT_FALSE(nibFrom("broken", "<nib version=\"1\"><objects><object class=\"NSView\">"));
+  ASSERT_EQ(SystemLog::shared().lines().size(), 1u);
+  EXPECT_NE(SystemLog::shared().lines()[0].find("deferro-nib-test-broken.nib"), std::string::npos);
   EXPECT_FALSE(nibFrom("dangling", inNib("", R"(<outlet source="owner" property="panel" destination="nowhere"/>)")));
 
   struct Case {

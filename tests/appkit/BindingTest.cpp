@@ -1,0 +1,177 @@
+// Bindings: a control shows the bound value when bound and whenever it changes, carries each
+// edit a person makes back to the bound key path, and observers of the user-defaults
+// controller hear every change of a default, whoever made it.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/appkit/NSObject+NSKeyValueBinding.h"
+#include "platform/appkit/NSUserDefaultsController.h"
+#include "platform/foundation/NSDictionary.h"
+#include "platform/foundation/NSNumber.h"
+#include "platform/foundation/NSString.h"
+#include "platform/foundation/NSUserDefaults.h"
+#include "tests/support/FaultWatch.h"
+
+namespace {
+
+struct Model : NSObject {
+  DEFERRO_OBJECT(Model, NSObject);
+  rt::Ref<NSObject> minutes;
+};
+
+// Records every notification it gets, as the text of the new value at that moment.
+struct Listener : NSObject {
+  DEFERRO_OBJECT(Listener, NSObject);
+  std::vector<std::string> heard;
+  void observe(id keyPath, id object, id, void*) {
+    heard.push_back(toUTF8(rt::msg<id>(rt::msg<id>(object, "valueForKeyPath:"_sel, keyPath),
+                                       "description"_sel)));
+  }
+};
+
+template <class T>
+rt::Ref<T> made(const char* className, const char* init = "init") {
+  id object = rt::msg<id>(rt::lookUpClass(className), "alloc"_sel);
+  if (std::string(init) == "initWithFrame:")
+    return rt::adopt(rt::cast<T>(rt::msg<id>(object, "initWithFrame:"_sel, NSRect{})));
+  return rt::adopt(rt::cast<T>(rt::msg<id>(object, rt::selRegisterName(init))));
+}
+
+rt::Ref<NSObject> view(const char* className) { return made<NSObject>(className, "initWithFrame:"); }
+
+void bind(id object, id binding, id to, const char* keyPath, id options = nil) {
+  rt::msg<void>(object, "bind:toObject:withKeyPath:options:"_sel, binding, to,
+                NSString::make(keyPath).get(), options);
+}
+
+std::string stringValue(id control) { return toUTF8(rt::msg<id>(control, "stringValue"_sel)); }
+
+id sharedController() {
+  return rt::msg<id>(NSUserDefaultsController::classObject(), "sharedUserDefaultsController"_sel);
+}
+
+class UserDefaultsBinding : public ::testing::Test {
+ protected:
+  void SetUp() override { NSUserDefaults::configure("", ""); }
+  void TearDown() override { NSUserDefaults::configure("", ""); }
+  NSUserDefaults* defaults() { return NSUserDefaults::standardUserDefaults(); }
+};
+
+}  // namespace
+
+DEFERRO_IMPLEMENT(Model, NSObject) { c.field<&Model::minutes>("_minutes"); }
+DEFERRO_IMPLEMENT(Listener, NSObject) {
+  c.method<&Listener::observe>("observeValueForKeyPath:ofObject:change:context:");
+}
+
+TEST_F(UserDefaultsBinding, FieldShowsTheDefaultWritesEachEditAndObserversHearEveryWriter) {
+  rt::AutoreleasePool pool;
+  defaults()->setObjectForKey(NSString::make("3"), "Counter"_ns);
+  auto listener = made<Listener>("Listener");
+  rt::msg<void>(sharedController(), "addObserver:forKeyPath:options:context:"_sel, listener.get(),
+                "values.Counter"_ns, NSUInteger{0}, static_cast<void*>(nullptr));
+  auto field = view("NSTextField");
+  bind(field, NSValueBinding, sharedController(), "values.Counter");
+  EXPECT_EQ(stringValue(field), "3");
+
+  // Every edit goes to the defaults at once, not only the last.
+  for (const char* typed : {"12", "13"}) {
+    ASSERT_TRUE(rt::msg<BOOL>(field.get(), "_userTypeString:"_sel, NSString::make(typed).get()));
+    EXPECT_EQ(toUTF8(defaults()->objectForKey("Counter"_ns)), typed);
+  }
+  // The controller's own write and a write straight to the defaults reach the field and the
+  // observer alike, once each.
+  rt::msg<void>(rt::msg<id>(sharedController(), "values"_sel), "setValue:forKey:"_sel,
+                NSString::make("20").get(), "Counter"_ns);
+  EXPECT_EQ(stringValue(field), "20");
+  defaults()->setObjectForKey(NSString::make("30"), "Counter"_ns);
+  EXPECT_EQ(stringValue(field), "30");
+  EXPECT_EQ(listener->heard, (std::vector<std::string>{"12", "13", "20", "30"}));
+
+  rt::msg<void>(sharedController(), "removeObserver:forKeyPath:"_sel, listener.get(),
+                "values.Counter"_ns);
+  rt::msg<void>(field.get(), "unbind:"_sel, NSValueBinding);
+}
+
+TEST_F(UserDefaultsBinding, SelectionsStoreTheIndexOfTheChosenEntry) {
+  rt::AutoreleasePool pool;
+  defaults()->setIntegerForKey(2, "Scale"_ns);
+  defaults()->setIntegerForKey(1, "Mode"_ns);
+  auto popUp = view("NSPopUpButton");
+  for (const char* title : {"Minutes", "Hours", "Days"})
+    rt::msg<void>(popUp.get(), "addItemWithTitle:"_sel, NSString::make(title).get());
+  auto matrix = view("NSMatrix");
+  rt::msg<void>(matrix.get(), "renewRows:columns:"_sel, NSInteger{3}, NSInteger{1});
+  bind(popUp, NSSelectedIndexBinding, sharedController(), "values.Scale");
+  bind(matrix, NSSelectedIndexBinding, sharedController(), "values.Mode");
+  EXPECT_EQ(rt::msg<NSInteger>(popUp.get(), "indexOfSelectedItem"_sel), 2);
+  EXPECT_EQ(rt::msg<NSInteger>(matrix.get(), "selectedRow"_sel), 1);
+
+  ASSERT_TRUE(rt::msg<BOOL>(popUp.get(), "_userSelectItemAtIndex:"_sel, NSInteger{0}));
+  ASSERT_TRUE(rt::msg<BOOL>(matrix.get(), "_userSelectCellAtRow:column:"_sel, NSInteger{2},
+                            NSInteger{0}));
+  EXPECT_EQ(defaults()->integerForKey("Scale"_ns), 0);
+  EXPECT_EQ(defaults()->integerForKey("Mode"_ns), 2);
+}
+
+TEST_F(UserDefaultsBinding, AViewThatGoesWhileBoundIsNotShownLaterValues) {
+  rt::AutoreleasePool pool;
+  {
+    auto field = view("NSTextField");
+    bind(field, NSValueBinding, sharedController(), "values.Counter");
+  }
+  defaults()->setObjectForKey(NSString::make("5"), "Counter"_ns);
+  EXPECT_EQ(toUTF8(defaults()->objectForKey("Counter"_ns)), "5");
+}
+
+TEST(Binding, InfoPlaceholderAndDisplayPatternFollowTheBoundValueUntilUnbound) {
+  rt::AutoreleasePool pool;
+  auto model = made<Model>("Model");
+  auto field = view("NSTextField");
+  auto label = view("NSTextField");
+  auto options = NSDictionary::make({{NSNullPlaceholderBindingOption, "No limit"_ns}});
+  auto pattern = NSDictionary::make({{NSDisplayPatternBindingOption, "%{value1}@ minutes"_ns},
+                                     {NSNullPlaceholderBindingOption, "no"_ns}});
+  bind(field, NSValueBinding, model, "minutes", options);
+  bind(label, NSDisplayPatternValueBinding, model, "minutes", pattern);
+
+  id info = rt::msg<id>(field.get(), "infoForBinding:"_sel, NSValueBinding);
+  ASSERT_TRUE(info);
+  EXPECT_EQ(rt::msg<id>(info, "objectForKey:"_sel, NSObservedObjectKey), model.get());
+  EXPECT_EQ(toUTF8(rt::msg<id>(info, "objectForKey:"_sel, NSObservedKeyPathKey)), "minutes");
+  EXPECT_TRUE(rt::msg<BOOL>(rt::msg<id>(info, "objectForKey:"_sel, NSOptionsKey), "isEqual:"_sel,
+                            options.get()));
+  EXPECT_EQ(rt::msg<id>(field.get(), "infoForBinding:"_sel, NSEnabledBinding), nil);
+
+  // Nothing to show: the field shows the placeholder as a hint, not as its text.
+  EXPECT_EQ(stringValue(field), "");
+  EXPECT_EQ(toUTF8(rt::msg<id>(field.get(), "placeholderString"_sel)), "No limit");
+  EXPECT_EQ(stringValue(label), "no minutes");
+
+  rt::msg<void>(model.get(), "setValue:forKey:"_sel, NSNumber::make(15L).get(), "minutes"_ns);
+  EXPECT_EQ(stringValue(field), "15");
+  EXPECT_EQ(stringValue(label), "15 minutes");
+
+  rt::msg<void>(field.get(), "unbind:"_sel, NSValueBinding);
+  EXPECT_EQ(rt::msg<id>(field.get(), "infoForBinding:"_sel, NSValueBinding), nil);
+  rt::msg<void>(model.get(), "setValue:forKey:"_sel, NSNumber::make(20L).get(), "minutes"_ns);
+  EXPECT_EQ(stringValue(field), "15");
+  EXPECT_EQ(stringValue(label), "20 minutes");
+  rt::msg<void>(label.get(), "unbind:"_sel, NSDisplayPatternValueBinding);
+}
+
+TEST(Binding, ExposedBindingsFollowTheKindOfView) {
+  rt::AutoreleasePool pool;
+  auto contains = [](const char* className, id binding) {
+    return rt::msg<BOOL>(rt::msg<id>(view(className).get(), "exposedBindings"_sel),
+                         "containsObject:"_sel, binding);
+  };
+  EXPECT_TRUE(contains("NSTextField", NSDisplayPatternValueBinding));
+  EXPECT_TRUE(contains("NSPathControl", NSDisplayPatternValueBinding));
+  EXPECT_FALSE(contains("NSButton", NSDisplayPatternValueBinding));
+  EXPECT_TRUE(contains("NSButton", NSValueBinding));
+  EXPECT_TRUE(contains("NSPopUpButton", NSSelectedIndexBinding));
+  EXPECT_FALSE(contains("NSView", NSValueBinding));
+}
