@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <thread>
+
 #include "platform/foundation/NSArray.h"
 #include "platform/foundation/NSData.h"
 #include "platform/foundation/NSDate.h"
@@ -171,6 +173,28 @@ TEST_F(UserDefaults, ObserversHearEachChangeOfTheirKeyWithTheNewValue) {
   EXPECT_EQ(recorder->keys, std::vector<std::string>(5, "Mode"));
   EXPECT_EQ(recorder->newValues, (std::vector<std::string>{"1", "2", "<null>", "3", "4"}));
   rt::msg<void>(defaults, "removeObserver:forKeyPath:"_sel, recorder.get(), "Mode"_ns);
+}
+
+// The delivery thread may read settings while the main thread changes them.
+TEST_F(UserDefaults, ReadersOnAnotherThreadSeeEachValueWhole) {
+  NSUserDefaults* defaults = NSUserDefaults::standardUserDefaults();
+  static constexpr NSInteger last = 200;
+  std::thread reader([defaults] {
+    NSInteger seen = 0;
+    while (seen < last) {
+      rt::AutoreleasePool pool;
+      NSInteger now = defaults->integerForKey("Counter"_ns);
+      ASSERT_GE(now, seen);
+      ASSERT_LE(now, last);
+      seen = now;
+    }
+  });
+  for (NSInteger i = 1; i <= last; ++i) {
+    rt::AutoreleasePool pool;
+    defaults->setIntegerForKey(i, "Counter"_ns);
+  }
+  reader.join();
+  EXPECT_EQ(afterRestart()->integerForKey("Counter"_ns), last);
 }
 
 TEST(UserDefaultsPaths, SearchPathsAndHomeFollowTheMailHome) {
