@@ -8,6 +8,10 @@
 #include "platform/appkit/NSImage.h"
 #include "platform/foundation/NSString.h"
 
+using namespace std::literals;
+
+using namespace std::literals;
+
 namespace {
 
 // A file in the temporary folder that goes when the test ends.
@@ -21,8 +25,7 @@ struct TemporaryFile {
 };
 
 // The signature and header chunk of a PNG of 16 × 12 pixels.
-const std::string pngHeader("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\0\x10\0\0\0\x0c\x08\x06\0\0\0",
-                            33);
+const std::string pngHeader = "\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\0\x10\0\0\0\x0c\x08\x06\0\0\0"s;
 
 id imageFromFile(const std::string& path) {
   return rt::msg<id>(rt::msg<id>(NSImage::classObject(), "alloc"_sel),
