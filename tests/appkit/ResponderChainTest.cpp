@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/appkit/NSApplication.h"
+#include "platform/appkit/NSWindowController.h"
 #include "platform/foundation/NSString.h"
 
 namespace {
@@ -25,6 +26,9 @@ struct FocusView : Noting<NSView> {
 };
 struct FocusWindow : Noting<NSWindow> {
   DEFERRO_OBJECT(FocusWindow, NSWindow);
+};
+struct ChainController : Noting<NSWindowController> {
+  DEFERRO_OBJECT(ChainController, NSWindowController);
 };
 
 template <class T>
@@ -73,6 +77,25 @@ TEST_F(ResponderChain, NilTargetActionReachesTheNearestLinkThatAnswersIt) {
   EXPECT_EQ(app->targetForAction("a:"_sel, nil, nil), appDelegate.get());
 }
 
+TEST_F(ResponderChain, WindowControllerComesBetweenTheWindowAndItsDelegate) {
+  auto window = make<NSWindow>();
+  auto delegate = make<ChainRecorder>();
+  window->setDelegate(delegate.get());
+  window->makeKeyAndOrderFront(nil);
+  {
+    auto controller = make<ChainController>();
+    controller->setWindow(window.get());
+    EXPECT_EQ(window->windowController(), controller.get());
+    EXPECT_TRUE(app->sendAction("c:"_sel, nil, nil));
+    EXPECT_EQ(controller->received, "c:");
+    EXPECT_EQ(delegate->received, "");
+  }
+  // A controller that goes away leaves the chain.
+  EXPECT_EQ(window->windowController(), nil);
+  EXPECT_TRUE(app->sendAction("c:"_sel, nil, nil));
+  EXPECT_EQ(delegate->received, "c:");
+}
+
 TEST_F(ResponderChain, FirstResponderMustAcceptAndDefaultsToTheWindow) {
   auto window = make<NSWindow>();
   auto plain = make<NSView>();
@@ -109,6 +132,9 @@ DEFERRO_CLASS(ChainAppDelegate, ChainRecorder) {
 DEFERRO_IMPLEMENT(FocusView, NSView) {
   c.method<&FocusView::acceptsFirstResponder>("acceptsFirstResponder")
       .method<&note<FocusView>>("a:");
+}
+DEFERRO_IMPLEMENT(ChainController, NSWindowController) {
+  c.method<&note<ChainController>>("c:");
 }
 DEFERRO_IMPLEMENT(FocusWindow, NSWindow) {
   c.method<&note<FocusWindow>>("a:").method<&note<FocusWindow>>("b:");
