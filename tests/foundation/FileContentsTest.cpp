@@ -6,6 +6,8 @@
 
 #include <filesystem>
 
+#include "platform/foundation/NSData.h"
+#include "platform/foundation/NSString.h"
 #include "tests/foundation/TemporaryFolder.h"
 
 namespace {
@@ -44,6 +46,17 @@ TEST(FileContents, FailuresLeaveNothingBehind) {
   EXPECT_EQ(folder.entries(), std::vector<std::string>{"dir"});
   EXPECT_FALSE(FileContents::read(folder.path("dir")));
   EXPECT_FALSE(FileContents::read(folder.path("absent")));
+}
+
+TEST(FileContents, DataReadsAndWritesEveryByte) {
+  TemporaryFolder folder;
+  auto path = NSString::make(folder.path("blob"));
+  auto data = NSData::make(std::vector<std::uint8_t>{0, 0xFF, '\n', 0, 7});
+  EXPECT_TRUE(rt::msg<BOOL>(data, "writeToFile:atomically:"_sel, path.get(), YES));
+  id read = rt::msg<id>(NSData::classObject(), "dataWithContentsOfFile:"_sel, path.get());
+  EXPECT_TRUE(data->isEqual(read));
+  EXPECT_FALSE(rt::msg<id>(NSData::classObject(), "dataWithContentsOfFile:"_sel,
+                           NSString::make(folder.path("absent")).get()));
 }
 
 }  // namespace
