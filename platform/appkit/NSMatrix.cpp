@@ -90,6 +90,11 @@ void NSMatrix::putCellAtRowColumn(NSCell* cell, NSInteger row, NSInteger column)
   toolTips_.erase(cells_[index].get());
   cells_[index] = cell;
   rt::msg<void>(cell, "setControlView:"_sel, static_cast<id>(this));
+  // A radio matrix keeps exactly one cell on: a cell put in that is on becomes the selected
+  // one, and one put in place of the selected cell is turned on.
+  if (mode_ == NSRadioModeMatrix &&
+      (index == selectedIndex_ || rt::msg<NSInteger>(cell, "state"_sel) == NSOnState))
+    selectCellAtRowColumn(row, column);
 }
 
 id NSMatrix::selectedCell() const {

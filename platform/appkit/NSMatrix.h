@@ -43,6 +43,7 @@ struct NSMatrix : NSControl {
   // Fills the grid anew with `rows` × `columns` cells, keeping the cells that still fit.
   void renewRowsColumns(NSInteger rows, NSInteger columns);
   void addRow();
+  // In a radio matrix, a cell that is on when it is put in becomes the selected one.
   void putCellAtRowColumn(NSCell* cell, NSInteger row, NSInteger column);
 
   id selectedCell() const;

@@ -49,6 +49,24 @@ TEST(Matrix, CellsAreCopiesOfThePrototypeAndExactlyOneIsOn) {
   EXPECT_EQ(rt::msg<NSInteger>(matrix, "selectedRow"_sel), 2);
 }
 
+TEST(Matrix, CellsPutInKeepExactlyOneOnAndAnOnCellTakesTheSelection) {
+  auto matrix = makeModeMatrix();
+  auto makeRadio = [](NSInteger state) {
+    auto cell = rt::adopt(rt::msg<NSButtonCell*>(NSButtonCell::classObject(), "new"_sel));
+    rt::msg<void>(cell, "setButtonType:"_sel, NSRadioButton);
+    rt::msg<void>(cell, "setState:"_sel, state);
+    return cell;
+  };
+  // As a nib fills a matrix: row by row, one of the cells saved as on.
+  auto first = makeRadio(NSOffState), second = makeRadio(NSOnState), third = makeRadio(NSOffState);
+  rt::msg<void>(matrix, "putCell:atRow:column:"_sel, first.get(), 0L, 0L);
+  EXPECT_EQ(states(matrix), (std::vector<NSInteger>{1, 0, 0}));
+  rt::msg<void>(matrix, "putCell:atRow:column:"_sel, second.get(), 1L, 0L);
+  rt::msg<void>(matrix, "putCell:atRow:column:"_sel, third.get(), 2L, 0L);
+  EXPECT_EQ(states(matrix), (std::vector<NSInteger>{0, 1, 0}));
+  EXPECT_EQ(rt::msg<id>(matrix, "selectedCell"_sel), second.get());
+}
+
 TEST(Matrix, PickSelectsTheCellAndSendsItsActionOrElseTheMatrixs) {
   auto matrixTarget = makeRecorder();
   auto cellTarget = makeRecorder();
