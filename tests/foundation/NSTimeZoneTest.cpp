@@ -6,9 +6,11 @@
 #include <unicode/timezone.h>
 #include <unicode/tztrans.h>
 
+#include <atomic>
 #include <cmath>
 #include <memory>
 #include <thread>
+#include <vector>
 
 #include "platform/foundation/NSDate.h"
 #include "platform/foundation/NSString.h"
@@ -156,4 +158,29 @@ TEST_F(NSTimeZoneTest, TabulatedOffsetsAgreeWithIcuOnBothSidesOfEverySwitch) {
       expectSame(instant);
     for (double instant : {utc(1850, 1, 1), utc(2300, 6, 1)}) expectSame(instant);
   }
+}
+
+TEST_F(NSTimeZoneTest, ReadersOnOtherThreadsSeeOneWholeDefaultAtATime) {
+  auto tokyo = NSTimeZone::named("Asia/Tokyo");
+  auto chicago = NSTimeZone::named("America/Chicago");
+  NSDate* winter = dateAt(utc(2015, 1, 1));
+  ProcessSettings::setDefaultTimeZone(tokyo->rules());
+  std::atomic<bool> done{false};
+  std::atomic<int> strange{0};
+  std::vector<std::thread> readers;
+  for (int i = 0; i < 4; ++i)
+    readers.emplace_back([&] {
+      while (!done) {
+        rt::AutoreleasePool pool;
+        NSTimeZone* zone = rt::msg<NSTimeZone*>(NSTimeZone::classObject(), "defaultTimeZone"_sel);
+        NSInteger offset = rt::msg<NSInteger>(zone, "secondsFromGMTForDate:"_sel, winter);
+        if (offset != 32400 && offset != -21600) ++strange;
+      }
+    });
+  for (int round = 0; round < 2000; ++round)
+    rt::msg<void>(NSTimeZone::classObject(), "setDefaultTimeZone:"_sel,
+                  round % 2 ? tokyo.get() : chicago.get());
+  done = true;
+  for (auto& reader : readers) reader.join();
+  EXPECT_EQ(strange, 0);
 }
