@@ -20,7 +20,8 @@ namespace fs = std::filesystem;
 std::string tableText() {
   std::string text;
   for (int i = 0; i < 200; ++i)
-    text += "\"Text number " + std::to_string(i) + "\" = \"Text Nummer " + std::to_string(i) + "\";\n";
+    text +=
+        "\"Text number " + std::to_string(i) + "\" = \"Text Nummer " + std::to_string(i) + "\";\n";
   return text;
 }
 
@@ -58,8 +59,8 @@ void BM_BundleLocalizedString(benchmark::State& state) {
   NSBundle* bundle = fixture().bundle;
   for (auto _ : state) {
     rt::AutoreleasePool pool;
-    benchmark::DoNotOptimize(
-        rt::msg<id>(bundle, "localizedStringForKey:value:table:"_sel, key, key, "DeferroDialog"_ns));
+    benchmark::DoNotOptimize(rt::msg<id>(bundle, "localizedStringForKey:value:table:"_sel, key, key,
+                                         "DeferroDialog"_ns));
   }
 }
 BENCHMARK(BM_BundleLocalizedString);

@@ -8,8 +8,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::size_t errorLine = 0;
-  auto table = StringsTable::parse(std::string_view(reinterpret_cast<const char*>(data), size),
-                                   &errorLine);
+  auto table =
+      StringsTable::parse(std::string_view(reinterpret_cast<const char*>(data), size), &errorLine);
   if (table) {
     for (const auto& [key, value] : table->entries())
       if (table->find(key) != &value) __builtin_trap();

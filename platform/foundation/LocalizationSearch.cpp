@@ -9,7 +9,8 @@ namespace {
 
 // Language tags compare without regard to case or to '_' against '-'.
 std::string normalized(std::string tag) {
-  for (char& c : tag) c = c == '_' ? '-' : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  for (char& c : tag)
+    c = c == '_' ? '-' : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   static const std::map<std::string, std::string> olderNames = {
       {"english", "en"}, {"german", "de"},  {"french", "fr"}, {"japanese", "ja"},
       {"spanish", "es"}, {"italian", "it"}, {"dutch", "nl"}};

@@ -63,6 +63,7 @@ struct Registry {
   std::string mainPath;
 };
 
+// Never destroyed: static destructors at exit may still ask for a bundle.
 Registry& registry() {
   static Registry* const instance = new Registry;
   return *instance;
@@ -72,7 +73,9 @@ NSString* text(const std::string& value) {
   return value.empty() ? nullptr : autoreleased(NSString::make(value));
 }
 
-std::string utf8OrEmpty(NSString* string) { return string ? string->utf8() : std::string(); }
+std::string utf8OrEmpty(NSString* string) {
+  return string ? string->utf8() : std::string();
+}
 
 // "name" + "type" as a file name; a type may come with its dot.
 std::string resourceFileName(NSString* name, NSString* type) {
@@ -85,12 +88,18 @@ std::string resourceFileName(NSString* name, NSString* type) {
 id bundleWithPathMethod(Class, SEL, NSString* path) {
   return path ? NSBundle::bundleWithPath(path->utf8()) : nullptr;
 }
-id bundleForClassMethod(Class, SEL, Class cls) { return NSBundle::bundleForClass(cls); }
-id mainBundleMethod(Class, SEL) { return NSBundle::mainBundle(); }
+id bundleForClassMethod(Class, SEL, Class cls) {
+  return NSBundle::bundleForClass(cls);
+}
+id mainBundleMethod(Class, SEL) {
+  return NSBundle::mainBundle();
+}
 
 }  // namespace
 
-NSBundle::~NSBundle() { rt::releaseObject(info_); }
+NSBundle::~NSBundle() {
+  rt::releaseObject(info_);
+}
 
 NSBundle* NSBundle::bundleWithPath(const std::string& path) {
   if (path.empty() || !isFolder(path)) return nullptr;
@@ -106,8 +115,10 @@ NSBundle* NSBundle::bundleWithPath(const std::string& path) {
   bundle->contents_ = wrapped ? join(key, "Contents") : key;
   bundle->resources_ = wrapped ? join(bundle->contents_, "Resources") : key;
   rt::AutoreleasePool pool;
-  auto* info = rt::dynamicCast<NSDictionary>(PropertyList::fromFile(join(bundle->contents_, "Info.plist")));
-  bundle->info_ = info ? static_cast<NSDictionary*>(rt::retainObject(info)) : NSDictionary::make().leak();
+  auto* info =
+      rt::dynamicCast<NSDictionary>(PropertyList::fromFile(join(bundle->contents_, "Info.plist")));
+  bundle->info_ =
+      info ? static_cast<NSDictionary*>(rt::retainObject(info)) : NSDictionary::make().leak();
   return bundle;
 }
 
@@ -137,15 +148,21 @@ void NSBundle::setMainBundlePath(const std::string& path) {
   registry().mainPath = path;
 }
 
-NSString* NSBundle::bundlePath() const { return text(path_); }
+NSString* NSBundle::bundlePath() const {
+  return text(path_);
+}
 
 NSString* NSBundle::bundleIdentifier() const {
   return rt::dynamicCast<NSString>(info_->objectForKey("CFBundleIdentifier"_ns));
 }
 
-id NSBundle::objectForInfoDictionaryKey(NSString* key) const { return info_->objectForKey(key); }
+id NSBundle::objectForInfoDictionaryKey(NSString* key) const {
+  return info_->objectForKey(key);
+}
 
-NSString* NSBundle::resourcePath() const { return text(resources_); }
+NSString* NSBundle::resourcePath() const {
+  return text(resources_);
+}
 
 NSString* NSBundle::executablePath() const {
   auto* name = rt::dynamicCast<NSString>(info_->objectForKey("CFBundleExecutable"_ns));
@@ -186,13 +203,16 @@ std::vector<std::string> NSBundle::languageSearchOrder() const {
 std::vector<std::string> NSBundle::resourceFolders(const std::string& subfolder) const {
   std::vector<std::string> folders;
   for (const std::string& language : languageSearchOrder())
-    folders.push_back(join(join(resources_, language + std::string(languageFolderSuffix)), subfolder));
-  folders.push_back(join(join(resources_, baseLocalization + std::string(languageFolderSuffix)), subfolder));
+    folders.push_back(
+        join(join(resources_, language + std::string(languageFolderSuffix)), subfolder));
+  folders.push_back(
+      join(join(resources_, baseLocalization + std::string(languageFolderSuffix)), subfolder));
   folders.push_back(join(resources_, subfolder));
   return folders;
 }
 
-std::string NSBundle::findResource(const std::string& fileName, const std::string& subfolder) const {
+std::string NSBundle::findResource(const std::string& fileName,
+                                   const std::string& subfolder) const {
   if (fileName.empty()) return {};
   for (const std::string& folder : resourceFolders(subfolder))
     if (std::string path = join(folder, fileName); fs::exists(path)) return path;
@@ -203,7 +223,8 @@ NSString* NSBundle::pathForResource(NSString* name, NSString* type) {
   return pathForResourceInDirectory(name, type, nullptr);
 }
 
-NSString* NSBundle::pathForResourceInDirectory(NSString* name, NSString* type, NSString* subfolder) {
+NSString* NSBundle::pathForResourceInDirectory(NSString* name, NSString* type,
+                                               NSString* subfolder) {
   return text(findResource(resourceFileName(name, type), utf8OrEmpty(subfolder)));
 }
 
@@ -232,9 +253,11 @@ std::shared_ptr<const StringsTable> NSBundle::stringsTable(const std::string& na
   // Which table serves depends only on its name and the preferred languages, so a repeated
   // lookup skips choosing the folder.
   std::string lookup = name;
-  for (const std::string& language : ProcessSettings::preferredLanguages()) lookup += "\n" + language;
+  for (const std::string& language : ProcessSettings::preferredLanguages())
+    lookup += "\n" + language;
   std::lock_guard lock(mutex_);
-  if (auto known = tablesByLookup_.find(lookup); known != tablesByLookup_.end()) return known->second;
+  if (auto known = tablesByLookup_.find(lookup); known != tablesByLookup_.end())
+    return known->second;
   std::shared_ptr<const StringsTable> found;
   for (const std::string& folder : resourceFolders("")) {
     std::string path = join(folder, name + ".strings");

@@ -19,10 +19,10 @@ id dataWithContentsOfFile(Class self, SEL, NSString* path) {
 
 BOOL writeToFile(NSData* self, SEL, NSString* path, BOOL atomically) {
   auto bytes = self->span();
-  return path && FileContents::write(path->utf8(),
-                                     std::string_view(reinterpret_cast<const char*>(bytes.data()),
-                                                      bytes.size()),
-                                     atomically);
+  return path && FileContents::write(
+                     path->utf8(),
+                     std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
+                     atomically);
 }
 
 }  // namespace

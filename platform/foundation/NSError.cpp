@@ -4,9 +4,15 @@
 #include "platform/foundation/NSDictionary.h"
 #include "platform/foundation/NSString.h"
 
-NSString* NSCocoaErrorDomain() { return "NSCocoaErrorDomain"_ns; }
-NSString* NSLocalizedDescriptionKey() { return "NSLocalizedDescription"_ns; }
-NSString* NSFilePathErrorKey() { return "NSFilePath"_ns; }
+NSString* NSCocoaErrorDomain() {
+  return "NSCocoaErrorDomain"_ns;
+}
+NSString* NSLocalizedDescriptionKey() {
+  return "NSLocalizedDescription"_ns;
+}
+NSString* NSFilePathErrorKey() {
+  return "NSFilePath"_ns;
+}
 
 namespace {
 
@@ -42,8 +48,8 @@ NSString* NSError::localizedDescription() const {
 }
 
 NSString* NSError::description() const {
-  return autoreleased(NSString::make("Error Domain=" + toUTF8(domain_) + " Code=" +
-                                     std::to_string(code_) + " \"" +
+  return autoreleased(NSString::make("Error Domain=" + toUTF8(domain_) +
+                                     " Code=" + std::to_string(code_) + " \"" +
                                      toUTF8(localizedDescription()) + "\""));
 }
 

@@ -20,21 +20,29 @@
 
 namespace fs = std::filesystem;
 
-NSString* NSFilePosixPermissions() { return "NSFilePosixPermissions"_ns; }
+NSString* NSFilePosixPermissions() {
+  return "NSFilePosixPermissions"_ns;
+}
 
 namespace {
 
-id defaultManagerMethod(Class, SEL) { return NSFileManager::defaultManager(); }
+id defaultManagerMethod(Class, SEL) {
+  return NSFileManager::defaultManager();
+}
 
 NSInteger cocoaCode(int error, bool writing) {
   switch (error) {
     case ENOENT:
-    case ENOTDIR: return NSFileNoSuchFileError;
+    case ENOTDIR:
+      return NSFileNoSuchFileError;
     case EEXIST:
-    case ENOTEMPTY: return NSFileWriteFileExistsError;
+    case ENOTEMPTY:
+      return NSFileWriteFileExistsError;
     case EACCES:
-    case EPERM: return writing ? NSFileWriteNoPermissionError : NSFileReadNoPermissionError;
-    default: return writing ? NSFileWriteUnknownError : NSFileReadUnknownError;
+    case EPERM:
+      return writing ? NSFileWriteNoPermissionError : NSFileReadNoPermissionError;
+    default:
+      return writing ? NSFileWriteUnknownError : NSFileReadUnknownError;
   }
 }
 
@@ -123,13 +131,14 @@ BOOL NSFileManager::createDirectoryAtPath(NSString* path, BOOL intermediate,
 BOOL NSFileManager::createFileAtPath(NSString* path, NSData* contents, NSDictionary* attributes) {
   if (!path) return NO;
   auto bytes = contents ? contents->span() : std::span<const std::uint8_t>();
-  if (!FileContents::write(path->utf8(),
-                           std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
-                           true))
+  if (!FileContents::write(
+          path->utf8(), std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
+          true))
     return NO;
   if (auto* number = rt::dynamicCast<NSNumber>(
           attributes ? attributes->objectForKey(NSFilePosixPermissions()) : nullptr))
-    return ::chmod(path->UTF8String(), static_cast<mode_t>(number->unsignedIntegerValue() & 07777)) == 0;
+    return ::chmod(path->UTF8String(),
+                   static_cast<mode_t>(number->unsignedIntegerValue() & 07777)) == 0;
   return YES;
 }
 
@@ -183,8 +192,8 @@ BOOL NSFileManager::copyItemAtPath(NSString* from, NSString* to, id* error) {
   if (!from || !exists(from->utf8())) return fail(error, ENOENT, false, from);
   if (!to || exists(to->utf8())) return fail(error, EEXIST, true, to);
   std::error_code failure, ignored;
-  fs::copy(from->utf8(), to->utf8(),
-           fs::copy_options::recursive | fs::copy_options::copy_symlinks, failure);
+  fs::copy(from->utf8(), to->utf8(), fs::copy_options::recursive | fs::copy_options::copy_symlinks,
+           failure);
   if (!failure) return YES;
   // A partial copy is no copy.
   fs::remove_all(to->utf8(), ignored);

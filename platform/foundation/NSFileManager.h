@@ -3,8 +3,8 @@
 // Folders it makes are private to the user (0700) unless the attributes ask otherwise.
 #pragma once
 
-#include <string>
 #include <sys/types.h>
+#include <string>
 
 #include "platform/runtime/Objc.h"
 

@@ -28,12 +28,18 @@ std::string systemHome() {
 // The folder of a standard directory below a domain's root; empty for one we do not keep.
 std::string relativeFolder(NSSearchPathDirectory directory) {
   switch (directory) {
-    case NSApplicationDirectory: return "Applications";
-    case NSLibraryDirectory: return "Library";
-    case NSDocumentDirectory: return "Documents";
-    case NSCachesDirectory: return "Library/Caches";
-    case NSApplicationSupportDirectory: return "Library/Application Support";
-    default: return "";
+    case NSApplicationDirectory:
+      return "Applications";
+    case NSLibraryDirectory:
+      return "Library";
+    case NSDocumentDirectory:
+      return "Documents";
+    case NSCachesDirectory:
+      return "Library/Caches";
+    case NSApplicationSupportDirectory:
+      return "Library/Application Support";
+    default:
+      return "";
   }
 }
 
@@ -50,7 +56,9 @@ void setHomeDirectoryPath(std::string path) {
   configuredHome() = std::move(path);
 }
 
-NSString* NSHomeDirectory() { return autoreleased(NSString::make(homeDirectoryPath())); }
+NSString* NSHomeDirectory() {
+  return autoreleased(NSString::make(homeDirectoryPath()));
+}
 
 NSArray* NSSearchPathForDirectoriesInDomains(NSSearchPathDirectory directory,
                                              NSSearchPathDomainMask domains, BOOL expandTilde) {
@@ -59,7 +67,8 @@ NSArray* NSSearchPathForDirectoriesInDomains(NSSearchPathDirectory directory,
   if (!folder.empty()) {
     if (domains & NSUserDomainMask)
       paths.push_back(NSString::make((expandTilde ? homeDirectoryPath() : "~") + "/" + folder));
-    if (domains & NSLocalDomainMask) paths.push_back(NSString::make(homeDirectoryPath() + "/" + folder));
+    if (domains & NSLocalDomainMask)
+      paths.push_back(NSString::make(homeDirectoryPath() + "/" + folder));
   }
   std::vector<id> objects(paths.begin(), paths.end());
   return autoreleased(NSArray::make(objects));

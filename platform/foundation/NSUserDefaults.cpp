@@ -22,6 +22,7 @@ struct SharedDefaults {
   rt::Ref<NSUserDefaults> defaults;
 };
 
+// Never destroyed: static destructors at exit may still reach the defaults.
 SharedDefaults& shared() {
   static SharedDefaults* const state = new SharedDefaults;
   return *state;
@@ -32,19 +33,19 @@ std::string folderOf(const std::string& path) {
   return slash == std::string::npos ? std::string() : path.substr(0, slash);
 }
 
-template <class T>
-T* ofKind(id value) {
-  return rt::dynamicCast<T>(value);
+id standardUserDefaultsMethod(Class, SEL) {
+  return NSUserDefaults::standardUserDefaults();
 }
-
-id standardUserDefaultsMethod(Class, SEL) { return NSUserDefaults::standardUserDefaults(); }
-void resetStandardUserDefaultsMethod(Class, SEL) { NSUserDefaults::resetStandardUserDefaults(); }
+void resetStandardUserDefaultsMethod(Class, SEL) {
+  NSUserDefaults::resetStandardUserDefaults();
+}
 
 }  // namespace
 
 // Empty layers from the start, so that an object nobody sent init to still answers safely.
 NSUserDefaults::NSUserDefaults()
-    : values_(NSMutableDictionary::make().leak()), registered_(NSMutableDictionary::make().leak()) {}
+    : values_(NSMutableDictionary::make().leak()),
+      registered_(NSMutableDictionary::make().leak()) {}
 
 NSUserDefaults::~NSUserDefaults() {
   rt::releaseObject(values_);
@@ -101,7 +102,8 @@ id NSUserDefaults::init() {
 void NSUserDefaults::load(const std::string& path) {
   path_ = path;
   rt::AutoreleasePool pool;
-  auto* stored = ofKind<NSMutableDictionary>(path.empty() ? nullptr : PropertyList::fromFile(path, true));
+  auto* stored = rt::dynamicCast<NSMutableDictionary>(
+      path.empty() ? nullptr : PropertyList::fromFile(path, true));
   if (!stored) return;
   rt::releaseObject(values_);
   values_ = static_cast<NSMutableDictionary*>(rt::retainObject(stored));
@@ -122,39 +124,43 @@ id NSUserDefaults::objectForKey(NSString* key) {
 
 NSString* NSUserDefaults::stringForKey(NSString* key) {
   id value = objectForKey(key);
-  if (auto* string = ofKind<NSString>(value)) return string;
-  if (auto* number = ofKind<NSNumber>(value)) return number->stringValue();
+  if (auto* string = rt::dynamicCast<NSString>(value)) return string;
+  if (auto* number = rt::dynamicCast<NSNumber>(value)) return number->stringValue();
   return nullptr;
 }
 
-NSArray* NSUserDefaults::arrayForKey(NSString* key) { return ofKind<NSArray>(objectForKey(key)); }
-
-NSDictionary* NSUserDefaults::dictionaryForKey(NSString* key) {
-  return ofKind<NSDictionary>(objectForKey(key));
+NSArray* NSUserDefaults::arrayForKey(NSString* key) {
+  return rt::dynamicCast<NSArray>(objectForKey(key));
 }
 
-NSData* NSUserDefaults::dataForKey(NSString* key) { return ofKind<NSData>(objectForKey(key)); }
+NSDictionary* NSUserDefaults::dictionaryForKey(NSString* key) {
+  return rt::dynamicCast<NSDictionary>(objectForKey(key));
+}
+
+NSData* NSUserDefaults::dataForKey(NSString* key) {
+  return rt::dynamicCast<NSData>(objectForKey(key));
+}
 
 // Numbers read as themselves, and strings by their leading number as the platform reads them;
 // anything else is zero.
 NSInteger NSUserDefaults::integerForKey(NSString* key) {
   id value = objectForKey(key);
-  if (auto* number = ofKind<NSNumber>(value)) return number->integerValue();
-  if (auto* string = ofKind<NSString>(value)) return string->integerValue();
+  if (auto* number = rt::dynamicCast<NSNumber>(value)) return number->integerValue();
+  if (auto* string = rt::dynamicCast<NSString>(value)) return string->integerValue();
   return 0;
 }
 
 double NSUserDefaults::doubleForKey(NSString* key) {
   id value = objectForKey(key);
-  if (auto* number = ofKind<NSNumber>(value)) return number->doubleValue();
-  if (auto* string = ofKind<NSString>(value)) return string->doubleValue();
+  if (auto* number = rt::dynamicCast<NSNumber>(value)) return number->doubleValue();
+  if (auto* string = rt::dynamicCast<NSString>(value)) return string->doubleValue();
   return 0;
 }
 
 BOOL NSUserDefaults::boolForKey(NSString* key) {
   id value = objectForKey(key);
-  if (auto* number = ofKind<NSNumber>(value)) return number->boolValue();
-  if (auto* string = ofKind<NSString>(value)) return string->boolValue();
+  if (auto* number = rt::dynamicCast<NSNumber>(value)) return number->boolValue();
+  if (auto* string = rt::dynamicCast<NSString>(value)) return string->boolValue();
   return NO;
 }
 
@@ -174,13 +180,17 @@ void NSUserDefaults::setIntegerForKey(NSInteger value, NSString* key) {
   change(key, NSNumber::make(value));
 }
 
-void NSUserDefaults::setBoolForKey(BOOL value, NSString* key) { change(key, NSNumber::make(value)); }
+void NSUserDefaults::setBoolForKey(BOOL value, NSString* key) {
+  change(key, NSNumber::make(value));
+}
 
 void NSUserDefaults::setDoubleForKey(double value, NSString* key) {
   change(key, NSNumber::make(value));
 }
 
-void NSUserDefaults::removeObjectForKey(NSString* key) { change(key, nullptr); }
+void NSUserDefaults::removeObjectForKey(NSString* key) {
+  change(key, nullptr);
+}
 
 void NSUserDefaults::change(NSString* key, id value) {
   if (!key) return;
@@ -200,7 +210,7 @@ void NSUserDefaults::registerDefaults(NSDictionary* defaults) {
   if (!defaults) return;
   std::vector<rt::Ref<NSString>> shown;  // keys whose visible value the registration changes
   for (const auto& entry : *defaults) {
-    auto* key = ofKind<NSString>(entry.key);
+    auto* key = rt::dynamicCast<NSString>(entry.key);
     std::lock_guard lock(mutex_);
     if (key && !values_->objectForKey(key)) shown.emplace_back(key);
   }
@@ -237,7 +247,9 @@ bool NSUserDefaults::writeLocked() {
 
 namespace {
 
-id valueForKeyMethod(NSUserDefaults* self, SEL, NSString* key) { return self->objectForKey(key); }
+id valueForKeyMethod(NSUserDefaults* self, SEL, NSString* key) {
+  return self->objectForKey(key);
+}
 void setValueForKeyMethod(NSUserDefaults* self, SEL, id value, NSString* key) {
   self->setObjectForKey(value, key);
 }

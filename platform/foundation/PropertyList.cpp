@@ -30,15 +30,18 @@ using Node = std::unique_ptr<void, PlistFree>;
 plist_t newDate(NSTimeInterval interval) {
   double seconds = std::floor(interval);
   double clamped = std::fmax(INT32_MIN, std::fmin(INT32_MAX, seconds));
-  auto micro = clamped == seconds ? static_cast<int32_t>(std::lround((interval - seconds) * 1e6)) : 0;
+  auto micro =
+      clamped == seconds ? static_cast<int32_t>(std::lround((interval - seconds) * 1e6)) : 0;
   if (micro >= 1000000) micro = 999999;
   return plist_new_date(static_cast<int32_t>(clamped), micro);
 }
 
 plist_t newNumber(NSNumber* number) {
   switch (number->kind()) {
-    case NSNumber::Kind::Bool: return plist_new_bool(number->boolValue());
-    case NSNumber::Kind::Floating: return plist_new_real(number->doubleValue());
+    case NSNumber::Kind::Bool:
+      return plist_new_bool(number->boolValue());
+    case NSNumber::Kind::Floating:
+      return plist_new_real(number->doubleValue());
     case NSNumber::Kind::Unsigned:
       return plist_new_uint(static_cast<uint64_t>(number->unsignedIntegerValue()));
     case NSNumber::Kind::Integer:
@@ -50,7 +53,8 @@ plist_t newNumber(NSNumber* number) {
 Node toNode(id object) {
   // A class is an object too, but never a value of a property list.
   if (!object || rt::isMetaClass(rt::classOf(object))) return nullptr;
-  if (auto* string = rt::dynamicCast<NSString>(object)) return Node(plist_new_string(string->UTF8String()));
+  if (auto* string = rt::dynamicCast<NSString>(object))
+    return Node(plist_new_string(string->UTF8String()));
   if (auto* number = rt::dynamicCast<NSNumber>(object)) return Node(newNumber(number));
   if (auto* data = rt::dynamicCast<NSData>(object)) {
     auto bytes = data->span();
@@ -150,9 +154,12 @@ rt::Ref<NSObject> toObject(plist_t node, bool mutableContainers) {
       auto* bytes = reinterpret_cast<const std::uint8_t*>(plist_get_data_ptr(node, &length));
       return NSData::make(std::span<const std::uint8_t>(bytes, bytes ? length : 0));
     }
-    case PLIST_ARRAY: return arrayOf(node, mutableContainers);
-    case PLIST_DICT: return dictionaryOf(node, mutableContainers);
-    default: return nullptr;
+    case PLIST_ARRAY:
+      return arrayOf(node, mutableContainers);
+    case PLIST_DICT:
+      return dictionaryOf(node, mutableContainers);
+    default:
+      return nullptr;
   }
 }
 
@@ -183,7 +190,9 @@ id PropertyList::fromFile(const std::string& path, bool mutableContainers) {
   return bytes ? fromBytes(*bytes, mutableContainers) : nullptr;
 }
 
-bool PropertyList::isPropertyList(id object) { return toNode(object) != nullptr; }
+bool PropertyList::isPropertyList(id object) {
+  return toNode(object) != nullptr;
+}
 
 std::optional<std::string> PropertyList::toXML(id object) {
   Node node = toNode(object);

@@ -166,8 +166,8 @@ class StringsTableReader {
       } else if (c == u'/' && pos_ + 1 < text_.size() && text_[pos_ + 1] == u'*') {
         std::size_t opened = line_;
         pos_ += 2;
-        while (!atEnd() && !(text_[pos_] == u'*' && pos_ + 1 < text_.size() &&
-                             text_[pos_ + 1] == u'/'))
+        while (!atEnd() &&
+               !(text_[pos_] == u'*' && pos_ + 1 < text_.size() && text_[pos_ + 1] == u'/'))
           advance();
         if (atEnd()) {
           errorLine_ = opened;
@@ -213,9 +213,15 @@ class StringsTableReader {
   bool readEscape(std::u16string& out) {
     char16_t c = text_[pos_];
     switch (c) {
-      case u'n': out.push_back(u'\n'); break;
-      case u't': out.push_back(u'\t'); break;
-      case u'r': out.push_back(u'\r'); break;
+      case u'n':
+        out.push_back(u'\n');
+        break;
+      case u't':
+        out.push_back(u'\t');
+        break;
+      case u'r':
+        out.push_back(u'\r');
+        break;
       case u'U':
       case u'u': {
         ++pos_;

@@ -1,11 +1,10 @@
 // Whole-file writes: in place or through a temporary file that is renamed over the target.
-#include "platform/foundation/FileContents.h"
-
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <filesystem>
 
+#include "platform/foundation/FileContents.h"
 #include "platform/foundation/NSData.h"
 #include "platform/foundation/NSString.h"
 #include "tests/foundation/TemporaryFolder.h"

@@ -1,7 +1,7 @@
 // The order in which a bundle's language folders serve the user's preferred languages.
-#include "platform/foundation/LocalizationSearch.h"
-
 #include <gtest/gtest.h>
+
+#include "platform/foundation/LocalizationSearch.h"
 
 namespace {
 
@@ -16,9 +16,9 @@ TEST(LocalizationSearch, PreferredLanguagesPickFoldersInTheUsersOrder) {
   const Case cases[] = {
       {{"de", "en"}, {"de", "en"}},
       {{"fr"}, {"fr", "en"}},
-      {{"ja"}, {"en"}},                  // nothing matches: the development region
+      {{"ja"}, {"en"}},  // nothing matches: the development region
       {{"ja", "fr", "de"}, {"fr", "de", "en"}},
-      {{"de-CH"}, {"de", "en"}},         // region dropped
+      {{"de-CH"}, {"de", "en"}},  // region dropped
       {{"fr_CA", "de_DE"}, {"fr", "de", "en"}},
       {{}, {"en"}},
   };
@@ -30,8 +30,7 @@ TEST(LocalizationSearch, PreferredLanguagesPickFoldersInTheUsersOrder) {
 TEST(LocalizationSearch, OlderNamesRegionalFoldersAndMissingDevelopmentRegion) {
   EXPECT_EQ(LocalizationSearch::order({"English", "German"}, {"de"}, "English"),
             (List{"German", "English"}));
-  EXPECT_EQ(LocalizationSearch::order({"en-GB", "pt-BR"}, {"pt"}, "en"),
-            (List{"pt-BR", "en-GB"}));
+  EXPECT_EQ(LocalizationSearch::order({"en-GB", "pt-BR"}, {"pt"}, "en"), (List{"pt-BR", "en-GB"}));
   EXPECT_EQ(LocalizationSearch::order({"zh-Hans", "zh-Hant"}, {"zh-Hant-TW"}, "en"),
             (List{"zh-Hant"}));
   // Without the development region, the first folder by name serves rather than none.

@@ -1,7 +1,5 @@
 // Bundles: the language folder chosen by the preferred languages, strings tables in each of
 // their forms, the refusal of a malformed table, and the bundle a class came from.
-#include "platform/foundation/NSBundle.h"
-
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <plist/plist.h>
@@ -10,6 +8,7 @@
 #include <fstream>
 
 #include "platform/foundation/NSArray.h"
+#include "platform/foundation/NSBundle.h"
 #include "platform/foundation/NSDictionary.h"
 #include "platform/foundation/NSString.h"
 #include "platform/foundation/NSURL.h"
@@ -48,9 +47,8 @@ class Bundles : public ::testing::Test {
     for (const char* language : {"en", "de", "fr"}) {
       std::string folder = std::string("Contents/Resources/") + language + ".lproj/";
       add(folder + "Greeting.txt", language);
-      add(folder + "Localizable.strings",
-          std::string("\"Send Later\" = \"later-") + language + "\";\n\"Cancel\" = \"cancel-" +
-              language + "\";");
+      add(folder + "Localizable.strings", std::string("\"Send Later\" = \"later-") + language +
+                                              "\";\n\"Cancel\" = \"cancel-" + language + "\";");
     }
     add("Contents/Resources/Base.lproj/Dialog.nib", "<nib/>");
     add("Contents/Resources/Base.lproj/Greeting.txt", "base");
@@ -69,10 +67,10 @@ class Bundles : public ::testing::Test {
   NSBundle* bundle() { return NSBundle::bundleWithPath(folder.path("Sample.mailbundle")); }
   std::string resource(NSBundle* b, const char* name, const char* type,
                        const char* subfolder = nullptr) {
-    NSString* path = rt::msg<NSString*>(b, "pathForResource:ofType:inDirectory:"_sel,
-                                        NSString::make(name).get(),
-                                        type ? NSString::make(type).get() : nullptr,
-                                        subfolder ? NSString::make(subfolder).get() : nullptr);
+    NSString* path =
+        rt::msg<NSString*>(b, "pathForResource:ofType:inDirectory:"_sel, NSString::make(name).get(),
+                           type ? NSString::make(type).get() : nullptr,
+                           subfolder ? NSString::make(subfolder).get() : nullptr);
     if (!path) return "<nil>";
     std::string text = path->utf8();
     return text.substr(text.find("Resources/") + 10);
@@ -112,7 +110,8 @@ TEST_F(Bundles, PreferredLanguagesChooseTheFolderElseBaseElseResources) {
   EXPECT_EQ(resource(bundle(), "calendar", "png", "Images"), "de.lproj/Images/calendar.png");
   ProcessSettings::setPreferredLanguages({"fr"});
   EXPECT_EQ(resource(bundle(), "calendar", "png", "Images"), "Images/calendar.png");
-  auto* url = rt::msg<NSURL*>(bundle(), "URLForResource:withExtension:"_sel, "Greeting"_ns, "txt"_ns);
+  auto* url =
+      rt::msg<NSURL*>(bundle(), "URLForResource:withExtension:"_sel, "Greeting"_ns, "txt"_ns);
   ASSERT_TRUE(url);
   EXPECT_TRUE(url->isFileURL());
   EXPECT_EQ(toUTF8(bundle()->preferredLocalizations()->objectAtIndex(0)), "fr");
@@ -170,12 +169,14 @@ TEST_F(Bundles, InfoDictionaryAndPaths) {
   EXPECT_EQ(NSBundle::bundleWithPath(folder.path("Sample.mailbundle/")), b);
   EXPECT_EQ(toUTF8(b->bundleIdentifier()), "com.example.Sample");
   EXPECT_EQ(toUTF8(rt::msg<id>(b, "objectForInfoDictionaryKey:"_sel, "CFBundleVersion"_ns)), "42");
-  EXPECT_EQ(toUTF8(rt::msg<id>(b, "bundlePath"_sel)), fs::canonical(folder.path("Sample.mailbundle")).string());
+  EXPECT_EQ(toUTF8(rt::msg<id>(b, "bundlePath"_sel)),
+            fs::canonical(folder.path("Sample.mailbundle")).string());
   EXPECT_TRUE(toUTF8(b->resourcePath()).ends_with("Sample.mailbundle/Contents/Resources"));
   EXPECT_TRUE(toUTF8(b->executablePath()).ends_with("Sample.mailbundle/Contents/MacOS/Sample"));
   EXPECT_FALSE(NSBundle::bundleWithPath(folder.path("Sample.mailbundle/Contents/Info.plist")));
   EXPECT_FALSE(NSBundle::bundleWithPath(folder.path("absent")));
-  EXPECT_FALSE(rt::msg<id>(NSBundle::classObject(), "bundleWithPath:"_sel, static_cast<id>(nullptr)));
+  EXPECT_FALSE(
+      rt::msg<id>(NSBundle::classObject(), "bundleWithPath:"_sel, static_cast<id>(nullptr)));
 }
 
 // A class whose code lives in a shared object inside a bundle belongs to that bundle; any other

@@ -1,7 +1,5 @@
 // The file manager: existence, private folders, listing, moving, copying and removal, with
 // failures reported through the optional error slot.
-#include "platform/foundation/NSFileManager.h"
-
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -12,6 +10,7 @@
 #include "platform/foundation/NSData.h"
 #include "platform/foundation/NSDictionary.h"
 #include "platform/foundation/NSError.h"
+#include "platform/foundation/NSFileManager.h"
 #include "platform/foundation/NSNumber.h"
 #include "platform/foundation/NSString.h"
 #include "tests/foundation/TemporaryFolder.h"
@@ -32,12 +31,14 @@ class FileManager : public ::testing::Test {
   }
   BOOL createFolder(const std::string& relative, BOOL intermediate, id* error,
                     NSDictionary* attributes = nullptr) {
-    return rt::msg<BOOL>(manager, "createDirectoryAtPath:withIntermediateDirectories:attributes:error:"_sel,
+    return rt::msg<BOOL>(manager,
+                         "createDirectoryAtPath:withIntermediateDirectories:attributes:error:"_sel,
                          rt::adopt(at(relative)).get(), intermediate, attributes, error);
   }
 
   TemporaryFolder folder;
-  NSFileManager* manager = rt::msg<NSFileManager*>(NSFileManager::classObject(), "defaultManager"_sel);
+  NSFileManager* manager =
+      rt::msg<NSFileManager*>(NSFileManager::classObject(), "defaultManager"_sel);
 };
 
 TEST_F(FileManager, ExistenceTellsFoldersFromFiles) {
@@ -49,7 +50,8 @@ TEST_F(FileManager, ExistenceTellsFoldersFromFiles) {
   for (const Case& c : {Case{"", YES, YES}, Case{"file", YES, NO}, Case{"absent", NO, NO}}) {
     auto path = rt::adopt(at(c.path));
     BOOL isFolder = !c.isFolder;
-    EXPECT_EQ(rt::msg<BOOL>(manager, "fileExistsAtPath:isDirectory:"_sel, path.get(), &isFolder), c.exists);
+    EXPECT_EQ(rt::msg<BOOL>(manager, "fileExistsAtPath:isDirectory:"_sel, path.get(), &isFolder),
+              c.exists);
     EXPECT_EQ(isFolder, c.isFolder) << c.path;
     EXPECT_EQ(rt::msg<BOOL>(manager, "fileExistsAtPath:"_sel, path.get()), c.exists);
   }
@@ -62,7 +64,8 @@ TEST_F(FileManager, FoldersArePrivateAndIntermediateOnesOnlyWhenAsked) {
   ASSERT_TRUE(rt::dynamicCast<NSError>(error));
   EXPECT_EQ(rt::cast<NSError>(error)->code(), NSFileNoSuchFileError);
   EXPECT_TRUE(createFolder("Library/Mail/MPT", YES, nullptr));
-  for (const char* made : {"Library", "Library/Mail", "Library/Mail/MPT"}) EXPECT_EQ(modeOf(made), 0700u) << made;
+  for (const char* made : {"Library", "Library/Mail", "Library/Mail/MPT"})
+    EXPECT_EQ(modeOf(made), 0700u) << made;
   // An existing folder is fine with intermediates, an error without, as on the platform.
   EXPECT_TRUE(createFolder("Library/Mail/MPT", YES, nullptr));
   EXPECT_FALSE(createFolder("Library/Mail/MPT", NO, nullptr));
@@ -108,7 +111,8 @@ TEST_F(FileManager, ListMoveCopyRemove) {
   EXPECT_FALSE(manager->fileExistsAtPath(tree));
   EXPECT_TRUE(manager->fileExistsAtPath(rt::adopt(at("moved/inner/a.txt"))));
 
-  EXPECT_TRUE(rt::msg<BOOL>(manager, "removeItemAtPath:error:"_sel, moved.get(), static_cast<id*>(nullptr)));
+  EXPECT_TRUE(rt::msg<BOOL>(manager, "removeItemAtPath:error:"_sel, moved.get(),
+                            static_cast<id*>(nullptr)));
   EXPECT_FALSE(manager->fileExistsAtPath(moved));
   error = nullptr;
   EXPECT_FALSE(manager->removeItemAtPath(moved, &error));

@@ -1,7 +1,5 @@
 // User defaults: the registration layer under the user's values, typed getters that never
 // crash on a value of the wrong kind, persistence across a restart, and change notices.
-#include "platform/foundation/NSUserDefaults.h"
-
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -17,6 +15,7 @@
 #include "platform/foundation/NSObject+KeyValueObserving.h"
 #include "platform/foundation/NSPathUtilities.h"
 #include "platform/foundation/NSString.h"
+#include "platform/foundation/NSUserDefaults.h"
 #include "platform/foundation/SystemLog.h"
 #include "tests/foundation/TemporaryFolder.h"
 
@@ -28,8 +27,8 @@ struct ChangeRecorder : NSObject {
   std::vector<std::string> newValues;
   void observe(NSString* keyPath, id, NSDictionary* change, void*) {
     keys.push_back(toUTF8(keyPath));
-    newValues.push_back(toUTF8(rt::msg<id>(change->objectForKey(NSKeyValueChangeNewKey),
-                                           "description"_sel)));
+    newValues.push_back(
+        toUTF8(rt::msg<id>(change->objectForKey(NSKeyValueChangeNewKey), "description"_sel)));
   }
 };
 
@@ -53,8 +52,8 @@ class UserDefaults : public ::testing::Test {
 
 TEST_F(UserDefaults, UserValuesWinOverRegisteredOnesWhichAreNeverStored) {
   NSUserDefaults* defaults = NSUserDefaults::standardUserDefaults();
-  defaults->registerDefaults(NSDictionary::make({{"Mode"_ns, NSNumber::make(2L).get()},
-                                                 {"Scale"_ns, NSNumber::make(1L).get()}}));
+  defaults->registerDefaults(NSDictionary::make(
+      {{"Mode"_ns, NSNumber::make(2L).get()}, {"Scale"_ns, NSNumber::make(1L).get()}}));
   EXPECT_EQ(rt::msg<NSInteger>(defaults, "integerForKey:"_sel, "Mode"_ns), 2);
   rt::msg<void>(defaults, "setInteger:forKey:"_sel, NSInteger{5}, "Mode"_ns);
   EXPECT_EQ(rt::msg<NSInteger>(defaults, "integerForKey:"_sel, "Mode"_ns), 5);
@@ -87,10 +86,10 @@ TEST_F(UserDefaults, GettersReadOtherKindsAsThePlatformDoesOrAsZero) {
     const char* text;  // null for no string
   };
   const Case cases[] = {
-      {"numeric", 42, 42, YES, "42"},  {"real", -1, -150, YES, "-1.5e2 apples"},
-      {"yesText", 0, 0, YES, "YES"},   {"text", 0, 0, NO, "words"},
-      {"number", 7, 7, YES, "7"},      {"date", 0, 0, NO, nullptr},
-      {"list", 0, 0, NO, nullptr},     {"absent", 0, 0, NO, nullptr},
+      {"numeric", 42, 42, YES, "42"}, {"real", -1, -150, YES, "-1.5e2 apples"},
+      {"yesText", 0, 0, YES, "YES"},  {"text", 0, 0, NO, "words"},
+      {"number", 7, 7, YES, "7"},     {"date", 0, 0, NO, nullptr},
+      {"list", 0, 0, NO, nullptr},    {"absent", 0, 0, NO, nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.key);
@@ -113,8 +112,8 @@ TEST_F(UserDefaults, EveryChangeSurvivesARestart) {
   rt::msg<void>(defaults, "setObject:forKey:"_sel, "tomorrow"_ns, "Special"_ns);
   rt::msg<void>(defaults, "setDouble:forKey:"_sel, 2.5, "Distance"_ns);
   rt::msg<void>(defaults, "setBool:forKey:"_sel, YES, "Suppress"_ns);
-  rt::msg<void>(defaults, "setValue:forKey:"_sel, NSData::make(std::vector<std::uint8_t>{1, 2}).get(),
-                "Blob"_ns);
+  rt::msg<void>(defaults, "setValue:forKey:"_sel,
+                NSData::make(std::vector<std::uint8_t>{1, 2}).get(), "Blob"_ns);
   rt::msg<void>(defaults, "setObject:forKey:"_sel, "gone"_ns, "Removed"_ns);
   rt::msg<void>(defaults, "removeObjectForKey:"_sel, "Removed"_ns);
   // No synchronize: a host that quits right after a change loses nothing.
@@ -129,9 +128,11 @@ TEST_F(UserDefaults, EveryChangeSurvivesARestart) {
   struct stat info {};
   ASSERT_EQ(::stat(home.path("Library/Preferences").c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 0777, 0700u);
-  EXPECT_EQ(home.entries("Library/Preferences"), std::vector<std::string>{"com.example.mail.plist"});
+  EXPECT_EQ(home.entries("Library/Preferences"),
+            std::vector<std::string>{"com.example.mail.plist"});
   // A second defaults object over the same home sees the same values.
-  auto other = rt::adopt(rt::msg<NSUserDefaults*>(rt::msg<id>(NSUserDefaults::classObject(), "alloc"_sel), "init"_sel));
+  auto other = rt::adopt(rt::msg<NSUserDefaults*>(
+      rt::msg<id>(NSUserDefaults::classObject(), "alloc"_sel), "init"_sel));
   EXPECT_EQ(toUTF8(other->stringForKey("Special"_ns)), "tomorrow");
 }
 
@@ -159,7 +160,8 @@ TEST_F(UserDefaults, UnreadablePreferencesFileStartsEmpty) {
 
 TEST_F(UserDefaults, ObserversHearEachChangeOfTheirKeyWithTheNewValue) {
   NSUserDefaults* defaults = NSUserDefaults::standardUserDefaults();
-  auto recorder = rt::adopt(static_cast<ChangeRecorder*>(rt::createInstance(ChangeRecorder::classObject())));
+  auto recorder =
+      rt::adopt(static_cast<ChangeRecorder*>(rt::createInstance(ChangeRecorder::classObject())));
   rt::msg<void>(defaults, "addObserver:forKeyPath:options:context:"_sel, recorder.get(), "Mode"_ns,
                 NSKeyValueObservingOptionNew, static_cast<void*>(nullptr));
   rt::msg<void>(defaults, "setInteger:forKey:"_sel, NSInteger{1}, "Mode"_ns);

@@ -1,7 +1,5 @@
 // Property-list files: every kind survives a round trip, broken files read as nil, and writes
 // are whole or not at all.
-#include "platform/foundation/PropertyList.h"
-
 #include <gtest/gtest.h>
 
 #include "platform/foundation/FileContents.h"
@@ -14,6 +12,7 @@
 #include "platform/foundation/NSNull.h"
 #include "platform/foundation/NSNumber.h"
 #include "platform/foundation/NSString.h"
+#include "platform/foundation/PropertyList.h"
 #include "tests/foundation/TemporaryFolder.h"
 #include "tests/support/FaultWatch.h"
 
@@ -29,8 +28,9 @@ BOOL write(id collection, const std::string& path, BOOL atomically) {
 }
 
 rt::Ref<NSDictionary> everyKind() {
-  auto nested = NSArray::make({NSNumber::make(1).get(), "two"_ns,
-                               NSDictionary::make({{"deep"_ns, NSNumber::make(true).get()}}).get()});
+  auto nested =
+      NSArray::make({NSNumber::make(1).get(), "two"_ns,
+                     NSDictionary::make({{"deep"_ns, NSNumber::make(true).get()}}).get()});
   return NSDictionary::make({
       {"text"_ns, NSString::make("Sp\xC3\xA4ter \xF0\x9F\x95\x90 <&>").get()},
       {"empty"_ns, NSString::make("").get()},
@@ -97,9 +97,10 @@ TEST(PropertyList, BrokenOrMissingFilesReadAsNil) {
     ASSERT_TRUE(FileContents::write(path, xml->substr(0, length), false));
     EXPECT_FALSE(readDictionary(NSDictionary::classObject(), path)) << length;
   }
-  for (const char* text : {"not a property list", "<plist><dict><key>a</key><string>b</dict></plist>",
-                           "<plist><dict><string>no key</string></dict></plist>",
-                           "<plist><integer>12x</integer><dict></dict></plist>"}) {
+  for (const char* text :
+       {"not a property list", "<plist><dict><key>a</key><string>b</dict></plist>",
+        "<plist><dict><string>no key</string></dict></plist>",
+        "<plist><integer>12x</integer><dict></dict></plist>"}) {
     ASSERT_TRUE(FileContents::write(folder.path("bad.plist"), text, false));
     EXPECT_FALSE(readDictionary(NSDictionary::classObject(), folder.path("bad.plist"))) << text;
   }
@@ -137,10 +138,12 @@ TEST(PropertyList, MutableClassesReadMutableContainers) {
   ASSERT_TRUE(write(everyKind(), path, NO));
   id read = readDictionary(NSMutableDictionary::classObject(), path);
   ASSERT_TRUE(rt::dynamicCast<NSMutableDictionary>(read));
-  EXPECT_TRUE(rt::dynamicCast<NSMutableArray>(rt::cast<NSDictionary>(read)->objectForKey("list"_ns)));
+  EXPECT_TRUE(
+      rt::dynamicCast<NSMutableArray>(rt::cast<NSDictionary>(read)->objectForKey("list"_ns)));
   id plain = readDictionary(NSDictionary::classObject(), path);
   EXPECT_FALSE(rt::dynamicCast<NSMutableDictionary>(plain));
-  EXPECT_FALSE(rt::dynamicCast<NSMutableArray>(rt::cast<NSDictionary>(plain)->objectForKey("list"_ns)));
+  EXPECT_FALSE(
+      rt::dynamicCast<NSMutableArray>(rt::cast<NSDictionary>(plain)->objectForKey("list"_ns)));
 }
 
 }  // namespace

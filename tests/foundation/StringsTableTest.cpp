@@ -1,10 +1,10 @@
 // Strings tables: the text format in each encoding, its escapes and comments, property-list
 // tables, and refusal of a table that does not read as a whole.
-#include "platform/foundation/StringsTable.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
+
+#include "platform/foundation/StringsTable.h"
 
 namespace {
 
@@ -106,12 +106,12 @@ TEST(StringsTable, MalformedTableIsRefusedWithTheLineOfTheFault) {
       {"\"a\" = ;", 1},                                      // missing value
       {"\"a\" = \"b\";\n\n\"c\" = \"unterminated;\n", 3},    // string never closed
       {"\"a\" = \"b\";\n/* never closed\n\"c\" = \"d\";", 2},
-      {"\"a\" = \"b\"; = \"c\";", 1},                        // no key
-      {"\"a\" = \"\\U\";", 1},                               // escape without digits
+      {"\"a\" = \"b\"; = \"c\";", 1},  // no key
+      {"\"a\" = \"\\U\";", 1},         // escape without digits
       {"key with space = \"b\";", 1},
-      {"\"a\" = \"b\";\n\"bad\xC3\" = \"x\";", 2},           // cut UTF-8 sequence
-      {"\"a\" = \"\xED\xA0\x80\";", 1},                       // encoded surrogate
-      {"\"a\" = \"b\"", 1},                                  // ends before the semicolon
+      {"\"a\" = \"b\";\n\"bad\xC3\" = \"x\";", 2},  // cut UTF-8 sequence
+      {"\"a\" = \"\xED\xA0\x80\";", 1},             // encoded surrogate
+      {"\"a\" = \"b\"", 1},                         // ends before the semicolon
       {"\"a\" = \"b\";\n\"c\"", 2},
   };
   for (const Case& c : cases) {
