@@ -18,7 +18,6 @@ struct NSDate;
 struct NSString;
 
 using NSCalendarUnit = NSUInteger;
-inline constexpr NSCalendarUnit NSCalendarUnitEra = 1 << 1;
 inline constexpr NSCalendarUnit NSCalendarUnitYear = 1 << 2;
 inline constexpr NSCalendarUnit NSCalendarUnitMonth = 1 << 3;
 inline constexpr NSCalendarUnit NSCalendarUnitDay = 1 << 4;

@@ -56,6 +56,17 @@ TEST_F(NSDateFormatterTest, MailDateFormsAndReadsBackInAnyZone) {
   EXPECT_EQ(format(berlin, instant + 0.75), "Tue, 3 Mar 2015 14:05:09 +0100");
 }
 
+TEST_F(NSDateFormatterTest, IsoTimesReadWithAnOffsetOrZ) {
+  auto iso = formatter("yyyy-MM-dd'T'HH:mm:ssXXX", "en_US_POSIX", "America/New_York");
+  for (const char* text : {"2015-03-03T14:05:09+01:00", "2015-03-03T13:05:09Z",
+                           "2015-03-03T18:35:09+05:30"}) {
+    SCOPED_TRACE(text);
+    EXPECT_EQ(intervalOf(parse(iso, text)), utc(2015, 3, 3, 13, 5, 9));
+  }
+  EXPECT_EQ(format(iso, utc(2015, 3, 3, 13, 5, 9)), "2015-03-03T08:05:09-05:00");
+  EXPECT_EQ(parse(iso, "2015-03-03T13:05:09"), nil);
+}
+
 TEST_F(NSDateFormatterTest, FieldsMissingFromThePatternReadAsTheFirstOf2000) {
   auto timeOnly = formatter("HH:mm", "en_US_POSIX", "Europe/Berlin");
   EXPECT_EQ(intervalOf(parse(timeOnly, "12:30")), utc(2000, 1, 1, 11, 30));
