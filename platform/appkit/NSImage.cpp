@@ -9,6 +9,7 @@
 
 #include "platform/appkit/AppKitValues.h"
 #include "platform/foundation/Autoreleased.h"
+#include "platform/foundation/NSBundle.h"
 #include "platform/foundation/NSString.h"
 
 using namespace std::literals;
@@ -65,10 +66,6 @@ rt::Ref<NSImage> imageResource(id bundle, id name) {
   return nullptr;
 }
 
-Class bundleClass() {
-  return rt::lookUpClass("NSBundle");
-}
-
 }  // namespace
 
 id NSImage::imageNamed(Class, SEL, id name) {
@@ -79,7 +76,7 @@ id NSImage::imageNamed(Class, SEL, id name) {
     auto found = registry().find(key);
     if (found != registry().end()) return found->second.get();
   }
-  rt::Ref<NSImage> image = imageResource(rt::msg<id>(bundleClass(), "mainBundle"_sel), name);
+  rt::Ref<NSImage> image = imageResource(NSBundle::mainBundle(), name);
   if (!image) return nil;
   image->setName(name);
   return image.get();  // the registry keeps it
@@ -135,8 +132,8 @@ id imageForResource(id bundle, SEL, id name) {
   return image ? autoreleased(std::move(image)) : nil;
 }
 
-const rt::CategoryRegistration bundleImages(&bundleClass, [](rt::CategoryBuilder& c) {
-  c.method<&imageForResource>("imageForResource:");
-});
-
 }  // namespace
+
+DEFERRO_CATEGORY(NSBundle, NSImageLoading) {
+  c.method<&imageForResource>("imageForResource:");
+}

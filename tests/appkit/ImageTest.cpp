@@ -2,10 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "platform/appkit/NSImage.h"
+#include "platform/foundation/NSBundle.h"
 #include "platform/foundation/NSString.h"
 
 using namespace std::literals;
@@ -59,4 +61,20 @@ TEST(Image, NamedImagesAreFoundByNameAndANameHasOneImage) {
   EXPECT_TRUE(rt::msg<BOOL>(second, "setName:"_sel, "ImageTestMark"_ns));
   EXPECT_EQ(rt::msg<id>(NSImage::classObject(), "imageNamed:"_sel, "ImageTestMark"_ns),
             second.get());
+}
+
+TEST(Image, ABundleGivesItsImageResourcesAndATemplateNameMakesATemplate) {
+  std::string folder = testing::TempDir() + "ImageTest.bundle/";
+  std::filesystem::create_directories(folder);
+  TemporaryFile resource("ImageTest.bundle/TB_MarkTemplate.png", pngHeader);
+  TemporaryFile plain("ImageTest.bundle/Mark.png", pngHeader);
+  NSBundle* bundle = NSBundle::bundleWithPath(folder);
+  ASSERT_TRUE(bundle);
+  id image = rt::msg<id>(bundle, "imageForResource:"_sel, "TB_MarkTemplate"_ns);
+  ASSERT_TRUE(image);
+  EXPECT_EQ(rt::msg<NSSize>(image, "size"_sel), NSMakeSize(16, 12));
+  EXPECT_TRUE(rt::msg<BOOL>(image, "isTemplate"_sel));
+  EXPECT_FALSE(
+      rt::msg<BOOL>(rt::msg<id>(bundle, "imageForResource:"_sel, "Mark"_ns), "isTemplate"_sel));
+  EXPECT_EQ(rt::msg<id>(bundle, "imageForResource:"_sel, "Missing"_ns), nil);
 }
