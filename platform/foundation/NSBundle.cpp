@@ -124,8 +124,13 @@ NSBundle* NSBundle::bundleWithPath(const std::string& path) {
 
 NSBundle* NSBundle::bundleForClass(Class cls) {
   std::string image = rt::imagePathOf(cls);
-  if (!image.empty()) {
-    fs::path folder = fs::path(canonical(image)).parent_path();
+  if (image.empty()) return mainBundle();
+  std::error_code ignored;
+  // The path the code was loaded by comes first: a bundle may hold a link to a library that
+  // lives elsewhere, and the class then still belongs to the bundle.
+  for (const fs::path& file :
+       {fs::absolute(image, ignored).lexically_normal(), fs::path(canonical(image))}) {
+    fs::path folder = file.parent_path();
     if (folder.filename() == "MacOS" && folder.parent_path().filename() == "Contents")
       if (NSBundle* bundle = bundleWithPath(folder.parent_path().parent_path().string()))
         return bundle;

@@ -193,6 +193,19 @@ TEST_F(Bundles, ClassBelongsToTheBundleThatHoldsItsCode) {
   ASSERT_TRUE(bundled.cls());
   EXPECT_EQ(rt::msg<id>(NSBundle::classObject(), "bundleForClass:"_sel, bundled.cls()), bundle());
 
+  // Loaded through a link inside another bundle, the code belongs to the bundle of the link.
+  fs::path linked = folder.path("Linked.mailbundle/Contents/MacOS/liblinked.so");
+  fs::create_directories(linked.parent_path());
+  fs::path elsewhere = folder.path("liblinked.so");
+  fs::copy_file(info.dli_fname, elsewhere);
+  fs::create_symlink(elsewhere, linked);
+  void* linkedHandle = dlopen(linked.c_str(), RTLD_NOW | RTLD_LOCAL);
+  ASSERT_TRUE(linkedHandle);
+  rt::ClassBuilder<NSObject> linkedClass("BundleTestLinkedClass", NSObject::classObject(),
+                                         dlsym(linkedHandle, "plist_new_dict"));
+  EXPECT_EQ(NSBundle::bundleForClass(linkedClass.cls()),
+            NSBundle::bundleWithPath(folder.path("Linked.mailbundle")));
+
   add("Host.app/Contents/Info.plist", "");
   NSBundle::setMainBundlePath(folder.path("Sample.mailbundle/Host.app"));
   EXPECT_EQ(NSBundle::bundleForClass(NSString::classObject()), NSBundle::mainBundle());
