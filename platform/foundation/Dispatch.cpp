@@ -1,5 +1,7 @@
 #include "platform/foundation/Dispatch.h"
 
+#include "platform/runtime/Runtime.h"
+
 struct dispatch_queue_s {};
 
 dispatch_queue_t dispatch_get_main_queue() {
@@ -8,5 +10,10 @@ dispatch_queue_t dispatch_get_main_queue() {
 }
 
 void dispatch_async(dispatch_queue_t queue, std::function<void()> work) {
-  if (queue == dispatch_get_main_queue()) MainDispatchQueue::enqueue(std::move(work));
+  // The main queue is the only one there is; work for any other would silently never run.
+  if (queue != dispatch_get_main_queue()) {
+    rt::reportFault("dispatch_async: not a queue; the work is dropped");
+    return;
+  }
+  MainDispatchQueue::enqueue(std::move(work));
 }
