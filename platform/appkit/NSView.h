@@ -61,7 +61,7 @@ struct NSView : NSResponder {
   id window_ = nullptr;          // not retained: the window owns the tree
   rt::Ref<NSObject> toolTip_;
   rt::Ref<NSObject> identifier_;
-  NSInteger tag_ = 0;
+  NSInteger tag_ = -1;  // the platform's answer for a view that was given no tag
   NSUInteger autoresizingMask_ = 0;
   BOOL hidden_ = NO;
   BOOL needsDisplay_ = NO;
