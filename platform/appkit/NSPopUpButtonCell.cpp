@@ -1,5 +1,7 @@
 #include "platform/appkit/NSPopUpButtonCell.h"
 
+#include <algorithm>
+
 #include "platform/appkit/AppKitValues.h"
 #include "platform/appkit/NSMenu.h"
 #include "platform/foundation/NSString.h"
@@ -42,6 +44,7 @@ void NSPopUpButtonCell::insertItemWithTitle(id title, NSInteger index) {
     removeItemAtIndex(existing);
     if (existing < index) --index;
   }
+  index = std::clamp<NSInteger>(index, 0, numberOfItems());
   rt::msg<id>(menu_.get(), "insertItemWithTitle:action:keyEquivalent:atIndex:"_sel, title,
               static_cast<SEL>(nullptr), ""_ns, index);
   if (selectedIndex_ >= index) ++selectedIndex_;

@@ -26,7 +26,14 @@ id NSView::subviews() const {
 }
 
 void NSView::addSubview(NSView* view) {
-  if (!view || view == this) return;
+  if (!view) return;
+  for (NSView* ancestor = this; ancestor; ancestor = ancestor->superview_)
+    if (ancestor == view) {
+      rt::reportFault(
+          "-[NSView addSubview:]: a view cannot become a subview of itself or of "
+          "one of its own subviews");
+      return;
+    }
   rt::Ref<NSView> keep(view);
   if (view->superview_) view->superview_->detach(view);
   subviews_.push_back(keep);

@@ -5,6 +5,7 @@
 #include "platform/appkit/NSWindow.h"
 #include "platform/foundation/NSString.h"
 #include "tests/appkit/ControlTestSupport.h"
+#include "tests/support/FaultWatch.h"
 
 using control_tests::makeView;
 
@@ -40,6 +41,18 @@ TEST(View, AddingAViewElsewhereTakesItFromItsOldSuperview) {
   rt::msg<void>(child, "removeFromSuperview"_sel);
   EXPECT_EQ(subviewCount(second), 0u);
   EXPECT_EQ(rt::msg<id>(child, "superview"_sel), nil);
+}
+
+TEST(View, AViewCannotBecomeItsOwnDescendant) {
+  auto outer = makeView<NSView>();
+  auto inner = makeView<NSView>();
+  rt::msg<void>(outer, "addSubview:"_sel, inner.get());
+  testing_support::ExpectFaults faults;
+  rt::msg<void>(inner, "addSubview:"_sel, outer.get());
+  rt::msg<void>(outer, "addSubview:"_sel, outer.get());
+  EXPECT_EQ(faults.count(), 2u);
+  EXPECT_EQ(rt::msg<id>(outer, "superview"_sel), nil);
+  EXPECT_EQ(subviewCount(inner), 0u);
 }
 
 TEST(View, TheWholeTreeLearnsItsWindowAndForgetsItWhenTakenOut) {
