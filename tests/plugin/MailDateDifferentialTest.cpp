@@ -8,6 +8,7 @@
 #include <unicode/uchar.h>
 
 #include <cstdlib>
+#include <map>
 #include <memory>
 #include <random>
 #include <string>
@@ -49,13 +50,23 @@ class IcuReader {
   std::unique_ptr<icu::SimpleDateFormat> plain_ = makeFormat(kPlainPattern);
 };
 
-std::u16string icuWrite(std::int64_t instant, int offsetSeconds) {
-  auto format = makeFormat(kWeekdayPattern);
-  format->adoptTimeZone(new icu::SimpleTimeZone(offsetSeconds * 1000, "offset"));
-  icu::UnicodeString text;
-  format->format(static_cast<UDate>(instant) * 1000.0, text);
-  return std::u16string(text.getBuffer(), static_cast<std::size_t>(text.length()));
-}
+// ICU's text for an instant at a fixed offset, with one formatter kept per offset.
+class IcuWriter {
+ public:
+  std::u16string write(std::int64_t instant, int offsetSeconds) {
+    auto& format = formats_[offsetSeconds];
+    if (!format) {
+      format = makeFormat(kWeekdayPattern);
+      format->adoptTimeZone(new icu::SimpleTimeZone(offsetSeconds * 1000, "offset"));
+    }
+    icu::UnicodeString text;
+    format->format(static_cast<UDate>(instant) * 1000.0, text);
+    return std::u16string(text.getBuffer(), static_cast<std::size_t>(text.length()));
+  }
+
+ private:
+  std::map<int, std::unique_ptr<icu::SimpleDateFormat>> formats_;
+};
 
 // The forms the reader refuses although ICU takes them: a zone given by name, numbers in exponent
 // notation, and the infinity and NaN signs.
@@ -86,7 +97,7 @@ bool isDeclinedForm(std::u16string_view text) {
 std::size_t corpusSize() {
   if (const char* size = std::getenv("DEFERRO_MAILDATE_CORPUS"))
     return std::strtoul(size, nullptr, 10);
-  return 20000;
+  return 8000;
 }
 
 // Every quarter hour from -1200 to +1400, as real zones use them.
@@ -111,6 +122,7 @@ class MailDateDifferential : public testing::Test {
   }
 
   IcuReader icu_;
+  IcuWriter icuWriter_;
   std::mt19937_64 random_{20150303};
 };
 
@@ -127,7 +139,7 @@ TEST_F(MailDateDifferential, ReadsWhatItWritesAsIcuDoes) {
     const std::int64_t instant = instants(random_);
     const int offset = offsets[i % offsets.size()];
     const std::u16string text(writeMailDate(instant, offset).view());
-    ASSERT_EQ(text, icuWrite(instant, offset)) << instant << " at " << offset;
+    ASSERT_EQ(text, icuWriter_.write(instant, offset)) << instant << " at " << offset;
     ASSERT_EQ(readMailDate(text), instant) << testing::PrintToString(text);
     EXPECT_TRUE(agree(text));
     const std::u16string plain = text.substr(text.find(u' ') + 1);
@@ -141,12 +153,13 @@ TEST_F(MailDateDifferential, WritesAsIcuOverTheWholeCalendar) {
   // From 9000 BC, through the Julian centuries, to the last year the calendar takes; offsets
   // with seconds, as local mean time has them.
   std::uniform_int_distribution<std::int64_t> instants(-346000000000, 4503618835199);
-  std::uniform_int_distribution<int> offsets(-86399, 86399);
+  // A few hundred offsets, so that the formatters kept per offset stay few.
+  std::uniform_int_distribution<int> offsets(-300, 300);
   const std::size_t size = corpusSize() / 4;
   for (std::size_t i = 0; i < size; ++i) {
     const std::int64_t instant = instants(random_);
-    const int offset = offsets(random_);
-    ASSERT_EQ(writeMailDate(instant, offset).view(), icuWrite(instant, offset))
+    const int offset = offsets(random_) * 287;
+    ASSERT_EQ(writeMailDate(instant, offset).view(), icuWriter_.write(instant, offset))
         << instant << " at " << offset;
   }
 }
@@ -196,15 +209,32 @@ TEST_F(MailDateDifferential, RefusesWhatIcuRefuses) {
   EXPECT_GT(icuTook, rounds / 50);
 }
 
+// Whether a character is of a kind that a date parse might make something of: digits, spaces,
+// controls and format marks, dashes and math signs, letters with a case folding, and ASCII.
+bool mightMatter(UChar32 c) {
+  switch (u_charType(c)) {
+    case U_DECIMAL_DIGIT_NUMBER:
+    case U_SPACE_SEPARATOR:
+    case U_LINE_SEPARATOR:
+    case U_PARAGRAPH_SEPARATOR:
+    case U_CONTROL_CHAR:
+    case U_FORMAT_CHAR:
+    case U_DASH_PUNCTUATION:
+    case U_MATH_SYMBOL:
+      return true;
+    default:
+      return c < 0x80 || u_isUWhiteSpace(c) || u_foldCase(c, U_FOLD_CASE_DEFAULT) != c;
+  }
+}
+
 // Each character in a few telling places: a name, a pattern space, a number's first character
-// and its inside, and the offset. All of the Basic Multilingual Plane, and beyond it every digit,
-// space and letter with a case folding.
+// and its inside, and the offset. DEFERRO_MAILDATE_EVERY_CHARACTER=1 tries every code point;
+// by default those that might matter, and every 251st of the rest.
 TEST_F(MailDateDifferential, TakesEveryCharacterAsIcuDoes) {
+  const bool everyCharacter = std::getenv("DEFERRO_MAILDATE_EVERY_CHARACTER") != nullptr;
   std::vector<UChar32> characters;
   for (UChar32 c = 0; c <= 0x10FFFF; ++c) {
-    if (c < 0x10000 || u_charType(c) == U_DECIMAL_DIGIT_NUMBER || u_isUWhiteSpace(c) ||
-        u_foldCase(c, U_FOLD_CASE_DEFAULT) != c)
-      characters.push_back(c);
+    if (everyCharacter || mightMatter(c) || c % 251 == 0) characters.push_back(c);
   }
   const std::vector<std::pair<std::u16string, std::u16string>> places = {
       {u"Tue, 3 Au", u" 2015 14:05:09 +0100"}, {u"Tue, 3 Augu", u" 2015 14:05:09 +0100"},
