@@ -21,6 +21,18 @@ id NSTextField::placeholderString() {
 void NSTextField::setPlaceholderString(id placeholder) {
   forwardToCell<void>("setPlaceholderString:"_sel, placeholder);
 }
+id NSTextField::textColor() {
+  return forwardToCell<id>("textColor"_sel);
+}
+void NSTextField::setTextColor(id color) {
+  forwardToCell<void>("setTextColor:"_sel, color);
+}
+id NSTextField::backgroundColor() {
+  return forwardToCell<id>("backgroundColor"_sel);
+}
+void NSTextField::setBackgroundColor(id color) {
+  forwardToCell<void>("setBackgroundColor:"_sel, color);
+}
 BOOL NSTextField::isEditable() {
   return forwardToCell<BOOL>("isEditable"_sel);
 }
@@ -64,6 +76,10 @@ DEFERRO_IMPLEMENT(NSTextField, NSControl) {
   c.method<&NSTextField::initWithFrame>("initWithFrame:")
       .method<&NSTextField::placeholderString>("placeholderString")
       .method<&NSTextField::setPlaceholderString>("setPlaceholderString:")
+      .method<&NSTextField::textColor>("textColor")
+      .method<&NSTextField::setTextColor>("setTextColor:")
+      .method<&NSTextField::backgroundColor>("backgroundColor")
+      .method<&NSTextField::setBackgroundColor>("setBackgroundColor:")
       .method<&NSTextField::isEditable>("isEditable")
       .method<&NSTextField::setEditable>("setEditable:")
       .method<&NSTextField::isSelectable>("isSelectable")

@@ -13,6 +13,10 @@ struct NSTextField : NSControl {
 
   id placeholderString();
   void setPlaceholderString(id placeholder);
+  id textColor();
+  void setTextColor(id color);
+  id backgroundColor();
+  void setBackgroundColor(id color);
   BOOL isEditable();
   void setEditable(BOOL editable);
   BOOL isSelectable();

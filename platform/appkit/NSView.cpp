@@ -113,6 +113,7 @@ DEFERRO_IMPLEMENT(NSView, NSResponder) {
       .method<&NSView::isFlipped>("isFlipped")
       .method<&NSView::needsDisplay>("needsDisplay")
       .method<&NSView::setNeedsDisplay>("setNeedsDisplay:")
+      .method<&NSView::display>("display")
       .method<&NSView::isHidden>("isHidden")
       .method<&NSView::setHidden>("setHidden:")
       .method<&NSView::tag>("tag")

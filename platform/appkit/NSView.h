@@ -37,6 +37,8 @@ struct NSView : NSResponder {
   // Nothing is drawn yet; the request is kept so that a later drawing pass, and tests, see it.
   BOOL needsDisplay() const { return needsDisplay_; }
   void setNeedsDisplay(BOOL needs) { needsDisplay_ = needs; }
+  // Drawing now is what answers a request to draw.
+  void display() { needsDisplay_ = NO; }
   BOOL isHidden() const { return hidden_; }
   void setHidden(BOOL hidden) { hidden_ = hidden; }
   NSInteger tag() const { return tag_; }
