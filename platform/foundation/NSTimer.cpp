@@ -122,6 +122,9 @@ void NSTimer::fireScheduled(double now) {
                        std::memory_order_release);
     runAction();
   } else {
+    // Out of the run loop before the action runs: an action that runs the loop again (a modal
+    // dialog, say) must not find this timer still due and fire it a second time.
+    if (NSRunLoop* loop = runLoop_.load()) loop->removeTimer(this);
     runAction();
     invalidate();
   }

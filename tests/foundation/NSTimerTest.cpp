@@ -143,6 +143,16 @@ TEST_F(NSTimerTest, TimerScheduledByATimerActionFiresInTheSameRun) {
   EXPECT_EQ(log, (std::vector<Firing>{{"outer", 10}, {"sooner", 11}, {"inner", 15}}));
 }
 
+TEST_F(NSTimerTest, OneShotTimerWhoseActionRunsTheLoopAgainFiresOnce) {
+  NSTimer* welcome = schedule("welcome", 5);
+  welcome->action_ = [&](NSTimer*) {
+    log.push_back({"welcome", elapsed()});
+    loop()->runFor(1);  // what a modal alert inside the action does
+  };
+  loop()->runFor(10);
+  EXPECT_EQ(log, (std::vector<Firing>{{"welcome", 5}}));
+}
+
 TEST_F(NSTimerTest, RunEndsAtItsInstantWhetherOrNotATimerIsDueThen) {
   schedule("edge", 10);
   schedule("beyond", 10.5);
