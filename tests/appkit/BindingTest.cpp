@@ -16,14 +16,14 @@
 
 namespace {
 
-struct Model : NSObject {
-  DEFERRO_OBJECT(Model, NSObject);
+struct BoundModel : NSObject {
+  DEFERRO_OBJECT(BoundModel, NSObject);
   rt::Ref<NSObject> minutes;
 };
 
 // Records every notification it gets, as the text of the new value at that moment.
-struct Listener : NSObject {
-  DEFERRO_OBJECT(Listener, NSObject);
+struct DefaultsListener : NSObject {
+  DEFERRO_OBJECT(DefaultsListener, NSObject);
   std::vector<std::string> heard;
   void observe(id keyPath, id object, id, void*) {
     heard.push_back(toUTF8(rt::msg<id>(rt::msg<id>(object, "valueForKeyPath:"_sel, keyPath),
@@ -61,15 +61,15 @@ class UserDefaultsBinding : public ::testing::Test {
 
 }  // namespace
 
-DEFERRO_IMPLEMENT(Model, NSObject) { c.field<&Model::minutes>("_minutes"); }
-DEFERRO_IMPLEMENT(Listener, NSObject) {
-  c.method<&Listener::observe>("observeValueForKeyPath:ofObject:change:context:");
+DEFERRO_IMPLEMENT(BoundModel, NSObject) { c.field<&BoundModel::minutes>("_minutes"); }
+DEFERRO_IMPLEMENT(DefaultsListener, NSObject) {
+  c.method<&DefaultsListener::observe>("observeValueForKeyPath:ofObject:change:context:");
 }
 
 TEST_F(UserDefaultsBinding, FieldShowsTheDefaultWritesEachEditAndObserversHearEveryWriter) {
   rt::AutoreleasePool pool;
   defaults()->setObjectForKey(NSString::make("3"), "Counter"_ns);
-  auto listener = made<Listener>("Listener");
+  auto listener = made<DefaultsListener>("DefaultsListener");
   rt::msg<void>(sharedController(), "addObserver:forKeyPath:options:context:"_sel, listener.get(),
                 "values.Counter"_ns, NSUInteger{0}, static_cast<void*>(nullptr));
   auto field = view("NSTextField");
@@ -128,7 +128,7 @@ TEST_F(UserDefaultsBinding, AViewThatGoesWhileBoundIsNotShownLaterValues) {
 
 TEST(Binding, InfoPlaceholderAndDisplayPatternFollowTheBoundValueUntilUnbound) {
   rt::AutoreleasePool pool;
-  auto model = made<Model>("Model");
+  auto model = made<BoundModel>("BoundModel");
   auto field = view("NSTextField");
   auto label = view("NSTextField");
   auto options = NSDictionary::make({{NSNullPlaceholderBindingOption, "No limit"_ns}});

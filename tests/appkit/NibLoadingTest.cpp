@@ -18,8 +18,8 @@
 namespace {
 
 // The application's own view class, as a plug-in would put one in a nib.
-struct WakingView : NSView {
-  DEFERRO_OBJECT(WakingView, NSView);
+struct NibWakingView : NSView {
+  DEFERRO_OBJECT(NibWakingView, NSView);
   int awakenings = 0;
   bool outletSetWhenAwoken = false;
   rt::Ref<NSObject> partner;
@@ -29,8 +29,8 @@ struct WakingView : NSView {
   }
 };
 
-struct Owner : NSObject {
-  DEFERRO_OBJECT(Owner, NSObject);
+struct NibOwner : NSObject {
+  DEFERRO_OBJECT(NibOwner, NSObject);
   rt::Ref<NSObject> panel;
   int awakenings = 0;
   id panelOutlet() const { return panel.get(); }
@@ -70,7 +70,7 @@ const std::string panelNib = inNib(R"(
           <bool key="enabled" value="NO"/>
           <action selector="confirm:" target="owner"/>
         </object>
-        <object class="WakingView" id="custom">
+        <object class="NibWakingView" id="custom">
           <outlet property="partner" destination="ok"/>
         </object>
       </children>
@@ -83,22 +83,22 @@ const std::string panelNib = inNib(R"(
 
 }  // namespace
 
-DEFERRO_IMPLEMENT(WakingView, NSView) {
-  c.method<&WakingView::awakeFromNib>("awakeFromNib");
-  c.field<&WakingView::partner>("partner");
+DEFERRO_IMPLEMENT(NibWakingView, NSView) {
+  c.method<&NibWakingView::awakeFromNib>("awakeFromNib");
+  c.field<&NibWakingView::partner>("partner");
 }
 
-DEFERRO_IMPLEMENT(Owner, NSObject) {
-  c.method<&Owner::setPanel>("setPanel:")
-      .method<&Owner::awakeFromNib>("awakeFromNib")
-      .method<&Owner::confirm>("confirm:");
+DEFERRO_IMPLEMENT(NibOwner, NSObject) {
+  c.method<&NibOwner::setPanel>("setPanel:")
+      .method<&NibOwner::awakeFromNib>("awakeFromNib")
+      .method<&NibOwner::confirm>("confirm:");
 }
 
 TEST(NibLoading, MakesTheTreeSetsPropertiesAndConnectsBeforeWaking) {
   rt::AutoreleasePool pool;
   auto nib = nibFrom("panel", panelNib);
   ASSERT_TRUE(nib);
-  auto owner = rt::adopt(rt::msg<Owner*>(rt::msg<id>(Owner::classObject(), "alloc"_sel), "init"_sel));
+  auto owner = rt::adopt(rt::msg<NibOwner*>(rt::msg<id>(NibOwner::classObject(), "alloc"_sel), "init"_sel));
   id topLevel = nil;
   ASSERT_TRUE(rt::msg<BOOL>(nib.get(), "instantiateNibWithOwner:topLevelObjects:"_sel, owner.get(),
                             &topLevel));
@@ -121,7 +121,7 @@ TEST(NibLoading, MakesTheTreeSetsPropertiesAndConnectsBeforeWaking) {
   EXPECT_EQ(rt::msg<id>(ok, "target"_sel), owner.get());
   EXPECT_EQ(rt::msg<SEL>(ok, "action"_sel), "confirm:"_sel);
 
-  auto* custom = rt::cast<WakingView>(rt::msg<id>(subviews, "objectAtIndex:"_sel, NSUInteger{1}));
+  auto* custom = rt::cast<NibWakingView>(rt::msg<id>(subviews, "objectAtIndex:"_sel, NSUInteger{1}));
   ASSERT_TRUE(custom);
   EXPECT_EQ(custom->partner.get(), ok);
   EXPECT_EQ(custom->awakenings, 1);
@@ -141,7 +141,7 @@ TEST(NibLoading, MakesTheTreeSetsPropertiesAndConnectsBeforeWaking) {
 TEST(NibLoading, ExternalNameTableGivesTheOwnerAndReceivesTheTopLevelObjects) {
   rt::AutoreleasePool pool;
   auto nib = nibFrom("panel", panelNib);
-  auto owner = rt::adopt(rt::msg<Owner*>(rt::msg<id>(Owner::classObject(), "alloc"_sel), "init"_sel));
+  auto owner = rt::adopt(rt::msg<NibOwner*>(rt::msg<id>(NibOwner::classObject(), "alloc"_sel), "init"_sel));
   auto collected = NSMutableArray::make();
   auto table = NSMutableDictionary::make({{NSNibOwner, owner.get()}, {NSNibTopLevelObjects, collected.get()}});
   ASSERT_TRUE(rt::msg<BOOL>(nib.get(), "instantiateNibWithExternalNameTable:"_sel, table.get()));
@@ -151,7 +151,7 @@ TEST(NibLoading, ExternalNameTableGivesTheOwnerAndReceivesTheTopLevelObjects) {
 
 TEST(NibLoading, BundleLoadsANibFileWithAnExternalNameTable) {
   rt::AutoreleasePool pool;
-  auto owner = rt::adopt(rt::msg<Owner*>(rt::msg<id>(Owner::classObject(), "alloc"_sel), "init"_sel));
+  auto owner = rt::adopt(rt::msg<NibOwner*>(rt::msg<id>(NibOwner::classObject(), "alloc"_sel), "init"_sel));
   auto table = NSMutableDictionary::make({{NSNibOwner, owner.get()}});
   auto path = NSString::make(writeNib("panel", panelNib));
   Class bundle = rt::lookUpClass("NSBundle");
@@ -182,7 +182,7 @@ TEST(NibLoading, ANibThatDoesNotReadGivesNoNibAndAFailedInstantiationKeepsNothin
       {"outlet the owner lacks", inNib(R"(<object class="NSView" id="v"/>)", R"(<outlet source="owner" property="nothing" destination="v"/>)")},
       {"unknown factory", inNib(R"(<object class="NSView" factory="sharedView"/>)")},
   };
-  auto owner = rt::adopt(rt::msg<Owner*>(rt::msg<id>(Owner::classObject(), "alloc"_sel), "init"_sel));
+  auto owner = rt::adopt(rt::msg<NibOwner*>(rt::msg<id>(NibOwner::classObject(), "alloc"_sel), "init"_sel));
   for (const Case& c : cases) {
     auto nib = nibFrom("refused", c.xml);
     ASSERT_TRUE(nib) << c.name;

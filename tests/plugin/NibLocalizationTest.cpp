@@ -31,15 +31,15 @@ const std::filesystem::path fixtures = std::filesystem::path(__FILE__).parent_pa
 const std::filesystem::path bundlePath = fixtures / "NibStrings.bundle";
 
 // The nib's owner, with an outlet for each object the tests look at.
-struct DialogOwner : NSObject {
-  DEFERRO_OBJECT(DialogOwner, NSObject);
+struct LocalizedDialogOwner : NSObject {
+  DEFERRO_OBJECT(LocalizedDialogOwner, NSObject);
   rt::Ref<NSObject> window, box, checkBox, radios, imageButton, imageView, tokens, limitField,
       limitLabel, dayPopUp, units, tabs, simpleText, table, plainView, limit;
 };
 
 // A cell that counts what reaches its title setter.
-struct CountingCell : NSObject {
-  DEFERRO_OBJECT(CountingCell, NSObject);
+struct TitleCountingCell : NSObject {
+  DEFERRO_OBJECT(TitleCountingCell, NSObject);
   rt::Ref<NSObject> text;
   std::vector<std::string> titlesSet;
   id title() const { return text.get(); }
@@ -127,9 +127,9 @@ class NibLocalization : public ::testing::Test {
     ProcessSettings::setPreferredLanguages(languages_);
   }
 
-  rt::Ref<DialogOwner> newOwner() {
-    return rt::adopt(rt::msg<DialogOwner*>(
-        rt::msg<id>(DialogOwner::classObject(), "alloc"_sel), "init"_sel));
+  rt::Ref<LocalizedDialogOwner> newOwner() {
+    return rt::adopt(rt::msg<LocalizedDialogOwner*>(
+        rt::msg<id>(LocalizedDialogOwner::classObject(), "alloc"_sel), "init"_sel));
   }
 
   BOOL loadNamed(const char* name, id owner) {
@@ -149,19 +149,19 @@ class NibLocalization : public ::testing::Test {
 
 }  // namespace
 
-DEFERRO_IMPLEMENT(DialogOwner, NSObject) {
-  c.field<&DialogOwner::window>("window").field<&DialogOwner::box>("box");
-  c.field<&DialogOwner::checkBox>("checkBox").field<&DialogOwner::radios>("radios");
-  c.field<&DialogOwner::imageButton>("imageButton").field<&DialogOwner::imageView>("imageView");
-  c.field<&DialogOwner::tokens>("tokens").field<&DialogOwner::limitField>("limitField");
-  c.field<&DialogOwner::limitLabel>("limitLabel").field<&DialogOwner::dayPopUp>("dayPopUp");
-  c.field<&DialogOwner::units>("units").field<&DialogOwner::tabs>("tabs");
-  c.field<&DialogOwner::simpleText>("simpleText").field<&DialogOwner::table>("table");
-  c.field<&DialogOwner::plainView>("plainView").field<&DialogOwner::limit>("limit");
+DEFERRO_IMPLEMENT(LocalizedDialogOwner, NSObject) {
+  c.field<&LocalizedDialogOwner::window>("window").field<&LocalizedDialogOwner::box>("box");
+  c.field<&LocalizedDialogOwner::checkBox>("checkBox").field<&LocalizedDialogOwner::radios>("radios");
+  c.field<&LocalizedDialogOwner::imageButton>("imageButton").field<&LocalizedDialogOwner::imageView>("imageView");
+  c.field<&LocalizedDialogOwner::tokens>("tokens").field<&LocalizedDialogOwner::limitField>("limitField");
+  c.field<&LocalizedDialogOwner::limitLabel>("limitLabel").field<&LocalizedDialogOwner::dayPopUp>("dayPopUp");
+  c.field<&LocalizedDialogOwner::units>("units").field<&LocalizedDialogOwner::tabs>("tabs");
+  c.field<&LocalizedDialogOwner::simpleText>("simpleText").field<&LocalizedDialogOwner::table>("table");
+  c.field<&LocalizedDialogOwner::plainView>("plainView").field<&LocalizedDialogOwner::limit>("limit");
 }
 
-DEFERRO_IMPLEMENT(CountingCell, NSObject) {
-  c.method<&CountingCell::title>("title").method<&CountingCell::setTitle>("setTitle:");
+DEFERRO_IMPLEMENT(TitleCountingCell, NSObject) {
+  c.method<&TitleCountingCell::title>("title").method<&TitleCountingCell::setTitle>("setTitle:");
 }
 
 TEST_F(NibLocalization, EnglishUsersGetThePlatformsLoadAndNoWalk) {
@@ -251,7 +251,7 @@ TEST_F(NibLocalization, EveryNonEmptyTextGoesThroughItsSetterTranslatedOrNot) {
       {nullptr, {}},
   };
   for (const Case& c : cases) {
-    auto cell = rt::adopt(rt::msg<CountingCell*>(rt::msg<id>(CountingCell::classObject(), "alloc"_sel), "init"_sel));
+    auto cell = rt::adopt(rt::msg<TitleCountingCell*>(rt::msg<id>(TitleCountingCell::classObject(), "alloc"_sel), "init"_sel));
     if (c.title) cell->text = NSString::make(c.title);
     rt::msg<void>(bundleClass(), "_vtdflocalizeTitleOfObject:table:"_sel, cell.get(),
                   "TestDialog"_ns);
