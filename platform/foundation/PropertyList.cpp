@@ -17,6 +17,7 @@
 #include "platform/foundation/NSMutableDictionary.h"
 #include "platform/foundation/NSNumber.h"
 #include "platform/foundation/NSString.h"
+#include "platform/foundation/PropertyListNesting.h"
 
 namespace {
 
@@ -176,7 +177,9 @@ bool endsWhole(std::string_view bytes) {
 }  // namespace
 
 id PropertyList::fromBytes(std::string_view bytes, bool mutableContainers) {
-  if (bytes.empty() || bytes.size() > UINT32_MAX || !endsWhole(bytes)) return nullptr;
+  if (bytes.empty() || bytes.size() > UINT32_MAX || !endsWhole(bytes) ||
+      !propertyListNestingWithin(bytes))
+    return nullptr;
   plist_t raw = nullptr;
   plist_from_memory(bytes.data(), static_cast<uint32_t>(bytes.size()), &raw);
   Node root(raw);

@@ -4,6 +4,8 @@
 
 #include <memory>
 
+#include "platform/foundation/PropertyListNesting.h"
+
 namespace {
 
 struct Decoded {
@@ -255,7 +257,7 @@ struct PlistFree {
 };
 
 std::optional<StringsTable::Entries> propertyListEntries(std::string_view bytes) {
-  if (bytes.size() > UINT32_MAX) return std::nullopt;
+  if (bytes.size() > UINT32_MAX || !propertyListNestingWithin(bytes)) return std::nullopt;
   plist_t raw = nullptr;
   plist_from_memory(bytes.data(), static_cast<uint32_t>(bytes.size()), &raw);
   std::unique_ptr<void, PlistFree> root(raw);

@@ -13,6 +13,8 @@
 #include "platform/foundation/NSNumber.h"
 #include "platform/foundation/NSString.h"
 #include "platform/foundation/PropertyList.h"
+#include "platform/foundation/PropertyListNesting.h"
+#include "platform/foundation/StringsTable.h"
 #include "tests/foundation/TemporaryFolder.h"
 #include "tests/support/FaultWatch.h"
 
@@ -108,6 +110,28 @@ TEST(PropertyList, BrokenOrMissingFilesReadAsNil) {
   EXPECT_FALSE(readDictionary(NSDictionary::classObject(), folder.root()));
   EXPECT_FALSE(rt::msg<id>(NSDictionary::classObject(), "dictionaryWithContentsOfFile:"_sel,
                            static_cast<id>(nullptr)));
+}
+
+TEST(PropertyList, NestingBeyondAnyRealListIsRefusedWithoutACrash) {
+  auto arrays = [](std::size_t depth, const char* inner) {
+    std::string text;
+    for (std::size_t i = 0; i < depth; ++i) text += "<array>";
+    text += inner;
+    for (std::size_t i = 0; i < depth; ++i) text += "</array>";
+    return text;
+  };
+  auto plist = [](const std::string& body) {
+    return "<?xml version=\"1.0\"?><plist version=\"1.0\">" + body + "</plist>";
+  };
+  EXPECT_FALSE(PropertyList::fromBytes(plist(arrays(200000, ""))));
+  EXPECT_FALSE(PropertyList::fromBytes(plist(arrays(maximumPropertyListNesting + 1, ""))));
+  // Empty containers open nothing, so they do not count.
+  id deepest =
+      PropertyList::fromBytes(plist(arrays(maximumPropertyListNesting, "<array/><dict/>")));
+  ASSERT_TRUE(deepest);
+  EXPECT_TRUE(PropertyList::toXML(deepest));
+  // Strings tables in property-list form are read by the same parser.
+  EXPECT_FALSE(StringsTable::parse(plist("<dict><key>k</key>" + arrays(200000, "") + "</dict>")));
 }
 
 TEST(PropertyList, AtomicWriteLeavesOnlyTheTarget) {
