@@ -26,4 +26,13 @@ id arrayOf(const std::vector<rt::Ref<T>>& objects) {
 // The elements of an NSArray (none for nil).
 std::vector<id> elementsOf(id array);
 
+// Makes `change` to the object's property `key` so that its key-value observers hear of it, as
+// a setter that others may observe must.
+template <class Change>
+void announcedChange(id object, id key, Change&& change) {
+  rt::msg<void>(object, "willChangeValueForKey:"_sel, key);
+  change();
+  rt::msg<void>(object, "didChangeValueForKey:"_sel, key);
+}
+
 }  // namespace appkit

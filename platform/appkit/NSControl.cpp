@@ -1,7 +1,9 @@
 #include "platform/appkit/NSControl.h"
 
+#include "platform/appkit/AppKitValues.h"
 #include "platform/appkit/NSActionCell.h"
 #include "platform/appkit/NSApplication.h"
+#include "platform/foundation/NSString.h"
 
 Class NSControl::cellClass(Class, SEL) {
   return NSActionCell::classObject();
@@ -79,7 +81,8 @@ BOOL NSControl::isEnabled() {
   return rt::msg<BOOL>(cell_.get(), "isEnabled"_sel);
 }
 void NSControl::setEnabled(BOOL enabled) {
-  rt::msg<void>(cell_.get(), "setEnabled:"_sel, enabled);
+  appkit::announcedChange(this, "enabled"_ns,
+                          [&] { rt::msg<void>(cell_.get(), "setEnabled:"_sel, enabled); });
 }
 id NSControl::target() {
   return rt::msg<id>(cell_.get(), "target"_sel);

@@ -149,8 +149,10 @@ void NSMatrix::setToolTipForCell(id toolTip, NSCell* cell) {
 }
 
 void NSMatrix::setEnabled(BOOL enabled) {
-  enabled_ = enabled;
-  for (const auto& cell : cells_) rt::msg<void>(cell.get(), "setEnabled:"_sel, enabled);
+  appkit::announcedChange(this, "enabled"_ns, [&] {
+    enabled_ = enabled;
+    for (const auto& cell : cells_) rt::msg<void>(cell.get(), "setEnabled:"_sel, enabled);
+  });
 }
 
 BOOL NSMatrix::userSelectCellAtRowColumn(NSInteger row, NSInteger column) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/appkit/AppKitValues.h"
+#include "platform/foundation/NSString.h"
 
 NSView::~NSView() {
   for (const auto& view : subviews_) {
@@ -77,6 +78,10 @@ void NSView::setWindow(id window) {
     rt::msg<void>(this, "viewDidMoveToWindow"_sel);
   }
   for (const auto& view : subviews_) rt::msg<void>(view.get(), "_setWindow:"_sel, window);
+}
+
+void NSView::setHidden(BOOL hidden) {
+  appkit::announcedChange(this, "hidden"_ns, [&] { hidden_ = hidden; });
 }
 
 void NSView::setToolTip(id toolTip) {

@@ -40,7 +40,7 @@ struct NSView : NSResponder {
   // Drawing now is what answers a request to draw.
   void display() { needsDisplay_ = NO; }
   BOOL isHidden() const { return hidden_; }
-  void setHidden(BOOL hidden) { hidden_ = hidden; }
+  void setHidden(BOOL hidden);
   NSInteger tag() const { return tag_; }
   void setTag(NSInteger tag) { tag_ = tag; }
   id identifier() const { return identifier_.get(); }

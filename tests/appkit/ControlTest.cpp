@@ -67,3 +67,37 @@ TEST(Control, ACellCopyIsCompleteAndIndependent) {
   EXPECT_FALSE(rt::msg<BOOL>(copy, "isEnabled"_sel));
   rt::releaseObject(cell);
 }
+
+namespace {
+
+struct EnabledWatcher : NSObject {
+  DEFERRO_OBJECT(EnabledWatcher, NSObject);
+  std::vector<BOOL> heard;
+  void observe(id keyPath, id object, id change, void*) {
+    heard.push_back(rt::msg<BOOL>(object, "isEnabled"_sel));
+  }
+};
+
+}  // namespace
+
+DEFERRO_IMPLEMENT(EnabledWatcher, NSObject) {
+  c.method<&EnabledWatcher::observe>("observeValueForKeyPath:ofObject:change:context:");
+}
+
+TEST(Control, ObserversOfEnabledHearEveryChange) {
+  // A view that follows a control's enabled state (as a button inside a control does) observes
+  // it; a change through the control or the matrix must reach it.
+  for (const char* name : {"NSDatePicker", "NSMatrix"}) {
+    auto control = rt::adopt(rt::msg<id>(rt::msg<id>(rt::lookUpClass(name), "alloc"_sel),
+                                         "initWithFrame:"_sel, NSMakeRect(0, 0, 80, 20)));
+    auto watcher = rt::adopt(rt::msg<EnabledWatcher*>(EnabledWatcher::classObject(), "new"_sel));
+    rt::msg<void>(control, "addObserver:forKeyPath:options:context:"_sel,
+                  static_cast<id>(watcher.get()), "enabled"_ns, NSUInteger{1},
+                  static_cast<void*>(nullptr));
+    rt::msg<void>(control, "setEnabled:"_sel, NO);
+    rt::msg<void>(control, "setEnabled:"_sel, YES);
+    EXPECT_EQ(watcher->heard, (std::vector<BOOL>{NO, YES})) << name;
+    rt::msg<void>(control, "removeObserver:forKeyPath:"_sel, static_cast<id>(watcher.get()),
+                  "enabled"_ns);
+  }
+}
