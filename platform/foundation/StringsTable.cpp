@@ -30,7 +30,8 @@ Decoded decodeUTF8(std::string_view bytes) {
   for (std::size_t i = 0; i < bytes.size();) {
     auto lead = static_cast<unsigned char>(bytes[i]);
     if (lead < 0x80) {
-      if (lead == '\n') ++line;
+      bool loneCR = lead == '\r' && (i + 1 == bytes.size() || bytes[i + 1] != '\n');
+      if (lead == '\n' || loneCR) ++line;
       out.text.push_back(lead);
       ++i;
       continue;
@@ -151,8 +152,14 @@ class StringsTableReader {
     return std::nullopt;
   }
 
+  // A line ends with LF, CR LF, or a lone CR as older editors write it.
+  bool endsLine(std::size_t at) const {
+    return text_[at] == u'\n' ||
+           (text_[at] == u'\r' && (at + 1 == text_.size() || text_[at + 1] != u'\n'));
+  }
+
   void advance() {
-    if (text_[pos_] == u'\n') ++line_;
+    if (endsLine(pos_)) ++line_;
     ++pos_;
   }
 
@@ -164,7 +171,7 @@ class StringsTableReader {
           c == 0xFEFF) {
         advance();
       } else if (c == u'/' && pos_ + 1 < text_.size() && text_[pos_ + 1] == u'/') {
-        while (!atEnd() && text_[pos_] != u'\n') ++pos_;
+        while (!atEnd() && !endsLine(pos_)) ++pos_;
       } else if (c == u'/' && pos_ + 1 < text_.size() && text_[pos_ + 1] == u'*') {
         std::size_t opened = line_;
         pos_ += 2;

@@ -113,6 +113,8 @@ TEST(StringsTable, MalformedTableIsRefusedWithTheLineOfTheFault) {
       {"\"a\" = \"\xED\xA0\x80\";", 1},             // encoded surrogate
       {"\"a\" = \"b\"", 1},                         // ends before the semicolon
       {"\"a\" = \"b\";\n\"c\"", 2},
+      {"// old editor\r\"a\" = \"b\";\r\n\"c\" = ;", 3},  // lone CR, then CR LF
+      {"\"a\" = \"b\";\r\"\xFF\" = \"c\";", 2},
   };
   for (const Case& c : cases) {
     std::size_t line = 0;
