@@ -187,10 +187,12 @@ const std::vector<std::string>& NSBundle::localizationNames() const {
 std::vector<std::string> NSBundle::readLocalizationNames() const {
   std::vector<std::string> names;
   std::error_code failure;
-  for (const auto& entry : fs::directory_iterator(resources_, failure)) {
-    std::string file = entry.path().filename().string();
+  for (fs::directory_iterator it(resources_, failure); !failure && it != fs::directory_iterator();
+       it.increment(failure)) {
+    std::string file = it->path().filename().string();
+    std::error_code notFolder;
     if (file.size() <= languageFolderSuffix.size() || !file.ends_with(languageFolderSuffix) ||
-        !entry.is_directory(failure))
+        !it->is_directory(notFolder))
       continue;
     std::string name = file.substr(0, file.size() - languageFolderSuffix.size());
     if (name != baseLocalization) names.push_back(name);
@@ -220,7 +222,7 @@ std::string NSBundle::findResource(const std::string& fileName,
                                    const std::string& subfolder) const {
   if (fileName.empty()) return {};
   for (const std::string& folder : resourceFolders(subfolder))
-    if (std::string path = join(folder, fileName); fs::exists(path)) return path;
+    if (std::string path = join(folder, fileName); ::access(path.c_str(), F_OK) == 0) return path;
   return {};
 }
 
