@@ -26,12 +26,29 @@ void NSCell::setObjectValue(id value) {
 id NSCell::stringValue() {
   id value = rt::msg<id>(this, "objectValue"_sel);
   if (!value) return ""_ns;
+  if (formatter_)
+    if (id text = rt::msg<id>(formatter_.get(), "stringForObjectValue:"_sel, value)) return text;
   if (rt::isKindOf(value->isa, NSString::classObject())) return value;
   return rt::msg<id>(value, "description"_sel);
 }
 
+BOOL NSCell::valueForText(id text, id* value) {
+  *value = text;
+  if (!formatter_) return YES;
+  id parsed = nil;
+  id error = nil;
+  if (!rt::msg<BOOL>(formatter_.get(), "getObjectValue:forString:errorDescription:"_sel, &parsed,
+                     text, &error))
+    return NO;
+  *value = parsed;
+  return YES;
+}
+
 void NSCell::setStringValue(id string) {
-  rt::msg<void>(this, "setObjectValue:"_sel, string ? string : static_cast<id>(""_ns));
+  id text = string ? string : static_cast<id>(""_ns);
+  id value = text;
+  if (!valueForText(text, &value)) value = text;
+  rt::msg<void>(this, "setObjectValue:"_sel, value);
 }
 
 namespace {
@@ -99,6 +116,7 @@ void NSCell::copyStateFrom(const NSCell& other) {
   image_ = other.image_;
   representedObject_ = other.representedObject_;
   font_ = other.font_;
+  formatter_ = other.formatter_;
   alignment_ = other.alignment_;
   controlView_ = other.controlView_;
   type_ = other.type_;
@@ -146,6 +164,8 @@ DEFERRO_IMPLEMENT(NSCell, NSObject) {
       .method<&NSCell::setFont>("setFont:")
       .method<&NSCell::alignment>("alignment")
       .method<&NSCell::setAlignment>("setAlignment:")
+      .method<&NSCell::formatter>("formatter")
+      .method<&NSCell::setFormatter>("setFormatter:")
       .method<&NSCell::representedObject>("representedObject")
       .method<&NSCell::setRepresentedObject>("setRepresentedObject:")
       .method<&NSCell::controlView>("controlView")

@@ -53,7 +53,8 @@ struct NSCell : NSObject {
 
   id objectValue() const { return objectValue_.get(); }
   void setObjectValue(id value);
-  // The object value as text: the string itself, or the description of another value.
+  // The object value as text: the formatter's text for it, the string itself, or the
+  // description of another value. Text that the formatter refuses is kept as text.
   id stringValue();
   void setStringValue(id string);
   NSInteger integerValue();
@@ -85,6 +86,13 @@ struct NSCell : NSObject {
   void setFont(id font) { font_ = font; }
   NSTextAlignment alignment() const { return alignment_; }
   void setAlignment(NSTextAlignment alignment) { alignment_ = alignment; }
+  // A formatter turns the value into text and text into a value (stringForObjectValue:,
+  // getObjectValue:forString:errorDescription:), as a number or date formatter does.
+  id formatter() const { return formatter_.get(); }
+  void setFormatter(id formatter) { formatter_ = formatter; }
+  // What `text` means as a value: the formatter's reading of it, or the text itself without a
+  // formatter. NO when the formatter refuses the text.
+  BOOL valueForText(id text, id* value);
   id representedObject() const { return representedObject_.get(); }
   void setRepresentedObject(id object) { representedObject_ = object; }
 
@@ -113,6 +121,7 @@ struct NSCell : NSObject {
  private:
   rt::Ref<NSObject> representedObject_;
   rt::Ref<NSObject> font_;
+  rt::Ref<NSObject> formatter_;
   id controlView_ = nullptr;
   NSCellType type_ = NSTextCellType;
   NSTextAlignment alignment_ = NSNaturalTextAlignment;

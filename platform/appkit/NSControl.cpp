@@ -65,6 +65,12 @@ void NSControl::setDoubleValue(double value) {
   rt::msg<void>(valueCell(this), "setDoubleValue:"_sel, value);
 }
 
+id NSControl::formatter() {
+  return forwardToCell<id>("formatter"_sel);
+}
+void NSControl::setFormatter(id formatter) {
+  forwardToCell<void>("setFormatter:"_sel, formatter);
+}
 id NSControl::font() {
   return forwardToCell<id>("font"_sel);
 }
@@ -140,6 +146,8 @@ DEFERRO_IMPLEMENT(NSControl, NSView) {
       .method<&NSControl::setIntegerValue>("setIntegerValue:")
       .method<&NSControl::setIntValue>("setIntValue:")
       .method<&NSControl::setDoubleValue>("setDoubleValue:")
+      .method<&NSControl::formatter>("formatter")
+      .method<&NSControl::setFormatter>("setFormatter:")
       .method<&NSControl::font>("font")
       .method<&NSControl::setFont>("setFont:")
       .method<&NSControl::alignment>("alignment")

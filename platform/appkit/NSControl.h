@@ -34,6 +34,8 @@ struct NSControl : NSView {
   void setIntValue(int value);
   void setDoubleValue(double value);
 
+  id formatter();
+  void setFormatter(id formatter);
   id font();
   void setFont(id font);
   NSTextAlignment alignment();

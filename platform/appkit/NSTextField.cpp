@@ -66,6 +66,8 @@ void NSTextField::setDrawsBackground(BOOL draws) {
 
 BOOL NSTextField::userTypeString(id text) {
   if (!rt::msg<BOOL>(this, "isEnabled"_sel) || !rt::msg<BOOL>(this, "isEditable"_sel)) return NO;
+  id value = nil;
+  if (cell() && !cell()->valueForText(text, &value)) return NO;
   rt::msg<void>(this, "setStringValue:"_sel, text);
   finishUserEdit({"value"_ns});
   return YES;

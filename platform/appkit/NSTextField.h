@@ -30,9 +30,10 @@ struct NSTextField : NSControl {
   id delegate() const { return delegate_; }
   void setDelegate(id delegate) { delegate_ = delegate; }
 
-  // A person types `text` in place of the field's text and ends editing: the value changes,
-  // the bindings hear of it, and the action goes out. NO when the field takes no typing
-  // (disabled or not editable).
+  // A person types `text` in place of the field's text and ends editing: the value changes (to
+  // the formatter's reading of the text, when there is a formatter), the bindings hear of it,
+  // and the action goes out. NO, with nothing changed, when the field takes no typing (disabled
+  // or not editable) or its formatter refuses the text.
   BOOL userTypeString(id text);
 
  private:

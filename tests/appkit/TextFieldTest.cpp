@@ -3,7 +3,9 @@
 
 #include "platform/appkit/NSTextField.h"
 #include "platform/appkit/NSTokenField.h"
+#include "platform/foundation/Autoreleased.h"
 #include "platform/foundation/NSMutableString.h"
+#include "platform/foundation/NSNumber.h"
 #include "platform/foundation/NSString.h"
 #include "tests/appkit/ControlTestSupport.h"
 
@@ -52,6 +54,42 @@ TEST(TextField, PlaceholderAndValueLiveInTheCell) {
   rt::msg<void>(field, "setStringValue:"_sel, typed.get());
   rt::msg<void>(typed, "appendString:"_sel, " changed"_ns);
   EXPECT_EQ(toUTF8(rt::msg<id>(field, "stringValue"_sel)), "draft");
+}
+
+namespace {
+
+// Reads whole numbers of 0 or more, as a counter field's formatter does.
+struct CountFormatter : NSObject {
+  DEFERRO_OBJECT(CountFormatter, NSObject);
+  id text(id value) { return rt::msg<id>(value, "description"_sel); }
+  BOOL read(id* value, id text, id*) {
+    std::string digits = toUTF8(text);
+    if (digits.empty() || digits.find_first_not_of("0123456789") != std::string::npos) return NO;
+    *value = autoreleased(NSNumber::make(std::stol(digits)));
+    return YES;
+  }
+};
+
+}  // namespace
+
+DEFERRO_IMPLEMENT(CountFormatter, NSObject) {
+  c.method<&CountFormatter::text>("stringForObjectValue:")
+      .method<&CountFormatter::read>("getObjectValue:forString:errorDescription:");
+}
+
+TEST(TextField, AFormatterDecidesWhatTypingMeansAndRefusesWhatItCannotRead) {
+  auto recorder = makeRecorder();
+  auto formatter = rt::adopt(rt::msg<id>(CountFormatter::classObject(), "new"_sel));
+  auto field = makeView<NSTextField>();
+  control_tests::target(field, recorder);
+  rt::msg<void>(field, "setFormatter:"_sel, formatter.get());
+  EXPECT_TRUE(rt::msg<BOOL>(field, "_userTypeString:"_sel, "12"_ns));
+  EXPECT_TRUE(rt::msg<BOOL>(rt::msg<id>(field, "objectValue"_sel), "isKindOfClass:"_sel,
+                            NSNumber::classObject()));
+  for (NSString* refused : {"-2"_ns, "three"_ns, ""_ns})
+    EXPECT_FALSE(rt::msg<BOOL>(field, "_userTypeString:"_sel, refused)) << toUTF8(refused);
+  EXPECT_EQ(rt::msg<NSInteger>(field, "integerValue"_sel), 12);
+  EXPECT_EQ(recorder->senders.size(), 1u);
 }
 
 TEST(TokenField, TokensAreTheValueAndTypedTextIsSplitAtCommas) {
