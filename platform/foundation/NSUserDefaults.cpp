@@ -102,11 +102,12 @@ id NSUserDefaults::init() {
 void NSUserDefaults::load(const std::string& path) {
   path_ = path;
   rt::AutoreleasePool pool;
-  auto* stored = rt::dynamicCast<NSMutableDictionary>(
-      path.empty() ? nullptr : PropertyList::fromFile(path, true));
+  // Only the top level changes; the values in it are handed out and must stay as they are.
+  auto* stored =
+      rt::dynamicCast<NSDictionary>(path.empty() ? nullptr : PropertyList::fromFile(path));
   if (!stored) return;
   rt::releaseObject(values_);
-  values_ = static_cast<NSMutableDictionary*>(rt::retainObject(stored));
+  values_ = static_cast<NSMutableDictionary*>(stored->mutableCopy());
 }
 
 id NSUserDefaults::objectForKey(NSString* key) {
@@ -166,14 +167,15 @@ BOOL NSUserDefaults::boolForKey(NSString* key) {
 
 void NSUserDefaults::setObjectForKey(id value, NSString* key) {
   if (!key) return;
-  if (value && !PropertyList::isPropertyList(value)) {
+  // A copy all the way down, so that a mutable value changed later does not change the setting
+  // behind the defaults' back, and values read back are never mutable.
+  id stored = value ? PropertyList::deepCopy(value) : nullptr;
+  if (value && !stored) {
     NSLog("Attempt to set a non-property-list object %@ as an NSUserDefaults value for key %@",
           value, static_cast<id>(key));
     return;
   }
-  // A copy, so that a mutable value changed later does not change the setting behind our back.
-  auto stored = rt::adopt(rt::msg<id>(value, "copy"_sel));
-  change(key, stored ? stored.get() : value);
+  change(key, stored);
 }
 
 void NSUserDefaults::setIntegerForKey(NSInteger value, NSString* key) {

@@ -193,8 +193,10 @@ id PropertyList::fromFile(const std::string& path, bool mutableContainers) {
   return bytes ? fromBytes(*bytes, mutableContainers) : nullptr;
 }
 
-bool PropertyList::isPropertyList(id object) {
-  return toNode(object) != nullptr;
+id PropertyList::deepCopy(id object) {
+  Node node = toNode(object);
+  auto copy = node ? toObject(node.get(), false) : nullptr;
+  return copy ? autoreleased(std::move(copy)) : nullptr;
 }
 
 std::optional<std::string> PropertyList::toXML(id object) {

@@ -19,8 +19,9 @@ class PropertyList {
   static id fromBytes(std::string_view bytes, bool mutableContainers = false);
   static id fromFile(const std::string& path, bool mutableContainers = false);
 
-  // Whether every object in the graph has a property-list form.
-  static bool isPropertyList(id object);
+  // An immutable copy of the graph all the way down (autoreleased), or nil when something in it
+  // has no property-list form.
+  static id deepCopy(id object);
 
   // The XML form of an object graph, or nothing when something in it has no property-list form
   // (an object of another kind, a dictionary key that is not a string).

@@ -9,6 +9,7 @@
 #include "platform/foundation/NSData.h"
 #include "platform/foundation/NSDate.h"
 #include "platform/foundation/NSDictionary.h"
+#include "platform/foundation/NSMutableArray.h"
 #include "platform/foundation/NSMutableString.h"
 #include "platform/foundation/NSNull.h"
 #include "platform/foundation/NSNumber.h"
@@ -142,6 +143,16 @@ TEST_F(UserDefaults, StoredValueIsACopyAndForeignObjectsAreRefused) {
   defaults->setObjectForKey(text, "Text"_ns);
   rt::msg<void>(text, "appendString:"_sel, " changed"_ns);
   EXPECT_EQ(toUTF8(defaults->stringForKey("Text"_ns)), "draft");
+  // All the way down: a mutable list inside a dictionary is copied too, and reads back fixed.
+  auto list = NSMutableArray::make({"one"_ns});
+  defaults->setObjectForKey(NSDictionary::make({{"list"_ns, list.get()}}), "Nested"_ns);
+  list->addObject("two"_ns);
+  id stored = defaults->dictionaryForKey("Nested"_ns)->objectForKey("list"_ns);
+  EXPECT_EQ(rt::cast<NSArray>(stored)->count(), 1u);
+  EXPECT_FALSE(rt::dynamicCast<NSMutableArray>(stored));
+  EXPECT_FALSE(rt::dynamicCast<NSMutableArray>(NSUserDefaults::make(preferencesFile())
+                                                   ->dictionaryForKey("Nested"_ns)
+                                                   ->objectForKey("list"_ns)));
   SystemLog::shared().clear();
   defaults->setObjectForKey(NSArray::make({NSNull::null()}), "Text"_ns);
   EXPECT_EQ(toUTF8(defaults->stringForKey("Text"_ns)), "draft");
