@@ -399,15 +399,18 @@ class TextWriter {
 }  // namespace
 
 std::optional<std::int64_t> readMailDate(std::u16string_view text) {
-  bool comma = false;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == u'(' && i > 0 && text[i - 1] == u' ') {
-      text = text.substr(0, i - 1);
+  for (std::size_t open = text.find(u'('); open != std::u16string_view::npos;
+       open = text.find(u'(', open + 1)) {
+    if (open > 0 && text[open - 1] == u' ') {
+      text = text.substr(0, open - 1);
       break;
     }
-    comma = comma || text[i] == u',';
   }
-  return readPattern(text, comma);
+  // The weekday pattern is the one for a text with a comma. No field of the other pattern takes
+  // a comma and this one needs its comma, so trying both in turn chooses the same way, without a
+  // search for the comma first.
+  if (auto withWeekday = readPattern(text, true)) return withWeekday;
+  return readPattern(text, false);
 }
 
 MailDateText writeMailDate(std::int64_t secondsSinceEpoch, int offsetSeconds) {
