@@ -49,6 +49,11 @@ bool NibLoader::refuse(std::string why) {
   return false;
 }
 
+id NibLoader::refuseObject(std::string why) {
+  refuse(std::move(why));
+  return nil;
+}
+
 id NibLoader::resolve(const std::string& name) const {
   if (name == ownerId) return owner_;
   for (const auto& [key, object] : ids_)
@@ -73,13 +78,13 @@ bool NibLoader::load() {
 
 id NibLoader::make(const ObjectDescription& description) {
   Class cls = rt::lookUpClass(description.className);
-  if (!cls) return refuse("unknown class " + description.className), nil;
+  if (!cls) return refuseObject("unknown class " + description.className);
   rt::Ref<NSObject> object;
   bool madeHere = description.factory.empty();
   if (!madeHere) {
     SEL factory = rt::selRegisterName(description.factory);
     if (!rt::respondsTo(cls->meta, factory))
-      return refuse(description.className + " has no class method " + description.factory), nil;
+      return refuseObject(description.className + " has no class method " + description.factory);
     object = rt::msg<id>(cls, factory);
   } else {
     id allocated = rt::msg<id>(cls, "alloc"_sel);
@@ -90,7 +95,7 @@ id NibLoader::make(const ObjectDescription& description) {
     else
       object = rt::adopt(rt::msg<id>(allocated, "init"_sel));
   }
-  if (!object) return refuse("could not make an object of class " + description.className), nil;
+  if (!object) return refuseObject("could not make an object of class " + description.className);
   if (madeHere) made_.push_back(object);
   if (!description.id.empty()) ids_.emplace_back(description.id, object.get());
   for (const Step& step : description.steps)

@@ -36,6 +36,7 @@ class NibLoader {
   bool objectOf(const Value& value, rt::Ref<NSObject>& out);
   id resolve(const std::string& id) const;
   bool refuse(std::string why);
+  id refuseObject(std::string why);
 
   const NibDescription& description_;
   id owner_;
