@@ -83,6 +83,9 @@ NSTextAlignment NSControl::alignment() {
 void NSControl::setAlignment(NSTextAlignment alignment) {
   forwardToCell<void>("setAlignment:"_sel, alignment);
 }
+BOOL NSControl::acceptsFirstResponder() {
+  return rt::msg<BOOL>(this, "isEnabled"_sel);
+}
 BOOL NSControl::isEnabled() {
   return rt::msg<BOOL>(cell_.get(), "isEnabled"_sel);
 }
@@ -152,6 +155,7 @@ DEFERRO_IMPLEMENT(NSControl, NSView) {
       .method<&NSControl::setFont>("setFont:")
       .method<&NSControl::alignment>("alignment")
       .method<&NSControl::setAlignment>("setAlignment:")
+      .method<&NSControl::acceptsFirstResponder>("acceptsFirstResponder")
       .method<&NSControl::isEnabled>("isEnabled")
       .method<&NSControl::setEnabled>("setEnabled:")
       .method<&NSControl::target>("target")

@@ -40,6 +40,8 @@ struct NSControl : NSView {
   void setFont(id font);
   NSTextAlignment alignment();
   void setAlignment(NSTextAlignment alignment);
+  // An enabled control can take the keyboard.
+  BOOL acceptsFirstResponder();
   BOOL isEnabled();
   void setEnabled(BOOL enabled);
   id target();

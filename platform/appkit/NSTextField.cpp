@@ -15,6 +15,11 @@ id NSTextField::initWithFrame(NSRect frame) {
   return this;
 }
 
+BOOL NSTextField::acceptsFirstResponder() {
+  return rt::msg<BOOL>(this, "isEnabled"_sel) &&
+         (rt::msg<BOOL>(this, "isEditable"_sel) || rt::msg<BOOL>(this, "isSelectable"_sel));
+}
+
 id NSTextField::placeholderString() {
   return forwardToCell<id>("placeholderString"_sel);
 }
@@ -76,6 +81,7 @@ BOOL NSTextField::userTypeString(id text) {
 DEFERRO_IMPLEMENT(NSTextField, NSControl) {
   c.classMethod<&NSTextField::cellClass>("cellClass");
   c.method<&NSTextField::initWithFrame>("initWithFrame:")
+      .method<&NSTextField::acceptsFirstResponder>("acceptsFirstResponder")
       .method<&NSTextField::placeholderString>("placeholderString")
       .method<&NSTextField::setPlaceholderString>("setPlaceholderString:")
       .method<&NSTextField::textColor>("textColor")

@@ -11,6 +11,8 @@ struct NSTextField : NSControl {
   // A new field is editable and bezeled; labels switch both off.
   id initWithFrame(NSRect frame);
 
+  // Only a field whose text can be edited or selected takes the keyboard; a label does not.
+  BOOL acceptsFirstResponder();
   id placeholderString();
   void setPlaceholderString(id placeholder);
   id textColor();

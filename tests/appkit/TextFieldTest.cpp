@@ -41,6 +41,20 @@ TEST(TextField, LabelsAndDisabledFieldsTakeNoTyping) {
   EXPECT_TRUE(recorder->senders.empty());
 }
 
+TEST(TextField, OnlyAnEnabledFieldWhoseTextCanBeEditedOrSelectedTakesTheKeyboard) {
+  struct {
+    BOOL enabled, editable, selectable, accepts;
+  } cases[] = {{YES, YES, YES, YES}, {YES, NO, YES, YES}, {YES, NO, NO, NO}, {NO, YES, YES, NO}};
+  for (const auto& c : cases) {
+    auto field = makeView<NSTextField>();
+    rt::msg<void>(field, "setEnabled:"_sel, c.enabled);
+    rt::msg<void>(field, "setEditable:"_sel, c.editable);
+    rt::msg<void>(field, "setSelectable:"_sel, c.selectable);
+    EXPECT_EQ(rt::msg<BOOL>(field, "acceptsFirstResponder"_sel), c.accepts)
+        << c.enabled << c.editable << c.selectable;
+  }
+}
+
 TEST(TextField, PlaceholderAndValueLiveInTheCell) {
   auto field = makeView<NSTextField>();
   id cell = rt::msg<id>(field, "cell"_sel);
