@@ -2,25 +2,52 @@
 
 #include "platform/foundation/NSString.h"
 
-id NSStepper::initWithFrame(NSRect frame) {
-  if (!rt::msgSuper<id>(this, NSStepper::classObject(), "initWithFrame:"_sel, frame)) return nil;
-  rt::msg<void>(this, "setDoubleValue:"_sel, minValue_);
-  return this;
+Class NSStepper::cellClass(Class, SEL) {
+  return NSStepperCell::classObject();
+}
+
+double NSStepper::minValue() {
+  return forwardToCell<double>("minValue"_sel);
+}
+void NSStepper::setMinValue(double value) {
+  forwardToCell<void>("setMinValue:"_sel, value);
+}
+double NSStepper::maxValue() {
+  return forwardToCell<double>("maxValue"_sel);
+}
+void NSStepper::setMaxValue(double value) {
+  forwardToCell<void>("setMaxValue:"_sel, value);
+}
+double NSStepper::increment() {
+  return forwardToCell<double>("increment"_sel);
+}
+void NSStepper::setIncrement(double increment) {
+  forwardToCell<void>("setIncrement:"_sel, increment);
+}
+BOOL NSStepper::valueWraps() {
+  return forwardToCell<BOOL>("valueWraps"_sel);
+}
+void NSStepper::setValueWraps(BOOL wraps) {
+  forwardToCell<void>("setValueWraps:"_sel, wraps);
+}
+BOOL NSStepper::autorepeat() {
+  return forwardToCell<BOOL>("autorepeat"_sel);
+}
+void NSStepper::setAutorepeat(BOOL autorepeat) {
+  forwardToCell<void>("setAutorepeat:"_sel, autorepeat);
 }
 
 BOOL NSStepper::userStep(int direction) {
-  if (!rt::msg<BOOL>(this, "isEnabled"_sel)) return NO;
-  double value = rt::msg<double>(this, "doubleValue"_sel) + direction * increment_;
-  if (value > maxValue_) value = valueWraps_ ? minValue_ : maxValue_;
-  if (value < minValue_) value = valueWraps_ ? maxValue_ : minValue_;
-  rt::msg<void>(this, "setDoubleValue:"_sel, value);
+  auto* stepperCell = rt::dynamicCast<NSStepperCell>(cell());
+  if (!stepperCell || !rt::msg<BOOL>(this, "isEnabled"_sel)) return NO;
+  rt::msg<void>(this, "setDoubleValue:"_sel, stepperCell->steppedValue(direction));
   finishUserEdit({"value"_ns});
   return YES;
 }
 
 DEFERRO_IMPLEMENT(NSStepper, NSControl) {
-  c.method<&NSStepper::initWithFrame>("initWithFrame:")
-      .method<&NSStepper::minValue>("minValue")
+  c.classMethod<&NSStepper::cellClass>("cellClass");
+  c.method<&NSStepper::minValue>("minValue")
       .method<&NSStepper::setMinValue>("setMinValue:")
       .method<&NSStepper::maxValue>("maxValue")
       .method<&NSStepper::setMaxValue>("setMaxValue:")

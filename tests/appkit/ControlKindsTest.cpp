@@ -35,6 +35,7 @@ const KindCase kindCases[] = {
     {"NSPopUpButtonCell", "NSButtonCell", true},
     {"NSSegmentedCell", "NSActionCell", true},
     {"NSPathCell", "NSActionCell", true},
+    {"NSStepperCell", "NSActionCell", true},
     {"NSDatePickerCell", "NSActionCell", true},
     {"NSImageCell", "NSCell", true},
     {"NSImageCell", "NSActionCell", false},

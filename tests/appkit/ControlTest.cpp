@@ -22,7 +22,7 @@ const CellCase cellCases[] = {
     {"NSDatePicker", "NSDatePickerCell"},
     {"NSSegmentedControl", "NSSegmentedCell"},
     {"NSImageView", "NSImageCell"},
-    {"NSStepper", "NSActionCell"},
+    {"NSStepper", "NSStepperCell"},
     {"NSTableView", "NSActionCell"},
 };
 

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/appkit/NSStepper.h"
+#include "platform/foundation/NSNumber.h"
+#include "platform/foundation/NSString.h"
 #include "tests/appkit/ControlTestSupport.h"
 
 using control_tests::makeRecorder;
@@ -40,9 +42,18 @@ TEST(Stepper, StepsByTheIncrementAndStopsOrWrapsAtTheBounds) {
   }
 }
 
-TEST(Stepper, StartsAtItsMinimumAndADisabledStepperDoesNotStep) {
+TEST(Stepper, StartsAtItsMinimumAndKeepsItsValueAsANumber) {
   auto stepper = makeView<NSStepper>();
   EXPECT_EQ(rt::msg<NSInteger>(stepper, "integerValue"_sel), 0);
+  // Text given to a stepper (as a pass over a window's texts gives it) stays a number.
+  rt::msg<void>(stepper, "setStringValue:"_sel, "4"_ns);
+  EXPECT_TRUE(rt::msg<BOOL>(rt::msg<id>(stepper, "objectValue"_sel), "isKindOfClass:"_sel,
+                            NSNumber::classObject()));
+  EXPECT_EQ(rt::msg<double>(stepper, "doubleValue"_sel), 4.0);
+}
+
+TEST(Stepper, ADisabledStepperDoesNotStep) {
+  auto stepper = makeView<NSStepper>();
   rt::msg<void>(stepper, "setEnabled:"_sel, NO);
   EXPECT_FALSE(rt::msg<BOOL>(stepper, "_userStepUp"_sel));
   EXPECT_EQ(rt::msg<NSInteger>(stepper, "integerValue"_sel), 0);
