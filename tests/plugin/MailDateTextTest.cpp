@@ -56,6 +56,12 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{u"Tue, 3 Mar 2015 14 :05:09 +0100", std::nullopt},
         // Digits of other scripts count as digits.
         ReadCase{u"Tue, \u0663 Mar 2015 14:05:09 +0100", kMarch3},
+        // Bidirectional marks may precede a number; a minus sign only a zero.
+        ReadCase{u"Tue, \u202A3 Mar 2015 14:05:09 +0100", kMarch3},
+        ReadCase{u"Tue, 3 Mar 2015 14:-00:09 +0100", kMarch3 - 5 * 60},
+        ReadCase{u"Tue, 3 Mar 2015 14:-01:09 +0100", std::nullopt},
+        // Exponents are refused.
+        ReadCase{u"Tue, 3E0 Mar 2015 14:05:09 +0100", std::nullopt},
         // Minutes and seconds need two digits, the hour one.
         ReadCase{u"Tue, 3 Mar 2015 14:5:09 +0100", std::nullopt},
         ReadCase{u"Tue, 3 Mar 2015 14:05:9 +0100", std::nullopt},
