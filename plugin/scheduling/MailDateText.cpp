@@ -167,21 +167,21 @@ int digitValue(char32_t c) {
 
 class Scanner {
  public:
-  explicit Scanner(std::u16string_view text) : text_(text) {}
+  explicit Scanner(std::u16string_view text) : at_(text.data()), end_(text.data() + text.size()) {}
 
-  bool atEnd() const { return pos_ >= text_.size(); }
+  bool atEnd() const { return at_ == end_; }
 
   // The code point at the cursor and its width; an unpaired surrogate stands for itself.
   char32_t peek(std::size_t* width = nullptr) const {
-    const char16_t lead = text_[pos_];
+    const char16_t lead = *at_;
     if (lead < 0xD800 || lead > 0xDBFF) {
       if (width) *width = 1;
       return lead;
     }
     std::size_t size = 1;
     char32_t c = lead;
-    if (pos_ + 1 < text_.size()) {
-      const char16_t trail = text_[pos_ + 1];
+    if (at_ + 1 < end_) {
+      const char16_t trail = at_[1];
       if (trail >= 0xDC00 && trail <= 0xDFFF) {
         c = 0x10000 + ((static_cast<char32_t>(lead) - 0xD800) << 10) + (trail - 0xDC00);
         size = 2;
@@ -191,23 +191,23 @@ class Scanner {
     return c;
   }
 
-  void advance(std::size_t width) { pos_ += width; }
+  void advance(std::size_t width) { at_ += width; }
 
   std::size_t skipSpaces() {
-    const std::size_t start = pos_;
+    const char16_t* start = at_;
     std::size_t width;
     while (!atEnd()) {
-      const char16_t unit = text_[pos_];
+      const char16_t unit = *at_;
       if (unit < 0x80 ? unit != u' ' && (unit < 0x09 || unit > 0x0D) : !isParseSpace(peek(&width)))
         break;
       advance(unit < 0x80 ? 1 : width);
     }
-    return pos_ - start;
+    return static_cast<std::size_t>(at_ - start);
   }
 
   bool literal(char16_t c) {
-    if (atEnd() || text_[pos_] != c) return false;
-    ++pos_;
+    if (atEnd() || *at_ != c) return false;
+    ++at_;
     return true;
   }
 
@@ -219,7 +219,7 @@ class Scanner {
   // demands two for minutes and seconds.
   std::optional<std::int64_t> number(std::size_t minUnits) {
     skipSpaces();
-    const std::size_t start = pos_;
+    const char16_t* start = at_;
     skipNumberPrefixMarks();
     std::size_t width;
     const bool negative = !atEnd() && isMinusSign(peek(&width));
@@ -227,10 +227,10 @@ class Scanner {
       advance(width);
       skipNumberPrefixMarks();
     }
-    const std::size_t digitsStart = pos_;
+    const char16_t* digitsStart = at_;
     std::int64_t value = 0;
     while (!atEnd()) {
-      const char16_t unit = text_[pos_];
+      const char16_t unit = *at_;
       int digit;
       width = 1;
       if (unit >= u'0' && unit <= u'9') {
@@ -241,7 +241,8 @@ class Scanner {
       value = std::min(value * 10 + digit, kNumberCeiling);
       advance(width);
     }
-    if (pos_ == digitsStart || pos_ - start < minUnits || (negative && value != 0))
+    if (at_ == digitsStart || static_cast<std::size_t>(at_ - start) < minUnits ||
+        (negative && value != 0))
       return std::nullopt;
     return value;
   }
@@ -257,7 +258,7 @@ class Scanner {
     std::uint64_t key = 0;
     int letters = 0;
     while (!atEnd()) {
-      const char16_t c = text_[pos_];
+      const char16_t c = *at_;
       const char16_t letter = foldedLetter(c);
       if (letter == 0) break;
       key = withLetter(key, letter);
@@ -267,7 +268,7 @@ class Scanner {
         ++letters;
       }
       if (letters > kMaxNameLetters) return std::nullopt;
-      ++pos_;
+      ++at_;
     }
     for (std::size_t i = 0; i < N; ++i)
       if (keys[i] == key) return static_cast<int>(i) % period;
@@ -278,20 +279,20 @@ class Scanner {
   // HH:mm or HH:mm:ss, ASCII digits only; the whole rest of the text must be the offset.
   std::optional<int> offsetToEnd() {
     skipSpaces();
-    const std::u16string_view rest = text_.substr(pos_);
+    const std::u16string_view rest(at_, static_cast<std::size_t>(end_ - at_));
     if (rest.size() == 1 && (rest[0] == u'Z' || rest[0] == u'z')) return 0;
     if (rest.size() < 2 || (rest[0] != u'+' && rest[0] != u'-')) return std::nullopt;
     const int sign = rest[0] == u'-' ? -1 : 1;
     const std::optional<int> magnitude = offsetMagnitude(rest.substr(1));
     if (!magnitude) return std::nullopt;
-    pos_ = text_.size();
+    at_ = end_;
     return sign * *magnitude;
   }
 
  private:
   void skipNumberPrefixMarks() {
     std::size_t width;
-    while (!atEnd() && text_[pos_] >= 0x80 && isNumberPrefixMark(peek(&width))) advance(width);
+    while (!atEnd() && *at_ >= 0x80 && isNumberPrefixMark(peek(&width))) advance(width);
   }
 
   // The first lower-case ASCII letter that `c` folds to, or 0 when it folds to none.
@@ -341,8 +342,8 @@ class Scanner {
     return checkedOffset(fields[0], fields[1], fields[2]);
   }
 
-  std::u16string_view text_;
-  std::size_t pos_ = 0;
+  const char16_t* at_;
+  const char16_t* end_;
 };
 
 std::optional<std::int64_t> readPattern(std::u16string_view text, bool withWeekday) {
