@@ -22,9 +22,10 @@ struct MailDateText {
 
 // Seconds since 1970-01-01 00:00 UTC for a mail header date: cut before the first " (" (a
 // trailing comment), then read with the weekday pattern when a comma remains, else without it.
-// Nothing is accepted that the platform's strict parse refuses. Beyond it, zone names (GMT, UTC,
-// ...) in place of a numeric offset, numbers in exponent notation and the infinity and NaN signs
-// are refused; a weekday that does not match the date is ignored, as the platform does.
+// Nothing is accepted that the platform's strict parse refuses, and the instant is the one it
+// gives. Of what it takes, only zone names (GMT, UTC, ...) in place of a numeric offset, numbers
+// in exponent notation and the infinity and NaN signs are refused. A weekday that does not match
+// the date is ignored, as the platform ignores it.
 std::optional<std::int64_t> readMailDate(std::u16string_view text);
 
 // The mail date form of an instant, shown at `offsetSeconds` east of UTC (the default time zone's
