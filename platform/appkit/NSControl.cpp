@@ -22,6 +22,7 @@ id NSControl::initWithFrame(NSRect frame) {
 }
 
 void NSControl::setCell(NSCell* cell) {
+  if (cell_ && cell_ != cell && cell_->controlView() == this) cell_->setControlView(nil);
   cell_ = cell;
   rt::msg<void>(cell, "setControlView:"_sel, static_cast<id>(this));
 }
