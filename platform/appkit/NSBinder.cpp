@@ -1,7 +1,8 @@
 #include "platform/appkit/NSBinder.h"
 
-#include <map>
+#include <mutex>
 #include <optional>
+#include <unordered_map>
 #include <utility>
 
 #include "platform/appkit/BoxedSends.h"
@@ -12,11 +13,75 @@
 
 namespace {
 
-// Bindings are made and used on the main thread, as all of the interface is.
-std::map<id, std::vector<rt::Ref<NSBinder>>>& table() {
-  static auto* binders = new std::map<id, std::vector<rt::Ref<NSBinder>>>();
-  return *binders;
+// Every binder, by bound object, with the objects that take part in one (bound or observed)
+// counted, so that the dealloc hook of every object in the process answers at once for the
+// others. Objects go on any thread, so the table takes a lock.
+class BinderTable {
+ public:
+  static BinderTable& shared() {
+    static auto* table = new BinderTable;  // never destroyed: objects go until the very end
+    return *table;
+  }
+
+  void add(rt::Ref<NSBinder> binder) {
+    std::lock_guard lock(mutex_);
+    ++involved_[binder->bound()];
+    ++involved_[binder->observed()];
+    binders_.push_back(std::move(binder));
+  }
+
+  // Takes out the binders that `pick` chooses; the caller detaches them outside the lock.
+  template <class Pick>
+  std::vector<rt::Ref<NSBinder>> take(Pick pick) {
+    std::vector<rt::Ref<NSBinder>> taken;
+    std::lock_guard lock(mutex_);
+    for (auto it = binders_.begin(); it != binders_.end();) {
+      if (!pick(**it)) {
+        ++it;
+        continue;
+      }
+      forget((*it)->bound());
+      forget((*it)->observed());
+      taken.push_back(std::move(*it));
+      it = binders_.erase(it);
+    }
+    return taken;
+  }
+
+  bool involves(id object) {
+    std::lock_guard lock(mutex_);
+    return involved_.count(object) != 0;
+  }
+
+  template <class Visit>
+  void each(Visit visit) {
+    std::lock_guard lock(mutex_);
+    for (const auto& binder : binders_) visit(binder.get());
+  }
+
+ private:
+  void forget(id object) {
+    auto found = involved_.find(object);
+    if (found != involved_.end() && --found->second == 0) involved_.erase(found);
+  }
+
+  std::mutex mutex_;
+  std::vector<rt::Ref<NSBinder>> binders_;
+  std::unordered_map<id, int> involved_;
+};
+
+void endBindingsOf(id object) {
+  BinderTable& table = BinderTable::shared();
+  if (!table.involves(object)) return;
+  auto taken = table.take([object](const NSBinder& binder) {
+    return binder.bound() == object || binder.observed() == object;
+  });
+  // Observations of an object that goes end with it.
+  for (const auto& binder : taken)
+    if (binder->observed() != object) binder->detach();
 }
+
+const bool deallocHookAdded = (rt::addDeallocHook(&endBindingsOf), true);
 
 bool answers(id object, SEL selector) { return object && rt::respondsTo(object->isa, selector); }
 
@@ -78,51 +143,43 @@ void NSBinder::bind(id object, id binding, id observed, id keyPath, id options) 
   binder->keyPath_ = rt::adopt(rt::msg<id>(keyPath, "copy"_sel));
   binder->options_ = options ? rt::adopt(rt::msg<id>(options, "copy"_sel))
                              : rt::Ref<NSObject>(NSDictionary::make());
-  table()[object].push_back(binder);
+  BinderTable::shared().add(binder);
   rt::msg<void>(observed, "addObserver:forKeyPath:options:context:"_sel, binder.get(),
                 binder->keyPath_.get(), NSUInteger{0}, static_cast<void*>(nullptr));
   binder->refresh();
 }
 
 void NSBinder::unbind(id object, id binding) {
-  auto found = table().find(object);
-  if (found == table().end()) return;
   std::string name = toUTF8(binding);
-  auto& binders = found->second;
-  for (auto it = binders.begin(); it != binders.end(); ++it) {
-    if ((*it)->name_ != name) continue;
-    rt::Ref<NSBinder> binder = *it;
-    binders.erase(it);
-    if (binders.empty()) table().erase(found);
-    rt::msg<void>(binder->observed_.get(), "removeObserver:forKeyPath:"_sel, binder.get(),
-                  binder->keyPath_.get());
-    return;
-  }
+  auto taken = BinderTable::shared().take([&](const NSBinder& binder) {
+    return binder.bound() == object && binder.name() == name;
+  });
+  for (const auto& binder : taken) binder->detach();
 }
 
-void NSBinder::unbindAll(id object) {
-  for (const std::string& name : bindingsOf(object)) unbind(object, NSString::make(name).get());
+void NSBinder::detach() {
+  rt::msg<void>(observed_, "removeObserver:forKeyPath:"_sel, this, keyPath_.get());
 }
 
 NSBinder* NSBinder::find(id object, id binding) {
-  auto found = table().find(object);
-  if (found == table().end()) return nullptr;
   std::string name = toUTF8(binding);
-  for (const auto& binder : found->second)
-    if (binder->name_ == name) return binder.get();
-  return nullptr;
+  NSBinder* found = nullptr;
+  BinderTable::shared().each([&](NSBinder* binder) {
+    if (binder->bound() == object && binder->name() == name) found = binder;
+  });
+  return found;
 }
 
 std::vector<std::string> NSBinder::bindingsOf(id object) {
   std::vector<std::string> names;
-  auto found = table().find(object);
-  if (found != table().end())
-    for (const auto& binder : found->second) names.push_back(binder->name_);
+  BinderTable::shared().each([&](NSBinder* binder) {
+    if (binder->bound() == object) names.push_back(binder->name());
+  });
   return names;
 }
 
 id NSBinder::info() const {
-  return autoreleased(NSDictionary::make({{NSObservedObjectKey, observed_.get()},
+  return autoreleased(NSDictionary::make({{NSObservedObjectKey, observed_},
                                            {NSObservedKeyPathKey, keyPath_.get()},
                                            {NSOptionsKey, options_.get()}}));
 }
@@ -143,7 +200,7 @@ id NSBinder::displayPatternText(id value) const {
 void NSBinder::refresh() {
   std::optional<Accessor> accessor = accessorOf(bound_, name_);
   if (!accessor) return;
-  id value = rt::msg<id>(observed_.get(), "valueForKeyPath:"_sel, keyPath_.get());
+  id value = rt::msg<id>(observed_, "valueForKeyPath:"_sel, keyPath_.get());
   if (name_ == "displayPatternValue1") {
     rt::msg<void>(bound_, accessor->setter, displayPatternText(value));
     return;
@@ -168,7 +225,7 @@ void NSBinder::takeValueFromBoundObject() {
   if (!accessor || name_ == "displayPatternValue1") return;
   rt::Ref<NSObject> value;
   if (!appkit::sendBoxedGetter(bound_, accessor->getter, value)) return;
-  rt::msg<void>(observed_.get(), "setValue:forKeyPath:"_sel, value.get(), keyPath_.get());
+  rt::msg<void>(observed_, "setValue:forKeyPath:"_sel, value.get(), keyPath_.get());
 }
 
 void NSBinder::observeValueForKeyPath(id, id, id, void*) { refresh(); }

@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "platform/appkit/NSBinder.h"
-#include "platform/appkit/NSView.h"
 #include "platform/foundation/Autoreleased.h"
 #include "platform/foundation/NSArray.h"
 #include "platform/foundation/NSString.h"
@@ -79,12 +78,6 @@ id exposedBindings(id self, SEL) {
   return autoreleased(NSArray::make(names));
 }
 
-// A view that goes while bound must not be shown values any more.
-void viewDealloc(id self, SEL) {
-  NSBinder::unbindAll(self);
-  rt::msgSuper<void>(self, NSView::classObject(), "dealloc"_sel);
-}
-
 }  // namespace
 
 DEFERRO_CATEGORY(NSObject, NSKeyValueBinding) {
@@ -94,5 +87,3 @@ DEFERRO_CATEGORY(NSObject, NSKeyValueBinding) {
       .method<&exposedBindings>("exposedBindings")
       .method<&didEditValueForBinding>("_didEditValueForBinding:");
 }
-
-DEFERRO_CATEGORY(NSView, NSKeyValueBindingTeardown) { c.method<&viewDealloc>("dealloc"); }

@@ -18,7 +18,9 @@ namespace {
 
 struct BoundModel : NSObject {
   DEFERRO_OBJECT(BoundModel, NSObject);
+  ~BoundModel() override { ++gone; }
   rt::Ref<NSObject> minutes;
+  static inline int gone = 0;
 };
 
 // Records every notification it gets, as the text of the new value at that moment.
@@ -116,14 +118,26 @@ TEST_F(UserDefaultsBinding, SelectionsStoreTheIndexOfTheChosenEntry) {
   EXPECT_EQ(defaults()->integerForKey("Mode"_ns), 2);
 }
 
-TEST_F(UserDefaultsBinding, AViewThatGoesWhileBoundIsNotShownLaterValues) {
+TEST_F(UserDefaultsBinding, ABindingEndsWhenEitherSideGoesAndKeepsNeitherAlive) {
   rt::AutoreleasePool pool;
+  // A view that goes is shown nothing more.
   {
     auto field = view("NSTextField");
     bind(field, NSValueBinding, sharedController(), "values.Counter");
   }
   defaults()->setObjectForKey(NSString::make("5"), "Counter"_ns);
-  EXPECT_EQ(toUTF8(defaults()->objectForKey("Counter"_ns)), "5");
+
+  // An observed object goes with its last owner, as a dialog's controller bound to by its own
+  // labels does, and its field's edits go nowhere.
+  auto field = view("NSTextField");
+  int goneBefore = BoundModel::gone;
+  {
+    auto model = made<BoundModel>("BoundModel");
+    bind(field, NSValueBinding, model, "minutes");
+  }
+  EXPECT_EQ(BoundModel::gone, goneBefore + 1);
+  EXPECT_EQ(rt::msg<id>(field.get(), "infoForBinding:"_sel, NSValueBinding), nil);
+  EXPECT_TRUE(rt::msg<BOOL>(field.get(), "_userTypeString:"_sel, "7"_ns));
 }
 
 TEST(Binding, InfoPlaceholderAndDisplayPatternFollowTheBoundValueUntilUnbound) {
