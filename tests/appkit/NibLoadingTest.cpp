@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "platform/appkit/NSNib.h"
+#include "platform/foundation/NSBundle.h"
 #include "platform/foundation/NSMutableArray.h"
 #include "platform/foundation/NSMutableDictionary.h"
 #include "platform/foundation/NSString.h"
@@ -161,6 +162,28 @@ TEST(NibLoading, BundleLoadsANibFileWithAnExternalNameTable) {
   auto missing = NSString::make("/nonexistent/Nothing.nib");
   EXPECT_FALSE(rt::msg<BOOL>(bundle, "loadNibFile:externalNameTable:withZone:"_sel, missing.get(),
                              table.get(), static_cast<void*>(nullptr)));
+}
+
+TEST(NibLoading, ANibByNameComesFromTheGivenBundle) {
+  rt::AutoreleasePool pool;
+  auto folder = std::filesystem::temp_directory_path() / "deferro-nib-test-bundle";
+  std::filesystem::create_directories(folder);
+  std::ofstream(folder / "Panel.nib") << panelNib;
+  NSBundle* bundle = NSBundle::bundleWithPath(folder.string());
+  auto named = [&](const char* name) {
+    id nib = rt::msg<id>(NSNib::classObject(), "alloc"_sel);
+    return rt::adopt(rt::msg<id>(nib, "initWithNibNamed:bundle:"_sel, NSString::make(name).get(),
+                                 bundle));
+  };
+  auto nib = named("Panel");
+  ASSERT_TRUE(nib);
+  id topLevel = nil;
+  EXPECT_TRUE(rt::msg<BOOL>(nib.get(), "instantiateNibWithOwner:topLevelObjects:"_sel,
+                            static_cast<id>(nil), &topLevel));
+  EXPECT_EQ(rt::msg<NSUInteger>(topLevel, "count"_sel), 2u);
+  SystemLog::shared().clear();
+  EXPECT_FALSE(named("Missing"));
+  EXPECT_EQ(SystemLog::shared().lines(), std::vector<std::string>{"There is no nib named Missing"});
 }
 
 TEST(NibLoading, ANibThatDoesNotReadGivesNoNibAndAFailedInstantiationKeepsNothing) {
