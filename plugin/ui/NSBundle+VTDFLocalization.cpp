@@ -1,5 +1,8 @@
 #include "plugin/ui/NSBundle+VTDFLocalization.h"
 
+#include <string>
+
+#include "platform/appkit/AppKitValues.h"
 #include "platform/appkit/NSNib.h"
 #include "platform/appkit/NSObject+NSKeyValueBinding.h"
 #include "platform/foundation/NSString.h"
@@ -27,14 +30,6 @@ bool isKind(id object, const char* className) {
 
 // A getter sent only to an object that has it: a missing method leaves things as they are.
 id get(id object, SEL getter) { return answers(object, getter) ? rt::msg<id>(object, getter) : nil; }
-
-std::vector<id> elementsOf(id array) {
-  std::vector<id> elements;
-  NSUInteger count = rt::msg<NSUInteger>(array, "count"_sel);
-  for (NSUInteger i = 0; i < count; ++i)
-    elements.push_back(rt::msg<id>(array, "objectAtIndex:"_sel, i));
-  return elements;
-}
 
 void walk(Class self, id object, id table) {
   rt::msg<void>(self, "_vtdflocalizeStringsInObject:table:"_sel, object, table);
@@ -158,7 +153,7 @@ void localizeBindings(Class self, id control, id table) {
   if (!info) return;
   id options = rt::msg<id>(info, "objectForKey:"_sel, NSOptionsKey);
   auto changed = rt::adopt(rt::msg<id>(options, "mutableCopy"_sel));
-  for (id key : elementsOf(rt::msg<id>(options, "allKeys"_sel))) {
+  for (id key : appkit::elementsOf(rt::msg<id>(options, "allKeys"_sel))) {
     id value = rt::msg<id>(options, "objectForKey:"_sel, key);
     if (!isKind(value, "NSString")) continue;
     if (id result = translated(self, value, table))
@@ -170,7 +165,7 @@ void localizeBindings(Class self, id control, id table) {
 void localizeMatrix(Class self, id matrix, id table) {
   id cells = get(matrix, "cells"_sel);
   walk(self, cells, table);
-  for (id cell : elementsOf(cells)) {
+  for (id cell : appkit::elementsOf(cells)) {
     id tip = translated(self, rt::msg<id>(matrix, "toolTipForCell:"_sel, cell), table);
     if (tip) rt::msg<void>(matrix, "setToolTip:forCell:"_sel, tip, cell);
   }
@@ -189,7 +184,7 @@ void localizeSegments(Class self, id control, id table) {
 }
 
 void localizeTable(Class self, id tableView, id table) {
-  for (id column : elementsOf(get(tableView, "tableColumns"_sel))) {
+  for (id column : appkit::elementsOf(get(tableView, "tableColumns"_sel))) {
     localize(self, "StringValue", get(column, "headerCell"_sel), table);
     if (id tip = translated(self, get(column, "headerToolTip"_sel), table))
       rt::msg<void>(column, "setHeaderToolTip:"_sel, tip);
@@ -236,7 +231,7 @@ void localizeView(Class self, id view, id table) {
 void localizeStringsInObject(Class self, SEL, id object, id table) {
   if (!object) return;
   if (isKind(object, "NSArray")) {
-    for (id element : elementsOf(object)) walk(self, element, table);
+    for (id element : appkit::elementsOf(object)) walk(self, element, table);
   } else if (isKind(object, "NSCell") && !isKind(object, "NSActionCell")) {
   } else if (isKind(object, "NSButtonCell")) {
     if (rt::msg<NSUInteger>(object, "imagePosition"_sel) == 1) return;  // image only
