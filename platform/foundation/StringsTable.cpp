@@ -3,8 +3,10 @@
 #include <plist/plist.h>
 
 #include <memory>
+#include <optional>
 
 #include "platform/foundation/PropertyListNesting.h"
+#include "platform/foundation/Unicode.h"
 
 namespace {
 
@@ -13,50 +15,19 @@ struct Decoded {
   std::size_t errorLine = 0;  // where the bytes stop being valid text; 0 when they are
 };
 
-void appendCodePoint(std::u16string& out, char32_t c) {
-  if (c < 0x10000) {
-    out.push_back(static_cast<char16_t>(c));
-  } else {
-    c -= 0x10000;
-    out.push_back(static_cast<char16_t>(0xD800 + (c >> 10)));
-    out.push_back(static_cast<char16_t>(0xDC00 + (c & 0x3FF)));
-  }
-}
-
 // Strict UTF-8: a table with broken bytes is refused, not shown with replacement characters.
 Decoded decodeUTF8(std::string_view bytes) {
   Decoded out;
   std::size_t line = 1;
   for (std::size_t i = 0; i < bytes.size();) {
-    auto lead = static_cast<unsigned char>(bytes[i]);
-    if (lead < 0x80) {
-      bool loneCR = lead == '\r' && (i + 1 == bytes.size() || bytes[i + 1] != '\n');
-      if (lead == '\n' || loneCR) ++line;
-      out.text.push_back(lead);
-      ++i;
-      continue;
-    }
-    std::size_t extra = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : 0;
-    char32_t min = extra == 3 ? 0x10000 : extra == 2 ? 0x800 : 0x80;
-    if (extra == 0 || lead > 0xF4 || i + extra >= bytes.size()) {
+    bool loneCR = bytes[i] == '\r' && (i + 1 == bytes.size() || bytes[i + 1] != '\n');
+    if (bytes[i] == '\n' || loneCR) ++line;
+    std::optional<char32_t> c = unicode::nextCodePoint(bytes, i);
+    if (!c) {
       out.errorLine = line;
       return out;
     }
-    char32_t c = lead & (0x3F >> extra);
-    for (std::size_t k = 1; k <= extra; ++k) {
-      auto next = static_cast<unsigned char>(bytes[i + k]);
-      if ((next & 0xC0) != 0x80) {
-        out.errorLine = line;
-        return out;
-      }
-      c = (c << 6) | (next & 0x3F);
-    }
-    if (c < min || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
-      out.errorLine = line;
-      return out;
-    }
-    appendCodePoint(out.text, c);
-    i += extra + 1;
+    unicode::appendUTF16(out.text, *c);
   }
   return out;
 }

@@ -5,16 +5,6 @@ namespace {
 
 constexpr char32_t replacement = 0xFFFD;
 
-void appendUTF16(std::u16string& out, char32_t c) {
-  if (c < 0x10000) {
-    out.push_back(static_cast<char16_t>(c));
-  } else {
-    c -= 0x10000;
-    out.push_back(static_cast<char16_t>(0xD800 + (c >> 10)));
-    out.push_back(static_cast<char16_t>(0xDC00 + (c & 0x3FF)));
-  }
-}
-
 void appendUTF8(std::string& out, char32_t c) {
   if (c < 0x80) {
     out.push_back(static_cast<char>(c));
@@ -33,38 +23,53 @@ void appendUTF8(std::string& out, char32_t c) {
   }
 }
 
-bool isSurrogate(char32_t c) { return c >= 0xD800 && c <= 0xDFFF; }
+bool isSurrogate(char32_t c) {
+  return c >= 0xD800 && c <= 0xDFFF;
+}
 
 }  // namespace
 
-std::u16string fromUTF8(std::string_view utf8) {
+void appendUTF16(std::u16string& out, char32_t c) {
+  if (c < 0x10000) {
+    out.push_back(static_cast<char16_t>(c));
+  } else {
+    c -= 0x10000;
+    out.push_back(static_cast<char16_t>(0xD800 + (c >> 10)));
+    out.push_back(static_cast<char16_t>(0xDC00 + (c & 0x3FF)));
+  }
+}
+
+std::optional<char32_t> nextCodePoint(std::string_view utf8, std::size_t& at) {
   static constexpr char32_t smallest[] = {0, 0x80, 0x800, 0x10000};
+  auto lead = static_cast<unsigned char>(utf8[at]);
+  int trail = lead < 0x80           ? 0
+              : (lead >> 5) == 0x6  ? 1
+              : (lead >> 4) == 0xE  ? 2
+              : (lead >> 3) == 0x1E ? 3
+                                    : -1;
+  if (trail < 0) {
+    ++at;
+    return std::nullopt;
+  }
+  char32_t c = lead & (trail == 0 ? 0x7F : 0x7F >> (trail + 1));
+  int taken = 1;
+  for (; taken <= trail; ++taken) {
+    if (at + taken >= utf8.size()) break;
+    auto next = static_cast<unsigned char>(utf8[at + taken]);
+    if ((next & 0xC0) != 0x80) break;
+    c = (c << 6) | (next & 0x3F);
+  }
+  at += taken;
+  bool complete = taken == trail + 1;
+  if (!complete || c < smallest[trail] || c > 0x10FFFF || isSurrogate(c)) return std::nullopt;
+  return c;
+}
+
+std::u16string fromUTF8(std::string_view utf8) {
   std::u16string out;
   out.reserve(utf8.size());
-  std::size_t i = 0;
-  while (i < utf8.size()) {
-    auto lead = static_cast<unsigned char>(utf8[i]);
-    int trail = lead < 0x80 ? 0 : (lead >> 5) == 0x6 ? 1 : (lead >> 4) == 0xE ? 2
-                : (lead >> 3) == 0x1E                 ? 3
-                                                      : -1;
-    if (trail < 0) {
-      out.push_back(static_cast<char16_t>(replacement));
-      ++i;
-      continue;
-    }
-    char32_t c = lead & (trail == 0 ? 0x7F : 0x7F >> (trail + 1));
-    int taken = 1;
-    for (; taken <= trail; ++taken) {
-      if (i + taken >= utf8.size()) break;
-      auto next = static_cast<unsigned char>(utf8[i + taken]);
-      if ((next & 0xC0) != 0x80) break;
-      c = (c << 6) | (next & 0x3F);
-    }
-    bool complete = taken == trail + 1;
-    if (!complete || c < smallest[trail] || c > 0x10FFFF || isSurrogate(c)) c = replacement;
-    appendUTF16(out, c);
-    i += taken;
-  }
+  for (std::size_t i = 0; i < utf8.size();)
+    appendUTF16(out, nextCodePoint(utf8, i).value_or(replacement));
   return out;
 }
 
