@@ -6,7 +6,8 @@
 
 namespace {
 
-struct Accumulator : NSObject {
+// A cache line each, so the threads of the scaling run do not share one through their totals.
+struct alignas(64) Accumulator : NSObject {
   DEFERRO_OBJECT(Accumulator, NSObject);
   NSInteger total = 0;
   NSInteger add(NSInteger n) { return total += n; }

@@ -74,17 +74,27 @@ R zero() {
 
 }  // namespace detail
 
+namespace detail {
+
+// Calls a checked implementation through its own function type.
+template <class R, class... A>
+R invoke(const Imp* imp, id self, SEL sel, A&&... args) {
+  if (!imp) return zero<R>();
+  using NR = norm_t<R>;
+  auto fn = reinterpret_cast<NR (*)(id, SEL, norm_t<A>...)>(imp->fn);
+  if constexpr (std::is_void_v<R>)
+    fn(self, sel, normalize(std::forward<A>(args))...);
+  else
+    return denormalize<R>(fn(self, sel, normalize(std::forward<A>(args))...));
+}
+
+}  // namespace detail
+
 template <class R = id, class... A>
 R msg(id self, SEL sel, A&&... args) {
   if (!self) return detail::zero<R>();
-  using NR = norm_t<R>;
-  const Imp* imp = detail::lookUp(self, sel, signatureOf<NR, norm_t<A>...>());
-  if (!imp) return detail::zero<R>();
-  auto fn = reinterpret_cast<NR (*)(id, SEL, norm_t<A>...)>(imp->fn);
-  if constexpr (std::is_void_v<R>)
-    fn(self, sel, detail::normalize(std::forward<A>(args))...);
-  else
-    return detail::denormalize<R>(fn(self, sel, detail::normalize(std::forward<A>(args))...));
+  const Imp* imp = detail::lookUp(self, sel, signatureOf<norm_t<R>, norm_t<A>...>());
+  return detail::invoke<R>(imp, self, sel, std::forward<A>(args)...);
 }
 
 // Sends to the implementation that `owner`'s base class provides: how an override reaches the
@@ -92,14 +102,9 @@ R msg(id self, SEL sel, A&&... args) {
 template <class R = id, class... A>
 R msgSuper(id self, Class owner, SEL sel, A&&... args) {
   if (!self) return detail::zero<R>();
-  using NR = norm_t<R>;
-  const Imp* imp = detail::lookUpSuper(self, owner, sel, signatureOf<NR, norm_t<A>...>());
-  if (!imp) return detail::zero<R>();
-  auto fn = reinterpret_cast<NR (*)(id, SEL, norm_t<A>...)>(imp->fn);
-  if constexpr (std::is_void_v<R>)
-    fn(self, sel, detail::normalize(std::forward<A>(args))...);
-  else
-    return detail::denormalize<R>(fn(self, sel, detail::normalize(std::forward<A>(args))...));
+  const Imp* imp =
+      detail::lookUpSuper(self, owner, sel, signatureOf<norm_t<R>, norm_t<A>...>());
+  return detail::invoke<R>(imp, self, sel, std::forward<A>(args)...);
 }
 
 }  // namespace rt
