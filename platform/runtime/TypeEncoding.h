@@ -106,7 +106,7 @@ template <class T>
 using norm_t = typename Normalize<std::remove_cvref_t<T>>::type;
 
 template <class R, class... A>
-std::string signatureText() {
+[[gnu::noinline, gnu::cold]] std::string signatureText() {
   std::string text(Encoding<R>::text);
   text += "@:";
   ((text += Encoding<A>::text), ...);
@@ -115,7 +115,7 @@ std::string signatureText() {
 
 // The interned signature of a method returning R with arguments A (self and _cmd implied).
 template <class R, class... A>
-const Signature* signatureOf() {
+[[gnu::always_inline]] inline const Signature* signatureOf() {
   static const Signature* sig = internSignature(signatureText<R, A...>());
   return sig;
 }
