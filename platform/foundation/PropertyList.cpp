@@ -26,15 +26,14 @@ struct PlistFree {
 };
 using Node = std::unique_ptr<void, PlistFree>;
 
-// Dates in libplist are whole seconds since 2001 in 32 bits plus microseconds; later or earlier
-// instants are kept at the nearest one it can hold.
+// Dates in libplist are whole seconds since 2001 in 32 bits plus microseconds (1933 to 2069). An
+// instant outside that has no form here: the write fails rather than store another date.
 plist_t newDate(NSTimeInterval interval) {
   double seconds = std::floor(interval);
-  double clamped = std::fmax(INT32_MIN, std::fmin(INT32_MAX, seconds));
-  auto micro =
-      clamped == seconds ? static_cast<int32_t>(std::lround((interval - seconds) * 1e6)) : 0;
+  if (!(seconds >= INT32_MIN && seconds <= INT32_MAX)) return nullptr;
+  auto micro = static_cast<int32_t>(std::lround((interval - seconds) * 1e6));
   if (micro >= 1000000) micro = 999999;
-  return plist_new_date(static_cast<int32_t>(clamped), micro);
+  return plist_new_date(static_cast<int32_t>(seconds), micro);
 }
 
 plist_t newNumber(NSNumber* number) {

@@ -149,8 +149,10 @@ TEST(PropertyList, GraphWithoutAPropertyListFormIsNotWritten) {
   auto foreign = NSArray::make({NSDictionary::make({{"null"_ns, NSNull::null()}}).get()});
   // A class object must not pass for an instance of itself.
   auto classValue = NSArray::make({NSNumber::classObject()});
+  // The list's dates reach from 1933 to 2069; a later one must not be stored as another date.
+  auto farDate = NSArray::make({NSDate::make(3.0e9).get()});
   for (id graph : {static_cast<id>(numberKey.get()), static_cast<id>(foreign.get()),
-                   static_cast<id>(classValue.get())}) {
+                   static_cast<id>(classValue.get()), static_cast<id>(farDate.get())}) {
     for (BOOL atomically : {NO, YES}) EXPECT_FALSE(write(graph, path, atomically));
   }
   EXPECT_TRUE(folder.entries().empty());
