@@ -71,4 +71,18 @@ static void BM_UnlockedUnorderedMap(benchmark::State& state) {
 }
 BENCHMARK(BM_UnlockedUnorderedMap)->Threads(1)->Threads(4);
 
+// For scale only: with so few entries the standard library compares keys one by one instead of
+// hashing, which no table of the host's classes is small enough for.
+static void BM_UnlockedUnorderedMapOfFour(benchmark::State& state) {
+  static const std::unordered_map<std::string, Class> map = [] {
+    std::unordered_map<std::string, Class> m;
+    for (const char* name : {"MailApp", "DeliveryQueue", "ComposeBackEnd", "MailboxUid"})
+      m.emplace(name, NSObject::classObject());
+    return m;
+  }();
+  const std::string name = "MailboxUid";
+  for (auto _ : state) benchmark::DoNotOptimize(map.find(name));
+}
+BENCHMARK(BM_UnlockedUnorderedMapOfFour);
+
 BENCHMARK_MAIN();
