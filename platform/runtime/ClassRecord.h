@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <thread>
 #include <vector>
@@ -76,7 +77,7 @@ struct ClassRecord : NSObject {
   bool isMeta = false;
   const Layout* layout = nullptr;
   std::vector<Method*> methods;  // own methods, guarded by the runtime's table lock
-  std::vector<Field> fields;     // own stored fields
+  std::deque<Field> fields;      // own stored fields; a deque, so found fields stay where they are
   std::atomic<MethodCache*> cache{nullptr};
   const void* definitionAddress = nullptr;  // code of the library that defined the class
 
