@@ -3,6 +3,7 @@
 #include <cctype>
 #include <vector>
 
+#include "platform/appkit/Answers.h"
 #include "platform/appkit/AppKitValues.h"
 
 namespace appkit {
@@ -37,7 +38,7 @@ std::vector<std::string> typesOfMethod(id receiver, SEL selector) {
   return typesOf(rt::typeEncodingOf(method));
 }
 
-bool answers(id value, SEL selector) { return value && rt::respondsTo(value->isa, selector); }
+using appkit::answers;
 
 // A scalar from an object that can give one (a number or a string); nil gives zero.
 template <class T>

@@ -5,6 +5,7 @@
 #include <unordered_map>
 #include <utility>
 
+#include "platform/appkit/Answers.h"
 #include "platform/appkit/BoxedSends.h"
 #include "platform/appkit/NSObject+NSKeyValueBinding.h"
 #include "platform/foundation/Autoreleased.h"
@@ -83,7 +84,7 @@ void endBindingsOf(id object) {
 
 const bool deallocHookAdded = (rt::addDeallocHook(&endBindingsOf), true);
 
-bool answers(id object, SEL selector) { return object && rt::respondsTo(object->isa, selector); }
+using appkit::answers;
 
 struct Accessor {
   SEL getter;

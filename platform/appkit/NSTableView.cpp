@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/appkit/Answers.h"
 #include "platform/appkit/AppKitValues.h"
 #include "platform/foundation/Autoreleased.h"
 
@@ -41,9 +42,7 @@ id NSTableView::tableColumnWithIdentifier(id identifier) const {
 
 namespace {
 
-bool answers(id object, SEL sel) {
-  return object && rt::respondsTo(object->isa, sel);
-}
+using appkit::answers;
 
 }  // namespace
 

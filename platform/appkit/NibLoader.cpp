@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "platform/appkit/Answers.h"
 #include "platform/appkit/AppKitValues.h"
 #include "platform/appkit/BoxedSends.h"
 #include "platform/appkit/NSView.h"
@@ -26,7 +27,7 @@ std::string adderName(std::string_view key) {
   return "add" + capitalized(singular) + ":";
 }
 
-bool answers(id object, SEL selector) { return object && rt::respondsTo(object->isa, selector); }
+using appkit::answers;
 
 const Property* frameOf(const ObjectDescription& description) {
   for (const Step& step : description.steps)

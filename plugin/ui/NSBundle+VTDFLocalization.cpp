@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/appkit/Answers.h"
 #include "platform/appkit/AppKitValues.h"
 #include "platform/appkit/NSNib.h"
 #include "platform/appkit/NSObject+NSKeyValueBinding.h"
@@ -19,9 +20,7 @@ rt::Ref<NSObject>& localizationBundleOverride() {
 // translation that happens to read the same is still told apart.
 NSString* notFoundSentinel() { return "I AM THE DEFAULT VALUE"_ns; }
 
-bool answers(id object, SEL selector) {
-  return object && rt::msg<BOOL>(object, "respondsToSelector:"_sel, selector);
-}
+using appkit::answers;
 
 bool isKind(id object, const char* className) {
   Class cls = rt::lookUpClass(className);
