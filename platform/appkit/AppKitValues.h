@@ -15,6 +15,13 @@ rt::Ref<NSObject> copied(id value);
 id numberWithInteger(NSInteger value);
 id numberWithDouble(double value);
 
+// The number a value gives through `sel` (integerValue, doubleValue, ...), or `fallback` for nil
+// or a value that has no such number.
+template <class R>
+R numberIn(id value, SEL sel, R fallback) {
+  return value && rt::respondsTo(value->isa, sel) ? rt::msg<R>(value, sel) : fallback;
+}
+
 // An autoreleased NSArray holding the objects in order.
 id arrayOf(const std::vector<id>& objects);
 

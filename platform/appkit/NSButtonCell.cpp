@@ -36,9 +36,7 @@ id NSButtonCell::objectValue() {
 }
 
 void NSButtonCell::setObjectValue(id value) {
-  bool numeric = value && rt::respondsTo(value->isa, "integerValue"_sel);
-  rt::msg<void>(this, "setState:"_sel,
-                numeric ? rt::msg<NSInteger>(value, "integerValue"_sel) : 0L);
+  rt::msg<void>(this, "setState:"_sel, appkit::numberIn(value, "integerValue"_sel, 0L));
 }
 
 void NSButtonCell::setButtonType(NSButtonType type) {

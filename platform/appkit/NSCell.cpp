@@ -55,9 +55,7 @@ namespace {
 
 template <class R>
 R numericValue(NSCell* cell, SEL sel) {
-  id value = rt::msg<id>(cell, "objectValue"_sel);
-  if (!value || !rt::respondsTo(value->isa, sel)) return R{};
-  return rt::msg<R>(value, sel);
+  return appkit::numberIn(rt::msg<id>(cell, "objectValue"_sel), sel, R{});
 }
 
 }  // namespace

@@ -161,8 +161,7 @@ id NSPopUpButtonCell::objectValue() {
 }
 
 void NSPopUpButtonCell::setObjectValue(id value) {
-  bool numeric = value && rt::respondsTo(value->isa, "integerValue"_sel);
-  selectItemAtIndex(numeric ? rt::msg<NSInteger>(value, "integerValue"_sel) : -1);
+  selectItemAtIndex(appkit::numberIn(value, "integerValue"_sel, NSInteger{-1}));
 }
 
 void NSPopUpButtonCell::copyStateFrom(const NSCell& other) {

@@ -113,8 +113,7 @@ id NSSegmentedCell::objectValue() {
 }
 
 void NSSegmentedCell::setObjectValue(id value) {
-  bool numeric = value && rt::respondsTo(value->isa, "integerValue"_sel);
-  NSInteger segment = numeric ? rt::msg<NSInteger>(value, "integerValue"_sel) : -1;
+  NSInteger segment = appkit::numberIn(value, "integerValue"_sel, NSInteger{-1});
   setSelectedSegment(segment < segmentCount() ? segment : -1);
 }
 

@@ -9,8 +9,7 @@ id NSStepperCell::initTextCell(id) {
 }
 
 void NSStepperCell::setObjectValue(id value) {
-  bool numeric = value && rt::respondsTo(value->isa, "doubleValue"_sel);
-  double number = numeric ? rt::msg<double>(value, "doubleValue"_sel) : minValue_;
+  double number = appkit::numberIn(value, "doubleValue"_sel, minValue_);
   rt::msgSuper<void>(this, NSStepperCell::classObject(), "setObjectValue:"_sel,
                      appkit::numberWithDouble(number));
 }
