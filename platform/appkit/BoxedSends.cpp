@@ -1,10 +1,11 @@
 #include "platform/appkit/BoxedSends.h"
 
 #include <cctype>
+#include <optional>
 #include <vector>
 
-#include "platform/appkit/Answers.h"
 #include "platform/appkit/AppKitValues.h"
+#include "platform/foundation/NSObject+KeyValueCoding.h"
 
 namespace appkit {
 namespace {
@@ -38,36 +39,6 @@ std::vector<std::string> typesOfMethod(id receiver, SEL selector) {
   return typesOf(rt::typeEncodingOf(method));
 }
 
-using appkit::answers;
-
-// A scalar from an object that can give one (a number or a string); nil gives zero.
-template <class T>
-bool unboxed(id value, T& out) {
-  if (!value) {
-    out = T{};
-    return true;
-  }
-  if constexpr (std::is_same_v<T, BOOL>) {
-    if (!answers(value, "boolValue"_sel)) return false;
-    out = rt::msg<BOOL>(value, "boolValue"_sel);
-  } else if constexpr (std::is_floating_point_v<T>) {
-    if (!answers(value, "doubleValue"_sel)) return false;
-    out = static_cast<T>(rt::msg<double>(value, "doubleValue"_sel));
-  } else {
-    if (!answers(value, "integerValue"_sel)) return false;
-    out = static_cast<T>(rt::msg<NSInteger>(value, "integerValue"_sel));
-  }
-  return true;
-}
-
-template <class T>
-bool sendScalar(id receiver, SEL setter, id value) {
-  T scalar;
-  if (!unboxed(value, scalar)) return false;
-  rt::msg<void>(receiver, setter, scalar);
-  return true;
-}
-
 }  // namespace
 
 std::string setterName(std::string_view key) {
@@ -84,38 +55,15 @@ std::string argumentEncoding(id receiver, SEL selector) {
 }
 
 bool sendBoxedSetter(id receiver, SEL setter, id value) {
-  std::string type = argumentEncoding(receiver, setter);
-  if (type == "@") {
-    rt::msg<void>(receiver, setter, value);
-    return true;
-  }
-  if (type == "q") return sendScalar<long>(receiver, setter, value);
-  if (type == "Q") return sendScalar<unsigned long>(receiver, setter, value);
-  if (type == "i") return sendScalar<int>(receiver, setter, value);
-  if (type == "I") return sendScalar<unsigned int>(receiver, setter, value);
-  if (type == "s") return sendScalar<short>(receiver, setter, value);
-  if (type == "S") return sendScalar<unsigned short>(receiver, setter, value);
-  if (type == "C") return sendScalar<unsigned char>(receiver, setter, value);
-  if (type == "c") return sendScalar<signed char>(receiver, setter, value);
-  if (type == "B") return sendScalar<BOOL>(receiver, setter, value);
-  if (type == "d") return sendScalar<double>(receiver, setter, value);
-  if (type == "f") return sendScalar<float>(receiver, setter, value);
-  return false;
+  // Nibs and bindings say "no value" with nil: a scalar argument then gets zero.
+  if (!value && argumentEncoding(receiver, setter) != "@") value = numberWithInteger(0);
+  return kvc::sendSetter(receiver, setter, value);
 }
 
 bool sendBoxedGetter(id receiver, SEL getter, rt::Ref<NSObject>& out) {
-  std::vector<std::string> types = typesOfMethod(receiver, getter);
-  if (types.size() != 3) return false;
-  const std::string& type = types[0];
-  if (type == "@") out = rt::msg<id>(receiver, getter);
-  else if (type == "q") out = numberWithInteger(rt::msg<long>(receiver, getter));
-  else if (type == "Q") out = numberWithInteger(static_cast<NSInteger>(rt::msg<unsigned long>(receiver, getter)));
-  else if (type == "i") out = numberWithInteger(rt::msg<int>(receiver, getter));
-  else if (type == "I") out = numberWithInteger(rt::msg<unsigned int>(receiver, getter));
-  else if (type == "B") out = numberWithBool(rt::msg<BOOL>(receiver, getter));
-  else if (type == "d") out = numberWithDouble(rt::msg<double>(receiver, getter));
-  else if (type == "f") out = numberWithDouble(rt::msg<float>(receiver, getter));
-  else return false;
+  std::optional<id> value = kvc::sendGetter(receiver, getter);
+  if (!value) return false;
+  out = *value;
   return true;
 }
 

@@ -121,6 +121,16 @@ std::string_view setterArgument(std::string_view signature) {
   return signature.starts_with(prefix) ? signature.substr(prefix.size()) : std::string_view();
 }
 
+const ValueKind* getterKind(Class cls, SEL getter) {
+  rt::Method* method = rt::instanceMethod(cls, getter);
+  return method ? kindWithEncoding(getterResult(rt::typeEncodingOf(method))) : nullptr;
+}
+
+const ValueKind* setterKind(Class cls, SEL setter) {
+  rt::Method* method = rt::instanceMethod(cls, setter);
+  return method ? kindWithEncoding(setterArgument(rt::typeEncodingOf(method))) : nullptr;
+}
+
 std::string capitalized(std::string key) {
   if (!key.empty() && key[0] >= 'a' && key[0] <= 'z') key[0] = static_cast<char>(key[0] - 'a' + 'A');
   return key;
@@ -178,13 +188,8 @@ id valueForKey(id object, NSString* key) {
   if (!object) return nullptr;
   std::string name = toUTF8(key);
   Class cls = object->isa;
-  for (const std::string& getter : {name, "is" + capitalized(name)}) {
-    SEL sel = rt::selRegisterName(getter);
-    if (rt::Method* method = rt::instanceMethod(cls, sel)) {
-      std::string_view encoding = getterResult(rt::typeEncodingOf(method));
-      if (const ValueKind* kind = kindWithEncoding(encoding)) return kind->get(object, sel);
-    }
-  }
+  for (const std::string& getter : {name, "is" + capitalized(name)})
+    if (std::optional<id> value = sendGetter(object, rt::selRegisterName(getter))) return *value;
   if (const rt::Field* field = storedField(cls, name)) {
     if (const ValueKind* kind = kindWithEncoding(getterResult(field->type->text)))
       return kind->read(*field, object);
@@ -198,10 +203,8 @@ void setValueForKey(id object, id value, NSString* key) {
   std::string name = toUTF8(key);
   Class cls = object->isa;
   SEL setter = rt::selRegisterName("set" + capitalized(name) + ":");
-  const ValueKind* kind = nullptr;
+  const ValueKind* kind = setterKind(cls, setter);
   const rt::Field* field = nullptr;
-  if (rt::Method* method = rt::instanceMethod(cls, setter))
-    kind = kindWithEncoding(setterArgument(rt::typeEncodingOf(method)));
   if (!kind && (field = storedField(cls, name)))
     kind = kindWithEncoding(getterResult(field->type->text));
   if (!kind) {
@@ -234,6 +237,17 @@ void setValueForKeyPath(id object, id value, NSString* keyPath) {
                           NSString::make(path.substr(0, lastDot)).get());
   rt::msg<void>(target, "setValue:forKey:"_sel, value,
                 NSString::make(path.substr(lastDot + 1)).get());
+}
+
+std::optional<id> sendGetter(id object, SEL getter) {
+  const ValueKind* kind = object ? getterKind(object->isa, getter) : nullptr;
+  if (!kind) return std::nullopt;
+  return kind->get(object, getter);
+}
+
+bool sendSetter(id object, SEL setter, id value) {
+  const ValueKind* kind = object ? setterKind(object->isa, setter) : nullptr;
+  return kind && kind->set(object, setter, value);
 }
 
 }  // namespace kvc

@@ -10,6 +10,8 @@
 // valueForKey: with objectForKey:.
 #pragma once
 
+#include <optional>
+
 #include "platform/runtime/Objc.h"
 
 struct NSString;
@@ -21,5 +23,12 @@ id valueForKey(id object, NSString* key);
 void setValueForKey(id object, id value, NSString* key);
 id valueForKeyPath(id object, NSString* keyPath);
 void setValueForKeyPath(id object, id value, NSString* keyPath);
+
+// Getters and setters whose value type is known only from their recorded signature, as nibs and
+// bindings reach them: a scalar result comes boxed, a boxed value is unboxed for a scalar
+// argument. Nothing (or false, with nothing sent) when the receiver has no such method or its
+// type has no object form, or the value cannot take it.
+std::optional<id> sendGetter(id object, SEL getter);
+bool sendSetter(id object, SEL setter, id value);
 
 }  // namespace kvc
