@@ -13,6 +13,10 @@ rt::Ref<NSObject> copied(id value) {
   return rt::Ref<NSObject>(value);
 }
 
+id numberWithBool(BOOL value) {
+  return autoreleased(NSNumber::make(value));
+}
+
 id numberWithInteger(NSInteger value) {
   return autoreleased(NSNumber::make(value));
 }

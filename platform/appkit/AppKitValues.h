@@ -12,6 +12,7 @@ namespace appkit {
 rt::Ref<NSObject> copied(id value);
 
 // Autoreleased NSNumbers, as objectValue holds them.
+id numberWithBool(BOOL value);
 id numberWithInteger(NSInteger value);
 id numberWithDouble(double value);
 

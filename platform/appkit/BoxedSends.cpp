@@ -5,7 +5,10 @@
 #include <vector>
 
 #include "platform/appkit/AppKitValues.h"
+#include "platform/foundation/NSNull.h"
+#include "platform/foundation/NSNumber.h"
 #include "platform/foundation/NSObject+KeyValueCoding.h"
+#include "platform/foundation/NSString.h"
 
 namespace appkit {
 namespace {
@@ -67,24 +70,8 @@ bool sendBoxedGetter(id receiver, SEL getter, rt::Ref<NSObject>& out) {
   return true;
 }
 
-id numberWithBool(BOOL value) {
-  static const Class numberClass = rt::lookUpClass("NSNumber");
-  return rt::msg<id>(numberClass, "numberWithBool:"_sel, value);
-}
-
-bool isNumber(id value) {
-  static const Class numberClass = rt::lookUpClass("NSNumber");
-  return value && numberClass && rt::isKindOf(value->isa, numberClass);
-}
-
-bool isString(id value) {
-  static const Class stringClass = rt::lookUpClass("NSString");
-  return value && stringClass && rt::isKindOf(value->isa, stringClass);
-}
-
-bool isNull(id value) {
-  static const Class nullClass = rt::lookUpClass("NSNull");
-  return !value || (nullClass && rt::isKindOf(value->isa, nullClass));
-}
+bool isNumber(id value) { return value && rt::isKindOf(value->isa, NSNumber::classObject()); }
+bool isString(id value) { return value && rt::isKindOf(value->isa, NSString::classObject()); }
+bool isNull(id value) { return !value || rt::isKindOf(value->isa, NSNull::classObject()); }
 
 }  // namespace appkit

@@ -26,7 +26,6 @@ bool sendBoxedSetter(id receiver, SEL setter, id value);
 // result type has no object form.
 bool sendBoxedGetter(id receiver, SEL getter, rt::Ref<NSObject>& out);
 
-id numberWithBool(BOOL value);
 bool isNumber(id value);
 bool isString(id value);
 bool isNull(id value);  // nil or NSNull
