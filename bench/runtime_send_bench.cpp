@@ -34,24 +34,34 @@ __attribute__((noinline)) VirtualBase* opaque(VirtualBase* p) {
   return p;
 }
 
-Accumulator* sharedAccumulator() {
-  static Accumulator* object =
-      rt::msg<Accumulator*>(rt::msg<id>(Accumulator::classObject(), "alloc"_sel), "init"_sel);
-  return object;
-}
-
 }  // namespace
 
-DEFERRO_IMPLEMENT(Accumulator, NSObject) { c.method<&Accumulator::add>("add:"); }
+namespace sel {
+inline constexpr rt::Selector<"add:", NSInteger(NSInteger)> add;
+}
 
+DEFERRO_IMPLEMENT(Accumulator, NSObject) { c.method<&Accumulator::add>(sel::add); }
+
+// One accumulator per thread, so threads share only the class and its cache. The receiver sits in
+// a local, as the virtual call's does.
 static void BM_CachedMessageSend(benchmark::State& state) {
-  // One accumulator per thread, so threads share only the class and its cache.
-  static thread_local auto* object =
-      rt::msg<Accumulator*>(rt::msg<id>(Accumulator::classObject(), "alloc"_sel), "init"_sel);
-  sharedAccumulator();
-  for (auto _ : state) benchmark::DoNotOptimize(rt::msg<NSInteger>(object, "add:"_sel, NSInteger{1}));
+  rt::Ref<Accumulator> object = rt::make<Accumulator>();
+  sel::add(object, 1);
+  id receiver = object.get();
+  benchmark::DoNotOptimize(receiver);
+  for (auto _ : state) benchmark::DoNotOptimize(sel::add(receiver, 1));
 }
 BENCHMARK(BM_CachedMessageSend)->Threads(1)->Threads(4);
+
+// The untyped send of a selector made at run time, for comparison.
+static void BM_CachedUntypedSend(benchmark::State& state) {
+  rt::Ref<Accumulator> object = rt::make<Accumulator>();
+  id receiver = object.get();
+  SEL add = rt::selRegisterName("add:");
+  benchmark::DoNotOptimize(receiver);
+  for (auto _ : state) benchmark::DoNotOptimize(rt::msg<NSInteger>(receiver, add, NSInteger{1}));
+}
+BENCHMARK(BM_CachedUntypedSend);
 
 static void BM_VirtualCall(benchmark::State& state) {
   VirtualAccumulator concrete;

@@ -67,24 +67,24 @@ const Layout* layoutOfSelf() {
     return layoutFor<std::remove_pointer_t<S>>();
 }
 
-template <auto F, class C, class R, class... A>
+template <auto F, bool HookDonor, class C, class R, class... A>
 const Imp* makeImp(R (C::*)(A...)) {
   static const Imp imp{reinterpret_cast<void (*)()>(&MemberThunk<F, C, R, A...>::call),
-                       signatureOf<norm_t<R>, norm_t<A>...>(), layoutFor<C>()};
+                       signatureOf<norm_t<R>, norm_t<A>...>(), layoutFor<C>(), HookDonor};
   return &imp;
 }
 
-template <auto F, class C, class R, class... A>
+template <auto F, bool HookDonor, class C, class R, class... A>
 const Imp* makeImp(R (C::*)(A...) const) {
   static const Imp imp{reinterpret_cast<void (*)()>(&MemberThunk<F, C, R, A...>::call),
-                       signatureOf<norm_t<R>, norm_t<A>...>(), layoutFor<C>()};
+                       signatureOf<norm_t<R>, norm_t<A>...>(), layoutFor<C>(), HookDonor};
   return &imp;
 }
 
-template <auto F, class S, class R, class... A>
+template <auto F, bool HookDonor, class S, class R, class... A>
 const Imp* makeImp(R (*)(S, SEL, A...)) {
   static const Imp imp{reinterpret_cast<void (*)()>(&FreeThunk<F, S, R, A...>::call),
-                       signatureOf<norm_t<R>, norm_t<A>...>(), layoutOfSelf<S>()};
+                       signatureOf<norm_t<R>, norm_t<A>...>(), layoutOfSelf<S>(), HookDonor};
   return &imp;
 }
 
@@ -104,11 +104,71 @@ Field makeField(std::string_view name, V C::*) {
 // The implementation record of a method function, for adding it to a class at run time.
 template <auto F>
 const Imp* implementation() {
-  return detail::makeImp<F>(F);
+  return detail::makeImp<F, false>(F);
 }
 
+// The same function as the code of a hook, registered under its donor selector.
+template <auto F>
+const Imp* hookImplementation() {
+  return detail::makeImp<F, true>(F);
+}
+
+// Registration through declarations, shared by class definitions and categories. `Builder`
+// provides `target(bool classSide)`.
+template <class Builder>
+class MethodRegistrar {
+ public:
+  template <auto F, SelectorLiteral Name, class Signature>
+  Builder& method(Selector<Name, Signature>) {
+    static_assert(implementsSignature<F, Signature>,
+                  "the function's signature differs from the selector's declaration");
+    return add(false, Selector<Name, Signature>::sel(), implementation<F>());
+  }
+
+  template <auto F, SelectorLiteral Name, class Signature>
+  Builder& classMethod(Selector<Name, Signature>) {
+    static_assert(implementsSignature<F, Signature>,
+                  "the function's signature differs from the selector's declaration");
+    return add(true, Selector<Name, Signature>::sel(), implementation<F>());
+  }
+
+  // The code of a hook, under the hook's donor selector (an instance method of the host class).
+  template <auto F, SelectorLiteral Host, SelectorLiteral Donor, class Signature>
+  Builder& hook(Hook<Host, Donor, Signature> h) {
+    static_assert(implementsSignature<F, Signature>,
+                  "the function's signature differs from the hook's declaration");
+    return add(false, h.donor.sel(), hookImplementation<F>());
+  }
+
+  // The code of a hook of a class method.
+  template <auto F, SelectorLiteral Host, SelectorLiteral Donor, class Signature>
+  Builder& classHook(Hook<Host, Donor, Signature> h) {
+    static_assert(implementsSignature<F, Signature>,
+                  "the function's signature differs from the hook's declaration");
+    return add(true, h.donor.sel(), hookImplementation<F>());
+  }
+
+  // A selector whose name is made at run time.
+  template <auto F>
+  Builder& method(std::string_view name) {
+    return add(false, selRegisterName(name), implementation<F>());
+  }
+
+  template <auto F>
+  Builder& classMethod(std::string_view name) {
+    return add(true, selRegisterName(name), implementation<F>());
+  }
+
+ private:
+  Builder& add(bool classSide, SEL sel, const Imp* imp) {
+    auto& self = static_cast<Builder&>(*this);
+    if (Class cls = self.cls()) addMethod(classSide ? cls->meta : cls, sel, imp);
+    return self;
+  }
+};
+
 template <class T>
-class ClassBuilder {
+class ClassBuilder : public MethodRegistrar<ClassBuilder<T>> {
  public:
   // `definedBy` is any function of the library that defines the class (see imagePathOf).
   ClassBuilder(std::string_view name, Class base, const void* definedBy = nullptr)
@@ -123,18 +183,6 @@ class ClassBuilder {
       define(builder);
     }
     return builder.cls_;
-  }
-
-  template <auto F>
-  ClassBuilder& method(std::string_view name) {
-    if (cls_) addMethod(cls_, selRegisterName(name), implementation<F>());
-    return *this;
-  }
-
-  template <auto F>
-  ClassBuilder& classMethod(std::string_view name) {
-    if (cls_) addMethod(cls_->meta, selRegisterName(name), implementation<F>());
-    return *this;
   }
 
   template <auto M>
@@ -180,21 +228,10 @@ namespace rt {
 
 // Adds methods to a class that exists already (a category): what it defines itself stays, as
 // with addMethod.
-class CategoryBuilder {
+class CategoryBuilder : public MethodRegistrar<CategoryBuilder> {
  public:
   explicit CategoryBuilder(Class cls) : cls_(cls) {}
-
-  template <auto F>
-  CategoryBuilder& method(std::string_view name) {
-    if (cls_) addMethod(cls_, selRegisterName(name), implementation<F>());
-    return *this;
-  }
-
-  template <auto F>
-  CategoryBuilder& classMethod(std::string_view name) {
-    if (cls_) addMethod(cls_->meta, selRegisterName(name), implementation<F>());
-    return *this;
-  }
+  Class cls() const { return cls_; }
 
  private:
   Class cls_;

@@ -9,8 +9,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/runtime/Selector.h"
-#include "platform/runtime/TypeEncoding.h"
+#include "platform/runtime/SendKey.h"
 #include "platform/runtime/Types.h"
 
 namespace rt {
@@ -27,11 +26,13 @@ struct Layout {
 bool layoutIncludes(const Layout* outer, const Layout* inner);
 
 // An implementation: the function, its signature, and the layout its code assumes of self.
-// Immutable once made, so an exchange can swap pointers to them.
+// Immutable once made, so an exchange can swap pointers to them. `hookDonor` marks the code of a
+// hook registered under its donor selector: finding it there means the exchange did not happen.
 struct Imp {
   void (*fn)();
   const Signature* signature;
   const Layout* layout;
+  bool hookDonor = false;
 };
 
 struct Method {
@@ -49,22 +50,34 @@ struct Field {
   void (*set)(id self, const void* in);
 };
 
-struct CacheEntry {
-  std::atomic<SEL> sel{nullptr};
-  std::atomic<Method*> method{nullptr};
+// What a send needs, side by side: a hit compares one key (selector and signature together) and
+// calls. The function is copied in when the entry is filled, so any change to a cached method
+// flushes the caches that hold it. `key` is stored last with release and read first with acquire;
+// `fn` never changes once it is set.
+struct alignas(16) CacheEntry {
+  std::atomic<const SendKey*> key{nullptr};
+  void (*fn)() = nullptr;
 };
 
-// Open addressing, filled in place under the runtime's lock and read without one. A flush
-// publishes a fresh table; retired tables are kept, since a reader may still be inside one.
-struct MethodCache {
-  std::uint32_t mask;
-  std::uint32_t used;
-  CacheEntry* entries;
-};
+// A class's send cache is a table of a fixed size, so that a send finds its key's first slot at
+// an offset worked out once per key (SendKey::probeOffset), with no mask to read: the receiver's
+// class, the table, the slot, then the call. Tables are filled in place under the runtime's lock
+// and read without one; a flush gives the class the shared empty table, and retired tables are
+// kept, since a reader may still be inside one.
+namespace sendcache {
+inline constexpr std::size_t capacity = 256;
+inline constexpr std::size_t limit = capacity * 3 / 4;  // keys beyond it are sent uncached
 
-inline std::size_t selectorHash(SEL sel) {
-  return static_cast<std::size_t>(reinterpret_cast<std::uintptr_t>(sel) >> 4) * 0x9E3779B1u;
+inline std::size_t hash(const SendKey* key) {
+  return static_cast<std::size_t>(reinterpret_cast<std::uintptr_t>(key) >> 4) * 0x9E3779B1u;
 }
+inline std::size_t probeOffset(const SendKey* key) {
+  return (hash(key) % capacity) * sizeof(CacheEntry);
+}
+inline const CacheEntry& slotAt(const CacheEntry* table, std::size_t offset) {
+  return *reinterpret_cast<const CacheEntry*>(reinterpret_cast<const char*>(table) + offset);
+}
+}  // namespace sendcache
 
 struct ClassRecord : NSObject {
   using self_layout = ClassRecord;
@@ -78,7 +91,7 @@ struct ClassRecord : NSObject {
   const Layout* layout = nullptr;
   std::vector<Method*> methods;  // own methods, guarded by the runtime's table lock
   std::deque<Field> fields;      // own stored fields; a deque, so found fields stay where they are
-  std::atomic<MethodCache*> cache{nullptr};
+  std::atomic<const CacheEntry*> cache{nullptr};  // see sendcache
   const void* definitionAddress = nullptr;  // code of the library that defined the class
 
   enum InitState : int { NotInitialized, Initializing, Initialized };

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/runtime/ClassBuilder.h"
+#include "platform/runtime/NSObject.h"
 
 namespace {
 
@@ -38,7 +39,7 @@ id retain(id self, SEL) {
 
 void release(id self, SEL) {
   if (self->retainCount.fetch_sub(1, std::memory_order_acq_rel) == 1)
-    rt::msg<void>(self, "dealloc"_sel);
+    sel::dealloc(self);
 }
 
 id autorelease(id self, SEL) { return rt::autoreleaseObject(self); }
@@ -58,10 +59,11 @@ BOOL isEqual(id self, SEL, id other) { return self == other; }
 NSUInteger hash(id self, SEL) { return reinterpret_cast<NSUInteger>(self); }
 
 id alloc(Class self, SEL) { return rt::createInstance(self); }
-id new_(Class self, SEL) { return rt::msg<id>(rt::msg<id>(self, "alloc"_sel), "init"_sel); }
+id new_(Class self, SEL) { return sel::init(sel::alloc(self)); }
 id classRetain(Class self, SEL) { return self; }
 void classRelease(Class, SEL) {}
 Class classClass(Class self, SEL) { return self; }
+id classSelf(Class self, SEL) { return self; }
 Class classSuperclass(Class self, SEL) { return rt::superclassOf(self); }
 void classInitialize(Class, SEL) {}
 BOOL classRespondsToSelector(Class self, SEL, SEL sel) { return rt::respondsTo(self->isa, sel); }
@@ -76,35 +78,35 @@ NSUInteger classHash(Class self, SEL) { return reinterpret_cast<NSUInteger>(self
 Class NSObject::classObject() {
   static const Class cls = rt::ClassBuilder<NSObject>::realize(
       "NSObject", nullptr, [](rt::ClassBuilder<NSObject>& c) {
-        c.method<&root::init>("init")
-            .method<&root::self_>("self")
-            .method<&root::retain>("retain")
-            .method<&root::release>("release")
-            .method<&root::autorelease>("autorelease")
-            .method<&root::retainCount>("retainCount")
-            .method<&root::dealloc>("dealloc")
-            .method<&root::instanceClass>("class")
-            .method<&root::instanceSuperclass>("superclass")
-            .method<&root::isKindOfClass>("isKindOfClass:")
-            .method<&root::isMemberOfClass>("isMemberOfClass:")
-            .method<&root::respondsToSelector>("respondsToSelector:")
-            .method<&root::isEqual>("isEqual:")
-            .method<&root::hash>("hash");
-        c.classMethod<&root::alloc>("alloc")
-            .classMethod<&root::new_>("new")
-            .classMethod<&root::classRetain>("retain")
-            .classMethod<&root::classRelease>("release")
-            .classMethod<&root::classRetain>("autorelease")
-            .classMethod<&root::classClass>("class")
-            .classMethod<&root::classClass>("self")
-            .classMethod<&root::classSuperclass>("superclass")
-            .classMethod<&root::classInitialize>("initialize")
-            .classMethod<&root::classRespondsToSelector>("respondsToSelector:")
-            .classMethod<&root::instancesRespondToSelector>("instancesRespondToSelector:")
-            .classMethod<&root::isSubclassOfClass>("isSubclassOfClass:")
-            .classMethod<&root::classIsKindOfClass>("isKindOfClass:")
-            .classMethod<&root::classIsEqual>("isEqual:")
-            .classMethod<&root::classHash>("hash");
+        c.method<&root::init>(sel::init)
+            .method<&root::self_>(sel::self)
+            .method<&root::retain>(sel::retain)
+            .method<&root::release>(sel::release)
+            .method<&root::autorelease>(sel::autorelease)
+            .method<&root::retainCount>(sel::retainCount)
+            .method<&root::dealloc>(sel::dealloc)
+            .method<&root::instanceClass>(sel::class_)
+            .method<&root::instanceSuperclass>(sel::superclass)
+            .method<&root::isKindOfClass>(sel::isKindOfClass)
+            .method<&root::isMemberOfClass>(sel::isMemberOfClass)
+            .method<&root::respondsToSelector>(sel::respondsToSelector)
+            .method<&root::isEqual>(sel::isEqual)
+            .method<&root::hash>(sel::hash);
+        c.classMethod<&root::alloc>(sel::alloc)
+            .classMethod<&root::new_>(sel::new_)
+            .classMethod<&root::classRetain>(sel::retain)
+            .classMethod<&root::classRelease>(sel::release)
+            .classMethod<&root::classRetain>(sel::autorelease)
+            .classMethod<&root::classClass>(sel::class_)
+            .classMethod<&root::classSelf>(sel::self)
+            .classMethod<&root::classSuperclass>(sel::superclass)
+            .classMethod<&root::classInitialize>(sel::initialize)
+            .classMethod<&root::classRespondsToSelector>(sel::respondsToSelector)
+            .classMethod<&root::instancesRespondToSelector>(sel::instancesRespondToSelector)
+            .classMethod<&root::isSubclassOfClass>(sel::isSubclassOfClass)
+            .classMethod<&root::classIsKindOfClass>(sel::isKindOfClass)
+            .classMethod<&root::classIsEqual>(sel::isEqual)
+            .classMethod<&root::classHash>(sel::hash);
       });
   return cls;
 }
@@ -113,8 +115,8 @@ static const rt::StaticClassRegistration rootRegistration("NSObject", &NSObject:
 
 namespace rt {
 
-id retainObject(id object) { return msg<id>(object, "retain"_sel); }
-void releaseObject(id object) { msg<void>(object, "release"_sel); }
+id retainObject(id object) { return sel::retain(object); }
+void releaseObject(id object) { sel::release(object); }
 
 namespace {
 

@@ -3,6 +3,7 @@
 
 #include "platform/runtime/ClassBuilder.h"
 #include "platform/runtime/Messaging.h"
+#include "platform/runtime/NSObject.h"
 #include "platform/runtime/Ref.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/runtime/Selector.h"

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <type_traits>
 #include <utility>
 
 #include "platform/runtime/Types.h"
@@ -20,8 +21,13 @@ class Ref {
   Ref(T* object) : ptr_(object) { retainObject(ptr_); }
   Ref(const Ref& other) : ptr_(other.ptr_) { retainObject(ptr_); }
   Ref(Ref&& other) noexcept : ptr_(std::exchange(other.ptr_, nullptr)) {}
+  // Only towards a base: a downcast goes through rt::cast or rt::dynamicCast, which check.
   template <class U>
+    requires std::is_convertible_v<U*, T*>
   Ref(const Ref<U>& other) : Ref(static_cast<T*>(other.get())) {}
+  template <class U>
+    requires std::is_convertible_v<U*, T*>
+  Ref(Ref<U>&& other) noexcept : ptr_(other.leak()) {}
   ~Ref() { releaseObject(ptr_); }
 
   Ref& operator=(Ref other) noexcept {

@@ -22,7 +22,7 @@ struct Registry {
   std::shared_mutex tables;
   std::unordered_map<std::string, Class> classes;
   std::vector<Class> order;
-  std::vector<MethodCache*> retiredCaches;
+  std::vector<const CacheEntry*> retiredCaches;
   std::atomic<std::size_t> slowLookups{0};
   std::atomic<std::size_t> classLookups{0};
 
@@ -39,57 +39,52 @@ Registry& registry() {
   return *r;
 }
 
-CacheEntry emptyEntry;
-MethodCache emptyCache{0, 0, &emptyEntry};
+// The table of every class that has not cached anything yet.
+const CacheEntry emptyTable[sendcache::capacity];
 
-MethodCache* newCache(std::uint32_t capacity) {
-  return new MethodCache{capacity - 1, 0, new CacheEntry[capacity]};
-}
-
-void insertEntry(MethodCache* cache, SEL sel, Method* method) {
-  std::size_t i = selectorHash(sel) & cache->mask;
-  while (cache->entries[i].sel.load(std::memory_order_relaxed)) i = (i + 1) & cache->mask;
-  cache->entries[i].method.store(method, std::memory_order_relaxed);
-  cache->entries[i].sel.store(sel, std::memory_order_release);
-  ++cache->used;
-}
-
-// Called with the table lock held exclusively or shared; fills are serialized by cacheMutex.
+// Fills and flushes are serialized by cacheMutex; the caller holds the table lock, shared for a
+// fill and exclusive for a flush, so no method changes while an entry is made from it.
 std::mutex cacheMutex;
+std::unordered_map<const CacheEntry*, std::size_t> cacheUse;  // keys held per live table
 
-void fillCache(Class cls, SEL sel, Method* method) {
-  auto& r = registry();
-  std::lock_guard lock(cacheMutex);
-  MethodCache* cache = cls->cache.load(std::memory_order_relaxed);
-  for (std::size_t i = selectorHash(sel) & cache->mask;; i = (i + 1) & cache->mask) {
-    SEL found = cache->entries[i].sel.load(std::memory_order_relaxed);
-    if (found == sel) return;
-    if (!found) break;
+// The key's slot in the table, or the free slot where it would go; null when the table is full.
+const CacheEntry* probe(const CacheEntry* table, const SendKey* key) {
+  std::size_t first = key->probeOffset / sizeof(CacheEntry);
+  for (std::size_t n = 0; n < sendcache::capacity; ++n) {
+    const CacheEntry& entry = table[(first + n) % sendcache::capacity];
+    const SendKey* found = entry.key.load(std::memory_order_acquire);
+    if (found == key || !found) return &entry;
   }
-  std::uint32_t capacity = cache->mask + 1;
-  if (cache == &emptyCache || (cache->used + 1) * 4 > capacity * 3) {
-    MethodCache* grown = newCache(cache == &emptyCache ? 8 : capacity * 2);
-    for (std::uint32_t i = 0; i < capacity; ++i) {
-      SEL s = cache->entries[i].sel.load(std::memory_order_relaxed);
-      if (s) insertEntry(grown, s, cache->entries[i].method.load(std::memory_order_relaxed));
-    }
-    insertEntry(grown, sel, method);
-    cls->cache.store(grown, std::memory_order_release);
-    if (cache != &emptyCache) r.retiredCaches.push_back(cache);
-    return;
-  }
-  insertEntry(cache, sel, method);
+  return nullptr;
 }
 
-// Called with the table lock held exclusively: a new method or base can shadow what any class
-// has cached, so every cache starts over.
-void flushAllCaches() {
+void fillCache(Class cls, const SendKey* key, const Imp* imp) {
+  std::lock_guard lock(cacheMutex);
+  const CacheEntry* table = cls->cache.load(std::memory_order_relaxed);
+  if (table == emptyTable) {
+    table = new CacheEntry[sendcache::capacity];
+    cls->cache.store(table, std::memory_order_release);
+  }
+  std::size_t& used = cacheUse[table];
+  auto* slot = const_cast<CacheEntry*>(probe(table, key));
+  if (!slot || slot->key.load(std::memory_order_relaxed) || used >= sendcache::limit) return;
+  slot->fn = imp->fn;
+  slot->key.store(key, std::memory_order_release);
+  ++used;
+}
+
+// Called with the table lock held exclusively, after `changed` got a method, lost one to an
+// exchange or got a new base: what it and the classes derived from it cached may be stale.
+void flushCaches(Class changed) {
   auto& r = registry();
   std::lock_guard lock(cacheMutex);
   for (Class cls : r.order) {
-    for (Class side : {cls, cls->meta}) {
-      MethodCache* old = side->cache.exchange(&emptyCache, std::memory_order_acq_rel);
-      if (old != &emptyCache) r.retiredCaches.push_back(old);
+    Class side = changed->isMeta ? cls->meta : cls;
+    if (!isKindOf(side, changed)) continue;
+    const CacheEntry* old = side->cache.exchange(emptyTable, std::memory_order_acq_rel);
+    if (old != emptyTable) {
+      cacheUse.erase(old);
+      r.retiredCaches.push_back(old);
     }
   }
 }
@@ -118,13 +113,12 @@ std::string describeSend(id self, SEL sel) {
 
 void initializeClass(Class cls);
 
-const Imp* resolve(id self, Method* method, SEL sel, const Signature* expected) {
-  if (!method) {
+const Imp* resolve(id self, const Imp* imp, SEL sel, const Signature* expected) {
+  if (!imp) {
     reportFault(describeSend(self, sel) + ": unrecognized selector sent to " +
                 (self->isa->isMeta ? "class" : "instance"));
     return nullptr;
   }
-  const Imp* imp = method->imp.load(std::memory_order_acquire);
   if (imp->signature != expected) {
     reportFault(describeSend(self, sel) + ": sent as " + expected->text +
                 " but implemented as " + imp->signature->text);
@@ -196,7 +190,7 @@ Class registerClass(std::string_view name, Class base, const Layout* layout) {
   cls->layout = layout;
   cls->meta = meta;
   cls->superclass.store(base);
-  cls->cache.store(&emptyCache);
+  cls->cache.store(emptyTable);
   meta->name = cls->name;
   meta->isMeta = true;
   meta->instanceSide = cls;
@@ -205,7 +199,7 @@ Class registerClass(std::string_view name, Class base, const Layout* layout) {
   // The class side of a root has no base: a class method that exists only as an instance
   // method of the root does not count as a class method.
   meta->superclass.store(base ? base->meta : nullptr);
-  meta->cache.store(&emptyCache);
+  meta->cache.store(emptyTable);
   meta->initState.store(ClassRecord::Initialized);
   Class root = base;
   while (root && root->superclass.load()) root = root->superclass.load();
@@ -270,7 +264,7 @@ bool addMethod(Class cls, SEL sel, const Imp* imp) {
   std::unique_lock lock(r.tables);
   if (findOwn(cls, sel)) return false;
   cls->methods.push_back(new Method{sel, imp, cls});
-  flushAllCaches();
+  flushCaches(cls);
   return true;
 }
 
@@ -289,6 +283,8 @@ bool exchangeImplementations(Method* a, Method* b) {
   }
   a->imp.store(impB, std::memory_order_release);
   b->imp.store(impA, std::memory_order_release);
+  flushCaches(a->owner);
+  flushCaches(b->owner);
   return true;
 }
 
@@ -303,7 +299,8 @@ bool setSuperclass(Class cls, Class base) {
   std::unique_lock lock(r.tables);
   cls->superclass.store(base, std::memory_order_release);
   cls->meta->superclass.store(base->meta, std::memory_order_release);
-  flushAllCaches();
+  flushCaches(cls);
+  flushCaches(cls->meta);
   return true;
 }
 
@@ -399,33 +396,52 @@ void initializeClass(Class cls) {
 
 namespace detail {
 
-const Imp* lookUpSlow(id self, SEL sel, const Signature* expected) {
+void reportMissingExchange(id self, SEL donor) {
+  reportFault(describeSend(self, donor) + ": the hook's original was called, but the exchange " +
+              "that makes this selector run the host's implementation has not happened");
+}
+
+const Imp* lookUpSlowImp(id self, const SendKey* key) {
   auto& r = registry();
   r.slowLookups.fetch_add(1, std::memory_order_relaxed);
   Class cls = self->isa;
   Class owner = cls->isMeta ? cls->instanceSide : cls;
   initializeClass(owner);
-  Method* method;
+  const Imp* imp = nullptr;
   {
     std::shared_lock lock(r.tables);
-    method = findThroughInheritance(cls, sel);
+    if (Method* method = findThroughInheritance(cls, key->sel))
+      imp = method->imp.load(std::memory_order_acquire);
     // While a class initializes, its sends stay out of the cache so that other threads still
-    // wait for the initialization to finish.
-    if (method && owner->initState.load(std::memory_order_acquire) == ClassRecord::Initialized)
-      fillCache(cls, sel, method);
+    // wait for the initialization to finish. A send of the wrong signature is never cached.
+    if (imp && imp->signature == key->signature &&
+        owner->initState.load(std::memory_order_acquire) == ClassRecord::Initialized)
+      fillCache(cls, key, imp);
   }
-  return resolve(self, method, sel, expected);
+  return resolve(self, imp, key->sel, key->signature);
 }
 
-const Imp* lookUpSuper(id self, Class owner, SEL sel, const Signature* expected) {
+const Imp* lookUpImp(id self, const SendKey* key) { return lookUpSlowImp(self, key); }
+
+Fn lookUp(id self, const SendKey* key) {
+  const CacheEntry* slot = probe(self->isa->cache.load(std::memory_order_acquire), key);
+  if (slot && slot->key.load(std::memory_order_acquire) == key) return slot->fn;
+  const Imp* imp = lookUpSlowImp(self, key);
+  return imp ? imp->fn : nullptr;
+}
+
+Fn lookUpSuper(id self, Class owner, const SendKey* key) {
   auto& r = registry();
   Class start = self->isa->isMeta ? owner->meta : owner;
-  Method* method;
+  const Imp* imp = nullptr;
   {
     std::shared_lock lock(r.tables);
-    method = findThroughInheritance(start->superclass.load(std::memory_order_acquire), sel);
+    Method* method =
+        findThroughInheritance(start->superclass.load(std::memory_order_acquire), key->sel);
+    if (method) imp = method->imp.load(std::memory_order_acquire);
   }
-  return resolve(self, method, sel, expected);
+  imp = resolve(self, imp, key->sel, key->signature);
+  return imp ? imp->fn : nullptr;
 }
 
 }  // namespace detail

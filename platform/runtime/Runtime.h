@@ -41,8 +41,8 @@ const char* typeEncodingOf(Method* method);
 // changes nothing. An inherited method gets the new one as an override in `cls`.
 bool addMethod(Class cls, SEL sel, const Imp* imp);
 
-// Exchanges the two methods' implementations; every class that reaches either method, and every
-// cached send, sees the change at once. Refuses (false, with a fault) when an implementation
+// Exchanges the two methods' implementations; every class that reaches either method sees the
+// change at once, and every cache is flushed, since cache entries hold copies of implementations. Refuses (false, with a fault) when an implementation
 // would then run on objects of a layout it was not written for.
 bool exchangeImplementations(Method* a, Method* b);
 
@@ -77,25 +77,21 @@ std::size_t slowLookupCount();
 std::size_t classLookupCount();
 
 namespace detail {
-const Imp* lookUpSlow(id self, SEL sel, const Signature* expected);
-const Imp* lookUpSuper(id self, Class owner, SEL sel, const Signature* expected);
+using Fn = void (*)();
 
-inline const Imp* lookUp(id self, SEL sel, const Signature* expected) {
-  const MethodCache* cache = self->isa->cache.load(std::memory_order_acquire);
-  std::size_t i = selectorHash(sel) & cache->mask;
-  for (;;) {
-    SEL found = cache->entries[i].sel.load(std::memory_order_acquire);
-    if (found == sel) {
-      const Imp* imp = cache->entries[i].method.load(std::memory_order_relaxed)->imp.load(
-          std::memory_order_acquire);
-      if (imp->signature == expected) return imp;
-      break;
-    }
-    if (!found) break;
-    i = (i + 1) & cache->mask;
-  }
-  return lookUpSlow(self, sel, expected);
+// The hot path of every send: the receiver's class, its cache table, the key's first slot. When
+// that slot holds another key, lookUp probes on out of line.
+[[gnu::always_inline]] inline const CacheEntry& firstSlot(id self, const SendKey* key) {
+  return sendcache::slotAt(self->isa->cache.load(std::memory_order_acquire), key->probeOffset);
 }
+
+// The rest of the cache, then the method tables (filling the cache). Null after a fault: an
+// unknown selector, or an implementation of another signature.
+Fn lookUp(id self, const SendKey* key);
+Fn lookUpSuper(id self, Class owner, const SendKey* key);
+// The checked implementation record, for callers that look at more than the function (a hook's
+// call of the original).
+const Imp* lookUpImp(id self, const SendKey* key);
 }  // namespace detail
 
 }  // namespace rt

@@ -25,7 +25,8 @@ SEL selRegisterName(std::string_view name) {
   std::lock_guard lock(t.mutex);
   auto it = t.byName.find(name);
   if (it != t.byName.end()) return it->second.get();
-  auto record = std::make_unique<SelectorRecord>(SelectorRecord{std::string(name)});
+  auto record = std::make_unique<SelectorRecord>();
+  record->name = std::string(name);
   SEL sel = record.get();
   t.byName.emplace(record->name, std::move(record));
   return sel;

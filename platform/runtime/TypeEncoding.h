@@ -113,11 +113,20 @@ template <class R, class... A>
   return text;
 }
 
+// Interned while the library loads, read without a guard; empty only for code that runs before
+// its library's initializers, which then interns on the spot.
+template <class R, class... A>
+struct InternedSignature {
+  static inline const Signature* const value = internSignature(signatureText<R, A...>());
+};
+
 // The interned signature of a method returning R with arguments A (self and _cmd implied).
 template <class R, class... A>
 [[gnu::always_inline]] inline const Signature* signatureOf() {
-  static const Signature* sig = internSignature(signatureText<R, A...>());
-  return sig;
+  const Signature* sig = InternedSignature<R, A...>::value;
+  if (sig) [[likely]]
+    return sig;
+  return internSignature(signatureText<R, A...>());
 }
 
 }  // namespace rt

@@ -26,7 +26,7 @@ Class defineClass(const std::string& name, Class base) {
   return rt::ClassBuilder<NSObject>(name, base).cls();
 }
 
-SEL sel(const char* name) { return rt::selRegisterName(name); }
+SEL selNamed(const char* name) { return rt::selRegisterName(name); }
 
 NSInteger sendTwice(id receiver, SEL s) {
   NSInteger first = rt::msg<NSInteger>(receiver, s);
@@ -42,84 +42,84 @@ rt::Ref<NSObject> instanceOf(Class cls) { return rt::adopt(rt::createInstance(cl
 TEST(MethodTable, AddNeverReplacesAnOwnMethodButOverridesAnInheritedOne) {
   Class base = defineClass("AddBase", NSObject::classObject());
   Class derived = defineClass("AddDerived", base);
-  rt::addMethod(base, sel("value"), rt::implementation<&constant<1>>());
-  rt::addMethod(base, sel("own"), rt::implementation<&constant<2>>());
-  rt::addMethod(derived, sel("own"), rt::implementation<&constant<3>>());
+  rt::addMethod(base, selNamed("value"), rt::implementation<&constant<1>>());
+  rt::addMethod(base, selNamed("own"), rt::implementation<&constant<2>>());
+  rt::addMethod(derived, selNamed("own"), rt::implementation<&constant<3>>());
   auto object = instanceOf(derived);
-  EXPECT_EQ(sendTwice(object, sel("value")), 1);
+  EXPECT_EQ(sendTwice(object, selNamed("value")), 1);
 
   // The derived class only inherits "value": adding gives it an override.
-  EXPECT_TRUE(rt::addMethod(derived, sel("value"), rt::implementation<&constant<10>>()));
-  EXPECT_EQ(sendTwice(object, sel("value")), 10);
-  EXPECT_EQ(sendTwice(instanceOf(base), sel("value")), 1);
+  EXPECT_TRUE(rt::addMethod(derived, selNamed("value"), rt::implementation<&constant<10>>()));
+  EXPECT_EQ(sendTwice(object, selNamed("value")), 10);
+  EXPECT_EQ(sendTwice(instanceOf(base), selNamed("value")), 1);
 
   // It defines "own" itself: the add is dropped without a word.
-  EXPECT_FALSE(rt::addMethod(derived, sel("own"), rt::implementation<&constant<30>>()));
-  EXPECT_EQ(sendTwice(object, sel("own")), 3);
+  EXPECT_FALSE(rt::addMethod(derived, selNamed("own"), rt::implementation<&constant<30>>()));
+  EXPECT_EQ(sendTwice(object, selNamed("own")), 3);
 }
 
 TEST(MethodTable, ClassMethodsLiveOnTheClassSideOnly) {
   Class cls = defineClass("SidesClass", NSObject::classObject());
-  rt::addMethod(rt::metaclassOf(cls), sel("make"), rt::implementation<&classConstant<7>>());
-  rt::addMethod(cls, sel("onlyOnInstances"), rt::implementation<&constant<8>>());
-  EXPECT_EQ(sendTwice(cls, sel("make")), 7);
-  EXPECT_NE(rt::classMethod(cls, sel("make")), nullptr);
-  EXPECT_EQ(rt::instanceMethod(cls, sel("make")), nullptr);
+  rt::addMethod(rt::metaclassOf(cls), selNamed("make"), rt::implementation<&classConstant<7>>());
+  rt::addMethod(cls, selNamed("onlyOnInstances"), rt::implementation<&constant<8>>());
+  EXPECT_EQ(sendTwice(cls, selNamed("make")), 7);
+  EXPECT_NE(rt::classMethod(cls, selNamed("make")), nullptr);
+  EXPECT_EQ(rt::instanceMethod(cls, selNamed("make")), nullptr);
   // An instance method is no class method, even of a class that derives from the root.
-  EXPECT_EQ(rt::classMethod(cls, sel("onlyOnInstances")), nullptr);
-  EXPECT_EQ(rt::classMethod(cls, sel("retainCount")), nullptr);
+  EXPECT_EQ(rt::classMethod(cls, selNamed("onlyOnInstances")), nullptr);
+  EXPECT_EQ(rt::classMethod(cls, selNamed("retainCount")), nullptr);
 }
 
 TEST(MethodTable, ExchangeOnAnHeirOfTheDefiningClassChangesItForEveryHeir) {
   Class base = defineClass("SwapBase", NSObject::classObject());
   Class left = defineClass("SwapLeft", base);
   Class right = defineClass("SwapRight", base);
-  rt::addMethod(base, sel("host"), rt::implementation<&constant<1>>());
-  rt::addMethod(base, sel("donor"), rt::implementation<&constant<2>>());
+  rt::addMethod(base, selNamed("host"), rt::implementation<&constant<1>>());
+  rt::addMethod(base, selNamed("donor"), rt::implementation<&constant<2>>());
   auto leftObject = instanceOf(left);
   auto rightObject = instanceOf(right);
-  EXPECT_EQ(sendTwice(rightObject, sel("host")), 1);  // fills the cache before the exchange
+  EXPECT_EQ(sendTwice(rightObject, selNamed("host")), 1);  // fills the cache before the exchange
 
   // Looked up through the heir, both methods are the base's own.
-  rt::Method* host = rt::instanceMethod(left, sel("host"));
-  rt::Method* donor = rt::instanceMethod(left, sel("donor"));
-  ASSERT_EQ(host, rt::ownMethod(base, sel("host")));
+  rt::Method* host = rt::instanceMethod(left, selNamed("host"));
+  rt::Method* donor = rt::instanceMethod(left, selNamed("donor"));
+  ASSERT_EQ(host, rt::ownMethod(base, selNamed("host")));
   ASSERT_TRUE(rt::exchangeImplementations(host, donor));
 
   auto baseObject = instanceOf(base);
   for (id object : {leftObject.get(), rightObject.get(), baseObject.get()}) {
-    EXPECT_EQ(sendTwice(object, sel("host")), 2);
-    EXPECT_EQ(sendTwice(object, sel("donor")), 1);
+    EXPECT_EQ(sendTwice(object, selNamed("host")), 2);
+    EXPECT_EQ(sendTwice(object, selNamed("donor")), 1);
   }
 }
 
 TEST(MethodTable, AddingAgainAfterAnExchangeKeepsTheExchange) {
   Class host = defineClass("ReAddHost", NSObject::classObject());
-  rt::addMethod(host, sel("work"), rt::implementation<&constant<1>>());
-  ASSERT_TRUE(rt::addMethod(host, sel("hookedWork"), rt::implementation<&constant<2>>()));
-  rt::exchangeImplementations(rt::instanceMethod(host, sel("work")),
-                              rt::instanceMethod(host, sel("hookedWork")));
-  EXPECT_FALSE(rt::addMethod(host, sel("hookedWork"), rt::implementation<&constant<2>>()));
+  rt::addMethod(host, selNamed("work"), rt::implementation<&constant<1>>());
+  ASSERT_TRUE(rt::addMethod(host, selNamed("hookedWork"), rt::implementation<&constant<2>>()));
+  rt::exchangeImplementations(rt::instanceMethod(host, selNamed("work")),
+                              rt::instanceMethod(host, selNamed("hookedWork")));
+  EXPECT_FALSE(rt::addMethod(host, selNamed("hookedWork"), rt::implementation<&constant<2>>()));
   auto object = instanceOf(host);
-  EXPECT_EQ(sendTwice(object, sel("work")), 2);
-  EXPECT_EQ(sendTwice(object, sel("hookedWork")), 1);
+  EXPECT_EQ(sendTwice(object, selNamed("work")), 2);
+  EXPECT_EQ(sendTwice(object, selNamed("hookedWork")), 1);
 }
 
 TEST(MethodTable, ReBasingChangesWhatBothSidesInherit) {
   Class oldBase = defineClass("RebaseOld", NSObject::classObject());
   Class newBase = defineClass("RebaseNew", NSObject::classObject());
   Class cls = defineClass("RebaseClass", oldBase);
-  rt::addMethod(oldBase, sel("origin"), rt::implementation<&constant<1>>());
-  rt::addMethod(newBase, sel("origin"), rt::implementation<&constant<2>>());
-  rt::addMethod(rt::metaclassOf(newBase), sel("registerBundle"),
+  rt::addMethod(oldBase, selNamed("origin"), rt::implementation<&constant<1>>());
+  rt::addMethod(newBase, selNamed("origin"), rt::implementation<&constant<2>>());
+  rt::addMethod(rt::metaclassOf(newBase), selNamed("registerBundle"),
                 rt::implementation<&classConstant<3>>());
   auto object = instanceOf(cls);
-  EXPECT_EQ(sendTwice(object, sel("origin")), 1);
+  EXPECT_EQ(sendTwice(object, selNamed("origin")), 1);
 
   ASSERT_TRUE(rt::setSuperclass(cls, newBase));
   EXPECT_EQ(rt::superclassOf(cls), newBase);
-  EXPECT_EQ(sendTwice(object, sel("origin")), 2);
-  EXPECT_EQ(sendTwice(cls, sel("registerBundle")), 3);
+  EXPECT_EQ(sendTwice(object, selNamed("origin")), 2);
+  EXPECT_EQ(sendTwice(cls, selNamed("registerBundle")), 3);
   EXPECT_TRUE(rt::isKindOf(cls, newBase));
   EXPECT_FALSE(rt::isKindOf(cls, oldBase));
 }
@@ -141,14 +141,14 @@ TEST(MethodTable, ChangesThatWouldRunCodeOnTheWrongLayoutAreRefused) {
   Class sizedHeir = rt::ClassBuilder<Sized>("LayoutSizedHeir", Sized::classObject()).cls();
   ExpectFaults faults;
   // Sized's code reads a field that plain objects do not have.
-  EXPECT_FALSE(rt::addMethod(plain, sel("size"), rt::implementation<&Sized::getSize>()));
-  rt::addMethod(plain, sel("plainSize"), rt::implementation<&constant<1>>());
-  EXPECT_FALSE(rt::exchangeImplementations(rt::instanceMethod(sizedHeir, sel("size")),
-                                           rt::instanceMethod(plain, sel("plainSize"))));
+  EXPECT_FALSE(rt::addMethod(plain, selNamed("size"), rt::implementation<&Sized::getSize>()));
+  rt::addMethod(plain, selNamed("plainSize"), rt::implementation<&constant<1>>());
+  EXPECT_FALSE(rt::exchangeImplementations(rt::instanceMethod(sizedHeir, selNamed("size")),
+                                           rt::instanceMethod(plain, selNamed("plainSize"))));
   EXPECT_FALSE(rt::setSuperclass(plain, Sized::classObject()));
   EXPECT_EQ(faults.count(), 3u);
   // The other way round is sound: plain code runs on any object.
-  EXPECT_TRUE(rt::addMethod(sizedHeir, sel("plainSize"), rt::implementation<&constant<1>>()));
+  EXPECT_TRUE(rt::addMethod(sizedHeir, selNamed("plainSize"), rt::implementation<&constant<1>>()));
 }
 
 TEST(MethodTable, DefiningATakenNameIsRefused) {
@@ -160,8 +160,8 @@ TEST(MethodTable, DefiningATakenNameIsRefused) {
 
 TEST(MethodTable, OwnMethodListCarriesNamesImplementationsAndSignatures) {
   Class cls = defineClass("ListedClass", NSObject::classObject());
-  rt::addMethod(cls, sel("first"), rt::implementation<&constant<1>>());
-  rt::addMethod(cls, sel("second"), rt::implementation<&constant<2>>());
+  rt::addMethod(cls, selNamed("first"), rt::implementation<&constant<1>>());
+  rt::addMethod(cls, selNamed("second"), rt::implementation<&constant<2>>());
   auto methods = rt::ownMethods(cls);
   ASSERT_EQ(methods.size(), 2u);
   EXPECT_STREQ(rt::selGetName(methods[0]->name), "first");
