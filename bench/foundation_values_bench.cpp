@@ -7,6 +7,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "platform/foundation/FoundationSelectors.h"
 #include "platform/foundation/NSMutableDictionary.h"
 #include "platform/foundation/NSNumber.h"
 #include "platform/foundation/NSString.h"
@@ -28,7 +29,7 @@ void DictionaryObjectForLiteralKey(benchmark::State& state) {
     dictionary->setObjectForKey(NSNumber::make(i), NSString::make(keyText(i)));
   dictionary->setObjectForKey(NSNumber::make(-1), "VTDFDeferroMode"_ns);
   for (auto _ : state)
-    benchmark::DoNotOptimize(rt::msg<id>(dictionary, "objectForKey:"_sel, "VTDFDeferroMode"_ns));
+    benchmark::DoNotOptimize(sel::objectForKey(dictionary, "VTDFDeferroMode"_ns));
 }
 
 void BaselineUnorderedMapFind(benchmark::State& state) {

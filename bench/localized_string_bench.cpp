@@ -59,8 +59,8 @@ void BM_BundleLocalizedString(benchmark::State& state) {
   NSBundle* bundle = fixture().bundle;
   for (auto _ : state) {
     rt::AutoreleasePool pool;
-    benchmark::DoNotOptimize(rt::msg<id>(bundle, "localizedStringForKey:value:table:"_sel, key, key,
-                                         "DeferroDialog"_ns));
+    benchmark::DoNotOptimize(
+        sel::localizedStringForKey_value_table(bundle, key, key, "DeferroDialog"_ns));
   }
 }
 BENCHMARK(BM_BundleLocalizedString);

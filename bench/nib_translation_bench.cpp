@@ -6,12 +6,13 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/appkit/NibDescription.h"
 #include "platform/appkit/NSNib.h"
+#include "platform/appkit/NibDescription.h"
 #include "platform/foundation/NSBundle.h"
 #include "platform/foundation/NSString.h"
 #include "platform/foundation/NSURL.h"
 #include "platform/foundation/ProcessSettings.h"
+#include "platform/runtime/NSObject.h"
 #include "plugin/ui/NSBundle+VTDFLocalization.h"
 
 namespace {
@@ -21,14 +22,12 @@ const std::filesystem::path bundlePath =
 
 rt::Ref<NSObject> dialogNib() {
   auto url = NSURL::fileURL((bundlePath / "TestDialog.nib").string());
-  return rt::adopt(rt::msg<id>(rt::msg<id>(NSNib::classObject(), "alloc"_sel),
-                               "initWithContentsOfURL:"_sel, url.get()));
+  return rt::adopt(sel::initWithContentsOfURL(sel::alloc(NSNib::classObject()), url.get()));
 }
 
 id instantiate(id nib) {
   id topLevel = nil;
-  rt::msg<BOOL>(nib, "instantiateNibWithOwner:topLevelObjects:"_sel, static_cast<id>(nil),
-                &topLevel);
+  sel::instantiateNibWithOwner_topLevelObjects(nib, static_cast<id>(nil), &topLevel);
   return topLevel;
 }
 
@@ -57,8 +56,8 @@ void BM_InstantiateAndTranslateNib(benchmark::State& state) {
   auto nib = dialogNib();
   for (auto _ : state) {
     rt::AutoreleasePool pool;
-    rt::msg<void>(NSBundle::classObject(), "_vtdflocalizeStringsInObject:table:"_sel,
-                  instantiate(nib), "TestDialog"_ns);
+    sel::_vtdflocalizeStringsInObject_table(NSBundle::classObject(), instantiate(nib),
+                                            "TestDialog"_ns);
   }
   VTDFSetLocalizationBundle(nil);
 }

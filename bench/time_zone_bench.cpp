@@ -23,8 +23,7 @@ static void BM_OffsetFromSharedRules(benchmark::State& state) {
   rt::AutoreleasePool pool;
   auto zone = NSTimeZone::named(kZone);
   auto date = NSDate::make(kInstant);
-  for (auto _ : state)
-    benchmark::DoNotOptimize(rt::msg<NSInteger>(zone, "secondsFromGMTForDate:"_sel, date.get()));
+  for (auto _ : state) benchmark::DoNotOptimize(sel::secondsFromGMTForDate(zone, date.get()));
 }
 BENCHMARK(BM_OffsetFromSharedRules);
 
@@ -33,8 +32,8 @@ static void BM_OffsetOfDefaultZone(benchmark::State& state) {
   auto date = NSDate::make(kInstant);
   for (auto _ : state) {
     rt::AutoreleasePool pool;
-    NSTimeZone* zone = rt::msg<NSTimeZone*>(NSTimeZone::classObject(), "defaultTimeZone"_sel);
-    benchmark::DoNotOptimize(rt::msg<NSInteger>(zone, "secondsFromGMTForDate:"_sel, date.get()));
+    NSTimeZone* zone = rt::cast<NSTimeZone>(sel::defaultTimeZone(NSTimeZone::classObject()));
+    benchmark::DoNotOptimize(sel::secondsFromGMTForDate(zone, date.get()));
   }
 }
 BENCHMARK(BM_OffsetOfDefaultZone);

@@ -2,12 +2,13 @@
 // respondsToSelector: is heard; NO for nil.
 #pragma once
 
+#include "platform/runtime/NSObject.h"
 #include "platform/runtime/Objc.h"
 
 namespace appkit {
 
 inline BOOL answers(id object, SEL sel) {
-  return rt::msg<BOOL>(object, "respondsToSelector:"_sel, sel);
+  return sel::respondsToSelector(object, sel);
 }
 
 }  // namespace appkit

@@ -1,6 +1,7 @@
 #include "platform/appkit/AppKitValues.h"
 
 #include "platform/foundation/Autoreleased.h"
+#include "platform/foundation/FoundationSelectors.h"
 #include "platform/foundation/NSArray.h"
 #include "platform/foundation/NSNumber.h"
 
@@ -8,8 +9,7 @@ namespace appkit {
 
 rt::Ref<NSObject> copied(id value) {
   // Values that cannot be copied (views, images, custom objects) are kept as they are.
-  if (value && rt::respondsTo(value->isa, "copy"_sel))
-    return rt::adopt(rt::msg<id>(value, "copy"_sel));
+  if (value && rt::respondsTo(value->isa, sel::copy.sel())) return rt::adopt(sel::copy(value));
   return rt::Ref<NSObject>(value);
 }
 
@@ -31,9 +31,8 @@ id arrayOf(const std::vector<id>& objects) {
 
 std::vector<id> elementsOf(id array) {
   std::vector<id> elements;
-  NSUInteger count = rt::msg<NSUInteger>(array, "count"_sel);
-  for (NSUInteger i = 0; i < count; ++i)
-    elements.push_back(rt::msg<id>(array, "objectAtIndex:"_sel, i));
+  NSUInteger count = sel::count(array);
+  for (NSUInteger i = 0; i < count; ++i) elements.push_back(sel::objectAtIndex(array, i));
   return elements;
 }
 

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "platform/foundation/NSObject+KeyValueObserving.h"
 #include "platform/runtime/Objc.h"
 
 namespace appkit {
@@ -38,9 +39,9 @@ std::vector<id> elementsOf(id array);
 // a setter that others may observe must.
 template <class Change>
 void announcedChange(id object, id key, Change&& change) {
-  rt::msg<void>(object, "willChangeValueForKey:"_sel, key);
+  sel::willChangeValueForKey(object, key);
   change();
-  rt::msg<void>(object, "didChangeValueForKey:"_sel, key);
+  sel::didChangeValueForKey(object, key);
 }
 
 }  // namespace appkit

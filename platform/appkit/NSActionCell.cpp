@@ -1,5 +1,7 @@
 #include "platform/appkit/NSActionCell.h"
 
+#include "platform/appkit/AppKitSelectors.h"
+
 void NSActionCell::copyStateFrom(const NSCell& other) {
   NSCell::copyStateFrom(other);
   const auto& cell = static_cast<const NSActionCell&>(other);
@@ -9,10 +11,10 @@ void NSActionCell::copyStateFrom(const NSCell& other) {
 }
 
 DEFERRO_IMPLEMENT(NSActionCell, NSCell) {
-  c.method<&NSActionCell::target>("target")
-      .method<&NSActionCell::setTarget>("setTarget:")
-      .method<&NSActionCell::action>("action")
-      .method<&NSActionCell::setAction>("setAction:")
-      .method<&NSActionCell::tag>("tag")
-      .method<&NSActionCell::setTag>("setTag:");
+  c.method<&NSActionCell::target>(sel::target)
+      .method<&NSActionCell::setTarget>(sel::setTarget)
+      .method<&NSActionCell::action>(sel::action)
+      .method<&NSActionCell::setAction>(sel::setAction)
+      .method<&NSActionCell::tag>(sel::tag)
+      .method<&NSActionCell::setTag>(sel::setTag);
 }

@@ -1,8 +1,13 @@
 #include "platform/appkit/NSAlert.h"
 
+#include "platform/appkit/AppKitSelectors.h"
 #include "platform/appkit/AppKitValues.h"
 #include "platform/appkit/NSApplication.h"
+#include "platform/appkit/NSCell.h"
+#include "platform/appkit/NSView.h"
+#include "platform/appkit/NSWindow.h"
 #include "platform/foundation/NSString.h"
+#include "platform/runtime/NSObject.h"
 
 namespace {
 
@@ -13,15 +18,15 @@ constexpr CGFloat margin = 20;
 
 template <class T>
 rt::Ref<T> makeWithFrame(Class cls, NSRect frame) {
-  return rt::adopt(rt::msg<T*>(rt::msg<id>(cls, "alloc"_sel), "initWithFrame:"_sel, frame));
+  return rt::adopt(rt::cast<T>(sel::initWithFrame(sel::alloc(cls), frame)));
 }
 
 // A text that is shown, not edited.
 rt::Ref<NSView> label(id text, NSRect frame) {
   auto field = makeWithFrame<NSView>(rt::lookUpClass("NSTextField"), frame);
-  rt::msg<void>(field.get(), "setStringValue:"_sel, text);
-  rt::msg<void>(field.get(), "setEditable:"_sel, NO);
-  rt::msg<void>(field.get(), "setBezeled:"_sel, NO);
+  sel::setStringValue(field.get(), text);
+  sel::setEditable(field.get(), NO);
+  sel::setBezeled(field.get(), NO);
   return field;
 }
 
@@ -29,7 +34,7 @@ rt::Ref<NSView> label(id text, NSRect frame) {
 
 id NSAlert::alertWithMessageText(Class self, SEL, id message, id defaultButton, id alternateButton,
                                  id otherButton, id informativeText) {
-  auto* alert = rt::cast<NSAlert>(rt::autoreleaseObject(rt::msg<id>(self, "new"_sel)));
+  auto* alert = rt::cast<NSAlert>(rt::autoreleaseObject(sel::new_(self)));
   if (!alert) return nil;
   alert->setMessageText(message);
   alert->setInformativeText(informativeText);
@@ -49,10 +54,10 @@ void NSAlert::setInformativeText(id text) {
 NSButton* NSAlert::addButton(id title, NSInteger code) {
   auto button =
       makeWithFrame<NSButton>(NSButton::classObject(), NSMakeRect(0, 0, buttonWidth, buttonHeight));
-  rt::msg<void>(button.get(), "setTitle:"_sel, title);
-  rt::msg<void>(button.get(), "setTag:"_sel, code);
-  rt::msg<void>(button.get(), "setTarget:"_sel, static_cast<id>(this));
-  rt::msg<void>(button.get(), "setAction:"_sel, "_buttonPressed:"_sel);
+  sel::setTitle(button.get(), title);
+  sel::setTag(button.get(), code);
+  sel::setTarget(button.get(), static_cast<id>(this));
+  sel::setAction(button.get(), sel::_buttonPressed.sel());
   buttons_.push_back(button);
   return button.get();
 }
@@ -70,18 +75,17 @@ NSButton* NSAlert::suppressionButton() {
     suppressionButton_ = makeWithFrame<NSButton>(NSButton::classObject(),
                                                  NSMakeRect(0, 0, alertWidth - 2 * margin, 18));
     suppressionButton_->setButtonType(NSSwitchButton);
-    rt::msg<void>(suppressionButton_.get(), "setTitle:"_sel, "Do not show this message again"_ns);
+    sel::setTitle(suppressionButton_.get(), "Do not show this message again"_ns);
   }
   return suppressionButton_.get();
 }
 
 NSPanel* NSAlert::window() {
   if (!window_) {
-    window_ = rt::adopt(rt::msg<NSPanel*>(rt::msg<id>(NSPanel::classObject(), "alloc"_sel),
-                                          "initWithContentRect:styleMask:backing:defer:"_sel,
-                                          NSMakeRect(0, 0, alertWidth, 160), NSTitledWindowMask,
-                                          NSBackingStoreBuffered, NO));
-    rt::msg<void>(window_.get(), "setLevel:"_sel, NSModalPanelWindowLevel);
+    window_ = rt::adopt(rt::cast<NSPanel>(sel::initWithContentRect_styleMask_backing_defer(
+        sel::alloc(NSPanel::classObject()), NSMakeRect(0, 0, alertWidth, 160), NSTitledWindowMask,
+        NSBackingStoreBuffered, NO)));
+    sel::setLevel(window_.get(), NSModalPanelWindowLevel);
   }
   return window_.get();
 }
@@ -95,13 +99,13 @@ void NSAlert::layout() {
   CGFloat x = alertWidth - margin;
   for (const auto& button : buttons_) {
     x -= buttonWidth;
-    rt::msg<void>(button.get(), "setFrame:"_sel, NSMakeRect(x, y, buttonWidth, buttonHeight));
+    sel::setFrame(button.get(), NSMakeRect(x, y, buttonWidth, buttonHeight));
     content->addSubview(button.get());
   }
   y += buttonHeight + 8;
   if (showsSuppressionButton_) {
     NSButton* box = suppressionButton();
-    rt::msg<void>(box, "setFrame:"_sel, NSMakeRect(margin, y, alertWidth - 2 * margin, 18));
+    sel::setFrame(box, NSMakeRect(margin, y, alertWidth - 2 * margin, 18));
     content->addSubview(box);
     y += 26;
   }
@@ -117,37 +121,35 @@ void NSAlert::layout() {
 
 NSInteger NSAlert::runModal() {
   rt::Ref<NSAlert> keep(this);
-  rt::msg<void>(this, "layout"_sel);
+  sel::layout(this);
   NSPanel* panel = window();
-  NSInteger code =
-      rt::msg<NSInteger>(NSApplication::shared(), "runModalForWindow:"_sel, static_cast<id>(panel));
-  rt::msg<void>(panel, "orderOut:"_sel, nil);
+  NSInteger code = sel::runModalForWindow(NSApplication::shared(), static_cast<id>(panel));
+  sel::orderOut(panel, nil);
   return code;
 }
 
 void NSAlert::buttonPressed(id sender) {
-  rt::msg<void>(NSApplication::shared(), "stopModalWithCode:"_sel,
-                rt::msg<NSInteger>(sender, "tag"_sel));
+  sel::stopModalWithCode(NSApplication::shared(), sel::tag(sender));
 }
 
 DEFERRO_IMPLEMENT(NSAlert, NSObject) {
   c.classMethod<&NSAlert::alertWithMessageText>(
       "alertWithMessageText:defaultButton:alternateButton:otherButton:informativeTextWithFormat:");
-  c.method<&NSAlert::messageText>("messageText")
-      .method<&NSAlert::setMessageText>("setMessageText:")
-      .method<&NSAlert::informativeText>("informativeText")
-      .method<&NSAlert::setInformativeText>("setInformativeText:")
-      .method<&NSAlert::icon>("icon")
-      .method<&NSAlert::setIcon>("setIcon:")
-      .method<&NSAlert::alertStyle>("alertStyle")
-      .method<&NSAlert::setAlertStyle>("setAlertStyle:")
-      .method<&NSAlert::addButtonWithTitle>("addButtonWithTitle:")
-      .method<&NSAlert::buttons>("buttons")
-      .method<&NSAlert::showsSuppressionButton>("showsSuppressionButton")
-      .method<&NSAlert::setShowsSuppressionButton>("setShowsSuppressionButton:")
-      .method<&NSAlert::suppressionButton>("suppressionButton")
-      .method<&NSAlert::window>("window")
-      .method<&NSAlert::layout>("layout")
-      .method<&NSAlert::runModal>("runModal")
-      .method<&NSAlert::buttonPressed>("_buttonPressed:");
+  c.method<&NSAlert::messageText>(sel::messageText)
+      .method<&NSAlert::setMessageText>(sel::setMessageText)
+      .method<&NSAlert::informativeText>(sel::informativeText)
+      .method<&NSAlert::setInformativeText>(sel::setInformativeText)
+      .method<&NSAlert::icon>(sel::icon)
+      .method<&NSAlert::setIcon>(sel::setIcon)
+      .method<&NSAlert::alertStyle>(sel::alertStyle)
+      .method<&NSAlert::setAlertStyle>(sel::setAlertStyle)
+      .method<&NSAlert::addButtonWithTitle>(sel::addButtonWithTitle)
+      .method<&NSAlert::buttons>(sel::buttons)
+      .method<&NSAlert::showsSuppressionButton>(sel::showsSuppressionButton)
+      .method<&NSAlert::setShowsSuppressionButton>(sel::setShowsSuppressionButton)
+      .method<&NSAlert::suppressionButton>(sel::suppressionButton)
+      .method<&NSAlert::window>(sel::window)
+      .method<&NSAlert::layout>(sel::layout)
+      .method<&NSAlert::runModal>(sel::runModal)
+      .method<&NSAlert::buttonPressed>(sel::_buttonPressed);
 }

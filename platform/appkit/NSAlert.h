@@ -11,6 +11,7 @@
 
 #include "platform/appkit/NSButton.h"
 #include "platform/appkit/NSPanel.h"
+#include "platform/runtime/Messaging.h"
 
 // The codes of buttons added with addButtonWithTitle:, in the order they were added.
 inline constexpr NSInteger NSAlertFirstButtonReturn = 1000;
@@ -70,3 +71,28 @@ struct NSAlert : NSObject {
   NSAlertStyle style_ = NSWarningAlertStyle;
   BOOL showsSuppressionButton_ = NO;
 };
+
+struct NSButton;
+
+namespace sel {
+inline constexpr rt::Selector<"_buttonPressed:", void(id)> _buttonPressed;
+inline constexpr rt::Selector<"addButtonWithTitle:", id(id)> addButtonWithTitle;
+inline constexpr rt::Selector<"alertStyle", NSAlertStyle()> alertStyle;
+inline constexpr rt::Selector<
+    "alertWithMessageText:defaultButton:alternateButton:otherButton:informativeTextWithFormat:",
+    id(id, id, id, id, id)>
+    alertWithMessageText_defaultButton_alternateButton_otherButton_informativeTextWithFormat;
+inline constexpr rt::Selector<"buttons", id()> buttons;
+inline constexpr rt::Selector<"icon", id()> icon;
+inline constexpr rt::Selector<"informativeText", id()> informativeText;
+inline constexpr rt::Selector<"layout", void()> layout;
+inline constexpr rt::Selector<"messageText", id()> messageText;
+inline constexpr rt::Selector<"runModal", NSInteger()> runModal;
+inline constexpr rt::Selector<"setAlertStyle:", void(NSAlertStyle)> setAlertStyle;
+inline constexpr rt::Selector<"setIcon:", void(id)> setIcon;
+inline constexpr rt::Selector<"setInformativeText:", void(id)> setInformativeText;
+inline constexpr rt::Selector<"setMessageText:", void(id)> setMessageText;
+inline constexpr rt::Selector<"setShowsSuppressionButton:", void(BOOL)> setShowsSuppressionButton;
+inline constexpr rt::Selector<"showsSuppressionButton", BOOL()> showsSuppressionButton;
+inline constexpr rt::Selector<"suppressionButton", NSButton*()> suppressionButton;
+}  // namespace sel

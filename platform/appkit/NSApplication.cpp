@@ -4,10 +4,14 @@
 #include <string>
 
 #include "platform/appkit/Answers.h"
+#include "platform/appkit/AppKitSelectors.h"
 #include "platform/appkit/AppKitValues.h"
+#include "platform/appkit/NSResponder.h"
+#include "platform/appkit/NSWindow.h"
 #include "platform/appkit/UIDriver.h"
 #include "platform/foundation/NSRunLoop.h"
 #include "platform/foundation/NSString.h"
+#include "platform/runtime/NSObject.h"
 
 NSApplication* NSApp = nullptr;
 
@@ -17,7 +21,7 @@ namespace {
 constexpr int longestResponderChain = 10000;
 
 std::string describe(NSWindow* window) {
-  return "\"" + toUTF8(rt::msg<id>(window, "title"_sel)) + "\"";
+  return "\"" + toUTF8(sel::title(window)) + "\"";
 }
 
 // One pass of the main run loop in the modal mode: what is due now runs (timers of that mode,
@@ -34,13 +38,12 @@ id targetForActionOnly(NSApplication* self, SEL, SEL action) {
 }  // namespace
 
 id NSApplication::sharedApplication(Class self, SEL) {
-  if (!NSApp)
-    NSApp = rt::cast<NSApplication>(rt::msg<id>(rt::msg<id>(self, "alloc"_sel), "init"_sel));
+  if (!NSApp) NSApp = rt::cast<NSApplication>(sel::init(sel::alloc(self)));
   return NSApp;
 }
 
 NSApplication* NSApplication::shared() {
-  return rt::msg<NSApplication*>(classObject(), "sharedApplication"_sel);
+  return rt::cast<NSApplication>(sel::sharedApplication(classObject()));
 }
 
 void NSApplication::setMainMenu(NSMenu* menu) {
@@ -64,7 +67,7 @@ id NSApplication::targetInWindow(NSWindow* window, SEL action) const {
   for (int step = 0; responder && step < longestResponderChain; ++step) {
     if (appkit::answers(responder, action)) return responder;
     passedWindow = passedWindow || responder == window;
-    responder = rt::msg<id>(responder, "nextResponder"_sel);
+    responder = sel::nextResponder(responder);
   }
   if (!passedWindow && appkit::answers(window, action)) return window;
   id delegate = window->delegate();
@@ -101,7 +104,7 @@ BOOL NSApplication::tryToPerform(SEL action, id argument) {
 void NSApplication::updateWindows() {
   // A copy, since an update may show or hide windows.
   std::vector<rt::Ref<NSWindow>> visible(frontToBack_.begin(), frontToBack_.end());
-  for (const auto& window : visible) rt::msg<void>(window.get(), "update"_sel);
+  for (const auto& window : visible) sel::update(window.get());
 }
 
 BOOL NSApplication::performKeyEquivalent(id key, NSUInteger modifierMask) {
@@ -127,11 +130,11 @@ void NSApplication::beginSheet(NSWindow* sheet, NSWindow* window, id delegate, S
     sheet->setSheetParent(window);
     window->setAttachedSheet(sheet);
   }
-  rt::msg<void>(sheet, "makeKeyAndOrderFront:"_sel, nil);
+  sel::makeKeyAndOrderFront(sheet, nil);
 }
 
 void NSApplication::endSheet(NSWindow* sheet) {
-  rt::msg<void>(this, "endSheet:returnCode:"_sel, sheet, NSModalResponseStop);
+  sel::endSheet_returnCode(this, sheet, NSModalResponseStop);
 }
 
 void NSApplication::endSheetReturnCode(NSWindow* sheet, NSInteger returnCode) {
@@ -163,14 +166,14 @@ NSInteger NSApplication::runModalForWindow(NSWindow* window) {
   // Sessions are found by depth, since a nested run may grow the list while this one waits.
   const std::size_t depth = modalSessions_.size();
   modalSessions_.push_back({rt::Ref<NSWindow>(window)});
-  rt::msg<void>(window, "makeKeyAndOrderFront:"_sel, nil);
+  sel::makeKeyAndOrderFront(window, nil);
   auto stopped = [&] { return modalSessions_[depth].stopped; };
   while (!stopped()) {
     BOOL ranSomething = runMainLoopOnce();
     if (stopped()) break;
     BOOL driverActed = driver_ && driver_->takeTurn(window);
     if (stopped()) break;
-    if (driverActed) rt::msg<void>(this, "updateWindows"_sel);
+    if (driverActed) sel::updateWindows(this);
     if (!ranSomething && !driverActed) {
       rt::reportFault("-[NSApplication runModalForWindow:]: nothing answers the modal run of " +
                       describe(window) +
@@ -228,8 +231,8 @@ void NSApplication::setKeyWindow(NSWindow* window) {
   if (keyWindow_ == window) return;
   NSWindow* previous = keyWindow_;
   keyWindow_ = window;
-  rt::msg<void>(previous, "resignKeyWindow"_sel);
-  rt::msg<void>(window, "becomeKeyWindow"_sel);
+  sel::resignKeyWindow(previous);
+  sel::becomeKeyWindow(window);
 }
 
 void NSApplication::bringToFront(NSWindow* window) {
@@ -242,31 +245,31 @@ void NSApplication::windowDidOrderOut(NSWindow* window) {
   std::erase(frontToBack_, window);
   if (keyWindow_ != window) return;
   auto next = std::find_if(frontToBack_.begin(), frontToBack_.end(),
-                           [](NSWindow* w) { return rt::msg<BOOL>(w, "canBecomeKeyWindow"_sel); });
+                           [](NSWindow* w) { return sel::canBecomeKeyWindow(w); });
   setKeyWindow(next == frontToBack_.end() ? nullptr : *next);
 }
 
 DEFERRO_IMPLEMENT(NSApplication, NSResponder) {
-  c.classMethod<&NSApplication::sharedApplication>("sharedApplication");
-  c.method<&NSApplication::mainMenu>("mainMenu")
-      .method<&NSApplication::setMainMenu>("setMainMenu:")
-      .method<&NSApplication::delegate>("delegate")
-      .method<&NSApplication::setDelegate>("setDelegate:")
-      .method<&NSApplication::windows>("windows")
-      .method<&NSApplication::keyWindow>("keyWindow")
-      .method<&NSApplication::mainWindow>("mainWindow")
-      .method<&NSApplication::targetForAction>("targetForAction:to:from:")
-      .method<&targetForActionOnly>("targetForAction:")
-      .method<&NSApplication::sendAction>("sendAction:to:from:")
-      .method<&NSApplication::tryToPerform>("tryToPerform:with:")
-      .method<&NSApplication::updateWindows>("updateWindows")
+  c.classMethod<&NSApplication::sharedApplication>(sel::sharedApplication);
+  c.method<&NSApplication::mainMenu>(sel::mainMenu)
+      .method<&NSApplication::setMainMenu>(sel::setMainMenu)
+      .method<&NSApplication::delegate>(sel::delegate)
+      .method<&NSApplication::setDelegate>(sel::setDelegate)
+      .method<&NSApplication::windows>(sel::windows)
+      .method<&NSApplication::keyWindow>(sel::keyWindow)
+      .method<&NSApplication::mainWindow>(sel::mainWindow)
+      .method<&NSApplication::targetForAction>(sel::targetForAction_to_from)
+      .method<&targetForActionOnly>(sel::targetForAction)
+      .method<&NSApplication::sendAction>(sel::sendAction_to_from)
+      .method<&NSApplication::tryToPerform>(sel::tryToPerform_with)
+      .method<&NSApplication::updateWindows>(sel::updateWindows)
       .method<&NSApplication::beginSheet>(
           "beginSheet:modalForWindow:modalDelegate:didEndSelector:contextInfo:")
-      .method<&NSApplication::endSheet>("endSheet:")
-      .method<&NSApplication::endSheetReturnCode>("endSheet:returnCode:")
-      .method<&NSApplication::runModalForWindow>("runModalForWindow:")
-      .method<&NSApplication::stopModal>("stopModal")
-      .method<&NSApplication::stopModalWithCode>("stopModalWithCode:")
-      .method<&NSApplication::abortModal>("abortModal")
-      .method<&NSApplication::modalWindow>("modalWindow");
+      .method<&NSApplication::endSheet>(sel::endSheet)
+      .method<&NSApplication::endSheetReturnCode>(sel::endSheet_returnCode)
+      .method<&NSApplication::runModalForWindow>(sel::runModalForWindow)
+      .method<&NSApplication::stopModal>(sel::stopModal)
+      .method<&NSApplication::stopModalWithCode>(sel::stopModalWithCode)
+      .method<&NSApplication::abortModal>(sel::abortModal)
+      .method<&NSApplication::modalWindow>(sel::modalWindow);
 }

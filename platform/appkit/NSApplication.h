@@ -11,6 +11,7 @@
 #include "platform/appkit/NSMenu.h"
 #include "platform/appkit/NSResponder.h"
 #include "platform/appkit/NSWindow.h"
+#include "platform/runtime/Messaging.h"
 
 class UIDriver;
 
@@ -116,3 +117,30 @@ struct NSApplication : NSResponder {
   std::vector<Sheet> sheets_;
   std::shared_ptr<UIDriver> driver_;
 };
+
+struct NSMenu;
+struct NSWindow;
+
+namespace sel {
+inline constexpr rt::Selector<"abortModal", void()> abortModal;
+inline constexpr rt::Selector<"beginSheet:modalForWindow:modalDelegate:didEndSelector:contextInfo:",
+                              void(NSWindow*, NSWindow*, id, SEL, void*)>
+    beginSheet_modalForWindow_modalDelegate_didEndSelector_contextInfo;
+inline constexpr rt::Selector<"endSheet:", void(NSWindow*)> endSheet;
+inline constexpr rt::Selector<"endSheet:returnCode:", void(NSWindow*, NSInteger)>
+    endSheet_returnCode;
+inline constexpr rt::Selector<"keyWindow", NSWindow*()> keyWindow;
+inline constexpr rt::Selector<"mainMenu", NSMenu*()> mainMenu;
+inline constexpr rt::Selector<"mainWindow", NSWindow*()> mainWindow;
+inline constexpr rt::Selector<"modalWindow", id()> modalWindow;
+inline constexpr rt::Selector<"runModalForWindow:", NSInteger(NSWindow*)> runModalForWindow;
+inline constexpr rt::Selector<"sendAction:to:from:", BOOL(SEL, id, id)> sendAction_to_from;
+inline constexpr rt::Selector<"setMainMenu:", void(NSMenu*)> setMainMenu;
+inline constexpr rt::Selector<"sharedApplication", id()> sharedApplication;
+inline constexpr rt::Selector<"stopModal", void()> stopModal;
+inline constexpr rt::Selector<"stopModalWithCode:", void(NSInteger)> stopModalWithCode;
+inline constexpr rt::Selector<"targetForAction:", id(SEL)> targetForAction;
+inline constexpr rt::Selector<"targetForAction:to:from:", id(SEL, id, id)> targetForAction_to_from;
+inline constexpr rt::Selector<"updateWindows", void()> updateWindows;
+inline constexpr rt::Selector<"windows", id()> windows;
+}  // namespace sel

@@ -6,11 +6,22 @@
 #include <utility>
 
 #include "platform/appkit/Answers.h"
+#include "platform/appkit/AppKitSelectors.h"
 #include "platform/appkit/BoxedSends.h"
+#include "platform/appkit/NSCell.h"
+#include "platform/appkit/NSMatrix.h"
 #include "platform/appkit/NSObject+NSKeyValueBinding.h"
+#include "platform/appkit/NSPopUpButtonCell.h"
+#include "platform/appkit/NSSegmentedCell.h"
+#include "platform/appkit/NSTextFieldCell.h"
 #include "platform/foundation/Autoreleased.h"
+#include "platform/foundation/FoundationSelectors.h"
 #include "platform/foundation/NSDictionary.h"
+#include "platform/foundation/NSObject+Description.h"
+#include "platform/foundation/NSObject+KeyValueCoding.h"
+#include "platform/foundation/NSObject+KeyValueObserving.h"
 #include "platform/foundation/NSString.h"
+#include "platform/runtime/NSObject.h"
 
 namespace {
 
@@ -93,19 +104,20 @@ struct Accessor {
 
 // Where each binding's attribute lives on the bound object: the first pair the object answers.
 std::vector<Accessor> accessorsFor(const std::string& binding) {
-  if (binding == "value") return {{"objectValue"_sel, "setObjectValue:"_sel}};
-  if (binding == "enabled") return {{"isEnabled"_sel, "setEnabled:"_sel}};
-  if (binding == "hidden") return {{"isHidden"_sel, "setHidden:"_sel}};
-  if (binding == "toolTip") return {{"toolTip"_sel, "setToolTip:"_sel}};
-  if (binding == "title") return {{"title"_sel, "setTitle:"_sel}};
+  if (binding == "value") return {{sel::objectValue.sel(), sel::setObjectValue.sel()}};
+  if (binding == "enabled") return {{sel::isEnabled.sel(), sel::setEnabled.sel()}};
+  if (binding == "hidden") return {{sel::isHidden.sel(), sel::setHidden.sel()}};
+  if (binding == "toolTip") return {{sel::toolTip.sel(), sel::setToolTip.sel()}};
+  if (binding == "title") return {{sel::title.sel(), sel::setTitle.sel()}};
   if (binding == "selectedIndex")
-    return {{"indexOfSelectedItem"_sel, "selectItemAtIndex:"_sel},
-            {"selectedSegment"_sel, "setSelectedSegment:"_sel},
-            {"selectedRow"_sel, "selectCellAtRow:column:"_sel}};
+    return {{sel::indexOfSelectedItem.sel(), sel::selectItemAtIndex.sel()},
+            {sel::selectedSegment.sel(), sel::setSelectedSegment.sel()},
+            {sel::selectedRow.sel(), sel::selectCellAtRow_column.sel()}};
   if (binding == "selectedTag")
-    return {{"selectedTag"_sel, "selectItemWithTag:"_sel},
-            {"selectedTag"_sel, "selectCellWithTag:"_sel}};
-  if (binding == "displayPatternValue1") return {{"stringValue"_sel, "setStringValue:"_sel}};
+    return {{sel::selectedTag.sel(), sel::selectItemWithTag.sel()},
+            {sel::selectedTag.sel(), sel::selectCellWithTag.sel()}};
+  if (binding == "displayPatternValue1")
+    return {{sel::stringValue.sel(), sel::setStringValue.sel()}};
   return {};
 }
 
@@ -117,8 +129,8 @@ std::optional<Accessor> accessorOf(id object, const std::string& binding) {
 
 // A matrix selects by row and column; its cells of a one-column radio group are its rows.
 void sendSetter(id object, SEL setter, id value) {
-  if (setter == "selectCellAtRow:column:"_sel) {
-    NSInteger row = value ? rt::msg<NSInteger>(value, "integerValue"_sel) : -1;
+  if (setter == sel::selectCellAtRow_column.sel()) {
+    NSInteger row = value ? sel::integerValue(value) : -1;
     rt::msg<void>(object, setter, row, NSInteger{0});
     return;
   }
@@ -137,16 +149,16 @@ std::string replaced(std::string text, std::string_view marker, const std::strin
 void NSBinder::bind(id object, id binding, id observed, id keyPath, id options) {
   if (!object || !binding || !observed || !keyPath) return;
   unbind(object, binding);
-  auto binder = rt::adopt(rt::msg<NSBinder*>(rt::msg<id>(classObject(), "alloc"_sel), "init"_sel));
+  auto binder = rt::adopt(rt::cast<NSBinder>(sel::init(sel::alloc(classObject()))));
   binder->bound_ = object;
   binder->name_ = toUTF8(binding);
   binder->observed_ = observed;
-  binder->keyPath_ = rt::adopt(rt::msg<id>(keyPath, "copy"_sel));
-  binder->options_ = options ? rt::adopt(rt::msg<id>(options, "copy"_sel))
-                             : rt::Ref<NSObject>(NSDictionary::make());
+  binder->keyPath_ = rt::adopt(sel::copy(keyPath));
+  binder->options_ =
+      options ? rt::adopt(sel::copy(options)) : rt::Ref<NSObject>(NSDictionary::make());
   BinderTable::shared().add(binder);
-  rt::msg<void>(observed, "addObserver:forKeyPath:options:context:"_sel, binder.get(),
-                binder->keyPath_.get(), NSUInteger{0}, static_cast<void*>(nullptr));
+  sel::addObserver_forKeyPath_options_context(observed, binder.get(), binder->keyPath_.get(), 0,
+                                              static_cast<void*>(nullptr));
   binder->refresh();
 }
 
@@ -159,7 +171,7 @@ void NSBinder::unbind(id object, id binding) {
 }
 
 void NSBinder::detach() {
-  rt::msg<void>(observed_, "removeObserver:forKeyPath:"_sel, this, keyPath_.get());
+  sel::removeObserver_forKeyPath(observed_, this, keyPath_.get());
 }
 
 NSBinder* NSBinder::find(id object, id binding) {
@@ -185,15 +197,16 @@ id NSBinder::info() const {
                                            {NSOptionsKey, options_.get()}}));
 }
 
-id NSBinder::option(id key) const { return rt::msg<id>(options_.get(), "objectForKey:"_sel, key); }
+id NSBinder::option(id key) const {
+  return sel::objectForKey(options_.get(), key);
+}
 
 // Nothing to show and no placeholder for it: no text at all, rather than the pattern's frame.
 id NSBinder::displayPatternText(id value) const {
   id pattern = option(NSDisplayPatternBindingOption);
   id placeholder = option(NSNullPlaceholderBindingOption);
   if (appkit::isNull(value) && !placeholder) return ""_ns;
-  std::string shown = appkit::isNull(value) ? toUTF8(placeholder)
-                                            : toUTF8(rt::msg<id>(value, "description"_sel));
+  std::string shown = appkit::isNull(value) ? toUTF8(placeholder) : toUTF8(sel::description(value));
   if (!pattern) return autoreleased(NSString::make(shown));
   return autoreleased(NSString::make(replaced(toUTF8(pattern), "%{value1}@", shown)));
 }
@@ -201,7 +214,7 @@ id NSBinder::displayPatternText(id value) const {
 void NSBinder::refresh() {
   std::optional<Accessor> accessor = accessorOf(bound_, name_);
   if (!accessor) return;
-  id value = rt::msg<id>(observed_, "valueForKeyPath:"_sel, keyPath_.get());
+  id value = sel::valueForKeyPath(observed_, keyPath_.get());
   if (name_ == "displayPatternValue1") {
     rt::msg<void>(bound_, accessor->setter, displayPatternText(value));
     return;
@@ -209,8 +222,8 @@ void NSBinder::refresh() {
   id placeholder = option(NSNullPlaceholderBindingOption);
   if (appkit::isNull(value) && placeholder) {
     // A field shows the placeholder greyed, as a hint rather than as its text.
-    if (name_ == "value" && answers(bound_, "setPlaceholderString:"_sel)) {
-      rt::msg<void>(bound_, "setPlaceholderString:"_sel, placeholder);
+    if (name_ == "value" && answers(bound_, sel::setPlaceholderString.sel())) {
+      sel::setPlaceholderString(bound_, placeholder);
       value = nil;
     } else {
       value = placeholder;
@@ -226,11 +239,11 @@ void NSBinder::takeValueFromBoundObject() {
   if (!accessor || name_ == "displayPatternValue1") return;
   rt::Ref<NSObject> value;
   if (!appkit::sendBoxedGetter(bound_, accessor->getter, value)) return;
-  rt::msg<void>(observed_, "setValue:forKeyPath:"_sel, value.get(), keyPath_.get());
+  sel::setValue_forKeyPath(observed_, value.get(), keyPath_.get());
 }
 
 void NSBinder::observeValueForKeyPath(id, id, id, void*) { refresh(); }
 
 DEFERRO_IMPLEMENT(NSBinder, NSObject) {
-  c.method<&NSBinder::observeValueForKeyPath>("observeValueForKeyPath:ofObject:change:context:");
+  c.method<&NSBinder::observeValueForKeyPath>(sel::observeValueForKeyPath_ofObject_change_context);
 }

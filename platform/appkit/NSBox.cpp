@@ -2,17 +2,20 @@
 
 #include <algorithm>
 
+#include "platform/appkit/AppKitSelectors.h"
 #include "platform/appkit/AppKitValues.h"
+#include "platform/appkit/NSView.h"
 #include "platform/foundation/NSString.h"
+#include "platform/runtime/NSObject.h"
 
 id NSBox::initWithFrame(NSRect frame) {
-  if (!rt::msgSuper<id>(this, NSBox::classObject(), "initWithFrame:"_sel, frame)) return nil;
+  if (!sel::initWithFrame.super(this, NSBox::classObject(), frame)) return nil;
   title_ = "Title"_ns;
   NSRect inside = NSMakeRect(contentViewMargins_.width, contentViewMargins_.height,
                              std::max(0.0, frame.size.width - 2 * contentViewMargins_.width),
                              std::max(0.0, frame.size.height - 2 * contentViewMargins_.height));
-  setContentView(rt::adopt(rt::msg<NSView*>(rt::msg<id>(NSView::classObject(), "alloc"_sel),
-                                            "initWithFrame:"_sel, inside)));
+  setContentView(
+      rt::adopt(rt::cast<NSView>(sel::initWithFrame(sel::alloc(NSView::classObject()), inside))));
   return this;
 }
 
@@ -27,25 +30,25 @@ void NSBox::setContentView(NSView* view) {
 }
 
 DEFERRO_IMPLEMENT(NSBox, NSView) {
-  c.method<&NSBox::initWithFrame>("initWithFrame:")
-      .method<&NSBox::title>("title")
-      .method<&NSBox::setTitle>("setTitle:")
-      .method<&NSBox::titleFont>("titleFont")
-      .method<&NSBox::setTitleFont>("setTitleFont:")
-      .method<&NSBox::titlePosition>("titlePosition")
-      .method<&NSBox::setTitlePosition>("setTitlePosition:")
-      .method<&NSBox::boxType>("boxType")
-      .method<&NSBox::setBoxType>("setBoxType:")
-      .method<&NSBox::borderType>("borderType")
-      .method<&NSBox::setBorderType>("setBorderType:")
-      .method<&NSBox::isTransparent>("isTransparent")
-      .method<&NSBox::setTransparent>("setTransparent:")
-      .method<&NSBox::contentViewMargins>("contentViewMargins")
-      .method<&NSBox::setContentViewMargins>("setContentViewMargins:")
-      .method<&NSBox::fillColor>("fillColor")
-      .method<&NSBox::setFillColor>("setFillColor:")
-      .method<&NSBox::borderColor>("borderColor")
-      .method<&NSBox::setBorderColor>("setBorderColor:")
-      .method<&NSBox::contentView>("contentView")
-      .method<&NSBox::setContentView>("setContentView:");
+  c.method<&NSBox::initWithFrame>(sel::initWithFrame)
+      .method<&NSBox::title>(sel::title)
+      .method<&NSBox::setTitle>(sel::setTitle)
+      .method<&NSBox::titleFont>(sel::titleFont)
+      .method<&NSBox::setTitleFont>(sel::setTitleFont)
+      .method<&NSBox::titlePosition>(sel::titlePosition)
+      .method<&NSBox::setTitlePosition>(sel::setTitlePosition)
+      .method<&NSBox::boxType>(sel::boxType)
+      .method<&NSBox::setBoxType>(sel::setBoxType)
+      .method<&NSBox::borderType>(sel::borderType)
+      .method<&NSBox::setBorderType>(sel::setBorderType)
+      .method<&NSBox::isTransparent>(sel::isTransparent)
+      .method<&NSBox::setTransparent>(sel::setTransparent)
+      .method<&NSBox::contentViewMargins>(sel::contentViewMargins)
+      .method<&NSBox::setContentViewMargins>(sel::setContentViewMargins)
+      .method<&NSBox::fillColor>(sel::fillColor)
+      .method<&NSBox::setFillColor>(sel::setFillColor)
+      .method<&NSBox::borderColor>(sel::borderColor)
+      .method<&NSBox::setBorderColor>(sel::setBorderColor)
+      .method<&NSBox::contentView>(sel::contentView)
+      .method<&NSBox::setContentView>(sel::setContentView);
 }

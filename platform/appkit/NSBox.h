@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/appkit/NSView.h"
+#include "platform/runtime/Messaging.h"
 
 enum NSBoxType : NSUInteger {
   NSBoxPrimary = 0,
@@ -69,3 +70,22 @@ struct NSBox : NSView {
   NSBorderType borderType_ = NSBezelBorder;
   BOOL transparent_ = NO;
 };
+
+namespace sel {
+inline constexpr rt::Selector<"borderColor", id()> borderColor;
+inline constexpr rt::Selector<"borderType", NSBorderType()> borderType;
+inline constexpr rt::Selector<"boxType", NSBoxType()> boxType;
+inline constexpr rt::Selector<"contentViewMargins", NSSize()> contentViewMargins;
+inline constexpr rt::Selector<"fillColor", id()> fillColor;
+inline constexpr rt::Selector<"isTransparent", BOOL()> isTransparent;
+inline constexpr rt::Selector<"setBorderColor:", void(id)> setBorderColor;
+inline constexpr rt::Selector<"setBorderType:", void(NSBorderType)> setBorderType;
+inline constexpr rt::Selector<"setBoxType:", void(NSBoxType)> setBoxType;
+inline constexpr rt::Selector<"setContentViewMargins:", void(NSSize)> setContentViewMargins;
+inline constexpr rt::Selector<"setFillColor:", void(id)> setFillColor;
+inline constexpr rt::Selector<"setTitleFont:", void(id)> setTitleFont;
+inline constexpr rt::Selector<"setTitlePosition:", void(NSTitlePosition)> setTitlePosition;
+inline constexpr rt::Selector<"setTransparent:", void(BOOL)> setTransparent;
+inline constexpr rt::Selector<"titleFont", id()> titleFont;
+inline constexpr rt::Selector<"titlePosition", NSTitlePosition()> titlePosition;
+}  // namespace sel

@@ -1,24 +1,28 @@
 #include "platform/appkit/NSButtonCell.h"
 
+#include "platform/appkit/AppKitSelectors.h"
 #include "platform/appkit/AppKitValues.h"
+#include "platform/appkit/NSCell.h"
+#include "platform/foundation/FoundationSelectors.h"
 #include "platform/foundation/NSString.h"
+#include "platform/runtime/NSObject.h"
 
 id NSButtonCell::init() {
-  return rt::msg<id>(this, "initTextCell:"_sel, "Button"_ns);
+  return sel::initTextCell(this, "Button"_ns);
 }
 
 id NSButtonCell::initTextCell(id title) {
   setType(NSTextCellType);
   setBordered(YES);
-  rt::msg<void>(this, "setTitle:"_sel, title);
+  sel::setTitle(this, title);
   alternateTitle_ = ""_ns;
   keyEquivalent_ = ""_ns;
   return this;
 }
 
 id NSButtonCell::initImageCell(id image) {
-  rt::msg<id>(this, "initTextCell:"_sel, ""_ns);
-  rt::msg<void>(this, "setImage:"_sel, image);
+  sel::initTextCell(this, ""_ns);
+  sel::setImage(this, image);
   imagePosition_ = NSImageOnly;
   return this;
 }
@@ -36,7 +40,7 @@ id NSButtonCell::objectValue() {
 }
 
 void NSButtonCell::setObjectValue(id value) {
-  rt::msg<void>(this, "setState:"_sel, appkit::numberIn(value, "integerValue"_sel, 0L));
+  sel::setState(this, appkit::numberIn(value, sel::integerValue.sel(), 0L));
 }
 
 void NSButtonCell::setButtonType(NSButtonType type) {
@@ -58,10 +62,10 @@ void NSButtonCell::setNextState() {
     case NSPushOnPushOffButton:
     case NSToggleButton:
     case NSOnOffButton:
-      rt::msg<void>(this, "setState:"_sel, state() == NSOnState ? NSOffState : NSOnState);
+      sel::setState(this, state() == NSOnState ? NSOffState : NSOnState);
       break;
     case NSRadioButton:
-      rt::msg<void>(this, "setState:"_sel, NSInteger{NSOnState});
+      sel::setState(this, NSOnState);
       break;
     default:
       break;
@@ -85,32 +89,32 @@ void NSButtonCell::copyStateFrom(const NSCell& other) {
 }
 
 DEFERRO_IMPLEMENT(NSButtonCell, NSActionCell) {
-  c.method<&NSButtonCell::init>("init")
-      .method<&NSButtonCell::initTextCell>("initTextCell:")
-      .method<&NSButtonCell::initImageCell>("initImageCell:")
-      .method<&NSButtonCell::title>("title")
-      .method<&NSButtonCell::setTitle>("setTitle:")
-      .method<&NSButtonCell::alternateTitle>("alternateTitle")
-      .method<&NSButtonCell::setAlternateTitle>("setAlternateTitle:")
-      .method<&NSButtonCell::objectValue>("objectValue")
-      .method<&NSButtonCell::setObjectValue>("setObjectValue:")
-      .method<&NSButtonCell::setImage>("setImage:")
-      .method<&NSButtonCell::alternateImage>("alternateImage")
-      .method<&NSButtonCell::setAlternateImage>("setAlternateImage:")
-      .method<&NSButtonCell::imagePosition>("imagePosition")
-      .method<&NSButtonCell::setImagePosition>("setImagePosition:")
-      .method<&NSButtonCell::imageScaling>("imageScaling")
-      .method<&NSButtonCell::setImageScaling>("setImageScaling:")
-      .method<&NSButtonCell::setButtonType>("setButtonType:")
-      .method<&NSButtonCell::bezelStyle>("bezelStyle")
-      .method<&NSButtonCell::setBezelStyle>("setBezelStyle:")
-      .method<&NSButtonCell::highlightsBy>("highlightsBy")
-      .method<&NSButtonCell::setHighlightsBy>("setHighlightsBy:")
-      .method<&NSButtonCell::showsStateBy>("showsStateBy")
-      .method<&NSButtonCell::setShowsStateBy>("setShowsStateBy:")
-      .method<&NSButtonCell::keyEquivalent>("keyEquivalent")
-      .method<&NSButtonCell::setKeyEquivalent>("setKeyEquivalent:")
-      .method<&NSButtonCell::keyEquivalentModifierMask>("keyEquivalentModifierMask")
-      .method<&NSButtonCell::setKeyEquivalentModifierMask>("setKeyEquivalentModifierMask:")
-      .method<&NSButtonCell::setNextState>("setNextState");
+  c.method<&NSButtonCell::init>(sel::init)
+      .method<&NSButtonCell::initTextCell>(sel::initTextCell)
+      .method<&NSButtonCell::initImageCell>(sel::initImageCell)
+      .method<&NSButtonCell::title>(sel::title)
+      .method<&NSButtonCell::setTitle>(sel::setTitle)
+      .method<&NSButtonCell::alternateTitle>(sel::alternateTitle)
+      .method<&NSButtonCell::setAlternateTitle>(sel::setAlternateTitle)
+      .method<&NSButtonCell::objectValue>(sel::objectValue)
+      .method<&NSButtonCell::setObjectValue>(sel::setObjectValue)
+      .method<&NSButtonCell::setImage>(sel::setImage)
+      .method<&NSButtonCell::alternateImage>(sel::alternateImage)
+      .method<&NSButtonCell::setAlternateImage>(sel::setAlternateImage)
+      .method<&NSButtonCell::imagePosition>(sel::imagePosition)
+      .method<&NSButtonCell::setImagePosition>(sel::setImagePosition)
+      .method<&NSButtonCell::imageScaling>(sel::imageScaling)
+      .method<&NSButtonCell::setImageScaling>(sel::setImageScaling)
+      .method<&NSButtonCell::setButtonType>(sel::setButtonType)
+      .method<&NSButtonCell::bezelStyle>(sel::bezelStyle)
+      .method<&NSButtonCell::setBezelStyle>(sel::setBezelStyle)
+      .method<&NSButtonCell::highlightsBy>(sel::highlightsBy)
+      .method<&NSButtonCell::setHighlightsBy>(sel::setHighlightsBy)
+      .method<&NSButtonCell::showsStateBy>(sel::showsStateBy)
+      .method<&NSButtonCell::setShowsStateBy>(sel::setShowsStateBy)
+      .method<&NSButtonCell::keyEquivalent>(sel::keyEquivalent)
+      .method<&NSButtonCell::setKeyEquivalent>(sel::setKeyEquivalent)
+      .method<&NSButtonCell::keyEquivalentModifierMask>(sel::keyEquivalentModifierMask)
+      .method<&NSButtonCell::setKeyEquivalentModifierMask>(sel::setKeyEquivalentModifierMask)
+      .method<&NSButtonCell::setNextState>(sel::setNextState);
 }

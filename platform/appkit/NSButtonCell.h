@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/appkit/NSActionCell.h"
+#include "platform/runtime/Messaging.h"
 
 enum NSButtonType : NSUInteger {
   NSMomentaryLightButton = 0,
@@ -89,3 +90,20 @@ struct NSButtonCell : NSActionCell {
   NSInteger highlightsBy_ = NSPushInCellMask | NSChangeGrayCellMask;
   NSInteger showsStateBy_ = NSNoCellMask;
 };
+
+namespace sel {
+inline constexpr rt::Selector<"alternateImage", id()> alternateImage;
+inline constexpr rt::Selector<"alternateTitle", id()> alternateTitle;
+inline constexpr rt::Selector<"bezelStyle", NSBezelStyle()> bezelStyle;
+inline constexpr rt::Selector<"highlightsBy", NSInteger()> highlightsBy;
+inline constexpr rt::Selector<"imagePosition", NSCellImagePosition()> imagePosition;
+inline constexpr rt::Selector<"setAlternateImage:", void(id)> setAlternateImage;
+inline constexpr rt::Selector<"setAlternateTitle:", void(id)> setAlternateTitle;
+inline constexpr rt::Selector<"setBezelStyle:", void(NSBezelStyle)> setBezelStyle;
+inline constexpr rt::Selector<"setButtonType:", void(NSButtonType)> setButtonType;
+inline constexpr rt::Selector<"setHighlightsBy:", void(NSInteger)> setHighlightsBy;
+inline constexpr rt::Selector<"setImagePosition:", void(NSCellImagePosition)> setImagePosition;
+inline constexpr rt::Selector<"setNextState", void()> setNextState;
+inline constexpr rt::Selector<"setShowsStateBy:", void(NSInteger)> setShowsStateBy;
+inline constexpr rt::Selector<"showsStateBy", NSInteger()> showsStateBy;
+}  // namespace sel

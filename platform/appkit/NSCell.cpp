@@ -1,15 +1,19 @@
 #include "platform/appkit/NSCell.h"
 
+#include "platform/appkit/AppKitSelectors.h"
 #include "platform/appkit/AppKitValues.h"
+#include "platform/foundation/FoundationSelectors.h"
+#include "platform/foundation/NSObject+Description.h"
 #include "platform/foundation/NSString.h"
+#include "platform/runtime/NSObject.h"
 
 id NSCell::init() {
-  return rt::msg<id>(this, "initTextCell:"_sel, ""_ns);
+  return sel::initTextCell(this, ""_ns);
 }
 
 id NSCell::initTextCell(id string) {
   type_ = NSTextCellType;
-  rt::msg<void>(this, "setStringValue:"_sel, string);
+  sel::setStringValue(this, string);
   return this;
 }
 
@@ -24,12 +28,12 @@ void NSCell::setObjectValue(id value) {
 }
 
 id NSCell::stringValue() {
-  id value = rt::msg<id>(this, "objectValue"_sel);
+  id value = sel::objectValue(this);
   if (!value) return ""_ns;
   if (formatter_)
-    if (id text = rt::msg<id>(formatter_.get(), "stringForObjectValue:"_sel, value)) return text;
+    if (id text = sel::stringForObjectValue(formatter_.get(), value)) return text;
   if (rt::isKindOf(value->isa, NSString::classObject())) return value;
-  return rt::msg<id>(value, "description"_sel);
+  return sel::description(value);
 }
 
 BOOL NSCell::valueForText(id text, id* value) {
@@ -37,8 +41,7 @@ BOOL NSCell::valueForText(id text, id* value) {
   if (!formatter_) return YES;
   id parsed = nil;
   id error = nil;
-  if (!rt::msg<BOOL>(formatter_.get(), "getObjectValue:forString:errorDescription:"_sel, &parsed,
-                     text, &error))
+  if (!sel::getObjectValue_forString_errorDescription(formatter_.get(), &parsed, text, &error))
     return NO;
   *value = parsed;
   return YES;
@@ -48,43 +51,43 @@ void NSCell::setStringValue(id string) {
   id text = string ? string : static_cast<id>(""_ns);
   id value = text;
   if (!valueForText(text, &value)) value = text;
-  rt::msg<void>(this, "setObjectValue:"_sel, value);
+  sel::setObjectValue(this, value);
 }
 
 namespace {
 
 template <class R>
 R numericValue(NSCell* cell, SEL sel) {
-  return appkit::numberIn(rt::msg<id>(cell, "objectValue"_sel), sel, R{});
+  return appkit::numberIn(sel::objectValue(cell), sel, R{});
 }
 
 }  // namespace
 
 NSInteger NSCell::integerValue() {
-  return numericValue<NSInteger>(this, "integerValue"_sel);
+  return numericValue<NSInteger>(this, sel::integerValue.sel());
 }
 int NSCell::intValue() {
-  return numericValue<int>(this, "intValue"_sel);
+  return numericValue<int>(this, sel::intValue.sel());
 }
 double NSCell::doubleValue() {
-  return numericValue<double>(this, "doubleValue"_sel);
+  return numericValue<double>(this, sel::doubleValue.sel());
 }
 
 void NSCell::setIntegerValue(NSInteger value) {
-  rt::msg<void>(this, "setObjectValue:"_sel, appkit::numberWithInteger(value));
+  sel::setObjectValue(this, appkit::numberWithInteger(value));
 }
 void NSCell::setIntValue(int value) {
   setIntegerValue(value);
 }
 void NSCell::setDoubleValue(double value) {
-  rt::msg<void>(this, "setObjectValue:"_sel, appkit::numberWithDouble(value));
+  sel::setObjectValue(this, appkit::numberWithDouble(value));
 }
 
 id NSCell::title() {
-  return rt::msg<id>(this, "stringValue"_sel);
+  return sel::stringValue(this);
 }
 void NSCell::setTitle(id title) {
-  rt::msg<void>(this, "setStringValue:"_sel, title);
+  sel::setStringValue(this, title);
 }
 
 void NSCell::setState(NSInteger state) {
@@ -100,13 +103,13 @@ void NSCell::setImage(id image) {
 }
 
 id NSCell::copyWithZone(void*) {
-  auto* copy = static_cast<NSCell*>(rt::msg<id>(isa, "alloc"_sel));
+  auto* copy = static_cast<NSCell*>(sel::alloc(isa));
   copy->copyStateFrom(*this);
   return copy;
 }
 
 id NSCell::copy() {
-  return rt::msg<id>(this, "copyWithZone:"_sel, static_cast<void*>(nullptr));
+  return sel::copyWithZone(this, static_cast<void*>(nullptr));
 }
 
 void NSCell::copyStateFrom(const NSCell& other) {
@@ -127,53 +130,53 @@ void NSCell::copyStateFrom(const NSCell& other) {
 }
 
 DEFERRO_IMPLEMENT(NSCell, NSObject) {
-  c.method<&NSCell::init>("init")
-      .method<&NSCell::initTextCell>("initTextCell:")
-      .method<&NSCell::initImageCell>("initImageCell:")
-      .method<&NSCell::type>("type")
-      .method<&NSCell::setType>("setType:")
-      .method<&NSCell::objectValue>("objectValue")
-      .method<&NSCell::setObjectValue>("setObjectValue:")
-      .method<&NSCell::stringValue>("stringValue")
-      .method<&NSCell::setStringValue>("setStringValue:")
-      .method<&NSCell::integerValue>("integerValue")
-      .method<&NSCell::intValue>("intValue")
-      .method<&NSCell::doubleValue>("doubleValue")
-      .method<&NSCell::setIntegerValue>("setIntegerValue:")
-      .method<&NSCell::setIntValue>("setIntValue:")
-      .method<&NSCell::setDoubleValue>("setDoubleValue:")
-      .method<&NSCell::title>("title")
-      .method<&NSCell::setTitle>("setTitle:")
-      .method<&NSCell::state>("state")
-      .method<&NSCell::setState>("setState:")
-      .method<&NSCell::allowsMixedState>("allowsMixedState")
-      .method<&NSCell::setAllowsMixedState>("setAllowsMixedState:")
-      .method<&NSCell::isEnabled>("isEnabled")
-      .method<&NSCell::setEnabled>("setEnabled:")
-      .method<&NSCell::isEditable>("isEditable")
-      .method<&NSCell::setEditable>("setEditable:")
-      .method<&NSCell::isBezeled>("isBezeled")
-      .method<&NSCell::setBezeled>("setBezeled:")
-      .method<&NSCell::isBordered>("isBordered")
-      .method<&NSCell::setBordered>("setBordered:")
-      .method<&NSCell::image>("image")
-      .method<&NSCell::setImage>("setImage:")
-      .method<&NSCell::font>("font")
-      .method<&NSCell::setFont>("setFont:")
-      .method<&NSCell::alignment>("alignment")
-      .method<&NSCell::setAlignment>("setAlignment:")
-      .method<&NSCell::formatter>("formatter")
-      .method<&NSCell::setFormatter>("setFormatter:")
-      .method<&NSCell::representedObject>("representedObject")
-      .method<&NSCell::setRepresentedObject>("setRepresentedObject:")
-      .method<&NSCell::controlView>("controlView")
-      .method<&NSCell::setControlView>("setControlView:")
-      .method<&NSCell::target>("target")
-      .method<&NSCell::setTarget>("setTarget:")
-      .method<&NSCell::action>("action")
-      .method<&NSCell::setAction>("setAction:")
-      .method<&NSCell::tag>("tag")
-      .method<&NSCell::setTag>("setTag:")
-      .method<&NSCell::copyWithZone>("copyWithZone:")
-      .method<&NSCell::copy>("copy");
+  c.method<&NSCell::init>(sel::init)
+      .method<&NSCell::initTextCell>(sel::initTextCell)
+      .method<&NSCell::initImageCell>(sel::initImageCell)
+      .method<&NSCell::type>(sel::type)
+      .method<&NSCell::setType>(sel::setType)
+      .method<&NSCell::objectValue>(sel::objectValue)
+      .method<&NSCell::setObjectValue>(sel::setObjectValue)
+      .method<&NSCell::stringValue>(sel::stringValue)
+      .method<&NSCell::setStringValue>(sel::setStringValue)
+      .method<&NSCell::integerValue>(sel::integerValue)
+      .method<&NSCell::intValue>(sel::intValue)
+      .method<&NSCell::doubleValue>(sel::doubleValue)
+      .method<&NSCell::setIntegerValue>(sel::setIntegerValue)
+      .method<&NSCell::setIntValue>(sel::setIntValue)
+      .method<&NSCell::setDoubleValue>(sel::setDoubleValue)
+      .method<&NSCell::title>(sel::title)
+      .method<&NSCell::setTitle>(sel::setTitle)
+      .method<&NSCell::state>(sel::state)
+      .method<&NSCell::setState>(sel::setState)
+      .method<&NSCell::allowsMixedState>(sel::allowsMixedState)
+      .method<&NSCell::setAllowsMixedState>(sel::setAllowsMixedState)
+      .method<&NSCell::isEnabled>(sel::isEnabled)
+      .method<&NSCell::setEnabled>(sel::setEnabled)
+      .method<&NSCell::isEditable>(sel::isEditable)
+      .method<&NSCell::setEditable>(sel::setEditable)
+      .method<&NSCell::isBezeled>(sel::isBezeled)
+      .method<&NSCell::setBezeled>(sel::setBezeled)
+      .method<&NSCell::isBordered>(sel::isBordered)
+      .method<&NSCell::setBordered>(sel::setBordered)
+      .method<&NSCell::image>(sel::image)
+      .method<&NSCell::setImage>(sel::setImage)
+      .method<&NSCell::font>(sel::font)
+      .method<&NSCell::setFont>(sel::setFont)
+      .method<&NSCell::alignment>(sel::alignment)
+      .method<&NSCell::setAlignment>(sel::setAlignment)
+      .method<&NSCell::formatter>(sel::formatter)
+      .method<&NSCell::setFormatter>(sel::setFormatter)
+      .method<&NSCell::representedObject>(sel::representedObject)
+      .method<&NSCell::setRepresentedObject>(sel::setRepresentedObject)
+      .method<&NSCell::controlView>(sel::controlView)
+      .method<&NSCell::setControlView>(sel::setControlView)
+      .method<&NSCell::target>(sel::target)
+      .method<&NSCell::setTarget>(sel::setTarget)
+      .method<&NSCell::action>(sel::action)
+      .method<&NSCell::setAction>(sel::setAction)
+      .method<&NSCell::tag>(sel::tag)
+      .method<&NSCell::setTag>(sel::setTag)
+      .method<&NSCell::copyWithZone>(sel::copyWithZone)
+      .method<&NSCell::copy>(sel::copy);
 }

@@ -132,3 +132,37 @@ struct NSCell : NSObject {
   BOOL bezeled_ = NO;
   BOOL bordered_ = NO;
 };
+
+struct NSString;
+
+namespace sel {
+inline constexpr rt::Selector<"alignment", NSTextAlignment()> alignment;
+inline constexpr rt::Selector<"allowsMixedState", BOOL()> allowsMixedState;
+inline constexpr rt::Selector<"controlView", id()> controlView;
+inline constexpr rt::Selector<"copyWithZone:", id(void*)> copyWithZone;
+inline constexpr rt::Selector<"font", id()> font;
+inline constexpr rt::Selector<"formatter", id()> formatter;
+inline constexpr rt::Selector<"getObjectValue:forString:errorDescription:",
+                              BOOL(id*, NSString*, id*)>
+    getObjectValue_forString_errorDescription;
+inline constexpr rt::Selector<"initImageCell:", id(id)> initImageCell;
+inline constexpr rt::Selector<"initTextCell:", id(id)> initTextCell;
+inline constexpr rt::Selector<"isBezeled", BOOL()> isBezeled;
+inline constexpr rt::Selector<"isBordered", BOOL()> isBordered;
+inline constexpr rt::Selector<"objectValue", id()> objectValue;
+inline constexpr rt::Selector<"setAlignment:", void(NSTextAlignment)> setAlignment;
+inline constexpr rt::Selector<"setAllowsMixedState:", void(BOOL)> setAllowsMixedState;
+inline constexpr rt::Selector<"setBezeled:", void(BOOL)> setBezeled;
+inline constexpr rt::Selector<"setBordered:", void(BOOL)> setBordered;
+inline constexpr rt::Selector<"setControlView:", void(id)> setControlView;
+inline constexpr rt::Selector<"setDoubleValue:", void(double)> setDoubleValue;
+inline constexpr rt::Selector<"setFont:", void(id)> setFont;
+inline constexpr rt::Selector<"setFormatter:", void(id)> setFormatter;
+inline constexpr rt::Selector<"setIntegerValue:", void(NSInteger)> setIntegerValue;
+inline constexpr rt::Selector<"setIntValue:", void(int)> setIntValue;
+inline constexpr rt::Selector<"setObjectValue:", void(id)> setObjectValue;
+inline constexpr rt::Selector<"setStringValue:", void(id)> setStringValue;
+inline constexpr rt::Selector<"setType:", void(NSCellType)> setType;
+inline constexpr rt::Selector<"stringForObjectValue:", NSString*(id)> stringForObjectValue;
+inline constexpr rt::Selector<"type", NSCellType()> type;
+}  // namespace sel

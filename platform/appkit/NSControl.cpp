@@ -1,9 +1,16 @@
 #include "platform/appkit/NSControl.h"
 
+#include "platform/appkit/AppKitSelectors.h"
 #include "platform/appkit/AppKitValues.h"
 #include "platform/appkit/NSActionCell.h"
 #include "platform/appkit/NSApplication.h"
+#include "platform/appkit/NSCell.h"
+#include "platform/appkit/NSObject+NSKeyValueBinding.h"
+#include "platform/appkit/NSResponder.h"
+#include "platform/appkit/NSView.h"
+#include "platform/foundation/FoundationSelectors.h"
 #include "platform/foundation/NSString.h"
+#include "platform/runtime/NSObject.h"
 
 Class NSControl::cellClass(Class, SEL) {
   return NSActionCell::classObject();
@@ -15,157 +22,154 @@ NSControl::~NSControl() {
 }
 
 id NSControl::initWithFrame(NSRect frame) {
-  if (!rt::msgSuper<id>(this, NSControl::classObject(), "initWithFrame:"_sel, frame)) return nil;
-  Class cls = rt::msg<Class>(isa, "cellClass"_sel);
-  if (cls) setCell(rt::adopt(rt::msg<NSCell*>(cls, "new"_sel)));
+  if (!sel::initWithFrame.super(this, NSControl::classObject(), frame)) return nil;
+  Class cls = sel::cellClass(isa);
+  if (cls) setCell(rt::adopt(rt::cast<NSCell>(sel::new_(cls))));
   return this;
 }
 
 void NSControl::setCell(NSCell* cell) {
   if (cell_ && cell_ != cell && cell_->controlView() == this) cell_->setControlView(nil);
   cell_ = cell;
-  rt::msg<void>(cell, "setControlView:"_sel, static_cast<id>(this));
+  sel::setControlView(cell, static_cast<id>(this));
 }
 
 namespace {
 
 id valueCell(NSControl* control) {
-  return rt::msg<id>(control, "selectedCell"_sel);
+  return sel::selectedCell(control);
 }
 
 }  // namespace
 
 id NSControl::objectValue() {
-  return rt::msg<id>(valueCell(this), "objectValue"_sel);
+  return sel::objectValue(valueCell(this));
 }
 void NSControl::setObjectValue(id value) {
-  rt::msg<void>(valueCell(this), "setObjectValue:"_sel, value);
+  sel::setObjectValue(valueCell(this), value);
 }
 id NSControl::stringValue() {
-  return rt::msg<id>(valueCell(this), "stringValue"_sel);
+  return sel::stringValue(valueCell(this));
 }
 void NSControl::setStringValue(id string) {
-  rt::msg<void>(valueCell(this), "setStringValue:"_sel, string);
+  sel::setStringValue(valueCell(this), string);
 }
 NSInteger NSControl::integerValue() {
-  return rt::msg<NSInteger>(valueCell(this), "integerValue"_sel);
+  return sel::integerValue(valueCell(this));
 }
 int NSControl::intValue() {
-  return rt::msg<int>(valueCell(this), "intValue"_sel);
+  return sel::intValue(valueCell(this));
 }
 double NSControl::doubleValue() {
-  return rt::msg<double>(valueCell(this), "doubleValue"_sel);
+  return sel::doubleValue(valueCell(this));
 }
 void NSControl::setIntegerValue(NSInteger value) {
-  rt::msg<void>(valueCell(this), "setIntegerValue:"_sel, value);
+  sel::setIntegerValue(valueCell(this), value);
 }
 void NSControl::setIntValue(int value) {
-  rt::msg<void>(valueCell(this), "setIntValue:"_sel, value);
+  sel::setIntValue(valueCell(this), value);
 }
 void NSControl::setDoubleValue(double value) {
-  rt::msg<void>(valueCell(this), "setDoubleValue:"_sel, value);
+  sel::setDoubleValue(valueCell(this), value);
 }
 
 id NSControl::formatter() {
-  return forwardToCell<id>("formatter"_sel);
+  return forwardToCell<id>(sel::formatter.sel());
 }
 void NSControl::setFormatter(id formatter) {
-  forwardToCell<void>("setFormatter:"_sel, formatter);
+  forwardToCell<void>(sel::setFormatter.sel(), formatter);
 }
 id NSControl::font() {
-  return forwardToCell<id>("font"_sel);
+  return forwardToCell<id>(sel::font.sel());
 }
 void NSControl::setFont(id font) {
-  forwardToCell<void>("setFont:"_sel, font);
+  forwardToCell<void>(sel::setFont.sel(), font);
 }
 NSTextAlignment NSControl::alignment() {
-  return forwardToCell<NSTextAlignment>("alignment"_sel);
+  return forwardToCell<NSTextAlignment>(sel::alignment.sel());
 }
 void NSControl::setAlignment(NSTextAlignment alignment) {
-  forwardToCell<void>("setAlignment:"_sel, alignment);
+  forwardToCell<void>(sel::setAlignment.sel(), alignment);
 }
 BOOL NSControl::acceptsFirstResponder() {
-  return rt::msg<BOOL>(this, "isEnabled"_sel);
+  return sel::isEnabled(this);
 }
 BOOL NSControl::isEnabled() {
-  return rt::msg<BOOL>(cell_.get(), "isEnabled"_sel);
+  return sel::isEnabled(cell_.get());
 }
 void NSControl::setEnabled(BOOL enabled) {
-  appkit::announcedChange(this, "enabled"_ns,
-                          [&] { rt::msg<void>(cell_.get(), "setEnabled:"_sel, enabled); });
+  appkit::announcedChange(this, "enabled"_ns, [&] { sel::setEnabled(cell_.get(), enabled); });
 }
 id NSControl::target() {
-  return rt::msg<id>(cell_.get(), "target"_sel);
+  return sel::target(cell_.get());
 }
 void NSControl::setTarget(id target) {
-  rt::msg<void>(cell_.get(), "setTarget:"_sel, target);
+  sel::setTarget(cell_.get(), target);
 }
 SEL NSControl::action() {
-  return rt::msg<SEL>(cell_.get(), "action"_sel);
+  return sel::action(cell_.get());
 }
 void NSControl::setAction(SEL action) {
-  rt::msg<void>(cell_.get(), "setAction:"_sel, action);
+  sel::setAction(cell_.get(), action);
 }
 NSInteger NSControl::tag() {
-  return rt::msg<NSInteger>(cell_.get(), "tag"_sel);
+  return sel::tag(cell_.get());
 }
 void NSControl::setTag(NSInteger tag) {
-  rt::msg<void>(cell_.get(), "setTag:"_sel, tag);
+  sel::setTag(cell_.get(), tag);
 }
 
 BOOL NSControl::sendActionTo(SEL action, id target) {
   if (!action) return NO;
-  return rt::msg<BOOL>(NSApplication::shared(), "sendAction:to:from:"_sel, action, target,
-                       static_cast<id>(this));
+  return sel::sendAction_to_from(NSApplication::shared(), action, target, static_cast<id>(this));
 }
 
 void NSControl::performClick(id) {
-  if (rt::msg<BOOL>(this, "isEnabled"_sel)) finishUserEdit({});
+  if (sel::isEnabled(this)) finishUserEdit({});
 }
 
 void NSControl::didEditBindings(std::initializer_list<id> bindings) {
-  if (rt::respondsTo(isa, "_didEditValueForBinding:"_sel))
-    for (id binding : bindings) rt::msg<void>(this, "_didEditValueForBinding:"_sel, binding);
+  if (rt::respondsTo(isa, sel::_didEditValueForBinding.sel()))
+    for (id binding : bindings) sel::_didEditValueForBinding(this, binding);
 }
 
 void NSControl::finishUserEdit(std::initializer_list<id> bindings) {
   didEditBindings(bindings);
-  rt::msg<BOOL>(this, "sendAction:to:"_sel, rt::msg<SEL>(this, "action"_sel),
-                rt::msg<id>(this, "target"_sel));
+  sel::sendAction_to(this, sel::action(this), sel::target(this));
 }
 
 DEFERRO_IMPLEMENT(NSControl, NSView) {
-  c.classMethod<&NSControl::cellClass>("cellClass");
-  c.method<&NSControl::initWithFrame>("initWithFrame:")
-      .method<&NSControl::cell>("cell")
-      .method<&NSControl::setCell>("setCell:")
-      .method<&NSControl::selectedCell>("selectedCell")
-      .method<&NSControl::objectValue>("objectValue")
-      .method<&NSControl::setObjectValue>("setObjectValue:")
-      .method<&NSControl::stringValue>("stringValue")
-      .method<&NSControl::setStringValue>("setStringValue:")
-      .method<&NSControl::integerValue>("integerValue")
-      .method<&NSControl::intValue>("intValue")
-      .method<&NSControl::doubleValue>("doubleValue")
-      .method<&NSControl::setIntegerValue>("setIntegerValue:")
-      .method<&NSControl::setIntValue>("setIntValue:")
-      .method<&NSControl::setDoubleValue>("setDoubleValue:")
-      .method<&NSControl::formatter>("formatter")
-      .method<&NSControl::setFormatter>("setFormatter:")
-      .method<&NSControl::font>("font")
-      .method<&NSControl::setFont>("setFont:")
-      .method<&NSControl::alignment>("alignment")
-      .method<&NSControl::setAlignment>("setAlignment:")
-      .method<&NSControl::acceptsFirstResponder>("acceptsFirstResponder")
-      .method<&NSControl::isEnabled>("isEnabled")
-      .method<&NSControl::setEnabled>("setEnabled:")
-      .method<&NSControl::target>("target")
-      .method<&NSControl::setTarget>("setTarget:")
-      .method<&NSControl::action>("action")
-      .method<&NSControl::setAction>("setAction:")
-      .method<&NSControl::tag>("tag")
-      .method<&NSControl::setTag>("setTag:")
-      .method<&NSControl::sendActionTo>("sendAction:to:")
-      .method<&NSControl::performClick>("performClick:")
-      .method<&NSControl::sizeToFit>("sizeToFit");
+  c.classMethod<&NSControl::cellClass>(sel::cellClass);
+  c.method<&NSControl::initWithFrame>(sel::initWithFrame)
+      .method<&NSControl::cell>(sel::cell)
+      .method<&NSControl::setCell>(sel::setCell)
+      .method<&NSControl::selectedCell>(sel::selectedCell)
+      .method<&NSControl::objectValue>(sel::objectValue)
+      .method<&NSControl::setObjectValue>(sel::setObjectValue)
+      .method<&NSControl::stringValue>(sel::stringValue)
+      .method<&NSControl::setStringValue>(sel::setStringValue)
+      .method<&NSControl::integerValue>(sel::integerValue)
+      .method<&NSControl::intValue>(sel::intValue)
+      .method<&NSControl::doubleValue>(sel::doubleValue)
+      .method<&NSControl::setIntegerValue>(sel::setIntegerValue)
+      .method<&NSControl::setIntValue>(sel::setIntValue)
+      .method<&NSControl::setDoubleValue>(sel::setDoubleValue)
+      .method<&NSControl::formatter>(sel::formatter)
+      .method<&NSControl::setFormatter>(sel::setFormatter)
+      .method<&NSControl::font>(sel::font)
+      .method<&NSControl::setFont>(sel::setFont)
+      .method<&NSControl::alignment>(sel::alignment)
+      .method<&NSControl::setAlignment>(sel::setAlignment)
+      .method<&NSControl::acceptsFirstResponder>(sel::acceptsFirstResponder)
+      .method<&NSControl::isEnabled>(sel::isEnabled)
+      .method<&NSControl::setEnabled>(sel::setEnabled)
+      .method<&NSControl::target>(sel::target)
+      .method<&NSControl::setTarget>(sel::setTarget)
+      .method<&NSControl::action>(sel::action)
+      .method<&NSControl::setAction>(sel::setAction)
+      .method<&NSControl::tag>(sel::tag)
+      .method<&NSControl::setTag>(sel::setTag)
+      .method<&NSControl::sendActionTo>(sel::sendAction_to)
+      .method<&NSControl::performClick>(sel::performClick)
+      .method<&NSControl::sizeToFit>(sel::sizeToFit);
 }

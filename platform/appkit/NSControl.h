@@ -8,6 +8,7 @@
 
 #include "platform/appkit/NSCell.h"
 #include "platform/appkit/NSView.h"
+#include "platform/runtime/Messaging.h"
 
 struct NSControl : NSView {
   DEFERRO_OBJECT(NSControl, NSView);
@@ -73,3 +74,15 @@ struct NSControl : NSView {
  private:
   rt::Ref<NSCell> cell_;
 };
+
+struct NSCell;
+
+namespace sel {
+inline constexpr rt::Selector<"cell", NSCell*()> cell;
+inline constexpr rt::Selector<"cellClass", Class()> cellClass;
+inline constexpr rt::Selector<"performClick:", void(id)> performClick;
+inline constexpr rt::Selector<"selectedCell", id()> selectedCell;
+inline constexpr rt::Selector<"sendAction:to:", BOOL(SEL, id)> sendAction_to;
+inline constexpr rt::Selector<"setCell:", void(NSCell*)> setCell;
+inline constexpr rt::Selector<"sizeToFit", void()> sizeToFit;
+}  // namespace sel

@@ -1,5 +1,11 @@
 #include "platform/appkit/NSDatePicker.h"
 
+#include "platform/appkit/AppKitSelectors.h"
+#include "platform/appkit/NSCell.h"
+#include "platform/appkit/NSControl.h"
+#include "platform/appkit/NSDatePickerCell.h"
+#include "platform/appkit/NSView.h"
+#include "platform/foundation/FoundationSelectors.h"
 #include "platform/foundation/NSString.h"
 
 Class NSDatePicker::cellClass(Class, SEL) {
@@ -7,82 +13,82 @@ Class NSDatePicker::cellClass(Class, SEL) {
 }
 
 id NSDatePicker::initWithFrame(NSRect frame) {
-  if (!rt::msgSuper<id>(this, NSDatePicker::classObject(), "initWithFrame:"_sel, frame)) return nil;
+  if (!sel::initWithFrame.super(this, NSDatePicker::classObject(), frame)) return nil;
   setBezeled(YES);
   return this;
 }
 
 id NSDatePicker::dateValue() {
-  return forwardToCell<id>("dateValue"_sel);
+  return forwardToCell<id>(sel::dateValue.sel());
 }
 void NSDatePicker::setDateValue(id date) {
-  forwardToCell<void>("setDateValue:"_sel, date);
+  forwardToCell<void>(sel::setDateValue.sel(), date);
 }
 id NSDatePicker::minDate() {
-  return forwardToCell<id>("minDate"_sel);
+  return forwardToCell<id>(sel::minDate.sel());
 }
 void NSDatePicker::setMinDate(id date) {
-  forwardToCell<void>("setMinDate:"_sel, date);
+  forwardToCell<void>(sel::setMinDate.sel(), date);
 }
 id NSDatePicker::maxDate() {
-  return forwardToCell<id>("maxDate"_sel);
+  return forwardToCell<id>(sel::maxDate.sel());
 }
 void NSDatePicker::setMaxDate(id date) {
-  forwardToCell<void>("setMaxDate:"_sel, date);
+  forwardToCell<void>(sel::setMaxDate.sel(), date);
 }
 NSTimeInterval NSDatePicker::timeInterval() {
-  return forwardToCell<NSTimeInterval>("timeInterval"_sel);
+  return forwardToCell<NSTimeInterval>(sel::timeInterval.sel());
 }
 void NSDatePicker::setTimeInterval(NSTimeInterval interval) {
-  forwardToCell<void>("setTimeInterval:"_sel, interval);
+  forwardToCell<void>(sel::setTimeInterval.sel(), interval);
 }
 NSDatePickerElementFlags NSDatePicker::datePickerElements() {
-  return forwardToCell<NSDatePickerElementFlags>("datePickerElements"_sel);
+  return forwardToCell<NSDatePickerElementFlags>(sel::datePickerElements.sel());
 }
 void NSDatePicker::setDatePickerElements(NSDatePickerElementFlags elements) {
-  forwardToCell<void>("setDatePickerElements:"_sel, elements);
+  forwardToCell<void>(sel::setDatePickerElements.sel(), elements);
 }
 NSDatePickerStyle NSDatePicker::datePickerStyle() {
-  return forwardToCell<NSDatePickerStyle>("datePickerStyle"_sel);
+  return forwardToCell<NSDatePickerStyle>(sel::datePickerStyle.sel());
 }
 void NSDatePicker::setDatePickerStyle(NSDatePickerStyle style) {
-  forwardToCell<void>("setDatePickerStyle:"_sel, style);
+  forwardToCell<void>(sel::setDatePickerStyle.sel(), style);
 }
 NSDatePickerMode NSDatePicker::datePickerMode() {
-  return forwardToCell<NSDatePickerMode>("datePickerMode"_sel);
+  return forwardToCell<NSDatePickerMode>(sel::datePickerMode.sel());
 }
 void NSDatePicker::setDatePickerMode(NSDatePickerMode mode) {
-  forwardToCell<void>("setDatePickerMode:"_sel, mode);
+  forwardToCell<void>(sel::setDatePickerMode.sel(), mode);
 }
 id NSDatePicker::calendar() {
-  return forwardToCell<id>("calendar"_sel);
+  return forwardToCell<id>(sel::calendar.sel());
 }
 void NSDatePicker::setCalendar(id calendar) {
-  forwardToCell<void>("setCalendar:"_sel, calendar);
+  forwardToCell<void>(sel::setCalendar.sel(), calendar);
 }
 id NSDatePicker::locale() {
-  return forwardToCell<id>("locale"_sel);
+  return forwardToCell<id>(sel::locale.sel());
 }
 void NSDatePicker::setLocale(id locale) {
-  forwardToCell<void>("setLocale:"_sel, locale);
+  forwardToCell<void>(sel::setLocale.sel(), locale);
 }
 id NSDatePicker::timeZone() {
-  return forwardToCell<id>("timeZone"_sel);
+  return forwardToCell<id>(sel::timeZone.sel());
 }
 void NSDatePicker::setTimeZone(id timeZone) {
-  forwardToCell<void>("setTimeZone:"_sel, timeZone);
+  forwardToCell<void>(sel::setTimeZone.sel(), timeZone);
 }
 id NSDatePicker::delegate() {
-  return forwardToCell<id>("delegate"_sel);
+  return forwardToCell<id>(sel::delegate.sel());
 }
 void NSDatePicker::setDelegate(id delegate) {
-  forwardToCell<void>("setDelegate:"_sel, delegate);
+  forwardToCell<void>(sel::setDelegate.sel(), delegate);
 }
 BOOL NSDatePicker::isBezeled() {
-  return forwardToCell<BOOL>("isBezeled"_sel);
+  return forwardToCell<BOOL>(sel::isBezeled.sel());
 }
 void NSDatePicker::setBezeled(BOOL bezeled) {
-  forwardToCell<void>("setBezeled:"_sel, bezeled);
+  forwardToCell<void>(sel::setBezeled.sel(), bezeled);
 }
 
 namespace {
@@ -113,46 +119,46 @@ NSSize fittingSize(NSDatePickerStyle style, NSDatePickerElementFlags elements) {
 }  // namespace
 
 void NSDatePicker::sizeToFit() {
-  NSRect frame = rt::msg<NSRect>(this, "frame"_sel);
+  NSRect frame = sel::frame(this);
   frame.size = fittingSize(datePickerStyle(), datePickerElements());
-  rt::msg<void>(this, "setFrame:"_sel, frame);
+  sel::setFrame(this, frame);
 }
 
 BOOL NSDatePicker::userSetDateValue(id date) {
-  if (!rt::msg<BOOL>(this, "isEnabled"_sel)) return NO;
+  if (!sel::isEnabled(this)) return NO;
   auto* pickerCell = rt::dynamicCast<NSDatePickerCell>(cell());
-  rt::msg<void>(this, "setDateValue:"_sel, pickerCell ? pickerCell->validatedDate(date) : date);
+  sel::setDateValue(this, pickerCell ? pickerCell->validatedDate(date) : date);
   finishUserEdit({"value"_ns});
   return YES;
 }
 
 DEFERRO_IMPLEMENT(NSDatePicker, NSControl) {
-  c.classMethod<&NSDatePicker::cellClass>("cellClass");
-  c.method<&NSDatePicker::initWithFrame>("initWithFrame:")
-      .method<&NSDatePicker::dateValue>("dateValue")
-      .method<&NSDatePicker::setDateValue>("setDateValue:")
-      .method<&NSDatePicker::minDate>("minDate")
-      .method<&NSDatePicker::setMinDate>("setMinDate:")
-      .method<&NSDatePicker::maxDate>("maxDate")
-      .method<&NSDatePicker::setMaxDate>("setMaxDate:")
-      .method<&NSDatePicker::timeInterval>("timeInterval")
-      .method<&NSDatePicker::setTimeInterval>("setTimeInterval:")
-      .method<&NSDatePicker::datePickerElements>("datePickerElements")
-      .method<&NSDatePicker::setDatePickerElements>("setDatePickerElements:")
-      .method<&NSDatePicker::datePickerStyle>("datePickerStyle")
-      .method<&NSDatePicker::setDatePickerStyle>("setDatePickerStyle:")
-      .method<&NSDatePicker::datePickerMode>("datePickerMode")
-      .method<&NSDatePicker::setDatePickerMode>("setDatePickerMode:")
-      .method<&NSDatePicker::calendar>("calendar")
-      .method<&NSDatePicker::setCalendar>("setCalendar:")
-      .method<&NSDatePicker::locale>("locale")
-      .method<&NSDatePicker::setLocale>("setLocale:")
-      .method<&NSDatePicker::timeZone>("timeZone")
-      .method<&NSDatePicker::setTimeZone>("setTimeZone:")
-      .method<&NSDatePicker::delegate>("delegate")
-      .method<&NSDatePicker::setDelegate>("setDelegate:")
-      .method<&NSDatePicker::isBezeled>("isBezeled")
-      .method<&NSDatePicker::setBezeled>("setBezeled:")
-      .method<&NSDatePicker::sizeToFit>("sizeToFit")
-      .method<&NSDatePicker::userSetDateValue>("_userSetDateValue:");
+  c.classMethod<&NSDatePicker::cellClass>(sel::cellClass);
+  c.method<&NSDatePicker::initWithFrame>(sel::initWithFrame)
+      .method<&NSDatePicker::dateValue>(sel::dateValue)
+      .method<&NSDatePicker::setDateValue>(sel::setDateValue)
+      .method<&NSDatePicker::minDate>(sel::minDate)
+      .method<&NSDatePicker::setMinDate>(sel::setMinDate)
+      .method<&NSDatePicker::maxDate>(sel::maxDate)
+      .method<&NSDatePicker::setMaxDate>(sel::setMaxDate)
+      .method<&NSDatePicker::timeInterval>(sel::timeInterval)
+      .method<&NSDatePicker::setTimeInterval>(sel::setTimeInterval)
+      .method<&NSDatePicker::datePickerElements>(sel::datePickerElements)
+      .method<&NSDatePicker::setDatePickerElements>(sel::setDatePickerElements)
+      .method<&NSDatePicker::datePickerStyle>(sel::datePickerStyle)
+      .method<&NSDatePicker::setDatePickerStyle>(sel::setDatePickerStyle)
+      .method<&NSDatePicker::datePickerMode>(sel::datePickerMode)
+      .method<&NSDatePicker::setDatePickerMode>(sel::setDatePickerMode)
+      .method<&NSDatePicker::calendar>(sel::calendar)
+      .method<&NSDatePicker::setCalendar>(sel::setCalendar)
+      .method<&NSDatePicker::locale>(sel::locale)
+      .method<&NSDatePicker::setLocale>(sel::setLocale)
+      .method<&NSDatePicker::timeZone>(sel::timeZone)
+      .method<&NSDatePicker::setTimeZone>(sel::setTimeZone)
+      .method<&NSDatePicker::delegate>(sel::delegate)
+      .method<&NSDatePicker::setDelegate>(sel::setDelegate)
+      .method<&NSDatePicker::isBezeled>(sel::isBezeled)
+      .method<&NSDatePicker::setBezeled>(sel::setBezeled)
+      .method<&NSDatePicker::sizeToFit>(sel::sizeToFit)
+      .method<&NSDatePicker::userSetDateValue>(sel::_userSetDateValue);
 }

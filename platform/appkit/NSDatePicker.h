@@ -3,6 +3,7 @@
 
 #include "platform/appkit/NSControl.h"
 #include "platform/appkit/NSDatePickerCell.h"
+#include "platform/runtime/Messaging.h"
 
 struct NSDatePicker : NSControl {
   DEFERRO_OBJECT(NSDatePicker, NSControl);
@@ -42,3 +43,7 @@ struct NSDatePicker : NSControl {
   // bounds, the bindings hear of it and the action goes out. NO when the picker is disabled.
   BOOL userSetDateValue(id date);
 };
+
+namespace sel {
+inline constexpr rt::Selector<"_userSetDateValue:", BOOL(id)> _userSetDateValue;
+}  // namespace sel

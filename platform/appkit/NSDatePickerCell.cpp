@@ -1,11 +1,14 @@
 #include "platform/appkit/NSDatePickerCell.h"
 
+#include "platform/appkit/AppKitSelectors.h"
+#include "platform/appkit/NSCell.h"
+#include "platform/foundation/FoundationSelectors.h"
 #include "platform/foundation/NSDate.h"
 
 namespace {
 
 NSTimeInterval instant(id date) {
-  return rt::msg<NSTimeInterval>(date, "timeIntervalSinceReferenceDate"_sel);
+  return sel::timeIntervalSinceReferenceDate(date);
 }
 
 }  // namespace
@@ -18,16 +21,14 @@ id NSDatePickerCell::clampedDate(id date) const {
 }
 
 id NSDatePickerCell::initTextCell(id) {
-  if (!rt::msgSuper<id>(this, NSDatePickerCell::classObject(), "initTextCell:"_sel, nil))
-    return nil;
+  if (!sel::initTextCell.super(this, NSDatePickerCell::classObject(), nil)) return nil;
   setDateValue(NSDate::now().get());
   return this;
 }
 
 void NSDatePickerCell::setObjectValue(id date) {
   if (date && !rt::isKindOf(date->isa, NSDate::classObject())) return;
-  rt::msgSuper<void>(this, NSDatePickerCell::classObject(), "setObjectValue:"_sel,
-                     clampedDate(date));
+  sel::setObjectValue.super(this, NSDatePickerCell::classObject(), clampedDate(date));
 }
 
 void NSDatePickerCell::setMinDate(id date) {
@@ -41,7 +42,7 @@ void NSDatePickerCell::setMaxDate(id date) {
 }
 
 id NSDatePickerCell::validatedDate(id date) {
-  SEL validate = "datePickerCell:validateProposedDateValue:timeInterval:"_sel;
+  SEL validate = sel::datePickerCell_validateProposedDateValue_timeInterval.sel();
   if (delegate_ && rt::respondsTo(delegate_->isa, validate)) {
     NSTimeInterval interval = timeInterval_;
     rt::Ref<NSObject> keep(date);
@@ -67,28 +68,28 @@ void NSDatePickerCell::copyStateFrom(const NSCell& other) {
 }
 
 DEFERRO_IMPLEMENT(NSDatePickerCell, NSActionCell) {
-  c.method<&NSDatePickerCell::initTextCell>("initTextCell:")
-      .method<&NSDatePickerCell::dateValue>("dateValue")
-      .method<&NSDatePickerCell::setDateValue>("setDateValue:")
-      .method<&NSDatePickerCell::setObjectValue>("setObjectValue:")
-      .method<&NSDatePickerCell::minDate>("minDate")
-      .method<&NSDatePickerCell::setMinDate>("setMinDate:")
-      .method<&NSDatePickerCell::maxDate>("maxDate")
-      .method<&NSDatePickerCell::setMaxDate>("setMaxDate:")
-      .method<&NSDatePickerCell::timeInterval>("timeInterval")
-      .method<&NSDatePickerCell::setTimeInterval>("setTimeInterval:")
-      .method<&NSDatePickerCell::datePickerElements>("datePickerElements")
-      .method<&NSDatePickerCell::setDatePickerElements>("setDatePickerElements:")
-      .method<&NSDatePickerCell::datePickerStyle>("datePickerStyle")
-      .method<&NSDatePickerCell::setDatePickerStyle>("setDatePickerStyle:")
-      .method<&NSDatePickerCell::datePickerMode>("datePickerMode")
-      .method<&NSDatePickerCell::setDatePickerMode>("setDatePickerMode:")
-      .method<&NSDatePickerCell::calendar>("calendar")
-      .method<&NSDatePickerCell::setCalendar>("setCalendar:")
-      .method<&NSDatePickerCell::locale>("locale")
-      .method<&NSDatePickerCell::setLocale>("setLocale:")
-      .method<&NSDatePickerCell::timeZone>("timeZone")
-      .method<&NSDatePickerCell::setTimeZone>("setTimeZone:")
-      .method<&NSDatePickerCell::delegate>("delegate")
-      .method<&NSDatePickerCell::setDelegate>("setDelegate:");
+  c.method<&NSDatePickerCell::initTextCell>(sel::initTextCell)
+      .method<&NSDatePickerCell::dateValue>(sel::dateValue)
+      .method<&NSDatePickerCell::setDateValue>(sel::setDateValue)
+      .method<&NSDatePickerCell::setObjectValue>(sel::setObjectValue)
+      .method<&NSDatePickerCell::minDate>(sel::minDate)
+      .method<&NSDatePickerCell::setMinDate>(sel::setMinDate)
+      .method<&NSDatePickerCell::maxDate>(sel::maxDate)
+      .method<&NSDatePickerCell::setMaxDate>(sel::setMaxDate)
+      .method<&NSDatePickerCell::timeInterval>(sel::timeInterval)
+      .method<&NSDatePickerCell::setTimeInterval>(sel::setTimeInterval)
+      .method<&NSDatePickerCell::datePickerElements>(sel::datePickerElements)
+      .method<&NSDatePickerCell::setDatePickerElements>(sel::setDatePickerElements)
+      .method<&NSDatePickerCell::datePickerStyle>(sel::datePickerStyle)
+      .method<&NSDatePickerCell::setDatePickerStyle>(sel::setDatePickerStyle)
+      .method<&NSDatePickerCell::datePickerMode>(sel::datePickerMode)
+      .method<&NSDatePickerCell::setDatePickerMode>(sel::setDatePickerMode)
+      .method<&NSDatePickerCell::calendar>(sel::calendar)
+      .method<&NSDatePickerCell::setCalendar>(sel::setCalendar)
+      .method<&NSDatePickerCell::locale>(sel::locale)
+      .method<&NSDatePickerCell::setLocale>(sel::setLocale)
+      .method<&NSDatePickerCell::timeZone>(sel::timeZone)
+      .method<&NSDatePickerCell::setTimeZone>(sel::setTimeZone)
+      .method<&NSDatePickerCell::delegate>(sel::delegate)
+      .method<&NSDatePickerCell::setDelegate>(sel::setDelegate);
 }

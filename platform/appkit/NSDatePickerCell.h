@@ -3,6 +3,8 @@
 #pragma once
 
 #include "platform/appkit/NSActionCell.h"
+#include "platform/appkit/NSCell.h"
+#include "platform/runtime/Messaging.h"
 
 using NSTimeInterval = double;
 DEFERRO_ENCODING(NSTimeInterval*, "^d");
@@ -32,8 +34,8 @@ struct NSDatePickerCell : NSActionCell {
   // A new picker shows the present moment.
   id initTextCell(id string);
 
-  id dateValue() { return rt::msg<id>(this, "objectValue"_sel); }
-  void setDateValue(id date) { rt::msg<void>(this, "setObjectValue:"_sel, date); }
+  id dateValue() { return sel::objectValue(this); }
+  void setDateValue(id date) { sel::setObjectValue(this, date); }
   // The date is kept within the minimum and maximum dates, whichever are set; a value that is
   // no date is refused.
   void setObjectValue(id date);
@@ -81,3 +83,24 @@ struct NSDatePickerCell : NSActionCell {
   NSDatePickerStyle style_ = NSTextFieldAndStepperDatePickerStyle;
   NSDatePickerMode mode_ = NSSingleDateMode;
 };
+
+namespace sel {
+inline constexpr rt::Selector<"calendar", id()> calendar;
+inline constexpr rt::Selector<"datePickerCell:validateProposedDateValue:timeInterval:",
+                              void(NSDatePickerCell*, id*, NSTimeInterval*)>
+    datePickerCell_validateProposedDateValue_timeInterval;
+inline constexpr rt::Selector<"datePickerElements", NSUInteger()> datePickerElements;
+inline constexpr rt::Selector<"datePickerMode", NSDatePickerMode()> datePickerMode;
+inline constexpr rt::Selector<"datePickerStyle", NSDatePickerStyle()> datePickerStyle;
+inline constexpr rt::Selector<"dateValue", id()> dateValue;
+inline constexpr rt::Selector<"maxDate", id()> maxDate;
+inline constexpr rt::Selector<"minDate", id()> minDate;
+inline constexpr rt::Selector<"setCalendar:", void(id)> setCalendar;
+inline constexpr rt::Selector<"setDatePickerElements:", void(NSUInteger)> setDatePickerElements;
+inline constexpr rt::Selector<"setDatePickerMode:", void(NSDatePickerMode)> setDatePickerMode;
+inline constexpr rt::Selector<"setDatePickerStyle:", void(NSDatePickerStyle)> setDatePickerStyle;
+inline constexpr rt::Selector<"setDateValue:", void(id)> setDateValue;
+inline constexpr rt::Selector<"setMaxDate:", void(id)> setMaxDate;
+inline constexpr rt::Selector<"setMinDate:", void(id)> setMinDate;
+inline constexpr rt::Selector<"setTimeInterval:", void(double)> setTimeInterval;
+}  // namespace sel

@@ -9,8 +9,10 @@
 
 #include "platform/appkit/AppKitValues.h"
 #include "platform/foundation/Autoreleased.h"
+#include "platform/foundation/FoundationSelectors.h"
 #include "platform/foundation/NSBundle.h"
 #include "platform/foundation/NSString.h"
+#include "platform/runtime/NSObject.h"
 
 using namespace std::literals;
 
@@ -55,10 +57,10 @@ bool endsWith(const std::string& text, const std::string& suffix) {
 // The bundle's image resource of that name, of the first image type it has, as an image.
 rt::Ref<NSImage> imageResource(id bundle, id name) {
   for (NSString* type : {"png"_ns, "tiff"_ns, "pdf"_ns, "gif"_ns, "jpg"_ns}) {
-    id path = rt::msg<id>(bundle, "pathForResource:ofType:"_sel, name, type);
+    id path = sel::pathForResource_ofType(bundle, name, type);
     if (!path) continue;
-    auto image = rt::adopt(rt::msg<NSImage*>(rt::msg<id>(NSImage::classObject(), "alloc"_sel),
-                                             "initWithContentsOfFile:"_sel, path));
+    auto image = rt::adopt(
+        rt::cast<NSImage>(sel::initWithContentsOfFile(sel::alloc(NSImage::classObject()), path)));
     if (!image) continue;
     image->setTemplate(endsWith(toUTF8(name), "Template"));
     return image;
@@ -112,16 +114,16 @@ BOOL NSImage::setName(id name) {
 }
 
 DEFERRO_IMPLEMENT(NSImage, NSObject) {
-  c.classMethod<&NSImage::imageNamed>("imageNamed:");
-  c.method<&NSImage::initWithSize>("initWithSize:")
-      .method<&NSImage::initWithContentsOfFile>("initWithContentsOfFile:")
-      .method<&NSImage::size>("size")
-      .method<&NSImage::setSize>("setSize:")
-      .method<&NSImage::name>("name")
-      .method<&NSImage::setName>("setName:")
-      .method<&NSImage::path>("path")
-      .method<&NSImage::isTemplate>("isTemplate")
-      .method<&NSImage::setTemplate>("setTemplate:");
+  c.classMethod<&NSImage::imageNamed>(sel::imageNamed);
+  c.method<&NSImage::initWithSize>(sel::initWithSize)
+      .method<&NSImage::initWithContentsOfFile>(sel::initWithContentsOfFile)
+      .method<&NSImage::size>(sel::size)
+      .method<&NSImage::setSize>(sel::setSize)
+      .method<&NSImage::name>(sel::name)
+      .method<&NSImage::setName>(sel::setName)
+      .method<&NSImage::path>(sel::path)
+      .method<&NSImage::isTemplate>(sel::isTemplate)
+      .method<&NSImage::setTemplate>(sel::setTemplate);
 }
 
 namespace {
@@ -135,5 +137,5 @@ id imageForResource(id bundle, SEL, id name) {
 }  // namespace
 
 DEFERRO_CATEGORY(NSBundle, NSImageLoading) {
-  c.method<&imageForResource>("imageForResource:");
+  c.method<&imageForResource>(sel::imageForResource);
 }

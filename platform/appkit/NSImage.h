@@ -32,3 +32,15 @@ struct NSImage : NSObject {
   NSSize size_{};
   BOOL template_ = NO;
 };
+
+namespace sel {
+inline constexpr rt::Selector<"imageForResource:", id(id)> imageForResource;
+inline constexpr rt::Selector<"imageNamed:", id(id)> imageNamed;
+inline constexpr rt::Selector<"initWithContentsOfFile:", id(id)> initWithContentsOfFile;
+inline constexpr rt::Selector<"initWithSize:", id(NSSize)> initWithSize;
+inline constexpr rt::Selector<"isTemplate", BOOL()> isTemplate;
+inline constexpr rt::Selector<"setName:", BOOL(id)> setName;
+inline constexpr rt::Selector<"setSize:", void(NSSize)> setSize;
+inline constexpr rt::Selector<"setTemplate:", void(BOOL)> setTemplate;
+inline constexpr rt::Selector<"size", NSSize()> size;
+}  // namespace sel

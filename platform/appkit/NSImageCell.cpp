@@ -1,7 +1,11 @@
 #include "platform/appkit/NSImageCell.h"
 
+#include "platform/appkit/AppKitSelectors.h"
+#include "platform/appkit/NSCell.h"
+#include "platform/runtime/NSObject.h"
+
 id NSImageCell::init() {
-  return rt::msg<id>(this, "initImageCell:"_sel, nil);
+  return sel::initImageCell(this, nil);
 }
 
 void NSImageCell::copyStateFrom(const NSCell& other) {
@@ -13,13 +17,13 @@ void NSImageCell::copyStateFrom(const NSCell& other) {
 }
 
 DEFERRO_IMPLEMENT(NSImageCell, NSCell) {
-  c.method<&NSImageCell::init>("init")
-      .method<&NSImageCell::objectValue>("objectValue")
-      .method<&NSImageCell::setObjectValue>("setObjectValue:")
-      .method<&NSImageCell::imageScaling>("imageScaling")
-      .method<&NSImageCell::setImageScaling>("setImageScaling:")
-      .method<&NSImageCell::imageAlignment>("imageAlignment")
-      .method<&NSImageCell::setImageAlignment>("setImageAlignment:")
-      .method<&NSImageCell::imageFrameStyle>("imageFrameStyle")
-      .method<&NSImageCell::setImageFrameStyle>("setImageFrameStyle:");
+  c.method<&NSImageCell::init>(sel::init)
+      .method<&NSImageCell::objectValue>(sel::objectValue)
+      .method<&NSImageCell::setObjectValue>(sel::setObjectValue)
+      .method<&NSImageCell::imageScaling>(sel::imageScaling)
+      .method<&NSImageCell::setImageScaling>(sel::setImageScaling)
+      .method<&NSImageCell::imageAlignment>(sel::imageAlignment)
+      .method<&NSImageCell::setImageAlignment>(sel::setImageAlignment)
+      .method<&NSImageCell::imageFrameStyle>(sel::imageFrameStyle)
+      .method<&NSImageCell::setImageFrameStyle>(sel::setImageFrameStyle);
 }

@@ -1,7 +1,9 @@
 // A cell that shows an image and nothing a person acts on: it has no target or action.
 #pragma once
 
+#include "platform/appkit/AppKitSelectors.h"
 #include "platform/appkit/NSCell.h"
+#include "platform/runtime/Messaging.h"
 
 enum NSImageAlignment : NSUInteger {
   NSImageAlignCenter = 0,
@@ -29,7 +31,7 @@ struct NSImageCell : NSCell {
   id init();
   // The value of an image cell is its image.
   id objectValue() const { return image_.get(); }
-  void setObjectValue(id image) { rt::msg<void>(this, "setImage:"_sel, image); }
+  void setObjectValue(id image) { sel::setImage(this, image); }
   NSImageScaling imageScaling() const { return imageScaling_; }
   void setImageScaling(NSImageScaling scaling) { imageScaling_ = scaling; }
   NSImageAlignment imageAlignment() const { return imageAlignment_; }
@@ -45,3 +47,10 @@ struct NSImageCell : NSCell {
   NSImageAlignment imageAlignment_ = NSImageAlignCenter;
   NSImageFrameStyle imageFrameStyle_ = NSImageFrameNone;
 };
+
+namespace sel {
+inline constexpr rt::Selector<"imageAlignment", NSImageAlignment()> imageAlignment;
+inline constexpr rt::Selector<"imageFrameStyle", NSImageFrameStyle()> imageFrameStyle;
+inline constexpr rt::Selector<"setImageAlignment:", void(NSImageAlignment)> setImageAlignment;
+inline constexpr rt::Selector<"setImageFrameStyle:", void(NSImageFrameStyle)> setImageFrameStyle;
+}  // namespace sel

@@ -1,19 +1,23 @@
 #include "platform/appkit/NSImageView.h"
 
+#include "platform/appkit/AppKitSelectors.h"
+#include "platform/appkit/NSControl.h"
+#include "platform/appkit/NSImageCell.h"
+
 Class NSImageView::cellClass(Class, SEL) {
   return NSImageCell::classObject();
 }
 
 DEFERRO_IMPLEMENT(NSImageView, NSControl) {
-  c.classMethod<&NSImageView::cellClass>("cellClass");
-  c.method<&NSImageView::image>("image")
-      .method<&NSImageView::setImage>("setImage:")
-      .method<&NSImageView::imageScaling>("imageScaling")
-      .method<&NSImageView::setImageScaling>("setImageScaling:")
-      .method<&NSImageView::imageAlignment>("imageAlignment")
-      .method<&NSImageView::setImageAlignment>("setImageAlignment:")
-      .method<&NSImageView::imageFrameStyle>("imageFrameStyle")
-      .method<&NSImageView::setImageFrameStyle>("setImageFrameStyle:")
-      .method<&NSImageView::isEditable>("isEditable")
-      .method<&NSImageView::setEditable>("setEditable:");
+  c.classMethod<&NSImageView::cellClass>(sel::cellClass);
+  c.method<&NSImageView::image>(sel::image)
+      .method<&NSImageView::setImage>(sel::setImage)
+      .method<&NSImageView::imageScaling>(sel::imageScaling)
+      .method<&NSImageView::setImageScaling>(sel::setImageScaling)
+      .method<&NSImageView::imageAlignment>(sel::imageAlignment)
+      .method<&NSImageView::setImageAlignment>(sel::setImageAlignment)
+      .method<&NSImageView::imageFrameStyle>(sel::imageFrameStyle)
+      .method<&NSImageView::setImageFrameStyle>(sel::setImageFrameStyle)
+      .method<&NSImageView::isEditable>(sel::isEditable)
+      .method<&NSImageView::setEditable>(sel::setEditable);
 }

@@ -1,6 +1,7 @@
 // A view that shows an image; its cell keeps the image and how it is fitted.
 #pragma once
 
+#include "platform/appkit/AppKitSelectors.h"
 #include "platform/appkit/NSControl.h"
 #include "platform/appkit/NSImageCell.h"
 
@@ -9,24 +10,24 @@ struct NSImageView : NSControl {
 
   static Class cellClass(Class self, SEL);
 
-  id image() { return forwardToCell<id>("image"_sel); }
-  void setImage(id image) { forwardToCell<void>("setImage:"_sel, image); }
-  NSImageScaling imageScaling() { return forwardToCell<NSImageScaling>("imageScaling"_sel); }
+  id image() { return forwardToCell<id>(sel::image.sel()); }
+  void setImage(id image) { forwardToCell<void>(sel::setImage.sel(), image); }
+  NSImageScaling imageScaling() { return forwardToCell<NSImageScaling>(sel::imageScaling.sel()); }
   void setImageScaling(NSImageScaling scaling) {
-    forwardToCell<void>("setImageScaling:"_sel, scaling);
+    forwardToCell<void>(sel::setImageScaling.sel(), scaling);
   }
   NSImageAlignment imageAlignment() {
-    return forwardToCell<NSImageAlignment>("imageAlignment"_sel);
+    return forwardToCell<NSImageAlignment>(sel::imageAlignment.sel());
   }
   void setImageAlignment(NSImageAlignment alignment) {
-    forwardToCell<void>("setImageAlignment:"_sel, alignment);
+    forwardToCell<void>(sel::setImageAlignment.sel(), alignment);
   }
   NSImageFrameStyle imageFrameStyle() {
-    return forwardToCell<NSImageFrameStyle>("imageFrameStyle"_sel);
+    return forwardToCell<NSImageFrameStyle>(sel::imageFrameStyle.sel());
   }
   void setImageFrameStyle(NSImageFrameStyle style) {
-    forwardToCell<void>("setImageFrameStyle:"_sel, style);
+    forwardToCell<void>(sel::setImageFrameStyle.sel(), style);
   }
-  BOOL isEditable() { return forwardToCell<BOOL>("isEditable"_sel); }
-  void setEditable(BOOL editable) { forwardToCell<void>("setEditable:"_sel, editable); }
+  BOOL isEditable() { return forwardToCell<BOOL>(sel::isEditable.sel()); }
+  void setEditable(BOOL editable) { forwardToCell<void>(sel::setEditable.sel(), editable); }
 };

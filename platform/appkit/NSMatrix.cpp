@@ -2,9 +2,17 @@
 
 #include <algorithm>
 
+#include "platform/appkit/AppKitSelectors.h"
 #include "platform/appkit/AppKitValues.h"
 #include "platform/appkit/NSActionCell.h"
+#include "platform/appkit/NSButtonCell.h"
+#include "platform/appkit/NSCell.h"
+#include "platform/appkit/NSControl.h"
+#include "platform/appkit/NSPopUpButtonCell.h"
+#include "platform/appkit/NSView.h"
+#include "platform/foundation/FoundationSelectors.h"
 #include "platform/foundation/NSString.h"
+#include "platform/runtime/NSObject.h"
 
 NSMatrix::~NSMatrix() {
   for (const auto& cell : cells_)
@@ -13,7 +21,7 @@ NSMatrix::~NSMatrix() {
 
 id NSMatrix::initWithFrameModeCellClass(NSRect frame, NSMatrixMode mode, Class cellClass,
                                         NSInteger rows, NSInteger columns) {
-  if (!rt::msg<id>(this, "initWithFrame:"_sel, frame)) return nil;
+  if (!sel::initWithFrame(this, frame)) return nil;
   mode_ = mode;
   cellClass_ = cellClass;
   renewRowsColumns(rows, columns);
@@ -22,7 +30,7 @@ id NSMatrix::initWithFrameModeCellClass(NSRect frame, NSMatrixMode mode, Class c
 
 id NSMatrix::initWithFrameModePrototype(NSRect frame, NSMatrixMode mode, NSCell* prototype,
                                         NSInteger rows, NSInteger columns) {
-  if (!rt::msg<id>(this, "initWithFrame:"_sel, frame)) return nil;
+  if (!sel::initWithFrame(this, frame)) return nil;
   mode_ = mode;
   prototype_ = prototype;
   renewRowsColumns(rows, columns);
@@ -30,11 +38,10 @@ id NSMatrix::initWithFrameModePrototype(NSRect frame, NSMatrixMode mode, NSCell*
 }
 
 rt::Ref<NSCell> NSMatrix::makeCell() const {
-  rt::Ref<NSCell> cell =
-      prototype_ ? rt::adopt(rt::msg<NSCell*>(prototype_.get(), "copy"_sel))
-                 : rt::adopt(rt::msg<NSCell*>(cellClass_ ? cellClass_ : NSActionCell::classObject(),
-                                              "new"_sel));
-  rt::msg<void>(cell.get(), "setControlView:"_sel, static_cast<id>(const_cast<NSMatrix*>(this)));
+  rt::Ref<NSCell> cell = prototype_ ? rt::adopt(rt::cast<NSCell>(sel::copy(prototype_.get())))
+                                    : rt::adopt(rt::cast<NSCell>(sel::new_(
+                                          cellClass_ ? cellClass_ : NSActionCell::classObject())));
+  sel::setControlView(cell.get(), static_cast<id>(const_cast<NSMatrix*>(this)));
   return cell;
 }
 
@@ -54,7 +61,7 @@ id NSMatrix::cellAtRowColumn(NSInteger row, NSInteger column) const {
 
 id NSMatrix::cellWithTag(NSInteger tag) const {
   for (const auto& cell : cells_)
-    if (rt::msg<NSInteger>(cell.get(), "tag"_sel) == tag) return cell.get();
+    if (sel::tag(cell.get()) == tag) return cell.get();
   return nil;
 }
 
@@ -89,11 +96,10 @@ void NSMatrix::putCellAtRowColumn(NSCell* cell, NSInteger row, NSInteger column)
   if (index < 0 || !cell) return;
   toolTips_.erase(cells_[index].get());
   cells_[index] = cell;
-  rt::msg<void>(cell, "setControlView:"_sel, static_cast<id>(this));
+  sel::setControlView(cell, static_cast<id>(this));
   // A radio matrix keeps exactly one cell on: a cell put in that is on becomes the selected
   // one, and one put in place of the selected cell is turned on.
-  if (mode_ == NSRadioModeMatrix &&
-      (index == selectedIndex_ || rt::msg<NSInteger>(cell, "state"_sel) == NSOnState))
+  if (mode_ == NSRadioModeMatrix && (index == selectedIndex_ || sel::state(cell) == NSOnState))
     selectCellAtRowColumn(row, column);
 }
 
@@ -111,19 +117,19 @@ NSInteger NSMatrix::selectedColumn() const {
 
 NSInteger NSMatrix::selectedTag() const {
   id cell = selectedCell();
-  return cell ? rt::msg<NSInteger>(cell, "tag"_sel) : -1;
+  return cell ? sel::tag(cell) : -1;
 }
 
 void NSMatrix::selectCellAtRowColumn(NSInteger row, NSInteger column) {
   selectedIndex_ = indexOf(row, column);
   if (mode_ != NSRadioModeMatrix) return;
   for (NSInteger i = 0; i < static_cast<NSInteger>(cells_.size()); ++i)
-    rt::msg<void>(cells_[i].get(), "setState:"_sel, i == selectedIndex_ ? NSOnState : NSOffState);
+    sel::setState(cells_[i].get(), i == selectedIndex_ ? NSOnState : NSOffState);
 }
 
 BOOL NSMatrix::selectCellWithTag(NSInteger tag) {
   for (NSInteger i = 0; i < static_cast<NSInteger>(cells_.size()); ++i)
-    if (rt::msg<NSInteger>(cells_[i].get(), "tag"_sel) == tag) {
+    if (sel::tag(cells_[i].get()) == tag) {
       selectCellAtRowColumn(i / columns_, i % columns_);
       return YES;
     }
@@ -151,24 +157,22 @@ void NSMatrix::setToolTipForCell(id toolTip, NSCell* cell) {
 void NSMatrix::setEnabled(BOOL enabled) {
   appkit::announcedChange(this, "enabled"_ns, [&] {
     enabled_ = enabled;
-    for (const auto& cell : cells_) rt::msg<void>(cell.get(), "setEnabled:"_sel, enabled);
+    for (const auto& cell : cells_) sel::setEnabled(cell.get(), enabled);
   });
 }
 
 BOOL NSMatrix::userSelectCellAtRowColumn(NSInteger row, NSInteger column) {
   id cell = cellAtRowColumn(row, column);
-  if (!cell || !rt::msg<BOOL>(this, "isEnabled"_sel) || !rt::msg<BOOL>(cell, "isEnabled"_sel))
-    return NO;
-  if (mode_ != NSRadioModeMatrix && rt::respondsTo(cell->isa, "setNextState"_sel))
-    rt::msg<void>(cell, "setNextState"_sel);
-  rt::msg<void>(this, "selectCellAtRow:column:"_sel, row, column);
+  if (!cell || !sel::isEnabled(this) || !sel::isEnabled(cell)) return NO;
+  if (mode_ != NSRadioModeMatrix && rt::respondsTo(cell->isa, sel::setNextState.sel()))
+    sel::setNextState(cell);
+  sel::selectCellAtRow_column(this, row, column);
   didEditBindings({"selectedIndex"_ns, "selectedTag"_ns, "selectedValue"_ns, "selectedObject"_ns});
-  SEL cellAction = rt::msg<SEL>(cell, "action"_sel);
+  SEL cellAction = sel::action(cell);
   if (cellAction)
-    rt::msg<BOOL>(this, "sendAction:to:"_sel, cellAction, rt::msg<id>(cell, "target"_sel));
+    sel::sendAction_to(this, cellAction, sel::target(cell));
   else
-    rt::msg<BOOL>(this, "sendAction:to:"_sel, rt::msg<SEL>(this, "action"_sel),
-                  rt::msg<id>(this, "target"_sel));
+    sel::sendAction_to(this, sel::action(this), sel::target(this));
   return YES;
 }
 
@@ -177,36 +181,36 @@ DEFERRO_IMPLEMENT(NSMatrix, NSControl) {
        "initWithFrame:mode:cellClass:numberOfRows:numberOfColumns:")
       .method<&NSMatrix::initWithFrameModePrototype>(
           "initWithFrame:mode:prototype:numberOfRows:numberOfColumns:")
-      .method<&NSMatrix::mode>("mode")
-      .method<&NSMatrix::setMode>("setMode:")
-      .method<&NSMatrix::matrixCellClass>("cellClass")
-      .method<&NSMatrix::setCellClass>("setCellClass:")
-      .method<&NSMatrix::prototype>("prototype")
-      .method<&NSMatrix::setPrototype>("setPrototype:")
-      .method<&NSMatrix::allowsEmptySelection>("allowsEmptySelection")
-      .method<&NSMatrix::setAllowsEmptySelection>("setAllowsEmptySelection:")
-      .method<&NSMatrix::numberOfRows>("numberOfRows")
-      .method<&NSMatrix::numberOfColumns>("numberOfColumns")
-      .method<&NSMatrix::cells>("cells")
-      .method<&NSMatrix::cellAtRowColumn>("cellAtRow:column:")
-      .method<&NSMatrix::cellWithTag>("cellWithTag:")
-      .method<&NSMatrix::renewRowsColumns>("renewRows:columns:")
-      .method<&NSMatrix::addRow>("addRow")
-      .method<&NSMatrix::putCellAtRowColumn>("putCell:atRow:column:")
-      .method<&NSMatrix::selectedCell>("selectedCell")
-      .method<&NSMatrix::selectedRow>("selectedRow")
-      .method<&NSMatrix::selectedColumn>("selectedColumn")
-      .method<&NSMatrix::selectedTag>("selectedTag")
-      .method<&NSMatrix::selectCellAtRowColumn>("selectCellAtRow:column:")
-      .method<&NSMatrix::selectCellWithTag>("selectCellWithTag:")
-      .method<&NSMatrix::deselectAllCells>("deselectAllCells")
-      .method<&NSMatrix::toolTipForCell>("toolTipForCell:")
-      .method<&NSMatrix::setToolTipForCell>("setToolTip:forCell:")
-      .method<&NSMatrix::target>("target")
-      .method<&NSMatrix::setTarget>("setTarget:")
-      .method<&NSMatrix::action>("action")
-      .method<&NSMatrix::setAction>("setAction:")
-      .method<&NSMatrix::isEnabled>("isEnabled")
-      .method<&NSMatrix::setEnabled>("setEnabled:")
-      .method<&NSMatrix::userSelectCellAtRowColumn>("_userSelectCellAtRow:column:");
+      .method<&NSMatrix::mode>(sel::mode)
+      .method<&NSMatrix::setMode>(sel::setMode)
+      .method<&NSMatrix::matrixCellClass>(sel::cellClass)
+      .method<&NSMatrix::setCellClass>(sel::setCellClass)
+      .method<&NSMatrix::prototype>(sel::prototype)
+      .method<&NSMatrix::setPrototype>(sel::setPrototype)
+      .method<&NSMatrix::allowsEmptySelection>(sel::allowsEmptySelection)
+      .method<&NSMatrix::setAllowsEmptySelection>(sel::setAllowsEmptySelection)
+      .method<&NSMatrix::numberOfRows>(sel::numberOfRows)
+      .method<&NSMatrix::numberOfColumns>(sel::numberOfColumns)
+      .method<&NSMatrix::cells>(sel::cells)
+      .method<&NSMatrix::cellAtRowColumn>(sel::cellAtRow_column)
+      .method<&NSMatrix::cellWithTag>(sel::cellWithTag)
+      .method<&NSMatrix::renewRowsColumns>(sel::renewRows_columns)
+      .method<&NSMatrix::addRow>(sel::addRow)
+      .method<&NSMatrix::putCellAtRowColumn>(sel::putCell_atRow_column)
+      .method<&NSMatrix::selectedCell>(sel::selectedCell)
+      .method<&NSMatrix::selectedRow>(sel::selectedRow)
+      .method<&NSMatrix::selectedColumn>(sel::selectedColumn)
+      .method<&NSMatrix::selectedTag>(sel::selectedTag)
+      .method<&NSMatrix::selectCellAtRowColumn>(sel::selectCellAtRow_column)
+      .method<&NSMatrix::selectCellWithTag>(sel::selectCellWithTag)
+      .method<&NSMatrix::deselectAllCells>(sel::deselectAllCells)
+      .method<&NSMatrix::toolTipForCell>(sel::toolTipForCell)
+      .method<&NSMatrix::setToolTipForCell>(sel::setToolTip_forCell)
+      .method<&NSMatrix::target>(sel::target)
+      .method<&NSMatrix::setTarget>(sel::setTarget)
+      .method<&NSMatrix::action>(sel::action)
+      .method<&NSMatrix::setAction>(sel::setAction)
+      .method<&NSMatrix::isEnabled>(sel::isEnabled)
+      .method<&NSMatrix::setEnabled>(sel::setEnabled)
+      .method<&NSMatrix::userSelectCellAtRowColumn>(sel::_userSelectCellAtRow_column);
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/appkit/NSControl.h"
+#include "platform/runtime/Messaging.h"
 
 enum NSMatrixMode : NSUInteger {
   NSRadioModeMatrix = 0,
@@ -89,3 +90,38 @@ struct NSMatrix : NSControl {
   BOOL enabled_ = YES;
   BOOL allowsEmptySelection_ = NO;
 };
+
+struct NSCell;
+
+namespace sel {
+inline constexpr rt::Selector<"_userSelectCellAtRow:column:", BOOL(NSInteger, NSInteger)>
+    _userSelectCellAtRow_column;
+inline constexpr rt::Selector<"addRow", void()> addRow;
+inline constexpr rt::Selector<"allowsEmptySelection", BOOL()> allowsEmptySelection;
+inline constexpr rt::Selector<"cellAtRow:column:", id(NSInteger, NSInteger)> cellAtRow_column;
+inline constexpr rt::Selector<"cells", id()> cells;
+inline constexpr rt::Selector<"cellWithTag:", id(NSInteger)> cellWithTag;
+inline constexpr rt::Selector<"deselectAllCells", void()> deselectAllCells;
+inline constexpr rt::Selector<"initWithFrame:mode:cellClass:numberOfRows:numberOfColumns:",
+                              id(NSRect, NSMatrixMode, Class, NSInteger, NSInteger)>
+    initWithFrame_mode_cellClass_numberOfRows_numberOfColumns;
+inline constexpr rt::Selector<"initWithFrame:mode:prototype:numberOfRows:numberOfColumns:",
+                              id(NSRect, NSMatrixMode, NSCell*, NSInteger, NSInteger)>
+    initWithFrame_mode_prototype_numberOfRows_numberOfColumns;
+inline constexpr rt::Selector<"mode", NSMatrixMode()> mode;
+inline constexpr rt::Selector<"prototype", id()> prototype;
+inline constexpr rt::Selector<"putCell:atRow:column:", void(NSCell*, NSInteger, NSInteger)>
+    putCell_atRow_column;
+inline constexpr rt::Selector<"renewRows:columns:", void(NSInteger, NSInteger)> renewRows_columns;
+inline constexpr rt::Selector<"selectCellAtRow:column:", void(NSInteger, NSInteger)>
+    selectCellAtRow_column;
+inline constexpr rt::Selector<"selectCellWithTag:", BOOL(NSInteger)> selectCellWithTag;
+inline constexpr rt::Selector<"selectedColumn", NSInteger()> selectedColumn;
+inline constexpr rt::Selector<"selectedRow", NSInteger()> selectedRow;
+inline constexpr rt::Selector<"setAllowsEmptySelection:", void(BOOL)> setAllowsEmptySelection;
+inline constexpr rt::Selector<"setCellClass:", void(Class)> setCellClass;
+inline constexpr rt::Selector<"setMode:", void(NSMatrixMode)> setMode;
+inline constexpr rt::Selector<"setPrototype:", void(NSCell*)> setPrototype;
+inline constexpr rt::Selector<"setToolTip:forCell:", void(id, NSCell*)> setToolTip_forCell;
+inline constexpr rt::Selector<"toolTipForCell:", id(NSCell*)> toolTipForCell;
+}  // namespace sel

@@ -4,9 +4,13 @@
 #include <string>
 
 #include "platform/appkit/Answers.h"
+#include "platform/appkit/AppKitSelectors.h"
 #include "platform/appkit/AppKitValues.h"
 #include "platform/appkit/NSApplication.h"
+#include "platform/appkit/NSMenuItem.h"
+#include "platform/foundation/FoundationSelectors.h"
 #include "platform/foundation/NSString.h"
+#include "platform/runtime/NSObject.h"
 
 namespace {
 
@@ -23,7 +27,7 @@ NSMenu::~NSMenu() {
 }
 
 id NSMenu::init() {
-  return rt::msg<id>(this, "initWithTitle:"_sel, nil);
+  return sel::initWithTitle(this, nil);
 }
 
 id NSMenu::initWithTitle(id title) {
@@ -52,7 +56,7 @@ id NSMenu::itemAtIndex(NSInteger index) const {
 }
 
 void NSMenu::addItem(NSMenuItem* item) {
-  rt::msg<void>(this, "insertItem:atIndex:"_sel, item, numberOfItems());
+  sel::insertItem_atIndex(this, item, numberOfItems());
 }
 
 void NSMenu::insertItemAtIndex(NSMenuItem* item, NSInteger index) {
@@ -67,24 +71,23 @@ void NSMenu::insertItemAtIndex(NSMenuItem* item, NSInteger index) {
 }
 
 id NSMenu::addItemWithTitle(id title, SEL action, id keyEquivalent) {
-  return rt::msg<id>(this, "insertItemWithTitle:action:keyEquivalent:atIndex:"_sel, title, action,
-                     keyEquivalent, numberOfItems());
+  return sel::insertItemWithTitle_action_keyEquivalent_atIndex(this, title, action, keyEquivalent,
+                                                               numberOfItems());
 }
 
 id NSMenu::insertItemWithTitle(id title, SEL action, id keyEquivalent, NSInteger index) {
   if (!indexInRange(index, numberOfItems() + 1,
                     "insertItemWithTitle:action:keyEquivalent:atIndex:"))
     return nil;
-  auto item = rt::adopt(rt::msg<NSMenuItem*>(rt::msg<id>(NSMenuItem::classObject(), "alloc"_sel),
-                                             "initWithTitle:action:keyEquivalent:"_sel, title,
-                                             action, keyEquivalent));
-  rt::msg<void>(this, "insertItem:atIndex:"_sel, item.get(), index);
+  auto item = rt::adopt(rt::cast<NSMenuItem>(sel::initWithTitle_action_keyEquivalent(
+      sel::alloc(NSMenuItem::classObject()), title, action, keyEquivalent)));
+  sel::insertItem_atIndex(this, item.get(), index);
   return item.get();
 }
 
 void NSMenu::removeItem(NSMenuItem* item) {
   NSInteger index = indexOfItem(item);
-  if (index >= 0) rt::msg<void>(this, "removeItemAtIndex:"_sel, index);
+  if (index >= 0) sel::removeItemAtIndex(this, index);
 }
 
 void NSMenu::removeItemAtIndex(NSInteger index) {
@@ -120,14 +123,13 @@ NSInteger NSMenu::indexOfItemWithTag(NSInteger tag) const {
 }
 
 NSInteger NSMenu::indexOfItemWithTitle(id title) const {
-  auto at = std::find_if(items_.begin(), items_.end(), [&](const auto& item) {
-    return rt::msg<BOOL>(item->title(), "isEqual:"_sel, title);
-  });
+  auto at = std::find_if(items_.begin(), items_.end(),
+                         [&](const auto& item) { return sel::isEqual(item->title(), title); });
   return at == items_.end() ? -1 : at - items_.begin();
 }
 
 void NSMenu::setSubmenuForItem(NSMenu* submenu, NSMenuItem* item) {
-  rt::msg<void>(item, "setSubmenu:"_sel, submenu);
+  sel::setSubmenu(item, submenu);
 }
 
 BOOL NSMenu::validateItem(NSMenuItem* item) {
@@ -136,17 +138,15 @@ BOOL NSMenu::validateItem(NSMenuItem* item) {
   if (!item->action()) return item->hasSubmenu();
   id target = targetOf(item);
   if (!target) return NO;
-  if (appkit::answers(target, "validateMenuItem:"_sel))
-    return rt::msg<BOOL>(target, "validateMenuItem:"_sel, item);
+  if (appkit::answers(target, sel::validateMenuItem.sel()))
+    return sel::validateMenuItem(target, item);
   return YES;
 }
 
 void NSMenu::update() {
   for (const auto& item : items_) {
-    if (autoenablesItems_)
-      rt::msg<void>(item.get(), "setEnabled:"_sel,
-                    rt::msg<BOOL>(this, "_validateItem:"_sel, item.get()));
-    rt::msg<void>(item->submenu(), "update"_sel);
+    if (autoenablesItems_) sel::setEnabled(item.get(), sel::_validateItem(this, item.get()));
+    sel::update(item->submenu());
   }
 }
 
@@ -155,16 +155,16 @@ void NSMenu::performActionForItemAtIndex(NSInteger index) {
   NSMenuItem* item = items_[index].get();
   if (!item->action()) return;
   if (NSApp)
-    rt::msg<BOOL>(NSApp, "sendAction:to:from:"_sel, item->action(), item->target(), item);
+    sel::sendAction_to_from(NSApp, item->action(), item->target(), item);
   else
     rt::msg<void>(item->target(), item->action(), item);
 }
 
 NSMenuItem* NSMenu::itemWithKeyEquivalent(id key, NSUInteger modifierMask) const {
-  if (rt::msg<NSUInteger>(key, "length"_sel) == 0) return nullptr;
+  if (sel::length(key) == 0) return nullptr;
   NSUInteger wanted = modifierMask & NSDeviceIndependentModifierFlagsMask;
   for (const auto& item : items_) {
-    if (!item->isSeparatorItem() && rt::msg<BOOL>(item->keyEquivalent(), "isEqual:"_sel, key) &&
+    if (!item->isSeparatorItem() && sel::isEqual(item->keyEquivalent(), key) &&
         (item->keyEquivalentModifierMask() & NSDeviceIndependentModifierFlagsMask) == wanted)
       return item.get();
     if (item->submenu())
@@ -178,39 +178,39 @@ BOOL NSMenu::performKeyEquivalent(id key, NSUInteger modifierMask) {
   NSMenuItem* item = itemWithKeyEquivalent(key, modifierMask);
   if (!item) return NO;
   NSMenu* menu = item->menu();
-  BOOL enabled = rt::msg<BOOL>(menu, "_validateItem:"_sel, item);
-  if (menu->autoenablesItems()) rt::msg<void>(item, "setEnabled:"_sel, enabled);
+  BOOL enabled = sel::_validateItem(menu, item);
+  if (menu->autoenablesItems()) sel::setEnabled(item, enabled);
   if (!enabled) return NO;
-  rt::msg<void>(menu, "performActionForItemAtIndex:"_sel, menu->indexOfItem(item));
+  sel::performActionForItemAtIndex(menu, menu->indexOfItem(item));
   return YES;
 }
 
 DEFERRO_IMPLEMENT(NSMenu, NSObject) {
-  c.method<&NSMenu::init>("init")
-      .method<&NSMenu::initWithTitle>("initWithTitle:")
-      .method<&NSMenu::title>("title")
-      .method<&NSMenu::setTitle>("setTitle:")
-      .method<&NSMenu::supermenu>("supermenu")
-      .method<&NSMenu::setSupermenu>("setSupermenu:")
-      .method<&NSMenu::autoenablesItems>("autoenablesItems")
-      .method<&NSMenu::setAutoenablesItems>("setAutoenablesItems:")
-      .method<&NSMenu::numberOfItems>("numberOfItems")
-      .method<&NSMenu::itemArray>("itemArray")
-      .method<&NSMenu::itemAtIndex>("itemAtIndex:")
-      .method<&NSMenu::addItem>("addItem:")
-      .method<&NSMenu::insertItemAtIndex>("insertItem:atIndex:")
-      .method<&NSMenu::addItemWithTitle>("addItemWithTitle:action:keyEquivalent:")
-      .method<&NSMenu::insertItemWithTitle>("insertItemWithTitle:action:keyEquivalent:atIndex:")
-      .method<&NSMenu::removeItem>("removeItem:")
-      .method<&NSMenu::removeItemAtIndex>("removeItemAtIndex:")
-      .method<&NSMenu::removeAllItems>("removeAllItems")
-      .method<&NSMenu::itemWithTag>("itemWithTag:")
-      .method<&NSMenu::itemWithTitle>("itemWithTitle:")
-      .method<&NSMenu::indexOfItem>("indexOfItem:")
-      .method<&NSMenu::indexOfItemWithTag>("indexOfItemWithTag:")
-      .method<&NSMenu::indexOfItemWithTitle>("indexOfItemWithTitle:")
-      .method<&NSMenu::setSubmenuForItem>("setSubmenu:forItem:")
-      .method<&NSMenu::update>("update")
-      .method<&NSMenu::validateItem>("_validateItem:")
-      .method<&NSMenu::performActionForItemAtIndex>("performActionForItemAtIndex:");
+  c.method<&NSMenu::init>(sel::init)
+      .method<&NSMenu::initWithTitle>(sel::initWithTitle)
+      .method<&NSMenu::title>(sel::title)
+      .method<&NSMenu::setTitle>(sel::setTitle)
+      .method<&NSMenu::supermenu>(sel::supermenu)
+      .method<&NSMenu::setSupermenu>(sel::setSupermenu)
+      .method<&NSMenu::autoenablesItems>(sel::autoenablesItems)
+      .method<&NSMenu::setAutoenablesItems>(sel::setAutoenablesItems)
+      .method<&NSMenu::numberOfItems>(sel::numberOfItems)
+      .method<&NSMenu::itemArray>(sel::itemArray)
+      .method<&NSMenu::itemAtIndex>(sel::itemAtIndex)
+      .method<&NSMenu::addItem>(sel::addItem)
+      .method<&NSMenu::insertItemAtIndex>(sel::insertItem_atIndex)
+      .method<&NSMenu::addItemWithTitle>(sel::addItemWithTitle_action_keyEquivalent)
+      .method<&NSMenu::insertItemWithTitle>(sel::insertItemWithTitle_action_keyEquivalent_atIndex)
+      .method<&NSMenu::removeItem>(sel::removeItem)
+      .method<&NSMenu::removeItemAtIndex>(sel::removeItemAtIndex)
+      .method<&NSMenu::removeAllItems>(sel::removeAllItems)
+      .method<&NSMenu::itemWithTag>(sel::itemWithTag)
+      .method<&NSMenu::itemWithTitle>(sel::itemWithTitle)
+      .method<&NSMenu::indexOfItem>(sel::indexOfItem)
+      .method<&NSMenu::indexOfItemWithTag>(sel::indexOfItemWithTag)
+      .method<&NSMenu::indexOfItemWithTitle>(sel::indexOfItemWithTitle)
+      .method<&NSMenu::setSubmenuForItem>(sel::setSubmenu_forItem)
+      .method<&NSMenu::update>(sel::update)
+      .method<&NSMenu::validateItem>(sel::_validateItem)
+      .method<&NSMenu::performActionForItemAtIndex>(sel::performActionForItemAtIndex);
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/appkit/NSMenuItem.h"
+#include "platform/runtime/Messaging.h"
 
 struct NSMenu : NSObject {
   DEFERRO_OBJECT(NSMenu, NSObject);
@@ -67,3 +68,28 @@ struct NSMenu : NSObject {
   NSMenu* supermenu_ = nullptr;  // not retained: the item that holds this menu owns it
   BOOL autoenablesItems_ = YES;
 };
+
+struct NSMenuItem;
+
+namespace sel {
+inline constexpr rt::Selector<"_validateItem:", BOOL(NSMenuItem*)> _validateItem;
+inline constexpr rt::Selector<"addItem:", void(NSMenuItem*)> addItem;
+inline constexpr rt::Selector<"addItemWithTitle:action:keyEquivalent:", id(id, SEL, id)>
+    addItemWithTitle_action_keyEquivalent;
+inline constexpr rt::Selector<"autoenablesItems", BOOL()> autoenablesItems;
+inline constexpr rt::Selector<"initWithTitle:", id(id)> initWithTitle;
+inline constexpr rt::Selector<"insertItem:atIndex:", void(NSMenuItem*, NSInteger)>
+    insertItem_atIndex;
+inline constexpr rt::Selector<"insertItemWithTitle:action:keyEquivalent:atIndex:",
+                              id(id, SEL, id, NSInteger)>
+    insertItemWithTitle_action_keyEquivalent_atIndex;
+inline constexpr rt::Selector<"itemWithTag:", id(NSInteger)> itemWithTag;
+inline constexpr rt::Selector<"performActionForItemAtIndex:", void(NSInteger)>
+    performActionForItemAtIndex;
+inline constexpr rt::Selector<"removeItem:", void(NSMenuItem*)> removeItem;
+inline constexpr rt::Selector<"setAutoenablesItems:", void(BOOL)> setAutoenablesItems;
+inline constexpr rt::Selector<"setSubmenu:forItem:", void(NSMenu*, NSMenuItem*)> setSubmenu_forItem;
+inline constexpr rt::Selector<"setSupermenu:", void(NSMenu*)> setSupermenu;
+inline constexpr rt::Selector<"supermenu", NSMenu*()> supermenu;
+inline constexpr rt::Selector<"validateMenuItem:", BOOL(NSMenuItem*)> validateMenuItem;
+}  // namespace sel

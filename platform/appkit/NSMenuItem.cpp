@@ -1,8 +1,10 @@
 #include "platform/appkit/NSMenuItem.h"
 
+#include "platform/appkit/AppKitSelectors.h"
 #include "platform/appkit/AppKitValues.h"
 #include "platform/appkit/NSMenu.h"
 #include "platform/foundation/NSString.h"
+#include "platform/runtime/NSObject.h"
 
 NSMenuItem::NSMenuItem() = default;
 
@@ -11,7 +13,7 @@ NSMenuItem::~NSMenuItem() {
 }
 
 id NSMenuItem::init() {
-  return rt::msg<id>(this, "initWithTitle:action:keyEquivalent:"_sel, nil, SEL{nullptr}, nil);
+  return sel::initWithTitle_action_keyEquivalent(this, nil, SEL{nullptr}, nil);
 }
 
 id NSMenuItem::initWithTitleActionKeyEquivalent(id title, SEL action, id keyEquivalent) {
@@ -22,7 +24,7 @@ id NSMenuItem::initWithTitleActionKeyEquivalent(id title, SEL action, id keyEqui
 }
 
 id NSMenuItem::separatorItem(Class self, SEL) {
-  auto* item = static_cast<NSMenuItem*>(rt::msg<id>(self, "new"_sel));
+  auto* item = static_cast<NSMenuItem*>(sel::new_(self));
   if (item) {
     item->separator_ = YES;
     item->enabled_ = NO;
@@ -63,38 +65,39 @@ id NSMenuItem::parentItem() const {
 }
 
 DEFERRO_IMPLEMENT(NSMenuItem, NSObject) {
-  c.method<&NSMenuItem::init>("init")
-      .method<&NSMenuItem::initWithTitleActionKeyEquivalent>("initWithTitle:action:keyEquivalent:")
-      .method<&NSMenuItem::title>("title")
-      .method<&NSMenuItem::setTitle>("setTitle:")
-      .method<&NSMenuItem::action>("action")
-      .method<&NSMenuItem::setAction>("setAction:")
-      .method<&NSMenuItem::target>("target")
-      .method<&NSMenuItem::setTarget>("setTarget:")
-      .method<&NSMenuItem::keyEquivalent>("keyEquivalent")
-      .method<&NSMenuItem::setKeyEquivalent>("setKeyEquivalent:")
-      .method<&NSMenuItem::keyEquivalentModifierMask>("keyEquivalentModifierMask")
-      .method<&NSMenuItem::setKeyEquivalentModifierMask>("setKeyEquivalentModifierMask:")
-      .method<&NSMenuItem::tag>("tag")
-      .method<&NSMenuItem::setTag>("setTag:")
-      .method<&NSMenuItem::toolTip>("toolTip")
-      .method<&NSMenuItem::setToolTip>("setToolTip:")
-      .method<&NSMenuItem::isEnabled>("isEnabled")
-      .method<&NSMenuItem::setEnabled>("setEnabled:")
-      .method<&NSMenuItem::isHidden>("isHidden")
-      .method<&NSMenuItem::setHidden>("setHidden:")
-      .method<&NSMenuItem::state>("state")
-      .method<&NSMenuItem::setState>("setState:")
-      .method<&NSMenuItem::image>("image")
-      .method<&NSMenuItem::setImage>("setImage:")
-      .method<&NSMenuItem::representedObject>("representedObject")
-      .method<&NSMenuItem::setRepresentedObject>("setRepresentedObject:")
-      .method<&NSMenuItem::isSeparatorItem>("isSeparatorItem")
-      .method<&NSMenuItem::submenu>("submenu")
-      .method<&NSMenuItem::setSubmenu>("setSubmenu:")
-      .method<&NSMenuItem::hasSubmenu>("hasSubmenu")
-      .method<&NSMenuItem::menu>("menu")
-      .method<&NSMenuItem::setMenu>("setMenu:")
-      .method<&NSMenuItem::parentItem>("parentItem");
-  c.classMethod<&NSMenuItem::separatorItem>("separatorItem");
+  c.method<&NSMenuItem::init>(sel::init)
+      .method<&NSMenuItem::initWithTitleActionKeyEquivalent>(
+          sel::initWithTitle_action_keyEquivalent)
+      .method<&NSMenuItem::title>(sel::title)
+      .method<&NSMenuItem::setTitle>(sel::setTitle)
+      .method<&NSMenuItem::action>(sel::action)
+      .method<&NSMenuItem::setAction>(sel::setAction)
+      .method<&NSMenuItem::target>(sel::target)
+      .method<&NSMenuItem::setTarget>(sel::setTarget)
+      .method<&NSMenuItem::keyEquivalent>(sel::keyEquivalent)
+      .method<&NSMenuItem::setKeyEquivalent>(sel::setKeyEquivalent)
+      .method<&NSMenuItem::keyEquivalentModifierMask>(sel::keyEquivalentModifierMask)
+      .method<&NSMenuItem::setKeyEquivalentModifierMask>(sel::setKeyEquivalentModifierMask)
+      .method<&NSMenuItem::tag>(sel::tag)
+      .method<&NSMenuItem::setTag>(sel::setTag)
+      .method<&NSMenuItem::toolTip>(sel::toolTip)
+      .method<&NSMenuItem::setToolTip>(sel::setToolTip)
+      .method<&NSMenuItem::isEnabled>(sel::isEnabled)
+      .method<&NSMenuItem::setEnabled>(sel::setEnabled)
+      .method<&NSMenuItem::isHidden>(sel::isHidden)
+      .method<&NSMenuItem::setHidden>(sel::setHidden)
+      .method<&NSMenuItem::state>(sel::state)
+      .method<&NSMenuItem::setState>(sel::setState)
+      .method<&NSMenuItem::image>(sel::image)
+      .method<&NSMenuItem::setImage>(sel::setImage)
+      .method<&NSMenuItem::representedObject>(sel::representedObject)
+      .method<&NSMenuItem::setRepresentedObject>(sel::setRepresentedObject)
+      .method<&NSMenuItem::isSeparatorItem>(sel::isSeparatorItem)
+      .method<&NSMenuItem::submenu>(sel::submenu)
+      .method<&NSMenuItem::setSubmenu>(sel::setSubmenu)
+      .method<&NSMenuItem::hasSubmenu>(sel::hasSubmenu)
+      .method<&NSMenuItem::menu>(sel::menu)
+      .method<&NSMenuItem::setMenu>(sel::setMenu)
+      .method<&NSMenuItem::parentItem>(sel::parentItem);
+  c.classMethod<&NSMenuItem::separatorItem>(sel::separatorItem);
 }

@@ -79,3 +79,16 @@ struct NSMenuItem : NSObject {
   BOOL hidden_ = NO;
   BOOL separator_ = NO;
 };
+
+struct NSMenu;
+
+namespace sel {
+inline constexpr rt::Selector<"hasSubmenu", BOOL()> hasSubmenu;
+inline constexpr rt::Selector<"initWithTitle:action:keyEquivalent:", id(id, SEL, id)>
+    initWithTitle_action_keyEquivalent;
+inline constexpr rt::Selector<"isSeparatorItem", BOOL()> isSeparatorItem;
+inline constexpr rt::Selector<"parentItem", id()> parentItem;
+inline constexpr rt::Selector<"separatorItem", id()> separatorItem;
+inline constexpr rt::Selector<"setSubmenu:", void(NSMenu*)> setSubmenu;
+inline constexpr rt::Selector<"submenu", NSMenu*()> submenu;
+}  // namespace sel

@@ -4,7 +4,11 @@
 #include <sstream>
 
 #include "platform/appkit/NibLoader.h"
+#include "platform/foundation/FoundationSelectors.h"
+#include "platform/foundation/NSArray.h"
+#include "platform/foundation/NSBundle.h"
 #include "platform/foundation/NSLog.h"
+#include "platform/foundation/NSMutableArray.h"
 #include "platform/foundation/NSString.h"
 
 NSString* const NSNibOwner = NSString::makeImmortal("NSNibOwner");
@@ -44,12 +48,12 @@ id NSNib::initWithPath(const std::string& path) {
 }
 
 id NSNib::initWithContentsOfURL(id url) {
-  return initWithPath(toUTF8(rt::msg<id>(url, "path"_sel)));
+  return initWithPath(toUTF8(sel::path(url)));
 }
 
 id NSNib::initWithNibNamed(id name, id bundle) {
-  if (!bundle) bundle = rt::msg<id>(rt::lookUpClass("NSBundle"), "mainBundle"_sel);
-  id path = rt::msg<id>(bundle, "pathForResource:ofType:"_sel, name, "nib"_ns);
+  if (!bundle) bundle = sel::mainBundle(rt::lookUpClass("NSBundle"));
+  id path = sel::pathForResource_ofType(bundle, name, "nib"_ns);
   if (!path) {
     logLine("There is no nib named " + toUTF8(name));
     rt::releaseObject(this);
@@ -64,27 +68,27 @@ BOOL NSNib::instantiate(id owner, id collect) {
     logLine("Could not instantiate the nib file " + path_ + ": " + loader.error());
     return NO;
   }
-  for (const auto& object : loader.topLevelObjects())
-    rt::msg<void>(collect, "addObject:"_sel, object.get());
+  for (const auto& object : loader.topLevelObjects()) sel::addObject(collect, object.get());
   return YES;
 }
 
 BOOL NSNib::instantiateNibWithOwner(id owner, id* topLevelObjects) {
-  id collected = rt::msg<id>(rt::lookUpClass("NSMutableArray"), "array"_sel);
+  id collected = sel::array(rt::lookUpClass("NSMutableArray"));
   BOOL loaded = instantiate(owner, collected);
   if (topLevelObjects) *topLevelObjects = loaded ? collected : nil;
   return loaded;
 }
 
 BOOL NSNib::instantiateNibWithExternalNameTable(id table) {
-  id owner = rt::msg<id>(table, "objectForKey:"_sel, NSNibOwner);
-  id collect = rt::msg<id>(table, "objectForKey:"_sel, NSNibTopLevelObjects);
+  id owner = sel::objectForKey(table, NSNibOwner);
+  id collect = sel::objectForKey(table, NSNibTopLevelObjects);
   return instantiate(owner, collect);
 }
 
 DEFERRO_IMPLEMENT(NSNib, NSObject) {
-  c.method<&NSNib::initWithContentsOfURL>("initWithContentsOfURL:")
-      .method<&NSNib::initWithNibNamed>("initWithNibNamed:bundle:")
-      .method<&NSNib::instantiateNibWithOwner>("instantiateNibWithOwner:topLevelObjects:")
-      .method<&NSNib::instantiateNibWithExternalNameTable>("instantiateNibWithExternalNameTable:");
+  c.method<&NSNib::initWithContentsOfURL>(sel::initWithContentsOfURL)
+      .method<&NSNib::initWithNibNamed>(sel::initWithNibNamed_bundle)
+      .method<&NSNib::instantiateNibWithOwner>(sel::instantiateNibWithOwner_topLevelObjects)
+      .method<&NSNib::instantiateNibWithExternalNameTable>(
+          sel::instantiateNibWithExternalNameTable);
 }

@@ -38,3 +38,13 @@ struct NSNib : NSObject {
   std::shared_ptr<const nib::NibDescription> description_;
   std::string path_;
 };
+
+namespace sel {
+inline constexpr rt::Selector<"awakeFromNib", void()> awakeFromNib;
+inline constexpr rt::Selector<"initWithContentsOfURL:", id(id)> initWithContentsOfURL;
+inline constexpr rt::Selector<"initWithNibNamed:bundle:", id(id, id)> initWithNibNamed_bundle;
+inline constexpr rt::Selector<"instantiateNibWithExternalNameTable:", BOOL(id)>
+    instantiateNibWithExternalNameTable;
+inline constexpr rt::Selector<"instantiateNibWithOwner:topLevelObjects:", BOOL(id, id*)>
+    instantiateNibWithOwner_topLevelObjects;
+}  // namespace sel

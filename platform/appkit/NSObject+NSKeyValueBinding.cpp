@@ -81,9 +81,9 @@ id exposedBindings(id self, SEL) {
 }  // namespace
 
 DEFERRO_CATEGORY(NSObject, NSKeyValueBinding) {
-  c.method<&bind>("bind:toObject:withKeyPath:options:")
-      .method<&unbind>("unbind:")
-      .method<&infoForBinding>("infoForBinding:")
-      .method<&exposedBindings>("exposedBindings")
-      .method<&didEditValueForBinding>("_didEditValueForBinding:");
+  c.method<&bind>(sel::bind_toObject_withKeyPath_options)
+      .method<&unbind>(sel::unbind)
+      .method<&infoForBinding>(sel::infoForBinding)
+      .method<&exposedBindings>(sel::exposedBindings)
+      .method<&didEditValueForBinding>(sel::_didEditValueForBinding);
 }

@@ -32,3 +32,12 @@ extern NSString* const NSTitleBinding;
 extern NSString* const NSSelectedIndexBinding;
 extern NSString* const NSSelectedTagBinding;
 extern NSString* const NSDisplayPatternValueBinding;  // "displayPatternValue1"
+
+namespace sel {
+inline constexpr rt::Selector<"_didEditValueForBinding:", void(id)> _didEditValueForBinding;
+inline constexpr rt::Selector<"bind:toObject:withKeyPath:options:", void(id, id, id, id)>
+    bind_toObject_withKeyPath_options;
+inline constexpr rt::Selector<"exposedBindings", id()> exposedBindings;
+inline constexpr rt::Selector<"infoForBinding:", id(id)> infoForBinding;
+inline constexpr rt::Selector<"unbind:", void(id)> unbind;
+}  // namespace sel

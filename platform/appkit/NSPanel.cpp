@@ -1,15 +1,17 @@
 #include "platform/appkit/NSPanel.h"
 
+#include "platform/appkit/NSWindow.h"
+
 void NSPanel::setFloatingPanel(BOOL floating) {
   floating_ = floating;
-  rt::msg<void>(this, "setLevel:"_sel, floating ? NSFloatingWindowLevel : NSNormalWindowLevel);
+  sel::setLevel(this, floating ? NSFloatingWindowLevel : NSNormalWindowLevel);
 }
 
 DEFERRO_IMPLEMENT(NSPanel, NSWindow) {
-  c.method<&NSPanel::isFloatingPanel>("isFloatingPanel")
-      .method<&NSPanel::setFloatingPanel>("setFloatingPanel:")
-      .method<&NSPanel::becomesKeyOnlyIfNeeded>("becomesKeyOnlyIfNeeded")
-      .method<&NSPanel::setBecomesKeyOnlyIfNeeded>("setBecomesKeyOnlyIfNeeded:")
-      .method<&NSPanel::worksWhenModal>("worksWhenModal")
-      .method<&NSPanel::setWorksWhenModal>("setWorksWhenModal:");
+  c.method<&NSPanel::isFloatingPanel>(sel::isFloatingPanel)
+      .method<&NSPanel::setFloatingPanel>(sel::setFloatingPanel)
+      .method<&NSPanel::becomesKeyOnlyIfNeeded>(sel::becomesKeyOnlyIfNeeded)
+      .method<&NSPanel::setBecomesKeyOnlyIfNeeded>(sel::setBecomesKeyOnlyIfNeeded)
+      .method<&NSPanel::worksWhenModal>(sel::worksWhenModal)
+      .method<&NSPanel::setWorksWhenModal>(sel::setWorksWhenModal);
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/appkit/NSWindow.h"
+#include "platform/runtime/Messaging.h"
 
 struct NSPanel : NSWindow {
   DEFERRO_OBJECT(NSPanel, NSWindow);
@@ -18,3 +19,12 @@ struct NSPanel : NSWindow {
   BOOL becomesKeyOnlyIfNeeded_ = NO;
   BOOL worksWhenModal_ = NO;
 };
+
+namespace sel {
+inline constexpr rt::Selector<"becomesKeyOnlyIfNeeded", BOOL()> becomesKeyOnlyIfNeeded;
+inline constexpr rt::Selector<"isFloatingPanel", BOOL()> isFloatingPanel;
+inline constexpr rt::Selector<"setBecomesKeyOnlyIfNeeded:", void(BOOL)> setBecomesKeyOnlyIfNeeded;
+inline constexpr rt::Selector<"setFloatingPanel:", void(BOOL)> setFloatingPanel;
+inline constexpr rt::Selector<"setWorksWhenModal:", void(BOOL)> setWorksWhenModal;
+inline constexpr rt::Selector<"worksWhenModal", BOOL()> worksWhenModal;
+}  // namespace sel

@@ -2,13 +2,20 @@
 #pragma once
 
 #include "platform/appkit/NSActionCell.h"
+#include "platform/appkit/NSCell.h"
+#include "platform/runtime/Messaging.h"
 
 struct NSPathCell : NSActionCell {
   DEFERRO_OBJECT(NSPathCell, NSActionCell);
 
-  id URL() { return rt::msg<id>(this, "objectValue"_sel); }
-  void setURL(id url) { rt::msg<void>(this, "setObjectValue:"_sel, url); }
+  id URL() { return sel::objectValue(this); }
+  void setURL(id url) { sel::setObjectValue(this, url); }
   // A path given as text becomes the address of that file.
   void setObjectValue(id value);
   id stringValue();
 };
+
+namespace sel {
+inline constexpr rt::Selector<"setURL:", void(id)> setURL;
+inline constexpr rt::Selector<"URL", id()> URL;
+}  // namespace sel

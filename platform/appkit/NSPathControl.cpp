@@ -1,10 +1,13 @@
 #include "platform/appkit/NSPathControl.h"
 
+#include "platform/appkit/NSControl.h"
+#include "platform/appkit/NSPathCell.h"
+
 Class NSPathControl::cellClass(Class, SEL) {
   return NSPathCell::classObject();
 }
 
 DEFERRO_IMPLEMENT(NSPathControl, NSControl) {
-  c.classMethod<&NSPathControl::cellClass>("cellClass");
-  c.method<&NSPathControl::URL>("URL").method<&NSPathControl::setURL>("setURL:");
+  c.classMethod<&NSPathControl::cellClass>(sel::cellClass);
+  c.method<&NSPathControl::URL>(sel::URL).method<&NSPathControl::setURL>(sel::setURL);
 }

@@ -9,6 +9,6 @@ struct NSPathControl : NSControl {
 
   static Class cellClass(Class self, SEL);
 
-  id URL() { return forwardToCell<id>("URL"_sel); }
-  void setURL(id url) { forwardToCell<void>("setURL:"_sel, url); }
+  id URL() { return forwardToCell<id>(sel::URL.sel()); }
+  void setURL(id url) { forwardToCell<void>(sel::setURL.sel(), url); }
 };

@@ -4,6 +4,7 @@
 
 #include "platform/appkit/NSButton.h"
 #include "platform/appkit/NSPopUpButtonCell.h"
+#include "platform/runtime/Messaging.h"
 
 struct NSPopUpButton : NSButton {
   DEFERRO_OBJECT(NSPopUpButton, NSButton);
@@ -45,3 +46,8 @@ struct NSPopUpButton : NSButton {
   // Clicking a pop-up opens its menu; nothing is chosen and nothing is sent.
   void performClick(id sender) {}
 };
+
+namespace sel {
+inline constexpr rt::Selector<"_userSelectItemAtIndex:", BOOL(NSInteger)> _userSelectItemAtIndex;
+inline constexpr rt::Selector<"initWithFrame:pullsDown:", id(NSRect, BOOL)> initWithFrame_pullsDown;
+}  // namespace sel

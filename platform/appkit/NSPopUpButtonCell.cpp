@@ -2,25 +2,27 @@
 
 #include <algorithm>
 
+#include "platform/appkit/AppKitSelectors.h"
 #include "platform/appkit/AppKitValues.h"
+#include "platform/appkit/NSCell.h"
 #include "platform/appkit/NSMenu.h"
+#include "platform/foundation/FoundationSelectors.h"
 #include "platform/foundation/NSString.h"
+#include "platform/runtime/NSObject.h"
 
 id NSPopUpButtonCell::init() {
-  return rt::msg<id>(this, "initTextCell:"_sel, ""_ns);
+  return sel::initTextCell(this, ""_ns);
 }
 
 id NSPopUpButtonCell::initTextCell(id title) {
-  return rt::msg<id>(this, "initTextCell:pullsDown:"_sel, title, NO);
+  return sel::initTextCell_pullsDown(this, title, NO);
 }
 
 id NSPopUpButtonCell::initTextCellPullsDown(id title, BOOL pullsDown) {
-  if (!rt::msgSuper<id>(this, NSPopUpButtonCell::classObject(), "initTextCell:"_sel, ""_ns))
-    return nil;
+  if (!sel::initTextCell.super(this, NSPopUpButtonCell::classObject(), ""_ns)) return nil;
   pullsDown_ = pullsDown;
-  menu_ = rt::adopt(
-      rt::msg<id>(rt::msg<id>(NSMenu::classObject(), "alloc"_sel), "initWithTitle:"_sel, ""_ns));
-  if (title && rt::msg<NSUInteger>(title, "length"_sel) > 0) addItemWithTitle(title);
+  menu_ = rt::adopt(sel::initWithTitle(sel::alloc(NSMenu::classObject()), ""_ns));
+  if (title && sel::length(title) > 0) addItemWithTitle(title);
   return this;
 }
 
@@ -45,15 +47,15 @@ void NSPopUpButtonCell::insertItemWithTitle(id title, NSInteger index) {
     if (existing < index) --index;
   }
   index = std::clamp<NSInteger>(index, 0, numberOfItems());
-  rt::msg<id>(menu_.get(), "insertItemWithTitle:action:keyEquivalent:atIndex:"_sel, title,
-              static_cast<SEL>(nullptr), ""_ns, index);
+  sel::insertItemWithTitle_action_keyEquivalent_atIndex(menu_.get(), title,
+                                                        static_cast<SEL>(nullptr), ""_ns, index);
   if (selectedIndex_ >= index) ++selectedIndex_;
   if (selectedIndex_ < 0) selectItemAtIndex(0);
 }
 
 void NSPopUpButtonCell::removeItemAtIndex(NSInteger index) {
   if (index < 0 || index >= numberOfItems()) return;
-  rt::msg<void>(menu_.get(), "removeItemAtIndex:"_sel, index);
+  sel::removeItemAtIndex(menu_.get(), index);
   if (index == selectedIndex_)
     selectItemAtIndex(numberOfItems() > 0 ? 0 : -1);
   else if (index < selectedIndex_)
@@ -61,46 +63,46 @@ void NSPopUpButtonCell::removeItemAtIndex(NSInteger index) {
 }
 
 void NSPopUpButtonCell::removeAllItems() {
-  rt::msg<void>(menu_.get(), "removeAllItems"_sel);
+  sel::removeAllItems(menu_.get());
   selectedIndex_ = -1;
 }
 
 id NSPopUpButtonCell::itemArray() {
-  return rt::msg<id>(menu_.get(), "itemArray"_sel);
+  return sel::itemArray(menu_.get());
 }
 
 NSInteger NSPopUpButtonCell::numberOfItems() {
-  return rt::msg<NSInteger>(menu_.get(), "numberOfItems"_sel);
+  return sel::numberOfItems(menu_.get());
 }
 
 id NSPopUpButtonCell::itemAtIndex(NSInteger index) {
-  return rt::msg<id>(menu_.get(), "itemAtIndex:"_sel, index);
+  return sel::itemAtIndex(menu_.get(), index);
 }
 
 id NSPopUpButtonCell::itemTitles() {
   std::vector<id> titles;
-  for (id item : appkit::elementsOf(itemArray())) titles.push_back(rt::msg<id>(item, "title"_sel));
+  for (id item : appkit::elementsOf(itemArray())) titles.push_back(sel::title(item));
   return appkit::arrayOf(titles);
 }
 
 id NSPopUpButtonCell::itemTitleAtIndex(NSInteger index) {
-  return rt::msg<id>(itemAtIndex(index), "title"_sel);
+  return sel::title(itemAtIndex(index));
 }
 
 id NSPopUpButtonCell::itemWithTitle(id title) {
-  return rt::msg<id>(menu_.get(), "itemWithTitle:"_sel, title);
+  return sel::itemWithTitle(menu_.get(), title);
 }
 
 NSInteger NSPopUpButtonCell::indexOfItem(id item) {
-  return rt::msg<NSInteger>(menu_.get(), "indexOfItem:"_sel, item);
+  return sel::indexOfItem(menu_.get(), item);
 }
 
 NSInteger NSPopUpButtonCell::indexOfItemWithTitle(id title) {
-  return rt::msg<NSInteger>(menu_.get(), "indexOfItemWithTitle:"_sel, title);
+  return sel::indexOfItemWithTitle(menu_.get(), title);
 }
 
 NSInteger NSPopUpButtonCell::indexOfItemWithTag(NSInteger tag) {
-  return rt::msg<NSInteger>(menu_.get(), "indexOfItemWithTag:"_sel, tag);
+  return sel::indexOfItemWithTag(menu_.get(), tag);
 }
 
 void NSPopUpButtonCell::selectItemAtIndex(NSInteger index) {
@@ -108,7 +110,7 @@ void NSPopUpButtonCell::selectItemAtIndex(NSInteger index) {
   if (index < 0 || index >= count) index = -1;
   // The chosen entry is the one that shows a check mark when the menu opens.
   for (NSInteger i = 0; i < count; ++i)
-    rt::msg<void>(itemAtIndex(i), "setState:"_sel, i == index ? NSOnState : NSOffState);
+    sel::setState(itemAtIndex(i), i == index ? NSOnState : NSOffState);
   selectedIndex_ = index;
 }
 
@@ -138,12 +140,12 @@ id NSPopUpButtonCell::selectedItem() {
 
 NSInteger NSPopUpButtonCell::selectedTag() {
   id item = selectedItem();
-  return item ? rt::msg<NSInteger>(item, "tag"_sel) : -1;
+  return item ? sel::tag(item) : -1;
 }
 
 id NSPopUpButtonCell::titleOfSelectedItem() {
   id item = selectedItem();
-  return item ? rt::msg<id>(item, "title"_sel) : ""_ns;
+  return item ? sel::title(item) : ""_ns;
 }
 
 id NSPopUpButtonCell::title() {
@@ -161,7 +163,7 @@ id NSPopUpButtonCell::objectValue() {
 }
 
 void NSPopUpButtonCell::setObjectValue(id value) {
-  selectItemAtIndex(appkit::numberIn(value, "integerValue"_sel, NSInteger{-1}));
+  selectItemAtIndex(appkit::numberIn(value, sel::integerValue.sel(), NSInteger{-1}));
 }
 
 void NSPopUpButtonCell::copyStateFrom(const NSCell& other) {
@@ -173,37 +175,37 @@ void NSPopUpButtonCell::copyStateFrom(const NSCell& other) {
 }
 
 DEFERRO_IMPLEMENT(NSPopUpButtonCell, NSButtonCell) {
-  c.method<&NSPopUpButtonCell::init>("init")
-      .method<&NSPopUpButtonCell::initTextCell>("initTextCell:")
-      .method<&NSPopUpButtonCell::initTextCellPullsDown>("initTextCell:pullsDown:")
-      .method<&NSPopUpButtonCell::menu>("menu")
-      .method<&NSPopUpButtonCell::setMenu>("setMenu:")
-      .method<&NSPopUpButtonCell::pullsDown>("pullsDown")
-      .method<&NSPopUpButtonCell::setPullsDown>("setPullsDown:")
-      .method<&NSPopUpButtonCell::addItemWithTitle>("addItemWithTitle:")
-      .method<&NSPopUpButtonCell::addItemsWithTitles>("addItemsWithTitles:")
-      .method<&NSPopUpButtonCell::insertItemWithTitle>("insertItemWithTitle:atIndex:")
-      .method<&NSPopUpButtonCell::removeItemAtIndex>("removeItemAtIndex:")
-      .method<&NSPopUpButtonCell::removeAllItems>("removeAllItems")
-      .method<&NSPopUpButtonCell::itemArray>("itemArray")
-      .method<&NSPopUpButtonCell::numberOfItems>("numberOfItems")
-      .method<&NSPopUpButtonCell::itemAtIndex>("itemAtIndex:")
-      .method<&NSPopUpButtonCell::itemTitles>("itemTitles")
-      .method<&NSPopUpButtonCell::itemTitleAtIndex>("itemTitleAtIndex:")
-      .method<&NSPopUpButtonCell::itemWithTitle>("itemWithTitle:")
-      .method<&NSPopUpButtonCell::indexOfItem>("indexOfItem:")
-      .method<&NSPopUpButtonCell::indexOfItemWithTitle>("indexOfItemWithTitle:")
-      .method<&NSPopUpButtonCell::indexOfItemWithTag>("indexOfItemWithTag:")
-      .method<&NSPopUpButtonCell::selectItemAtIndex>("selectItemAtIndex:")
-      .method<&NSPopUpButtonCell::selectItem>("selectItem:")
-      .method<&NSPopUpButtonCell::selectItemWithTitle>("selectItemWithTitle:")
-      .method<&NSPopUpButtonCell::selectItemWithTag>("selectItemWithTag:")
-      .method<&NSPopUpButtonCell::selectedItem>("selectedItem")
-      .method<&NSPopUpButtonCell::indexOfSelectedItem>("indexOfSelectedItem")
-      .method<&NSPopUpButtonCell::selectedTag>("selectedTag")
-      .method<&NSPopUpButtonCell::titleOfSelectedItem>("titleOfSelectedItem")
-      .method<&NSPopUpButtonCell::title>("title")
-      .method<&NSPopUpButtonCell::setTitle>("setTitle:")
-      .method<&NSPopUpButtonCell::objectValue>("objectValue")
-      .method<&NSPopUpButtonCell::setObjectValue>("setObjectValue:");
+  c.method<&NSPopUpButtonCell::init>(sel::init)
+      .method<&NSPopUpButtonCell::initTextCell>(sel::initTextCell)
+      .method<&NSPopUpButtonCell::initTextCellPullsDown>(sel::initTextCell_pullsDown)
+      .method<&NSPopUpButtonCell::menu>(sel::menu)
+      .method<&NSPopUpButtonCell::setMenu>(sel::setMenu)
+      .method<&NSPopUpButtonCell::pullsDown>(sel::pullsDown)
+      .method<&NSPopUpButtonCell::setPullsDown>(sel::setPullsDown)
+      .method<&NSPopUpButtonCell::addItemWithTitle>(sel::addItemWithTitle)
+      .method<&NSPopUpButtonCell::addItemsWithTitles>(sel::addItemsWithTitles)
+      .method<&NSPopUpButtonCell::insertItemWithTitle>(sel::insertItemWithTitle_atIndex)
+      .method<&NSPopUpButtonCell::removeItemAtIndex>(sel::removeItemAtIndex)
+      .method<&NSPopUpButtonCell::removeAllItems>(sel::removeAllItems)
+      .method<&NSPopUpButtonCell::itemArray>(sel::itemArray)
+      .method<&NSPopUpButtonCell::numberOfItems>(sel::numberOfItems)
+      .method<&NSPopUpButtonCell::itemAtIndex>(sel::itemAtIndex)
+      .method<&NSPopUpButtonCell::itemTitles>(sel::itemTitles)
+      .method<&NSPopUpButtonCell::itemTitleAtIndex>(sel::itemTitleAtIndex)
+      .method<&NSPopUpButtonCell::itemWithTitle>(sel::itemWithTitle)
+      .method<&NSPopUpButtonCell::indexOfItem>(sel::indexOfItem)
+      .method<&NSPopUpButtonCell::indexOfItemWithTitle>(sel::indexOfItemWithTitle)
+      .method<&NSPopUpButtonCell::indexOfItemWithTag>(sel::indexOfItemWithTag)
+      .method<&NSPopUpButtonCell::selectItemAtIndex>(sel::selectItemAtIndex)
+      .method<&NSPopUpButtonCell::selectItem>(sel::selectItem)
+      .method<&NSPopUpButtonCell::selectItemWithTitle>(sel::selectItemWithTitle)
+      .method<&NSPopUpButtonCell::selectItemWithTag>(sel::selectItemWithTag)
+      .method<&NSPopUpButtonCell::selectedItem>(sel::selectedItem)
+      .method<&NSPopUpButtonCell::indexOfSelectedItem>(sel::indexOfSelectedItem)
+      .method<&NSPopUpButtonCell::selectedTag>(sel::selectedTag)
+      .method<&NSPopUpButtonCell::titleOfSelectedItem>(sel::titleOfSelectedItem)
+      .method<&NSPopUpButtonCell::title>(sel::title)
+      .method<&NSPopUpButtonCell::setTitle>(sel::setTitle)
+      .method<&NSPopUpButtonCell::objectValue>(sel::objectValue)
+      .method<&NSPopUpButtonCell::setObjectValue>(sel::setObjectValue);
 }

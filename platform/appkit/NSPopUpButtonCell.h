@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/appkit/NSButtonCell.h"
+#include "platform/runtime/Messaging.h"
 
 struct NSPopUpButtonCell : NSButtonCell {
   DEFERRO_OBJECT(NSPopUpButtonCell, NSButtonCell);
@@ -55,3 +56,23 @@ struct NSPopUpButtonCell : NSButtonCell {
   NSInteger selectedIndex_ = -1;
   BOOL pullsDown_ = NO;
 };
+
+namespace sel {
+inline constexpr rt::Selector<"addItemsWithTitles:", void(id)> addItemsWithTitles;
+inline constexpr rt::Selector<"addItemWithTitle:", void(id)> addItemWithTitle;
+inline constexpr rt::Selector<"indexOfSelectedItem", NSInteger()> indexOfSelectedItem;
+inline constexpr rt::Selector<"initTextCell:pullsDown:", id(id, BOOL)> initTextCell_pullsDown;
+inline constexpr rt::Selector<"insertItemWithTitle:atIndex:", void(id, NSInteger)>
+    insertItemWithTitle_atIndex;
+inline constexpr rt::Selector<"itemTitleAtIndex:", id(NSInteger)> itemTitleAtIndex;
+inline constexpr rt::Selector<"itemTitles", id()> itemTitles;
+inline constexpr rt::Selector<"pullsDown", BOOL()> pullsDown;
+inline constexpr rt::Selector<"selectedItem", id()> selectedItem;
+inline constexpr rt::Selector<"selectedTag", NSInteger()> selectedTag;
+inline constexpr rt::Selector<"selectItem:", void(id)> selectItem;
+inline constexpr rt::Selector<"selectItemAtIndex:", void(NSInteger)> selectItemAtIndex;
+inline constexpr rt::Selector<"selectItemWithTag:", BOOL(NSInteger)> selectItemWithTag;
+inline constexpr rt::Selector<"selectItemWithTitle:", void(id)> selectItemWithTitle;
+inline constexpr rt::Selector<"setPullsDown:", void(BOOL)> setPullsDown;
+inline constexpr rt::Selector<"titleOfSelectedItem", id()> titleOfSelectedItem;
+}  // namespace sel

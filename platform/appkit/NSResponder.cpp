@@ -1,19 +1,20 @@
 #include "platform/appkit/NSResponder.h"
 
+#include "platform/runtime/NSObject.h"
+
 BOOL NSResponder::tryToPerform(SEL action, id argument) {
-  if (rt::msg<BOOL>(this, "respondsToSelector:"_sel, action)) {
+  if (sel::respondsToSelector(this, action)) {
     rt::msg<void>(this, action, argument);
     return YES;
   }
-  return rt::msg<BOOL>(rt::msg<id>(this, "nextResponder"_sel), "tryToPerform:with:"_sel, action,
-                       argument);
+  return sel::tryToPerform_with(sel::nextResponder(this), action, argument);
 }
 
 DEFERRO_IMPLEMENT(NSResponder, NSObject) {
-  c.method<&NSResponder::nextResponder>("nextResponder")
-      .method<&NSResponder::setNextResponder>("setNextResponder:")
-      .method<&NSResponder::tryToPerform>("tryToPerform:with:")
-      .method<&NSResponder::acceptsFirstResponder>("acceptsFirstResponder")
-      .method<&NSResponder::becomeFirstResponder>("becomeFirstResponder")
-      .method<&NSResponder::resignFirstResponder>("resignFirstResponder");
+  c.method<&NSResponder::nextResponder>(sel::nextResponder)
+      .method<&NSResponder::setNextResponder>(sel::setNextResponder)
+      .method<&NSResponder::tryToPerform>(sel::tryToPerform_with)
+      .method<&NSResponder::acceptsFirstResponder>(sel::acceptsFirstResponder)
+      .method<&NSResponder::becomeFirstResponder>(sel::becomeFirstResponder)
+      .method<&NSResponder::resignFirstResponder>(sel::resignFirstResponder);
 }

@@ -22,3 +22,12 @@ struct NSResponder : NSObject {
  private:
   NSResponder* nextResponder_ = nullptr;
 };
+
+namespace sel {
+inline constexpr rt::Selector<"acceptsFirstResponder", BOOL()> acceptsFirstResponder;
+inline constexpr rt::Selector<"becomeFirstResponder", BOOL()> becomeFirstResponder;
+inline constexpr rt::Selector<"nextResponder", NSResponder*()> nextResponder;
+inline constexpr rt::Selector<"resignFirstResponder", BOOL()> resignFirstResponder;
+inline constexpr rt::Selector<"setNextResponder:", void(NSResponder*)> setNextResponder;
+inline constexpr rt::Selector<"tryToPerform:with:", BOOL(SEL, id)> tryToPerform_with;
+}  // namespace sel

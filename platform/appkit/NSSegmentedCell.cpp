@@ -5,6 +5,8 @@
 #include <utility>
 
 #include "platform/appkit/AppKitValues.h"
+#include "platform/appkit/NSCell.h"
+#include "platform/foundation/FoundationSelectors.h"
 
 // Out-of-range segments are a fault, as on the platform, and change nothing.
 const NSSegmentedCell::Segment* NSSegmentedCell::segmentAt(NSInteger segment) const {
@@ -113,7 +115,7 @@ id NSSegmentedCell::objectValue() {
 }
 
 void NSSegmentedCell::setObjectValue(id value) {
-  NSInteger segment = appkit::numberIn(value, "integerValue"_sel, NSInteger{-1});
+  NSInteger segment = appkit::numberIn(value, sel::integerValue.sel(), NSInteger{-1});
   setSelectedSegment(segment < segmentCount() ? segment : -1);
 }
 
@@ -125,29 +127,29 @@ void NSSegmentedCell::copyStateFrom(const NSCell& other) {
 }
 
 DEFERRO_IMPLEMENT(NSSegmentedCell, NSActionCell) {
-  c.method<&NSSegmentedCell::segmentCount>("segmentCount")
-      .method<&NSSegmentedCell::setSegmentCount>("setSegmentCount:")
-      .method<&NSSegmentedCell::labelForSegment>("labelForSegment:")
-      .method<&NSSegmentedCell::setLabelForSegment>("setLabel:forSegment:")
-      .method<&NSSegmentedCell::imageForSegment>("imageForSegment:")
-      .method<&NSSegmentedCell::setImageForSegment>("setImage:forSegment:")
-      .method<&NSSegmentedCell::toolTipForSegment>("toolTipForSegment:")
-      .method<&NSSegmentedCell::setToolTipForSegment>("setToolTip:forSegment:")
-      .method<&NSSegmentedCell::menuForSegment>("menuForSegment:")
-      .method<&NSSegmentedCell::setMenuForSegment>("setMenu:forSegment:")
-      .method<&NSSegmentedCell::tagForSegment>("tagForSegment:")
-      .method<&NSSegmentedCell::setTagForSegment>("setTag:forSegment:")
-      .method<&NSSegmentedCell::isEnabledForSegment>("isEnabledForSegment:")
-      .method<&NSSegmentedCell::setEnabledForSegment>("setEnabled:forSegment:")
-      .method<&NSSegmentedCell::widthForSegment>("widthForSegment:")
-      .method<&NSSegmentedCell::setWidthForSegment>("setWidth:forSegment:")
-      .method<&NSSegmentedCell::isSelectedForSegment>("isSelectedForSegment:")
-      .method<&NSSegmentedCell::setSelectedForSegment>("setSelected:forSegment:")
-      .method<&NSSegmentedCell::selectedSegment>("selectedSegment")
-      .method<&NSSegmentedCell::setSelectedSegment>("setSelectedSegment:")
-      .method<&NSSegmentedCell::selectSegmentWithTag>("selectSegmentWithTag:")
-      .method<&NSSegmentedCell::trackingMode>("trackingMode")
-      .method<&NSSegmentedCell::setTrackingMode>("setTrackingMode:")
-      .method<&NSSegmentedCell::objectValue>("objectValue")
-      .method<&NSSegmentedCell::setObjectValue>("setObjectValue:");
+  c.method<&NSSegmentedCell::segmentCount>(sel::segmentCount)
+      .method<&NSSegmentedCell::setSegmentCount>(sel::setSegmentCount)
+      .method<&NSSegmentedCell::labelForSegment>(sel::labelForSegment)
+      .method<&NSSegmentedCell::setLabelForSegment>(sel::setLabel_forSegment)
+      .method<&NSSegmentedCell::imageForSegment>(sel::imageForSegment)
+      .method<&NSSegmentedCell::setImageForSegment>(sel::setImage_forSegment)
+      .method<&NSSegmentedCell::toolTipForSegment>(sel::toolTipForSegment)
+      .method<&NSSegmentedCell::setToolTipForSegment>(sel::setToolTip_forSegment)
+      .method<&NSSegmentedCell::menuForSegment>(sel::menuForSegment)
+      .method<&NSSegmentedCell::setMenuForSegment>(sel::setMenu_forSegment)
+      .method<&NSSegmentedCell::tagForSegment>(sel::tagForSegment)
+      .method<&NSSegmentedCell::setTagForSegment>(sel::setTag_forSegment)
+      .method<&NSSegmentedCell::isEnabledForSegment>(sel::isEnabledForSegment)
+      .method<&NSSegmentedCell::setEnabledForSegment>(sel::setEnabled_forSegment)
+      .method<&NSSegmentedCell::widthForSegment>(sel::widthForSegment)
+      .method<&NSSegmentedCell::setWidthForSegment>(sel::setWidth_forSegment)
+      .method<&NSSegmentedCell::isSelectedForSegment>(sel::isSelectedForSegment)
+      .method<&NSSegmentedCell::setSelectedForSegment>(sel::setSelected_forSegment)
+      .method<&NSSegmentedCell::selectedSegment>(sel::selectedSegment)
+      .method<&NSSegmentedCell::setSelectedSegment>(sel::setSelectedSegment)
+      .method<&NSSegmentedCell::selectSegmentWithTag>(sel::selectSegmentWithTag)
+      .method<&NSSegmentedCell::trackingMode>(sel::trackingMode)
+      .method<&NSSegmentedCell::setTrackingMode>(sel::setTrackingMode)
+      .method<&NSSegmentedCell::objectValue>(sel::objectValue)
+      .method<&NSSegmentedCell::setObjectValue>(sel::setObjectValue);
 }

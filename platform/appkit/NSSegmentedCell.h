@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/appkit/NSActionCell.h"
+#include "platform/runtime/Messaging.h"
 
 enum NSSegmentSwitchTracking : NSUInteger {
   NSSegmentSwitchTrackingSelectOne = 0,
@@ -68,3 +69,31 @@ struct NSSegmentedCell : NSActionCell {
   std::vector<Segment> segments_;
   NSSegmentSwitchTracking trackingMode_ = NSSegmentSwitchTrackingSelectOne;
 };
+
+namespace sel {
+inline constexpr rt::Selector<"imageForSegment:", id(NSInteger)> imageForSegment;
+inline constexpr rt::Selector<"isEnabledForSegment:", BOOL(NSInteger)> isEnabledForSegment;
+inline constexpr rt::Selector<"isSelectedForSegment:", BOOL(NSInteger)> isSelectedForSegment;
+inline constexpr rt::Selector<"labelForSegment:", id(NSInteger)> labelForSegment;
+inline constexpr rt::Selector<"menuForSegment:", id(NSInteger)> menuForSegment;
+inline constexpr rt::Selector<"segmentCount", NSInteger()> segmentCount;
+inline constexpr rt::Selector<"selectedSegment", NSInteger()> selectedSegment;
+inline constexpr rt::Selector<"selectSegmentWithTag:", BOOL(NSInteger)> selectSegmentWithTag;
+inline constexpr rt::Selector<"setEnabled:forSegment:", void(BOOL, NSInteger)>
+    setEnabled_forSegment;
+inline constexpr rt::Selector<"setImage:forSegment:", void(id, NSInteger)> setImage_forSegment;
+inline constexpr rt::Selector<"setLabel:forSegment:", void(id, NSInteger)> setLabel_forSegment;
+inline constexpr rt::Selector<"setMenu:forSegment:", void(id, NSInteger)> setMenu_forSegment;
+inline constexpr rt::Selector<"setSegmentCount:", void(NSInteger)> setSegmentCount;
+inline constexpr rt::Selector<"setSelected:forSegment:", void(BOOL, NSInteger)>
+    setSelected_forSegment;
+inline constexpr rt::Selector<"setSelectedSegment:", void(NSInteger)> setSelectedSegment;
+inline constexpr rt::Selector<"setTag:forSegment:", void(NSInteger, NSInteger)> setTag_forSegment;
+inline constexpr rt::Selector<"setToolTip:forSegment:", void(id, NSInteger)> setToolTip_forSegment;
+inline constexpr rt::Selector<"setTrackingMode:", void(NSSegmentSwitchTracking)> setTrackingMode;
+inline constexpr rt::Selector<"setWidth:forSegment:", void(double, NSInteger)> setWidth_forSegment;
+inline constexpr rt::Selector<"tagForSegment:", NSInteger(NSInteger)> tagForSegment;
+inline constexpr rt::Selector<"toolTipForSegment:", id(NSInteger)> toolTipForSegment;
+inline constexpr rt::Selector<"trackingMode", NSSegmentSwitchTracking()> trackingMode;
+inline constexpr rt::Selector<"widthForSegment:", double(NSInteger)> widthForSegment;
+}  // namespace sel

@@ -4,6 +4,7 @@
 
 #include "platform/appkit/NSControl.h"
 #include "platform/appkit/NSSegmentedCell.h"
+#include "platform/runtime/Messaging.h"
 
 struct NSSegmentedControl : NSControl {
   DEFERRO_OBJECT(NSSegmentedControl, NSControl);
@@ -37,3 +38,7 @@ struct NSSegmentedControl : NSControl {
   // NO when the control or the segment is disabled, or there is no such segment.
   BOOL userClickSegment(NSInteger segment);
 };
+
+namespace sel {
+inline constexpr rt::Selector<"_userClickSegment:", BOOL(NSInteger)> _userClickSegment;
+}  // namespace sel

@@ -1,5 +1,9 @@
 #include "platform/appkit/NSStepper.h"
 
+#include "platform/appkit/AppKitSelectors.h"
+#include "platform/appkit/NSCell.h"
+#include "platform/appkit/NSControl.h"
+#include "platform/appkit/NSStepperCell.h"
 #include "platform/foundation/NSString.h"
 
 Class NSStepper::cellClass(Class, SEL) {
@@ -7,56 +11,56 @@ Class NSStepper::cellClass(Class, SEL) {
 }
 
 double NSStepper::minValue() {
-  return forwardToCell<double>("minValue"_sel);
+  return forwardToCell<double>(sel::minValue.sel());
 }
 void NSStepper::setMinValue(double value) {
-  forwardToCell<void>("setMinValue:"_sel, value);
+  forwardToCell<void>(sel::setMinValue.sel(), value);
 }
 double NSStepper::maxValue() {
-  return forwardToCell<double>("maxValue"_sel);
+  return forwardToCell<double>(sel::maxValue.sel());
 }
 void NSStepper::setMaxValue(double value) {
-  forwardToCell<void>("setMaxValue:"_sel, value);
+  forwardToCell<void>(sel::setMaxValue.sel(), value);
 }
 double NSStepper::increment() {
-  return forwardToCell<double>("increment"_sel);
+  return forwardToCell<double>(sel::increment.sel());
 }
 void NSStepper::setIncrement(double increment) {
-  forwardToCell<void>("setIncrement:"_sel, increment);
+  forwardToCell<void>(sel::setIncrement.sel(), increment);
 }
 BOOL NSStepper::valueWraps() {
-  return forwardToCell<BOOL>("valueWraps"_sel);
+  return forwardToCell<BOOL>(sel::valueWraps.sel());
 }
 void NSStepper::setValueWraps(BOOL wraps) {
-  forwardToCell<void>("setValueWraps:"_sel, wraps);
+  forwardToCell<void>(sel::setValueWraps.sel(), wraps);
 }
 BOOL NSStepper::autorepeat() {
-  return forwardToCell<BOOL>("autorepeat"_sel);
+  return forwardToCell<BOOL>(sel::autorepeat.sel());
 }
 void NSStepper::setAutorepeat(BOOL autorepeat) {
-  forwardToCell<void>("setAutorepeat:"_sel, autorepeat);
+  forwardToCell<void>(sel::setAutorepeat.sel(), autorepeat);
 }
 
 BOOL NSStepper::userStep(int direction) {
   auto* stepperCell = rt::dynamicCast<NSStepperCell>(cell());
-  if (!stepperCell || !rt::msg<BOOL>(this, "isEnabled"_sel)) return NO;
-  rt::msg<void>(this, "setDoubleValue:"_sel, stepperCell->steppedValue(direction));
+  if (!stepperCell || !sel::isEnabled(this)) return NO;
+  sel::setDoubleValue(this, stepperCell->steppedValue(direction));
   finishUserEdit({"value"_ns});
   return YES;
 }
 
 DEFERRO_IMPLEMENT(NSStepper, NSControl) {
-  c.classMethod<&NSStepper::cellClass>("cellClass");
-  c.method<&NSStepper::minValue>("minValue")
-      .method<&NSStepper::setMinValue>("setMinValue:")
-      .method<&NSStepper::maxValue>("maxValue")
-      .method<&NSStepper::setMaxValue>("setMaxValue:")
-      .method<&NSStepper::increment>("increment")
-      .method<&NSStepper::setIncrement>("setIncrement:")
-      .method<&NSStepper::valueWraps>("valueWraps")
-      .method<&NSStepper::setValueWraps>("setValueWraps:")
-      .method<&NSStepper::autorepeat>("autorepeat")
-      .method<&NSStepper::setAutorepeat>("setAutorepeat:")
-      .method<&NSStepper::userStepUp>("_userStepUp")
-      .method<&NSStepper::userStepDown>("_userStepDown");
+  c.classMethod<&NSStepper::cellClass>(sel::cellClass);
+  c.method<&NSStepper::minValue>(sel::minValue)
+      .method<&NSStepper::setMinValue>(sel::setMinValue)
+      .method<&NSStepper::maxValue>(sel::maxValue)
+      .method<&NSStepper::setMaxValue>(sel::setMaxValue)
+      .method<&NSStepper::increment>(sel::increment)
+      .method<&NSStepper::setIncrement>(sel::setIncrement)
+      .method<&NSStepper::valueWraps>(sel::valueWraps)
+      .method<&NSStepper::setValueWraps>(sel::setValueWraps)
+      .method<&NSStepper::autorepeat>(sel::autorepeat)
+      .method<&NSStepper::setAutorepeat>(sel::setAutorepeat)
+      .method<&NSStepper::userStepUp>(sel::_userStepUp)
+      .method<&NSStepper::userStepDown>(sel::_userStepDown);
 }

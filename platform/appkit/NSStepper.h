@@ -4,6 +4,7 @@
 
 #include "platform/appkit/NSControl.h"
 #include "platform/appkit/NSStepperCell.h"
+#include "platform/runtime/Messaging.h"
 
 struct NSStepper : NSControl {
   DEFERRO_OBJECT(NSStepper, NSControl);
@@ -28,3 +29,8 @@ struct NSStepper : NSControl {
  private:
   BOOL userStep(int direction);
 };
+
+namespace sel {
+inline constexpr rt::Selector<"_userStepDown", BOOL()> _userStepDown;
+inline constexpr rt::Selector<"_userStepUp", BOOL()> _userStepUp;
+}  // namespace sel

@@ -1,21 +1,22 @@
 #include "platform/appkit/NSStepperCell.h"
 
 #include "platform/appkit/AppKitValues.h"
+#include "platform/appkit/NSCell.h"
+#include "platform/foundation/FoundationSelectors.h"
 
 id NSStepperCell::initTextCell(id) {
-  if (!rt::msgSuper<id>(this, NSStepperCell::classObject(), "initTextCell:"_sel, nil)) return nil;
-  rt::msg<void>(this, "setDoubleValue:"_sel, minValue_);
+  if (!sel::initTextCell.super(this, NSStepperCell::classObject(), nil)) return nil;
+  sel::setDoubleValue(this, minValue_);
   return this;
 }
 
 void NSStepperCell::setObjectValue(id value) {
-  double number = appkit::numberIn(value, "doubleValue"_sel, minValue_);
-  rt::msgSuper<void>(this, NSStepperCell::classObject(), "setObjectValue:"_sel,
-                     appkit::numberWithDouble(number));
+  double number = appkit::numberIn(value, sel::doubleValue.sel(), minValue_);
+  sel::setObjectValue.super(this, NSStepperCell::classObject(), appkit::numberWithDouble(number));
 }
 
 double NSStepperCell::steppedValue(int direction) {
-  double value = rt::msg<double>(this, "doubleValue"_sel) + direction * increment_;
+  double value = sel::doubleValue(this) + direction * increment_;
   if (value > maxValue_) return valueWraps_ ? minValue_ : maxValue_;
   if (value < minValue_) return valueWraps_ ? maxValue_ : minValue_;
   return value;
@@ -32,16 +33,16 @@ void NSStepperCell::copyStateFrom(const NSCell& other) {
 }
 
 DEFERRO_IMPLEMENT(NSStepperCell, NSActionCell) {
-  c.method<&NSStepperCell::initTextCell>("initTextCell:")
-      .method<&NSStepperCell::setObjectValue>("setObjectValue:")
-      .method<&NSStepperCell::minValue>("minValue")
-      .method<&NSStepperCell::setMinValue>("setMinValue:")
-      .method<&NSStepperCell::maxValue>("maxValue")
-      .method<&NSStepperCell::setMaxValue>("setMaxValue:")
-      .method<&NSStepperCell::increment>("increment")
-      .method<&NSStepperCell::setIncrement>("setIncrement:")
-      .method<&NSStepperCell::valueWraps>("valueWraps")
-      .method<&NSStepperCell::setValueWraps>("setValueWraps:")
-      .method<&NSStepperCell::autorepeat>("autorepeat")
-      .method<&NSStepperCell::setAutorepeat>("setAutorepeat:");
+  c.method<&NSStepperCell::initTextCell>(sel::initTextCell)
+      .method<&NSStepperCell::setObjectValue>(sel::setObjectValue)
+      .method<&NSStepperCell::minValue>(sel::minValue)
+      .method<&NSStepperCell::setMinValue>(sel::setMinValue)
+      .method<&NSStepperCell::maxValue>(sel::maxValue)
+      .method<&NSStepperCell::setMaxValue>(sel::setMaxValue)
+      .method<&NSStepperCell::increment>(sel::increment)
+      .method<&NSStepperCell::setIncrement>(sel::setIncrement)
+      .method<&NSStepperCell::valueWraps>(sel::valueWraps)
+      .method<&NSStepperCell::setValueWraps>(sel::setValueWraps)
+      .method<&NSStepperCell::autorepeat>(sel::autorepeat)
+      .method<&NSStepperCell::setAutorepeat>(sel::setAutorepeat);
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/appkit/NSActionCell.h"
+#include "platform/runtime/Messaging.h"
 
 struct NSStepperCell : NSActionCell {
   DEFERRO_OBJECT(NSStepperCell, NSActionCell);
@@ -37,3 +38,16 @@ struct NSStepperCell : NSActionCell {
   BOOL valueWraps_ = YES;
   BOOL autorepeat_ = YES;
 };
+
+namespace sel {
+inline constexpr rt::Selector<"autorepeat", BOOL()> autorepeat;
+inline constexpr rt::Selector<"increment", double()> increment;
+inline constexpr rt::Selector<"maxValue", double()> maxValue;
+inline constexpr rt::Selector<"minValue", double()> minValue;
+inline constexpr rt::Selector<"setAutorepeat:", void(BOOL)> setAutorepeat;
+inline constexpr rt::Selector<"setIncrement:", void(double)> setIncrement;
+inline constexpr rt::Selector<"setMaxValue:", void(double)> setMaxValue;
+inline constexpr rt::Selector<"setMinValue:", void(double)> setMinValue;
+inline constexpr rt::Selector<"setValueWraps:", void(BOOL)> setValueWraps;
+inline constexpr rt::Selector<"valueWraps", BOOL()> valueWraps;
+}  // namespace sel

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 
+#include "platform/appkit/AppKitSelectors.h"
 #include "platform/appkit/AppKitValues.h"
+#include "platform/appkit/NSTabViewItem.h"
+#include "platform/runtime/NSObject.h"
 
 NSTabView::~NSTabView() {
   for (const auto& item : items_) item->setTabView(nullptr);
@@ -20,7 +23,7 @@ void NSTabView::insertTabViewItemAtIndex(NSTabViewItem* item, NSInteger index) {
   if (!item || indexOfTabViewItem(item) >= 0) return;
   index = std::clamp<NSInteger>(index, 0, numberOfTabViewItems());
   items_.insert(items_.begin() + index, rt::Ref<NSTabViewItem>(item));
-  rt::msg<void>(item, "_setTabView:"_sel, static_cast<id>(this));
+  sel::_setTabView(item, static_cast<id>(this));
   if (!selected_) showItem(item);
 }
 
@@ -54,7 +57,7 @@ NSInteger NSTabView::indexOfTabViewItem(NSTabViewItem* item) const {
 
 NSInteger NSTabView::indexOfTabViewItemWithIdentifier(id identifier) const {
   for (NSInteger i = 0; i < numberOfTabViewItems(); ++i)
-    if (rt::msg<BOOL>(items_[i]->identifier(), "isEqual:"_sel, identifier)) return i;
+    if (sel::isEqual(items_[i]->identifier(), identifier)) return i;
   return -1;
 }
 
@@ -89,33 +92,33 @@ BOOL NSTabView::userSelectTabViewItemAtIndex(NSInteger index) {
   if (index < 0 || index >= numberOfTabViewItems()) return NO;
   NSTabViewItem* item = items_[index];
   if (item == selected_) return NO;
-  SEL should = "tabView:shouldSelectTabViewItem:"_sel;
+  SEL should = sel::tabView_shouldSelectTabViewItem.sel();
   if (delegate_ && rt::respondsTo(delegate_->isa, should) &&
       !rt::msg<BOOL>(delegate_, should, static_cast<id>(this), static_cast<id>(item)))
     return NO;
-  rt::msg<void>(this, "selectTabViewItem:"_sel, static_cast<id>(item));
-  SEL did = "tabView:didSelectTabViewItem:"_sel;
+  sel::selectTabViewItem(this, static_cast<id>(item));
+  SEL did = sel::tabView_didSelectTabViewItem.sel();
   if (delegate_ && rt::respondsTo(delegate_->isa, did))
     rt::msg<void>(delegate_, did, static_cast<id>(this), static_cast<id>(item));
   return YES;
 }
 
 DEFERRO_IMPLEMENT(NSTabView, NSView) {
-  c.method<&NSTabView::tabViewItems>("tabViewItems")
-      .method<&NSTabView::numberOfTabViewItems>("numberOfTabViewItems")
-      .method<&NSTabView::addTabViewItem>("addTabViewItem:")
-      .method<&NSTabView::insertTabViewItemAtIndex>("insertTabViewItem:atIndex:")
-      .method<&NSTabView::removeTabViewItem>("removeTabViewItem:")
-      .method<&NSTabView::tabViewItemAtIndex>("tabViewItemAtIndex:")
-      .method<&NSTabView::indexOfTabViewItem>("indexOfTabViewItem:")
-      .method<&NSTabView::indexOfTabViewItemWithIdentifier>("indexOfTabViewItemWithIdentifier:")
-      .method<&NSTabView::selectedTabViewItem>("selectedTabViewItem")
-      .method<&NSTabView::selectTabViewItem>("selectTabViewItem:")
-      .method<&NSTabView::selectTabViewItemAtIndex>("selectTabViewItemAtIndex:")
-      .method<&NSTabView::selectTabViewItemWithIdentifier>("selectTabViewItemWithIdentifier:")
-      .method<&NSTabView::tabViewType>("tabViewType")
-      .method<&NSTabView::setTabViewType>("setTabViewType:")
-      .method<&NSTabView::delegate>("delegate")
-      .method<&NSTabView::setDelegate>("setDelegate:")
-      .method<&NSTabView::userSelectTabViewItemAtIndex>("_userSelectTabViewItemAtIndex:");
+  c.method<&NSTabView::tabViewItems>(sel::tabViewItems)
+      .method<&NSTabView::numberOfTabViewItems>(sel::numberOfTabViewItems)
+      .method<&NSTabView::addTabViewItem>(sel::addTabViewItem)
+      .method<&NSTabView::insertTabViewItemAtIndex>(sel::insertTabViewItem_atIndex)
+      .method<&NSTabView::removeTabViewItem>(sel::removeTabViewItem)
+      .method<&NSTabView::tabViewItemAtIndex>(sel::tabViewItemAtIndex)
+      .method<&NSTabView::indexOfTabViewItem>(sel::indexOfTabViewItem)
+      .method<&NSTabView::indexOfTabViewItemWithIdentifier>(sel::indexOfTabViewItemWithIdentifier)
+      .method<&NSTabView::selectedTabViewItem>(sel::selectedTabViewItem)
+      .method<&NSTabView::selectTabViewItem>(sel::selectTabViewItem)
+      .method<&NSTabView::selectTabViewItemAtIndex>(sel::selectTabViewItemAtIndex)
+      .method<&NSTabView::selectTabViewItemWithIdentifier>(sel::selectTabViewItemWithIdentifier)
+      .method<&NSTabView::tabViewType>(sel::tabViewType)
+      .method<&NSTabView::setTabViewType>(sel::setTabViewType)
+      .method<&NSTabView::delegate>(sel::delegate)
+      .method<&NSTabView::setDelegate>(sel::setDelegate)
+      .method<&NSTabView::userSelectTabViewItemAtIndex>(sel::_userSelectTabViewItemAtIndex);
 }

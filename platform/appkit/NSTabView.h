@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/appkit/NSTabViewItem.h"
+#include "platform/runtime/Messaging.h"
 
 enum NSTabViewType : NSUInteger {
   NSTopTabsBezelBorder = 0,
@@ -53,3 +54,32 @@ struct NSTabView : NSView {
   NSTabViewType tabViewType_ = NSTopTabsBezelBorder;
   id delegate_ = nullptr;  // not retained
 };
+
+struct NSTabViewItem;
+
+namespace sel {
+inline constexpr rt::Selector<"_userSelectTabViewItemAtIndex:", BOOL(NSInteger)>
+    _userSelectTabViewItemAtIndex;
+inline constexpr rt::Selector<"addTabViewItem:", void(NSTabViewItem*)> addTabViewItem;
+inline constexpr rt::Selector<"indexOfTabViewItem:", NSInteger(NSTabViewItem*)> indexOfTabViewItem;
+inline constexpr rt::Selector<"indexOfTabViewItemWithIdentifier:", NSInteger(id)>
+    indexOfTabViewItemWithIdentifier;
+inline constexpr rt::Selector<"insertTabViewItem:atIndex:", void(NSTabViewItem*, NSInteger)>
+    insertTabViewItem_atIndex;
+inline constexpr rt::Selector<"numberOfTabViewItems", NSInteger()> numberOfTabViewItems;
+inline constexpr rt::Selector<"removeTabViewItem:", void(NSTabViewItem*)> removeTabViewItem;
+inline constexpr rt::Selector<"selectedTabViewItem", id()> selectedTabViewItem;
+inline constexpr rt::Selector<"selectTabViewItem:", void(NSTabViewItem*)> selectTabViewItem;
+inline constexpr rt::Selector<"selectTabViewItemAtIndex:", void(NSInteger)>
+    selectTabViewItemAtIndex;
+inline constexpr rt::Selector<"selectTabViewItemWithIdentifier:", void(id)>
+    selectTabViewItemWithIdentifier;
+inline constexpr rt::Selector<"setTabViewType:", void(NSTabViewType)> setTabViewType;
+inline constexpr rt::Selector<"tabView:didSelectTabViewItem:", void(NSTabView*, NSTabViewItem*)>
+    tabView_didSelectTabViewItem;
+inline constexpr rt::Selector<"tabView:shouldSelectTabViewItem:", BOOL(NSTabView*, NSTabViewItem*)>
+    tabView_shouldSelectTabViewItem;
+inline constexpr rt::Selector<"tabViewItemAtIndex:", id(NSInteger)> tabViewItemAtIndex;
+inline constexpr rt::Selector<"tabViewItems", id()> tabViewItems;
+inline constexpr rt::Selector<"tabViewType", NSTabViewType()> tabViewType;
+}  // namespace sel

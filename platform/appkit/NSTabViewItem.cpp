@@ -1,5 +1,6 @@
 #include "platform/appkit/NSTabViewItem.h"
 
+#include "platform/appkit/AppKitSelectors.h"
 #include "platform/appkit/AppKitValues.h"
 #include "platform/appkit/NSTabView.h"
 
@@ -22,15 +23,15 @@ void NSTabViewItem::setView(NSView* view) {
 }
 
 DEFERRO_IMPLEMENT(NSTabViewItem, NSObject) {
-  c.method<&NSTabViewItem::initWithIdentifier>("initWithIdentifier:")
-      .method<&NSTabViewItem::identifier>("identifier")
-      .method<&NSTabViewItem::setIdentifier>("setIdentifier:")
-      .method<&NSTabViewItem::label>("label")
-      .method<&NSTabViewItem::setLabel>("setLabel:")
-      .method<&NSTabViewItem::toolTip>("toolTip")
-      .method<&NSTabViewItem::setToolTip>("setToolTip:")
-      .method<&NSTabViewItem::view>("view")
-      .method<&NSTabViewItem::setView>("setView:")
-      .method<&NSTabViewItem::tabView>("tabView")
-      .method<&NSTabViewItem::setTabView>("_setTabView:");
+  c.method<&NSTabViewItem::initWithIdentifier>(sel::initWithIdentifier)
+      .method<&NSTabViewItem::identifier>(sel::identifier)
+      .method<&NSTabViewItem::setIdentifier>(sel::setIdentifier)
+      .method<&NSTabViewItem::label>(sel::label)
+      .method<&NSTabViewItem::setLabel>(sel::setLabel)
+      .method<&NSTabViewItem::toolTip>(sel::toolTip)
+      .method<&NSTabViewItem::setToolTip>(sel::setToolTip)
+      .method<&NSTabViewItem::view>(sel::view)
+      .method<&NSTabViewItem::setView>(sel::setView)
+      .method<&NSTabViewItem::tabView>(sel::tabView)
+      .method<&NSTabViewItem::setTabView>(sel::_setTabView);
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/appkit/NSView.h"
+#include "platform/runtime/Messaging.h"
 
 struct NSTabView;
 
@@ -29,3 +30,10 @@ struct NSTabViewItem : NSObject {
   rt::Ref<NSView> view_;
   NSTabView* tabView_ = nullptr;  // not retained: the tab view owns its items
 };
+
+struct NSTabView;
+
+namespace sel {
+inline constexpr rt::Selector<"_setTabView:", void(NSTabView*)> _setTabView;
+inline constexpr rt::Selector<"tabView", NSTabView*()> tabView;
+}  // namespace sel

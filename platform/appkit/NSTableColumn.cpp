@@ -1,26 +1,30 @@
 #include "platform/appkit/NSTableColumn.h"
 
+#include "platform/appkit/AppKitSelectors.h"
 #include "platform/appkit/AppKitValues.h"
+#include "platform/appkit/NSCell.h"
 #include "platform/appkit/NSTableView.h"
+#include "platform/foundation/FoundationSelectors.h"
 #include "platform/foundation/NSString.h"
+#include "platform/runtime/NSObject.h"
 
 id NSTableColumn::init() {
-  return rt::msg<id>(this, "initWithIdentifier:"_sel, ""_ns);
+  return sel::initWithIdentifier(this, ""_ns);
 }
 
 id NSTableColumn::initWithIdentifier(id identifier) {
   identifier_ = identifier;
-  headerCell_ = rt::adopt(rt::msg<NSCell*>(NSTableHeaderCell::classObject(), "new"_sel));
-  dataCell_ = rt::adopt(rt::msg<NSCell*>(NSTextFieldCell::classObject(), "new"_sel));
+  headerCell_ = rt::adopt(rt::cast<NSCell>(sel::new_(NSTableHeaderCell::classObject())));
+  dataCell_ = rt::adopt(rt::cast<NSCell>(sel::new_(NSTextFieldCell::classObject())));
   return this;
 }
 
 id NSTableColumn::title() const {
-  return rt::msg<id>(headerCell_.get(), "stringValue"_sel);
+  return sel::stringValue(headerCell_.get());
 }
 
 void NSTableColumn::setTitle(id title) {
-  rt::msg<void>(headerCell_.get(), "setStringValue:"_sel, title);
+  sel::setStringValue(headerCell_.get(), title);
 }
 
 void NSTableColumn::setHeaderToolTip(id toolTip) {
@@ -28,29 +32,29 @@ void NSTableColumn::setHeaderToolTip(id toolTip) {
 }
 
 DEFERRO_IMPLEMENT(NSTableColumn, NSObject) {
-  c.method<&NSTableColumn::init>("init")
-      .method<&NSTableColumn::initWithIdentifier>("initWithIdentifier:")
-      .method<&NSTableColumn::identifier>("identifier")
-      .method<&NSTableColumn::setIdentifier>("setIdentifier:")
-      .method<&NSTableColumn::headerCell>("headerCell")
-      .method<&NSTableColumn::setHeaderCell>("setHeaderCell:")
-      .method<&NSTableColumn::dataCell>("dataCell")
-      .method<&NSTableColumn::setDataCell>("setDataCell:")
-      .method<&NSTableColumn::dataCellForRow>("dataCellForRow:")
-      .method<&NSTableColumn::title>("title")
-      .method<&NSTableColumn::setTitle>("setTitle:")
-      .method<&NSTableColumn::headerToolTip>("headerToolTip")
-      .method<&NSTableColumn::setHeaderToolTip>("setHeaderToolTip:")
-      .method<&NSTableColumn::width>("width")
-      .method<&NSTableColumn::setWidth>("setWidth:")
-      .method<&NSTableColumn::minWidth>("minWidth")
-      .method<&NSTableColumn::setMinWidth>("setMinWidth:")
-      .method<&NSTableColumn::maxWidth>("maxWidth")
-      .method<&NSTableColumn::setMaxWidth>("setMaxWidth:")
-      .method<&NSTableColumn::isEditable>("isEditable")
-      .method<&NSTableColumn::setEditable>("setEditable:")
-      .method<&NSTableColumn::isHidden>("isHidden")
-      .method<&NSTableColumn::setHidden>("setHidden:")
-      .method<&NSTableColumn::tableView>("tableView")
-      .method<&NSTableColumn::setTableView>("setTableView:");
+  c.method<&NSTableColumn::init>(sel::init)
+      .method<&NSTableColumn::initWithIdentifier>(sel::initWithIdentifier)
+      .method<&NSTableColumn::identifier>(sel::identifier)
+      .method<&NSTableColumn::setIdentifier>(sel::setIdentifier)
+      .method<&NSTableColumn::headerCell>(sel::headerCell)
+      .method<&NSTableColumn::setHeaderCell>(sel::setHeaderCell)
+      .method<&NSTableColumn::dataCell>(sel::dataCell)
+      .method<&NSTableColumn::setDataCell>(sel::setDataCell)
+      .method<&NSTableColumn::dataCellForRow>(sel::dataCellForRow)
+      .method<&NSTableColumn::title>(sel::title)
+      .method<&NSTableColumn::setTitle>(sel::setTitle)
+      .method<&NSTableColumn::headerToolTip>(sel::headerToolTip)
+      .method<&NSTableColumn::setHeaderToolTip>(sel::setHeaderToolTip)
+      .method<&NSTableColumn::width>(sel::width)
+      .method<&NSTableColumn::setWidth>(sel::setWidth)
+      .method<&NSTableColumn::minWidth>(sel::minWidth)
+      .method<&NSTableColumn::setMinWidth>(sel::setMinWidth)
+      .method<&NSTableColumn::maxWidth>(sel::maxWidth)
+      .method<&NSTableColumn::setMaxWidth>(sel::setMaxWidth)
+      .method<&NSTableColumn::isEditable>(sel::isEditable)
+      .method<&NSTableColumn::setEditable>(sel::setEditable)
+      .method<&NSTableColumn::isHidden>(sel::isHidden)
+      .method<&NSTableColumn::setHidden>(sel::setHidden)
+      .method<&NSTableColumn::tableView>(sel::tableView)
+      .method<&NSTableColumn::setTableView>(sel::setTableView);
 }

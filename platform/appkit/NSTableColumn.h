@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/appkit/NSTableHeaderCell.h"
+#include "platform/runtime/Messaging.h"
 
 struct NSTableView;
 
@@ -51,3 +52,24 @@ struct NSTableColumn : NSObject {
   BOOL editable_ = YES;
   BOOL hidden_ = NO;
 };
+
+struct NSCell;
+struct NSTableView;
+
+namespace sel {
+inline constexpr rt::Selector<"dataCell", NSCell*()> dataCell;
+inline constexpr rt::Selector<"dataCellForRow:", id(NSInteger)> dataCellForRow;
+inline constexpr rt::Selector<"headerCell", NSCell*()> headerCell;
+inline constexpr rt::Selector<"headerToolTip", id()> headerToolTip;
+inline constexpr rt::Selector<"maxWidth", double()> maxWidth;
+inline constexpr rt::Selector<"minWidth", double()> minWidth;
+inline constexpr rt::Selector<"setDataCell:", void(NSCell*)> setDataCell;
+inline constexpr rt::Selector<"setHeaderCell:", void(NSCell*)> setHeaderCell;
+inline constexpr rt::Selector<"setHeaderToolTip:", void(id)> setHeaderToolTip;
+inline constexpr rt::Selector<"setMaxWidth:", void(double)> setMaxWidth;
+inline constexpr rt::Selector<"setMinWidth:", void(double)> setMinWidth;
+inline constexpr rt::Selector<"setTableView:", void(NSTableView*)> setTableView;
+inline constexpr rt::Selector<"setWidth:", void(double)> setWidth;
+inline constexpr rt::Selector<"tableView", NSTableView*()> tableView;
+inline constexpr rt::Selector<"width", double()> width;
+}  // namespace sel

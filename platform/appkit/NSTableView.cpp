@@ -3,8 +3,13 @@
 #include <algorithm>
 
 #include "platform/appkit/Answers.h"
+#include "platform/appkit/AppKitSelectors.h"
 #include "platform/appkit/AppKitValues.h"
+#include "platform/appkit/NSCell.h"
+#include "platform/appkit/NSTableColumn.h"
 #include "platform/foundation/Autoreleased.h"
+#include "platform/foundation/FoundationSelectors.h"
+#include "platform/runtime/NSObject.h"
 
 NSTableView::~NSTableView() {
   for (const auto& column : columns_) column->setTableView(nullptr);
@@ -17,7 +22,7 @@ id NSTableView::tableColumns() const {
 void NSTableView::addTableColumn(NSTableColumn* column) {
   if (!column || std::find(columns_.begin(), columns_.end(), column) != columns_.end()) return;
   columns_.push_back(column);
-  rt::msg<void>(column, "setTableView:"_sel, static_cast<id>(this));
+  sel::setTableView(column, static_cast<id>(this));
 }
 
 void NSTableView::removeTableColumn(NSTableColumn* column) {
@@ -25,13 +30,12 @@ void NSTableView::removeTableColumn(NSTableColumn* column) {
   if (at == columns_.end()) return;
   rt::Ref<NSTableColumn> keep(column);
   columns_.erase(at);
-  rt::msg<void>(column, "setTableView:"_sel, nil);
+  sel::setTableView(column, nil);
 }
 
 NSInteger NSTableView::columnWithIdentifier(id identifier) const {
   for (NSInteger i = 0; i < numberOfColumns(); ++i)
-    if (rt::msg<BOOL>(rt::msg<id>(columns_[i].get(), "identifier"_sel), "isEqual:"_sel, identifier))
-      return i;
+    if (sel::isEqual(sel::identifier(columns_[i].get()), identifier)) return i;
   return -1;
 }
 
@@ -47,7 +51,7 @@ using appkit::answers;
 }  // namespace
 
 NSInteger NSTableView::numberOfRows() {
-  SEL count = "numberOfRowsInTableView:"_sel;
+  SEL count = sel::numberOfRowsInTableView.sel();
   return answers(dataSource_, count) ? rt::msg<NSInteger>(dataSource_, count, static_cast<id>(this))
                                      : 0;
 }
@@ -57,35 +61,34 @@ id NSTableView::preparedCellAtColumnRow(NSInteger column, NSInteger row) {
   id tableColumn = columns_[column].get();
   id self = this;
   id prototype = nil;
-  SEL cellForRow = "tableView:dataCellForTableColumn:row:"_sel;
+  SEL cellForRow = sel::tableView_dataCellForTableColumn_row.sel();
   if (answers(delegate_, cellForRow))
     prototype = rt::msg<id>(delegate_, cellForRow, self, tableColumn, row);
-  if (!prototype) prototype = rt::msg<id>(tableColumn, "dataCellForRow:"_sel, row);
-  auto cell = rt::adopt(rt::msg<id>(prototype, "copy"_sel));
-  SEL valueFor = "tableView:objectValueForTableColumn:row:"_sel;
+  if (!prototype) prototype = sel::dataCellForRow(tableColumn, row);
+  auto cell = rt::adopt(sel::copy(prototype));
+  SEL valueFor = sel::tableView_objectValueForTableColumn_row.sel();
   if (answers(dataSource_, valueFor))
-    rt::msg<void>(cell.get(), "setObjectValue:"_sel,
-                  rt::msg<id>(dataSource_, valueFor, self, tableColumn, row));
-  SEL willDisplay = "tableView:willDisplayCell:forTableColumn:row:"_sel;
+    sel::setObjectValue(cell.get(), rt::msg<id>(dataSource_, valueFor, self, tableColumn, row));
+  SEL willDisplay = sel::tableView_willDisplayCell_forTableColumn_row.sel();
   if (answers(delegate_, willDisplay))
     rt::msg<void>(delegate_, willDisplay, self, cell.get(), tableColumn, row);
   return autoreleased(std::move(cell));
 }
 
 DEFERRO_IMPLEMENT(NSTableView, NSControl) {
-  c.method<&NSTableView::tableColumns>("tableColumns")
-      .method<&NSTableView::numberOfColumns>("numberOfColumns")
-      .method<&NSTableView::addTableColumn>("addTableColumn:")
-      .method<&NSTableView::removeTableColumn>("removeTableColumn:")
-      .method<&NSTableView::tableColumnWithIdentifier>("tableColumnWithIdentifier:")
-      .method<&NSTableView::columnWithIdentifier>("columnWithIdentifier:")
-      .method<&NSTableView::dataSource>("dataSource")
-      .method<&NSTableView::setDataSource>("setDataSource:")
-      .method<&NSTableView::delegate>("delegate")
-      .method<&NSTableView::setDelegate>("setDelegate:")
-      .method<&NSTableView::rowHeight>("rowHeight")
-      .method<&NSTableView::setRowHeight>("setRowHeight:")
-      .method<&NSTableView::numberOfRows>("numberOfRows")
-      .method<&NSTableView::reloadData>("reloadData")
-      .method<&NSTableView::preparedCellAtColumnRow>("preparedCellAtColumn:row:");
+  c.method<&NSTableView::tableColumns>(sel::tableColumns)
+      .method<&NSTableView::numberOfColumns>(sel::numberOfColumns)
+      .method<&NSTableView::addTableColumn>(sel::addTableColumn)
+      .method<&NSTableView::removeTableColumn>(sel::removeTableColumn)
+      .method<&NSTableView::tableColumnWithIdentifier>(sel::tableColumnWithIdentifier)
+      .method<&NSTableView::columnWithIdentifier>(sel::columnWithIdentifier)
+      .method<&NSTableView::dataSource>(sel::dataSource)
+      .method<&NSTableView::setDataSource>(sel::setDataSource)
+      .method<&NSTableView::delegate>(sel::delegate)
+      .method<&NSTableView::setDelegate>(sel::setDelegate)
+      .method<&NSTableView::rowHeight>(sel::rowHeight)
+      .method<&NSTableView::setRowHeight>(sel::setRowHeight)
+      .method<&NSTableView::numberOfRows>(sel::numberOfRows)
+      .method<&NSTableView::reloadData>(sel::reloadData)
+      .method<&NSTableView::preparedCellAtColumnRow>(sel::preparedCellAtColumn_row);
 }

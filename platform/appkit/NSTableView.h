@@ -7,6 +7,7 @@
 
 #include "platform/appkit/NSControl.h"
 #include "platform/appkit/NSTableColumn.h"
+#include "platform/runtime/Messaging.h"
 
 struct NSTableView : NSControl {
   DEFERRO_OBJECT(NSTableView, NSControl);
@@ -42,3 +43,31 @@ struct NSTableView : NSControl {
   id delegate_ = nullptr;    // not retained
   double rowHeight_ = 17;
 };
+
+struct NSTableColumn;
+
+namespace sel {
+inline constexpr rt::Selector<"addTableColumn:", void(NSTableColumn*)> addTableColumn;
+inline constexpr rt::Selector<"columnWithIdentifier:", NSInteger(id)> columnWithIdentifier;
+inline constexpr rt::Selector<"dataSource", id()> dataSource;
+inline constexpr rt::Selector<"numberOfRowsInTableView:", NSInteger(NSTableView*)>
+    numberOfRowsInTableView;
+inline constexpr rt::Selector<"preparedCellAtColumn:row:", id(NSInteger, NSInteger)>
+    preparedCellAtColumn_row;
+inline constexpr rt::Selector<"reloadData", void()> reloadData;
+inline constexpr rt::Selector<"removeTableColumn:", void(NSTableColumn*)> removeTableColumn;
+inline constexpr rt::Selector<"rowHeight", double()> rowHeight;
+inline constexpr rt::Selector<"setDataSource:", void(id)> setDataSource;
+inline constexpr rt::Selector<"setRowHeight:", void(double)> setRowHeight;
+inline constexpr rt::Selector<"tableColumns", id()> tableColumns;
+inline constexpr rt::Selector<"tableColumnWithIdentifier:", id(id)> tableColumnWithIdentifier;
+inline constexpr rt::Selector<"tableView:dataCellForTableColumn:row:",
+                              id(NSTableView*, NSTableColumn*, NSInteger)>
+    tableView_dataCellForTableColumn_row;
+inline constexpr rt::Selector<"tableView:objectValueForTableColumn:row:",
+                              id(NSTableView*, NSTableColumn*, NSInteger)>
+    tableView_objectValueForTableColumn_row;
+inline constexpr rt::Selector<"tableView:willDisplayCell:forTableColumn:row:",
+                              void(NSTableView*, id, NSTableColumn*, NSInteger)>
+    tableView_willDisplayCell_forTableColumn_row;
+}  // namespace sel

@@ -1,5 +1,11 @@
 #include "platform/appkit/NSTextField.h"
 
+#include "platform/appkit/AppKitSelectors.h"
+#include "platform/appkit/NSCell.h"
+#include "platform/appkit/NSControl.h"
+#include "platform/appkit/NSResponder.h"
+#include "platform/appkit/NSTextFieldCell.h"
+#include "platform/appkit/NSView.h"
 #include "platform/foundation/NSString.h"
 
 Class NSTextField::cellClass(Class, SEL) {
@@ -7,7 +13,7 @@ Class NSTextField::cellClass(Class, SEL) {
 }
 
 id NSTextField::initWithFrame(NSRect frame) {
-  if (!rt::msgSuper<id>(this, NSTextField::classObject(), "initWithFrame:"_sel, frame)) return nil;
+  if (!sel::initWithFrame.super(this, NSTextField::classObject(), frame)) return nil;
   setEditable(YES);
   setSelectable(YES);
   setBezeled(YES);
@@ -16,89 +22,88 @@ id NSTextField::initWithFrame(NSRect frame) {
 }
 
 BOOL NSTextField::acceptsFirstResponder() {
-  return rt::msg<BOOL>(this, "isEnabled"_sel) &&
-         (rt::msg<BOOL>(this, "isEditable"_sel) || rt::msg<BOOL>(this, "isSelectable"_sel));
+  return sel::isEnabled(this) && (sel::isEditable(this) || sel::isSelectable(this));
 }
 
 id NSTextField::placeholderString() {
-  return forwardToCell<id>("placeholderString"_sel);
+  return forwardToCell<id>(sel::placeholderString.sel());
 }
 void NSTextField::setPlaceholderString(id placeholder) {
-  forwardToCell<void>("setPlaceholderString:"_sel, placeholder);
+  forwardToCell<void>(sel::setPlaceholderString.sel(), placeholder);
 }
 id NSTextField::textColor() {
-  return forwardToCell<id>("textColor"_sel);
+  return forwardToCell<id>(sel::textColor.sel());
 }
 void NSTextField::setTextColor(id color) {
-  forwardToCell<void>("setTextColor:"_sel, color);
+  forwardToCell<void>(sel::setTextColor.sel(), color);
 }
 id NSTextField::backgroundColor() {
-  return forwardToCell<id>("backgroundColor"_sel);
+  return forwardToCell<id>(sel::backgroundColor.sel());
 }
 void NSTextField::setBackgroundColor(id color) {
-  forwardToCell<void>("setBackgroundColor:"_sel, color);
+  forwardToCell<void>(sel::setBackgroundColor.sel(), color);
 }
 BOOL NSTextField::isEditable() {
-  return forwardToCell<BOOL>("isEditable"_sel);
+  return forwardToCell<BOOL>(sel::isEditable.sel());
 }
 void NSTextField::setEditable(BOOL editable) {
-  forwardToCell<void>("setEditable:"_sel, editable);
+  forwardToCell<void>(sel::setEditable.sel(), editable);
 }
 BOOL NSTextField::isSelectable() {
-  return forwardToCell<BOOL>("isSelectable"_sel);
+  return forwardToCell<BOOL>(sel::isSelectable.sel());
 }
 void NSTextField::setSelectable(BOOL selectable) {
-  forwardToCell<void>("setSelectable:"_sel, selectable);
+  forwardToCell<void>(sel::setSelectable.sel(), selectable);
 }
 BOOL NSTextField::isBezeled() {
-  return forwardToCell<BOOL>("isBezeled"_sel);
+  return forwardToCell<BOOL>(sel::isBezeled.sel());
 }
 void NSTextField::setBezeled(BOOL bezeled) {
-  forwardToCell<void>("setBezeled:"_sel, bezeled);
+  forwardToCell<void>(sel::setBezeled.sel(), bezeled);
 }
 BOOL NSTextField::isBordered() {
-  return forwardToCell<BOOL>("isBordered"_sel);
+  return forwardToCell<BOOL>(sel::isBordered.sel());
 }
 void NSTextField::setBordered(BOOL bordered) {
-  forwardToCell<void>("setBordered:"_sel, bordered);
+  forwardToCell<void>(sel::setBordered.sel(), bordered);
 }
 BOOL NSTextField::drawsBackground() {
-  return forwardToCell<BOOL>("drawsBackground"_sel);
+  return forwardToCell<BOOL>(sel::drawsBackground.sel());
 }
 void NSTextField::setDrawsBackground(BOOL draws) {
-  forwardToCell<void>("setDrawsBackground:"_sel, draws);
+  forwardToCell<void>(sel::setDrawsBackground.sel(), draws);
 }
 
 BOOL NSTextField::userTypeString(id text) {
-  if (!rt::msg<BOOL>(this, "isEnabled"_sel) || !rt::msg<BOOL>(this, "isEditable"_sel)) return NO;
+  if (!sel::isEnabled(this) || !sel::isEditable(this)) return NO;
   id value = nil;
   if (cell() && !cell()->valueForText(text, &value)) return NO;
-  rt::msg<void>(this, "setStringValue:"_sel, text);
+  sel::setStringValue(this, text);
   finishUserEdit({"value"_ns});
   return YES;
 }
 
 DEFERRO_IMPLEMENT(NSTextField, NSControl) {
-  c.classMethod<&NSTextField::cellClass>("cellClass");
-  c.method<&NSTextField::initWithFrame>("initWithFrame:")
-      .method<&NSTextField::acceptsFirstResponder>("acceptsFirstResponder")
-      .method<&NSTextField::placeholderString>("placeholderString")
-      .method<&NSTextField::setPlaceholderString>("setPlaceholderString:")
-      .method<&NSTextField::textColor>("textColor")
-      .method<&NSTextField::setTextColor>("setTextColor:")
-      .method<&NSTextField::backgroundColor>("backgroundColor")
-      .method<&NSTextField::setBackgroundColor>("setBackgroundColor:")
-      .method<&NSTextField::isEditable>("isEditable")
-      .method<&NSTextField::setEditable>("setEditable:")
-      .method<&NSTextField::isSelectable>("isSelectable")
-      .method<&NSTextField::setSelectable>("setSelectable:")
-      .method<&NSTextField::isBezeled>("isBezeled")
-      .method<&NSTextField::setBezeled>("setBezeled:")
-      .method<&NSTextField::isBordered>("isBordered")
-      .method<&NSTextField::setBordered>("setBordered:")
-      .method<&NSTextField::drawsBackground>("drawsBackground")
-      .method<&NSTextField::setDrawsBackground>("setDrawsBackground:")
-      .method<&NSTextField::delegate>("delegate")
-      .method<&NSTextField::setDelegate>("setDelegate:")
-      .method<&NSTextField::userTypeString>("_userTypeString:");
+  c.classMethod<&NSTextField::cellClass>(sel::cellClass);
+  c.method<&NSTextField::initWithFrame>(sel::initWithFrame)
+      .method<&NSTextField::acceptsFirstResponder>(sel::acceptsFirstResponder)
+      .method<&NSTextField::placeholderString>(sel::placeholderString)
+      .method<&NSTextField::setPlaceholderString>(sel::setPlaceholderString)
+      .method<&NSTextField::textColor>(sel::textColor)
+      .method<&NSTextField::setTextColor>(sel::setTextColor)
+      .method<&NSTextField::backgroundColor>(sel::backgroundColor)
+      .method<&NSTextField::setBackgroundColor>(sel::setBackgroundColor)
+      .method<&NSTextField::isEditable>(sel::isEditable)
+      .method<&NSTextField::setEditable>(sel::setEditable)
+      .method<&NSTextField::isSelectable>(sel::isSelectable)
+      .method<&NSTextField::setSelectable>(sel::setSelectable)
+      .method<&NSTextField::isBezeled>(sel::isBezeled)
+      .method<&NSTextField::setBezeled>(sel::setBezeled)
+      .method<&NSTextField::isBordered>(sel::isBordered)
+      .method<&NSTextField::setBordered>(sel::setBordered)
+      .method<&NSTextField::drawsBackground>(sel::drawsBackground)
+      .method<&NSTextField::setDrawsBackground>(sel::setDrawsBackground)
+      .method<&NSTextField::delegate>(sel::delegate)
+      .method<&NSTextField::setDelegate>(sel::setDelegate)
+      .method<&NSTextField::userTypeString>(sel::_userTypeString);
 }

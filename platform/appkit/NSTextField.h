@@ -3,6 +3,7 @@
 
 #include "platform/appkit/NSControl.h"
 #include "platform/appkit/NSTextFieldCell.h"
+#include "platform/runtime/Messaging.h"
 
 struct NSTextField : NSControl {
   DEFERRO_OBJECT(NSTextField, NSControl);
@@ -41,3 +42,7 @@ struct NSTextField : NSControl {
  private:
   id delegate_ = nullptr;  // not retained
 };
+
+namespace sel {
+inline constexpr rt::Selector<"_userTypeString:", BOOL(id)> _userTypeString;
+}  // namespace sel

@@ -17,14 +17,14 @@ void NSTextFieldCell::copyStateFrom(const NSCell& other) {
 }
 
 DEFERRO_IMPLEMENT(NSTextFieldCell, NSActionCell) {
-  c.method<&NSTextFieldCell::placeholderString>("placeholderString")
-      .method<&NSTextFieldCell::setPlaceholderString>("setPlaceholderString:")
-      .method<&NSTextFieldCell::textColor>("textColor")
-      .method<&NSTextFieldCell::setTextColor>("setTextColor:")
-      .method<&NSTextFieldCell::backgroundColor>("backgroundColor")
-      .method<&NSTextFieldCell::setBackgroundColor>("setBackgroundColor:")
-      .method<&NSTextFieldCell::isSelectable>("isSelectable")
-      .method<&NSTextFieldCell::setSelectable>("setSelectable:")
-      .method<&NSTextFieldCell::drawsBackground>("drawsBackground")
-      .method<&NSTextFieldCell::setDrawsBackground>("setDrawsBackground:");
+  c.method<&NSTextFieldCell::placeholderString>(sel::placeholderString)
+      .method<&NSTextFieldCell::setPlaceholderString>(sel::setPlaceholderString)
+      .method<&NSTextFieldCell::textColor>(sel::textColor)
+      .method<&NSTextFieldCell::setTextColor>(sel::setTextColor)
+      .method<&NSTextFieldCell::backgroundColor>(sel::backgroundColor)
+      .method<&NSTextFieldCell::setBackgroundColor>(sel::setBackgroundColor)
+      .method<&NSTextFieldCell::isSelectable>(sel::isSelectable)
+      .method<&NSTextFieldCell::setSelectable>(sel::setSelectable)
+      .method<&NSTextFieldCell::drawsBackground>(sel::drawsBackground)
+      .method<&NSTextFieldCell::setDrawsBackground>(sel::setDrawsBackground);
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/appkit/NSActionCell.h"
+#include "platform/runtime/Messaging.h"
 
 struct NSTextFieldCell : NSActionCell {
   DEFERRO_OBJECT(NSTextFieldCell, NSActionCell);
@@ -27,3 +28,16 @@ struct NSTextFieldCell : NSActionCell {
   BOOL selectable_ = NO;
   BOOL drawsBackground_ = NO;
 };
+
+namespace sel {
+inline constexpr rt::Selector<"backgroundColor", id()> backgroundColor;
+inline constexpr rt::Selector<"drawsBackground", BOOL()> drawsBackground;
+inline constexpr rt::Selector<"isSelectable", BOOL()> isSelectable;
+inline constexpr rt::Selector<"placeholderString", id()> placeholderString;
+inline constexpr rt::Selector<"setBackgroundColor:", void(id)> setBackgroundColor;
+inline constexpr rt::Selector<"setDrawsBackground:", void(BOOL)> setDrawsBackground;
+inline constexpr rt::Selector<"setPlaceholderString:", void(id)> setPlaceholderString;
+inline constexpr rt::Selector<"setSelectable:", void(BOOL)> setSelectable;
+inline constexpr rt::Selector<"setTextColor:", void(id)> setTextColor;
+inline constexpr rt::Selector<"textColor", id()> textColor;
+}  // namespace sel

@@ -1,18 +1,21 @@
 #include "platform/appkit/NSTokenField.h"
 
+#include "platform/appkit/NSControl.h"
+#include "platform/appkit/NSTokenFieldCell.h"
+
 Class NSTokenField::cellClass(Class, SEL) {
   return NSTokenFieldCell::classObject();
 }
 
 NSTokenStyle NSTokenField::tokenStyle() {
-  return forwardToCell<NSTokenStyle>("tokenStyle"_sel);
+  return forwardToCell<NSTokenStyle>(sel::tokenStyle.sel());
 }
 void NSTokenField::setTokenStyle(NSTokenStyle style) {
-  forwardToCell<void>("setTokenStyle:"_sel, style);
+  forwardToCell<void>(sel::setTokenStyle.sel(), style);
 }
 
 DEFERRO_IMPLEMENT(NSTokenField, NSTextField) {
-  c.classMethod<&NSTokenField::cellClass>("cellClass");
-  c.method<&NSTokenField::tokenStyle>("tokenStyle")
-      .method<&NSTokenField::setTokenStyle>("setTokenStyle:");
+  c.classMethod<&NSTokenField::cellClass>(sel::cellClass);
+  c.method<&NSTokenField::tokenStyle>(sel::tokenStyle)
+      .method<&NSTokenField::setTokenStyle>(sel::setTokenStyle);
 }

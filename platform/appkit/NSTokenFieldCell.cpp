@@ -3,7 +3,9 @@
 #include <string>
 
 #include "platform/appkit/AppKitValues.h"
+#include "platform/appkit/NSCell.h"
 #include "platform/foundation/Autoreleased.h"
+#include "platform/foundation/FoundationSelectors.h"
 #include "platform/foundation/NSString.h"
 
 namespace {
@@ -19,9 +21,9 @@ std::string trimmed(const std::string& text) {
 }  // namespace
 
 id NSTokenFieldCell::stringValue() {
-  id value = rt::msg<id>(this, "objectValue"_sel);
+  id value = sel::objectValue(this);
   if (!value || rt::isKindOf(value->isa, NSString::classObject()))
-    return rt::msgSuper<id>(this, NSTokenFieldCell::classObject(), "stringValue"_sel);
+    return sel::stringValue.super(this, NSTokenFieldCell::classObject());
   std::string text;
   for (id token : appkit::elementsOf(value)) {
     if (!text.empty()) text += std::string(1, tokenSeparator) + " ";
@@ -40,7 +42,7 @@ void NSTokenFieldCell::setStringValue(id string) {
     if (!token.empty()) tokens.push_back(NSString::make(token));
     start = end + 1;
   }
-  rt::msg<void>(this, "setObjectValue:"_sel, appkit::arrayOf(tokens));
+  sel::setObjectValue(this, appkit::arrayOf(tokens));
 }
 
 void NSTokenFieldCell::copyStateFrom(const NSCell& other) {
@@ -49,8 +51,8 @@ void NSTokenFieldCell::copyStateFrom(const NSCell& other) {
 }
 
 DEFERRO_IMPLEMENT(NSTokenFieldCell, NSTextFieldCell) {
-  c.method<&NSTokenFieldCell::stringValue>("stringValue")
-      .method<&NSTokenFieldCell::setStringValue>("setStringValue:")
-      .method<&NSTokenFieldCell::tokenStyle>("tokenStyle")
-      .method<&NSTokenFieldCell::setTokenStyle>("setTokenStyle:");
+  c.method<&NSTokenFieldCell::stringValue>(sel::stringValue)
+      .method<&NSTokenFieldCell::setStringValue>(sel::setStringValue)
+      .method<&NSTokenFieldCell::tokenStyle>(sel::tokenStyle)
+      .method<&NSTokenFieldCell::setTokenStyle>(sel::setTokenStyle);
 }

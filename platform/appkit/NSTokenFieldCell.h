@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/appkit/NSTextFieldCell.h"
+#include "platform/runtime/Messaging.h"
 
 enum NSTokenStyle : NSUInteger {
   NSDefaultTokenStyle = 0,
@@ -24,3 +25,8 @@ struct NSTokenFieldCell : NSTextFieldCell {
  private:
   NSTokenStyle tokenStyle_ = NSDefaultTokenStyle;
 };
+
+namespace sel {
+inline constexpr rt::Selector<"setTokenStyle:", void(NSTokenStyle)> setTokenStyle;
+inline constexpr rt::Selector<"tokenStyle", NSTokenStyle()> tokenStyle;
+}  // namespace sel

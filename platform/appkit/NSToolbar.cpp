@@ -1,10 +1,12 @@
 #include "platform/appkit/NSToolbar.h"
 
 #include "platform/appkit/Answers.h"
+#include "platform/appkit/AppKitSelectors.h"
 #include "platform/appkit/AppKitValues.h"
 #include "platform/appkit/NSToolbarItem.h"
 #include "platform/appkit/NSWindow.h"
 #include "platform/foundation/NSString.h"
+#include "platform/runtime/NSObject.h"
 
 NSString* const NSToolbarSpaceItemIdentifier = NSString::makeImmortal("NSToolbarSpaceItem");
 NSString* const NSToolbarFlexibleSpaceItemIdentifier =
@@ -16,7 +18,7 @@ namespace {
 BOOL isStandardIdentifier(id identifier) {
   for (id standard : {NSToolbarSpaceItemIdentifier, NSToolbarFlexibleSpaceItemIdentifier,
                       NSToolbarSeparatorItemIdentifier})
-    if (rt::msg<BOOL>(standard, "isEqual:"_sel, identifier)) return YES;
+    if (sel::isEqual(standard, identifier)) return YES;
   return NO;
 }
 
@@ -27,7 +29,7 @@ NSToolbar::~NSToolbar() {
 }
 
 id NSToolbar::init() {
-  return rt::msg<id>(this, "initWithIdentifier:"_sel, nil);
+  return sel::initWithIdentifier(this, nil);
 }
 
 id NSToolbar::initWithIdentifier(id identifier) {
@@ -48,10 +50,10 @@ std::vector<id> NSToolbar::identifiersFromDelegate(SEL question) {
 rt::Ref<NSToolbarItem> NSToolbar::makeItem(id identifier, BOOL willBeInserted) {
   rt::Ref<NSToolbarItem> item;
   if (isStandardIdentifier(identifier)) {
-    item = rt::adopt(rt::msg<NSToolbarItem*>(rt::msg<id>(NSToolbarItem::classObject(), "alloc"_sel),
-                                             "initWithItemIdentifier:"_sel, identifier));
+    item = rt::adopt(rt::cast<NSToolbarItem>(
+        sel::initWithItemIdentifier(sel::alloc(NSToolbarItem::classObject()), identifier)));
   } else {
-    SEL factory = "toolbar:itemForItemIdentifier:willBeInsertedIntoToolbar:"_sel;
+    SEL factory = sel::toolbar_itemForItemIdentifier_willBeInsertedIntoToolbar.sel();
     if (!appkit::answers(delegate_, factory)) return nullptr;
     item = rt::msg<NSToolbarItem*>(delegate_, factory, static_cast<id>(this), identifier,
                                    willBeInserted);
@@ -64,7 +66,7 @@ rt::Ref<NSToolbarItem> NSToolbar::makeItem(id identifier, BOOL willBeInserted) {
 void NSToolbar::loadItems() {
   if (loaded_ || !delegate_) return;
   loaded_ = YES;
-  for (id identifier : identifiersFromDelegate("toolbarDefaultItemIdentifiers:"_sel))
+  for (id identifier : identifiersFromDelegate(sel::toolbarDefaultItemIdentifiers.sel()))
     if (auto item = makeItem(identifier, YES)) items_.push_back(item);
 }
 
@@ -107,33 +109,33 @@ void NSToolbar::validateVisibleItems() {
   if (!visible_) return;
   // A copy, so that an item's validation may change the toolbar.
   std::vector<rt::Ref<NSToolbarItem>> items = itemList();
-  for (const auto& item : items) rt::msg<void>(item.get(), "validate"_sel);
+  for (const auto& item : items) sel::validate(item.get());
 }
 
 id NSToolbar::customizationPaletteItems() {
   std::vector<rt::Ref<NSToolbarItem>> palette;
-  for (id identifier : identifiersFromDelegate("toolbarAllowedItemIdentifiers:"_sel))
+  for (id identifier : identifiersFromDelegate(sel::toolbarAllowedItemIdentifiers.sel()))
     if (auto item = makeItem(identifier, NO)) palette.push_back(item);
   return appkit::arrayOf(palette);
 }
 
 DEFERRO_IMPLEMENT(NSToolbar, NSObject) {
-  c.method<&NSToolbar::init>("init")
-      .method<&NSToolbar::initWithIdentifier>("initWithIdentifier:")
-      .method<&NSToolbar::identifier>("identifier")
-      .method<&NSToolbar::delegate>("delegate")
-      .method<&NSToolbar::setDelegate>("setDelegate:")
-      .method<&NSToolbar::displayMode>("displayMode")
-      .method<&NSToolbar::setDisplayMode>("setDisplayMode:")
-      .method<&NSToolbar::isVisible>("isVisible")
-      .method<&NSToolbar::setVisible>("setVisible:")
-      .method<&NSToolbar::allowsUserCustomization>("allowsUserCustomization")
-      .method<&NSToolbar::setAllowsUserCustomization>("setAllowsUserCustomization:")
-      .method<&NSToolbar::setWindow>("_setWindow:")
-      .method<&NSToolbar::items>("items")
-      .method<&NSToolbar::visibleItems>("visibleItems")
-      .method<&NSToolbar::insertItemWithItemIdentifier>("insertItemWithItemIdentifier:atIndex:")
-      .method<&NSToolbar::removeItemAtIndex>("removeItemAtIndex:")
-      .method<&NSToolbar::validateVisibleItems>("validateVisibleItems")
-      .method<&NSToolbar::customizationPaletteItems>("_customizationPaletteItems");
+  c.method<&NSToolbar::init>(sel::init)
+      .method<&NSToolbar::initWithIdentifier>(sel::initWithIdentifier)
+      .method<&NSToolbar::identifier>(sel::identifier)
+      .method<&NSToolbar::delegate>(sel::delegate)
+      .method<&NSToolbar::setDelegate>(sel::setDelegate)
+      .method<&NSToolbar::displayMode>(sel::displayMode)
+      .method<&NSToolbar::setDisplayMode>(sel::setDisplayMode)
+      .method<&NSToolbar::isVisible>(sel::isVisible)
+      .method<&NSToolbar::setVisible>(sel::setVisible)
+      .method<&NSToolbar::allowsUserCustomization>(sel::allowsUserCustomization)
+      .method<&NSToolbar::setAllowsUserCustomization>(sel::setAllowsUserCustomization)
+      .method<&NSToolbar::setWindow>(sel::_setWindow)
+      .method<&NSToolbar::items>(sel::items)
+      .method<&NSToolbar::visibleItems>(sel::visibleItems)
+      .method<&NSToolbar::insertItemWithItemIdentifier>(sel::insertItemWithItemIdentifier_atIndex)
+      .method<&NSToolbar::removeItemAtIndex>(sel::removeItemAtIndex)
+      .method<&NSToolbar::validateVisibleItems>(sel::validateVisibleItems)
+      .method<&NSToolbar::customizationPaletteItems>(sel::_customizationPaletteItems);
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/appkit/NSToolbarItem.h"
+#include "platform/runtime/Messaging.h"
 
 struct NSString;
 struct NSWindow;
@@ -69,3 +70,28 @@ struct NSToolbar : NSObject {
   BOOL visible_ = YES;
   BOOL allowsUserCustomization_ = NO;
 };
+
+struct NSArray;
+struct NSString;
+struct NSToolbarItem;
+
+namespace sel {
+inline constexpr rt::Selector<"_customizationPaletteItems", id()> _customizationPaletteItems;
+inline constexpr rt::Selector<"allowsUserCustomization", BOOL()> allowsUserCustomization;
+inline constexpr rt::Selector<"displayMode", NSUInteger()> displayMode;
+inline constexpr rt::Selector<"insertItemWithItemIdentifier:atIndex:", void(id, NSInteger)>
+    insertItemWithItemIdentifier_atIndex;
+inline constexpr rt::Selector<"items", id()> items;
+inline constexpr rt::Selector<"setAllowsUserCustomization:", void(BOOL)> setAllowsUserCustomization;
+inline constexpr rt::Selector<"setDisplayMode:", void(NSUInteger)> setDisplayMode;
+inline constexpr rt::Selector<"setVisible:", void(BOOL)> setVisible;
+inline constexpr rt::Selector<"toolbar:itemForItemIdentifier:willBeInsertedIntoToolbar:",
+                              NSToolbarItem*(NSToolbar*, NSString*, BOOL)>
+    toolbar_itemForItemIdentifier_willBeInsertedIntoToolbar;
+inline constexpr rt::Selector<"toolbarAllowedItemIdentifiers:", NSArray*(NSToolbar*)>
+    toolbarAllowedItemIdentifiers;
+inline constexpr rt::Selector<"toolbarDefaultItemIdentifiers:", NSArray*(NSToolbar*)>
+    toolbarDefaultItemIdentifiers;
+inline constexpr rt::Selector<"validateVisibleItems", void()> validateVisibleItems;
+inline constexpr rt::Selector<"visibleItems", id()> visibleItems;
+}  // namespace sel

@@ -1,11 +1,14 @@
 #include "platform/appkit/NSToolbarItem.h"
 
 #include "platform/appkit/Answers.h"
+#include "platform/appkit/AppKitSelectors.h"
 #include "platform/appkit/AppKitValues.h"
 #include "platform/appkit/NSApplication.h"
+#include "platform/appkit/NSControl.h"
 #include "platform/appkit/NSMenuItem.h"
 #include "platform/appkit/NSToolbar.h"
 #include "platform/foundation/NSString.h"
+#include "platform/runtime/NSObject.h"
 
 namespace {
 
@@ -16,7 +19,7 @@ rt::Ref<NSObject> copiedOrEmpty(id text) {
 }  // namespace
 
 id NSToolbarItem::init() {
-  return rt::msg<id>(this, "initWithItemIdentifier:"_sel, nil);
+  return sel::initWithItemIdentifier(this, nil);
 }
 
 id NSToolbarItem::initWithItemIdentifier(id identifier) {
@@ -34,8 +37,8 @@ void NSToolbarItem::setPaletteLabel(id label) {
 }
 void NSToolbarItem::setToolTip(id toolTip) {
   toolTip_ = appkit::copied(toolTip);
-  if (appkit::answers(view_.get(), "setToolTip:"_sel))
-    rt::msg<void>(view_.get(), "setToolTip:"_sel, toolTip_.get());
+  if (appkit::answers(view_.get(), sel::setToolTip.sel()))
+    sel::setToolTip(view_.get(), toolTip_.get());
 }
 
 void NSToolbarItem::setTarget(id target) {
@@ -61,9 +64,9 @@ void NSToolbarItem::setView(id view) {
 void NSToolbarItem::passOnToView() {
   id view = view_.get();
   if (!view) return;
-  if (appkit::answers(view, "setTarget:"_sel)) rt::msg<void>(view, "setTarget:"_sel, target_);
-  if (appkit::answers(view, "setAction:"_sel)) rt::msg<void>(view, "setAction:"_sel, action_);
-  if (appkit::answers(view, "setEnabled:"_sel)) rt::msg<void>(view, "setEnabled:"_sel, enabled_);
+  if (appkit::answers(view, sel::setTarget.sel())) sel::setTarget(view, target_);
+  if (appkit::answers(view, sel::setAction.sel())) sel::setAction(view, action_);
+  if (appkit::answers(view, sel::setEnabled.sel())) sel::setEnabled(view, enabled_);
 }
 
 void NSToolbarItem::setMenuFormRepresentation(NSMenuItem* item) {
@@ -74,57 +77,56 @@ void NSToolbarItem::validate() {
   if (!autovalidates_ || !action_) return;
   id receiver = NSApp ? NSApp->targetForAction(action_, target_, this)
                       : (appkit::answers(target_, action_) ? target_ : nil);
-  BOOL enabled = receiver && (!appkit::answers(receiver, "validateToolbarItem:"_sel) ||
-                              rt::msg<BOOL>(receiver, "validateToolbarItem:"_sel, this));
-  rt::msg<void>(this, "setEnabled:"_sel, enabled);
+  BOOL enabled = receiver && (!appkit::answers(receiver, sel::validateToolbarItem.sel()) ||
+                              sel::validateToolbarItem(receiver, this));
+  sel::setEnabled(this, enabled);
 }
 
 void NSToolbarItem::click() {
-  if (!rt::msg<BOOL>(this, "isEnabled"_sel)) return;
-  if (appkit::answers(view_.get(), "performClick:"_sel)) {
-    rt::msg<void>(view_.get(), "performClick:"_sel, nil);
+  if (!sel::isEnabled(this)) return;
+  if (appkit::answers(view_.get(), sel::performClick.sel())) {
+    sel::performClick(view_.get(), nil);
     return;
   }
-  if (!view_)
-    rt::msg<BOOL>(NSApplication::shared(), "sendAction:to:from:"_sel, action_, target_, this);
+  if (!view_) sel::sendAction_to_from(NSApplication::shared(), action_, target_, this);
 }
 
 void NSToolbarItem::chooseMenuFormRepresentation() {
-  if (!rt::msg<BOOL>(this, "isEnabled"_sel)) return;
-  NSMenuItem* item = rt::msg<NSMenuItem*>(this, "menuFormRepresentation"_sel);
+  if (!sel::isEnabled(this)) return;
+  NSMenuItem* item = sel::menuFormRepresentation(this);
   if (item && item->action())
-    rt::msg<BOOL>(NSApplication::shared(), "sendAction:to:from:"_sel, item->action(),
-                  item->target(), static_cast<id>(item));
+    sel::sendAction_to_from(NSApplication::shared(), item->action(), item->target(),
+                            static_cast<id>(item));
   else
-    rt::msg<BOOL>(NSApplication::shared(), "sendAction:to:from:"_sel, action_, target_, this);
+    sel::sendAction_to_from(NSApplication::shared(), action_, target_, this);
 }
 
 DEFERRO_IMPLEMENT(NSToolbarItem, NSObject) {
-  c.method<&NSToolbarItem::init>("init")
-      .method<&NSToolbarItem::initWithItemIdentifier>("initWithItemIdentifier:")
-      .method<&NSToolbarItem::itemIdentifier>("itemIdentifier")
-      .method<&NSToolbarItem::label>("label")
-      .method<&NSToolbarItem::setLabel>("setLabel:")
-      .method<&NSToolbarItem::paletteLabel>("paletteLabel")
-      .method<&NSToolbarItem::setPaletteLabel>("setPaletteLabel:")
-      .method<&NSToolbarItem::toolTip>("toolTip")
-      .method<&NSToolbarItem::setToolTip>("setToolTip:")
-      .method<&NSToolbarItem::image>("image")
-      .method<&NSToolbarItem::setImage>("setImage:")
-      .method<&NSToolbarItem::tag>("tag")
-      .method<&NSToolbarItem::setTag>("setTag:")
-      .method<&NSToolbarItem::target>("target")
-      .method<&NSToolbarItem::setTarget>("setTarget:")
-      .method<&NSToolbarItem::action>("action")
-      .method<&NSToolbarItem::setAction>("setAction:")
-      .method<&NSToolbarItem::isEnabled>("isEnabled")
-      .method<&NSToolbarItem::setEnabled>("setEnabled:")
-      .method<&NSToolbarItem::autovalidates>("autovalidates")
-      .method<&NSToolbarItem::setAutovalidates>("setAutovalidates:")
-      .method<&NSToolbarItem::view>("view")
-      .method<&NSToolbarItem::setView>("setView:")
-      .method<&NSToolbarItem::menuFormRepresentation>("menuFormRepresentation")
-      .method<&NSToolbarItem::setMenuFormRepresentation>("setMenuFormRepresentation:")
-      .method<&NSToolbarItem::toolbar>("toolbar")
-      .method<&NSToolbarItem::validate>("validate");
+  c.method<&NSToolbarItem::init>(sel::init)
+      .method<&NSToolbarItem::initWithItemIdentifier>(sel::initWithItemIdentifier)
+      .method<&NSToolbarItem::itemIdentifier>(sel::itemIdentifier)
+      .method<&NSToolbarItem::label>(sel::label)
+      .method<&NSToolbarItem::setLabel>(sel::setLabel)
+      .method<&NSToolbarItem::paletteLabel>(sel::paletteLabel)
+      .method<&NSToolbarItem::setPaletteLabel>(sel::setPaletteLabel)
+      .method<&NSToolbarItem::toolTip>(sel::toolTip)
+      .method<&NSToolbarItem::setToolTip>(sel::setToolTip)
+      .method<&NSToolbarItem::image>(sel::image)
+      .method<&NSToolbarItem::setImage>(sel::setImage)
+      .method<&NSToolbarItem::tag>(sel::tag)
+      .method<&NSToolbarItem::setTag>(sel::setTag)
+      .method<&NSToolbarItem::target>(sel::target)
+      .method<&NSToolbarItem::setTarget>(sel::setTarget)
+      .method<&NSToolbarItem::action>(sel::action)
+      .method<&NSToolbarItem::setAction>(sel::setAction)
+      .method<&NSToolbarItem::isEnabled>(sel::isEnabled)
+      .method<&NSToolbarItem::setEnabled>(sel::setEnabled)
+      .method<&NSToolbarItem::autovalidates>(sel::autovalidates)
+      .method<&NSToolbarItem::setAutovalidates>(sel::setAutovalidates)
+      .method<&NSToolbarItem::view>(sel::view)
+      .method<&NSToolbarItem::setView>(sel::setView)
+      .method<&NSToolbarItem::menuFormRepresentation>(sel::menuFormRepresentation)
+      .method<&NSToolbarItem::setMenuFormRepresentation>(sel::setMenuFormRepresentation)
+      .method<&NSToolbarItem::toolbar>(sel::toolbar)
+      .method<&NSToolbarItem::validate>(sel::validate);
 }

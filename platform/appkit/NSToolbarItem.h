@@ -5,6 +5,7 @@
 #pragma once
 
 #include "platform/appkit/NSMenuItem.h"
+#include "platform/runtime/Messaging.h"
 
 struct NSToolbar;
 
@@ -69,3 +70,19 @@ struct NSToolbarItem : NSObject {
   BOOL enabled_ = YES;
   BOOL autovalidates_ = YES;
 };
+
+struct NSMenuItem;
+
+namespace sel {
+inline constexpr rt::Selector<"autovalidates", BOOL()> autovalidates;
+inline constexpr rt::Selector<"initWithItemIdentifier:", id(id)> initWithItemIdentifier;
+inline constexpr rt::Selector<"itemIdentifier", id()> itemIdentifier;
+inline constexpr rt::Selector<"menuFormRepresentation", NSMenuItem*()> menuFormRepresentation;
+inline constexpr rt::Selector<"paletteLabel", id()> paletteLabel;
+inline constexpr rt::Selector<"setAutovalidates:", void(BOOL)> setAutovalidates;
+inline constexpr rt::Selector<"setMenuFormRepresentation:", void(NSMenuItem*)>
+    setMenuFormRepresentation;
+inline constexpr rt::Selector<"setPaletteLabel:", void(id)> setPaletteLabel;
+inline constexpr rt::Selector<"validate", void()> validate;
+inline constexpr rt::Selector<"validateToolbarItem:", BOOL(NSToolbarItem*)> validateToolbarItem;
+}  // namespace sel

@@ -1,12 +1,15 @@
 #include "platform/appkit/NSUserDefaultsController.h"
 
 #include "platform/appkit/NSUserDefaultsValuesProxy.h"
+#include "platform/foundation/FoundationSelectors.h"
+#include "platform/foundation/NSObject+KeyValueObserving.h"
 #include "platform/foundation/NSString.h"
+#include "platform/runtime/NSObject.h"
 
 id NSUserDefaultsController::sharedUserDefaultsController(Class self, SEL) {
   // Over whatever the standard defaults are at each use, so it survives their replacement.
-  static id shared = rt::msg<id>(rt::msg<id>(self, "alloc"_sel), "initWithDefaults:initialValues:"_sel,
-                                 static_cast<id>(nil), static_cast<id>(nil));
+  static id shared = sel::initWithDefaults_initialValues(sel::alloc(self), static_cast<id>(nil),
+                                                         static_cast<id>(nil));
   return shared;
 }
 
@@ -15,8 +18,8 @@ id NSUserDefaultsController::init() {
 }
 
 id NSUserDefaultsController::initWithDefaults(id defaults, id initialValues) {
-  id proxy = rt::msg<id>(NSUserDefaultsValuesProxy::classObject(), "alloc"_sel);
-  values_ = rt::adopt(rt::msg<id>(proxy, "initWithDefaults:controller:"_sel, defaults, this));
+  id proxy = sel::alloc(NSUserDefaultsValuesProxy::classObject());
+  values_ = rt::adopt(sel::initWithDefaults_controller(proxy, defaults, this));
   setInitialValues(initialValues);
   return this;
 }
@@ -26,7 +29,7 @@ id NSUserDefaultsController::defaults() const {
 }
 
 void NSUserDefaultsController::setInitialValues(id initialValues) {
-  initialValues_ = initialValues ? rt::adopt(rt::msg<id>(initialValues, "copy"_sel)) : nullptr;
+  initialValues_ = initialValues ? rt::adopt(sel::copy(initialValues)) : nullptr;
 }
 
 void NSUserDefaultsController::addObserver(id observer, id keyPath, NSUInteger options,
@@ -37,20 +40,20 @@ void NSUserDefaultsController::addObserver(id observer, id keyPath, NSUInteger o
     std::string key = path.substr(prefix.size());
     rt::cast<NSUserDefaultsValuesProxy>(values_.get())->watch(key.substr(0, key.find('.')));
   }
-  rt::msgSuper<void>(this, classObject(), "addObserver:forKeyPath:options:context:"_sel, observer,
-                     keyPath, options, context);
+  sel::addObserver_forKeyPath_options_context.super(this, classObject(), observer, keyPath, options,
+                                                    context);
 }
 
 DEFERRO_IMPLEMENT(NSUserDefaultsController, NSObject) {
   c.classMethod<&NSUserDefaultsController::sharedUserDefaultsController>(
       "sharedUserDefaultsController");
-  c.method<&NSUserDefaultsController::init>("init")
-      .method<&NSUserDefaultsController::initWithDefaults>("initWithDefaults:initialValues:")
-      .method<&NSUserDefaultsController::defaults>("defaults")
-      .method<&NSUserDefaultsController::values>("values")
-      .method<&NSUserDefaultsController::initialValues>("initialValues")
-      .method<&NSUserDefaultsController::setInitialValues>("setInitialValues:")
-      .method<&NSUserDefaultsController::appliesImmediately>("appliesImmediately")
-      .method<&NSUserDefaultsController::hasUnappliedChanges>("hasUnappliedChanges")
-      .method<&NSUserDefaultsController::addObserver>("addObserver:forKeyPath:options:context:");
+  c.method<&NSUserDefaultsController::init>(sel::init)
+      .method<&NSUserDefaultsController::initWithDefaults>(sel::initWithDefaults_initialValues)
+      .method<&NSUserDefaultsController::defaults>(sel::defaults)
+      .method<&NSUserDefaultsController::values>(sel::values)
+      .method<&NSUserDefaultsController::initialValues>(sel::initialValues)
+      .method<&NSUserDefaultsController::setInitialValues>(sel::setInitialValues)
+      .method<&NSUserDefaultsController::appliesImmediately>(sel::appliesImmediately)
+      .method<&NSUserDefaultsController::hasUnappliedChanges>(sel::hasUnappliedChanges)
+      .method<&NSUserDefaultsController::addObserver>(sel::addObserver_forKeyPath_options_context);
 }

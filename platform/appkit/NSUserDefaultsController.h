@@ -29,3 +29,15 @@ struct NSUserDefaultsController : NSObject {
   rt::Ref<NSObject> values_;
   rt::Ref<NSObject> initialValues_;
 };
+
+namespace sel {
+inline constexpr rt::Selector<"appliesImmediately", BOOL()> appliesImmediately;
+inline constexpr rt::Selector<"defaults", id()> defaults;
+inline constexpr rt::Selector<"hasUnappliedChanges", BOOL()> hasUnappliedChanges;
+inline constexpr rt::Selector<"initialValues", id()> initialValues;
+inline constexpr rt::Selector<"initWithDefaults:initialValues:", id(id, id)>
+    initWithDefaults_initialValues;
+inline constexpr rt::Selector<"setInitialValues:", void(id)> setInitialValues;
+inline constexpr rt::Selector<"sharedUserDefaultsController", id()> sharedUserDefaultsController;
+inline constexpr rt::Selector<"values", id()> values;
+}  // namespace sel

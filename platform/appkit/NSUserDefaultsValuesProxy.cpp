@@ -1,16 +1,20 @@
 #include "platform/appkit/NSUserDefaultsValuesProxy.h"
 
+#include "platform/foundation/FoundationSelectors.h"
+#include "platform/foundation/NSObject+KeyValueCoding.h"
+#include "platform/foundation/NSObject+KeyValueObserving.h"
 #include "platform/foundation/NSString.h"
+#include "platform/foundation/NSUserDefaults.h"
 
 namespace {
 
 void observe(id defaults, id proxy, const std::string& key) {
-  rt::msg<void>(defaults, "addObserver:forKeyPath:options:context:"_sel, proxy,
-                NSString::make(key).get(), NSUInteger{0}, static_cast<void*>(nullptr));
+  sel::addObserver_forKeyPath_options_context(defaults, proxy, NSString::make(key).get(), 0,
+                                              static_cast<void*>(nullptr));
 }
 
 void stopObserving(id defaults, id proxy, const std::string& key) {
-  rt::msg<void>(defaults, "removeObserver:forKeyPath:"_sel, proxy, NSString::make(key).get());
+  sel::removeObserver_forKeyPath(defaults, proxy, NSString::make(key).get());
 }
 
 }  // namespace
@@ -28,8 +32,7 @@ id NSUserDefaultsValuesProxy::initWithDefaults(id defaults, id controller) {
 // When the standard defaults have been replaced, the watched keys move to the new ones.
 id NSUserDefaultsValuesProxy::defaults() {
   id current = ownDefaults_ ? ownDefaults_.get()
-                            : rt::msg<id>(rt::lookUpClass("NSUserDefaults"),
-                                          "standardUserDefaults"_sel);
+                            : sel::standardUserDefaults(rt::lookUpClass("NSUserDefaults"));
   if (current != watchedDefaults_.get()) {
     for (const std::string& key : watched_) {
       stopObserving(watchedDefaults_.get(), this, key);
@@ -49,18 +52,18 @@ void NSUserDefaultsValuesProxy::watch(const std::string& key) {
 // Nested announcements of one key are heard once, so a write through the proxy that the
 // defaults announce as well still reaches each observer once.
 void NSUserDefaultsValuesProxy::willChange(const std::string& key) {
-  rt::msg<void>(controller_, "willChangeValueForKey:"_sel, NSString::make("values." + key).get());
-  rt::msg<void>(this, "willChangeValueForKey:"_sel, NSString::make(key).get());
+  sel::willChangeValueForKey(controller_, NSString::make("values." + key).get());
+  sel::willChangeValueForKey(this, NSString::make(key).get());
 }
 
 void NSUserDefaultsValuesProxy::didChange(const std::string& key) {
-  rt::msg<void>(this, "didChangeValueForKey:"_sel, NSString::make(key).get());
-  rt::msg<void>(controller_, "didChangeValueForKey:"_sel, NSString::make("values." + key).get());
+  sel::didChangeValueForKey(this, NSString::make(key).get());
+  sel::didChangeValueForKey(controller_, NSString::make("values." + key).get());
 }
 
 id NSUserDefaultsValuesProxy::valueForKey(id key) {
   watch(toUTF8(key));
-  return rt::msg<id>(defaults(), "objectForKey:"_sel, key);
+  return sel::objectForKey(defaults(), key);
 }
 
 void NSUserDefaultsValuesProxy::setValueForKey(id value, id key) {
@@ -68,9 +71,9 @@ void NSUserDefaultsValuesProxy::setValueForKey(id value, id key) {
   watch(name);
   willChange(name);
   if (value)
-    rt::msg<void>(defaults(), "setObject:forKey:"_sel, value, key);
+    sel::setObject_forKey(defaults(), value, key);
   else
-    rt::msg<void>(defaults(), "removeObjectForKey:"_sel, key);
+    sel::removeObjectForKey(defaults(), key);
   didChange(name);
 }
 
@@ -81,9 +84,9 @@ void NSUserDefaultsValuesProxy::observeValueForKeyPath(id keyPath, id, id, void*
 }
 
 DEFERRO_IMPLEMENT(NSUserDefaultsValuesProxy, NSObject) {
-  c.method<&NSUserDefaultsValuesProxy::initWithDefaults>("initWithDefaults:controller:")
-      .method<&NSUserDefaultsValuesProxy::valueForKey>("valueForKey:")
-      .method<&NSUserDefaultsValuesProxy::setValueForKey>("setValue:forKey:")
+  c.method<&NSUserDefaultsValuesProxy::initWithDefaults>(sel::initWithDefaults_controller)
+      .method<&NSUserDefaultsValuesProxy::valueForKey>(sel::valueForKey)
+      .method<&NSUserDefaultsValuesProxy::setValueForKey>(sel::setValue_forKey)
       .method<&NSUserDefaultsValuesProxy::observeValueForKeyPath>(
           "observeValueForKeyPath:ofObject:change:context:");
 }

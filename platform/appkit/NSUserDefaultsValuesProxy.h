@@ -35,3 +35,8 @@ struct NSUserDefaultsValuesProxy : NSObject {
   id controller_ = nullptr;
   std::set<std::string> watched_;
 };
+
+namespace sel {
+inline constexpr rt::Selector<"initWithDefaults:controller:", id(id, id)>
+    initWithDefaults_controller;
+}  // namespace sel

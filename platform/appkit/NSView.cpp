@@ -2,19 +2,21 @@
 
 #include <algorithm>
 
+#include "platform/appkit/AppKitSelectors.h"
 #include "platform/appkit/AppKitValues.h"
 #include "platform/foundation/NSString.h"
+#include "platform/runtime/NSObject.h"
 
 NSView::~NSView() {
   for (const auto& view : subviews_) {
     view->superview_ = nullptr;
     view->setNextResponder(nullptr);
-    rt::msg<void>(view.get(), "_setWindow:"_sel, nil);
+    sel::_setWindow(view.get(), nil);
   }
 }
 
 id NSView::init() {
-  return rt::msg<id>(this, "initWithFrame:"_sel, NSRect{});
+  return sel::initWithFrame(this, NSRect{});
 }
 
 id NSView::initWithFrame(NSRect frame) {
@@ -40,7 +42,7 @@ void NSView::addSubview(NSView* view) {
   subviews_.push_back(keep);
   view->superview_ = this;
   view->setNextResponder(this);
-  rt::msg<void>(view, "_setWindow:"_sel, window_);
+  sel::_setWindow(view, window_);
 }
 
 void NSView::replaceSubview(NSView* old, NSView* view) {
@@ -69,15 +71,15 @@ void NSView::detach(NSView* view) {
   subviews_.erase(at);
   view->superview_ = nullptr;
   view->setNextResponder(nullptr);
-  rt::msg<void>(view, "_setWindow:"_sel, nil);
+  sel::_setWindow(view, nil);
 }
 
 void NSView::setWindow(id window) {
   if (window_ != window) {
     window_ = window;
-    rt::msg<void>(this, "viewDidMoveToWindow"_sel);
+    sel::viewDidMoveToWindow(this);
   }
-  for (const auto& view : subviews_) rt::msg<void>(view.get(), "_setWindow:"_sel, window);
+  for (const auto& view : subviews_) sel::_setWindow(view.get(), window);
 }
 
 void NSView::setHidden(BOOL hidden) {
@@ -92,39 +94,39 @@ void NSView::setIdentifier(id identifier) {
 }
 
 NSView* NSView::viewWithTag(NSInteger tag) {
-  if (rt::msg<NSInteger>(this, "tag"_sel) == tag) return this;
+  if (sel::tag(this) == tag) return this;
   for (const auto& view : subviews_)
     if (NSView* found = view->viewWithTag(tag)) return found;
   return nullptr;
 }
 
 DEFERRO_IMPLEMENT(NSView, NSResponder) {
-  c.method<&NSView::init>("init")
-      .method<&NSView::initWithFrame>("initWithFrame:")
-      .method<&NSView::frame>("frame")
-      .method<&NSView::setFrame>("setFrame:")
-      .method<&NSView::bounds>("bounds")
-      .method<&NSView::subviews>("subviews")
-      .method<&NSView::addSubview>("addSubview:")
-      .method<&NSView::removeFromSuperview>("removeFromSuperview")
-      .method<&NSView::superview>("superview")
-      .method<&NSView::window>("window")
-      .method<&NSView::setWindow>("_setWindow:")
-      .method<&NSView::viewDidMoveToWindow>("viewDidMoveToWindow")
-      .method<&NSView::toolTip>("toolTip")
-      .method<&NSView::setToolTip>("setToolTip:")
-      .method<&NSView::autoresizingMask>("autoresizingMask")
-      .method<&NSView::setAutoresizingMask>("setAutoresizingMask:")
-      .method<&NSView::isFlipped>("isFlipped")
-      .method<&NSView::needsDisplay>("needsDisplay")
-      .method<&NSView::setNeedsDisplay>("setNeedsDisplay:")
-      .method<&NSView::display>("display")
-      .method<&NSView::isHidden>("isHidden")
-      .method<&NSView::setHidden>("setHidden:")
-      .method<&NSView::tag>("tag")
-      .method<&NSView::setTag>("setTag:")
-      .method<&NSView::identifier>("identifier")
-      .method<&NSView::setIdentifier>("setIdentifier:")
-      .method<&NSView::viewWithTag>("viewWithTag:")
-      .method<&NSView::replaceSubview>("replaceSubview:with:");
+  c.method<&NSView::init>(sel::init)
+      .method<&NSView::initWithFrame>(sel::initWithFrame)
+      .method<&NSView::frame>(sel::frame)
+      .method<&NSView::setFrame>(sel::setFrame)
+      .method<&NSView::bounds>(sel::bounds)
+      .method<&NSView::subviews>(sel::subviews)
+      .method<&NSView::addSubview>(sel::addSubview)
+      .method<&NSView::removeFromSuperview>(sel::removeFromSuperview)
+      .method<&NSView::superview>(sel::superview)
+      .method<&NSView::window>(sel::window)
+      .method<&NSView::setWindow>(sel::_setWindow)
+      .method<&NSView::viewDidMoveToWindow>(sel::viewDidMoveToWindow)
+      .method<&NSView::toolTip>(sel::toolTip)
+      .method<&NSView::setToolTip>(sel::setToolTip)
+      .method<&NSView::autoresizingMask>(sel::autoresizingMask)
+      .method<&NSView::setAutoresizingMask>(sel::setAutoresizingMask)
+      .method<&NSView::isFlipped>(sel::isFlipped)
+      .method<&NSView::needsDisplay>(sel::needsDisplay)
+      .method<&NSView::setNeedsDisplay>(sel::setNeedsDisplay)
+      .method<&NSView::display>(sel::display)
+      .method<&NSView::isHidden>(sel::isHidden)
+      .method<&NSView::setHidden>(sel::setHidden)
+      .method<&NSView::tag>(sel::tag)
+      .method<&NSView::setTag>(sel::setTag)
+      .method<&NSView::identifier>(sel::identifier)
+      .method<&NSView::setIdentifier>(sel::setIdentifier)
+      .method<&NSView::viewWithTag>(sel::viewWithTag)
+      .method<&NSView::replaceSubview>(sel::replaceSubview_with);
 }

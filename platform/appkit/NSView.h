@@ -6,6 +6,7 @@
 
 #include "platform/appkit/NSResponder.h"
 #include "platform/foundation/NSGeometry.h"
+#include "platform/runtime/Messaging.h"
 
 struct NSView : NSResponder {
   DEFERRO_OBJECT(NSView, NSResponder);
@@ -68,3 +69,22 @@ struct NSView : NSResponder {
   BOOL hidden_ = NO;
   BOOL needsDisplay_ = NO;
 };
+
+namespace sel {
+inline constexpr rt::Selector<"addSubview:", void(NSView*)> addSubview;
+inline constexpr rt::Selector<"autoresizingMask", NSUInteger()> autoresizingMask;
+inline constexpr rt::Selector<"bounds", NSRect()> bounds;
+inline constexpr rt::Selector<"display", void()> display;
+inline constexpr rt::Selector<"initWithFrame:", id(NSRect)> initWithFrame;
+inline constexpr rt::Selector<"isFlipped", BOOL()> isFlipped;
+inline constexpr rt::Selector<"needsDisplay", BOOL()> needsDisplay;
+inline constexpr rt::Selector<"removeFromSuperview", void()> removeFromSuperview;
+inline constexpr rt::Selector<"replaceSubview:with:", void(NSView*, NSView*)> replaceSubview_with;
+inline constexpr rt::Selector<"setAutoresizingMask:", void(NSUInteger)> setAutoresizingMask;
+inline constexpr rt::Selector<"setFrame:", void(NSRect)> setFrame;
+inline constexpr rt::Selector<"setNeedsDisplay:", void(BOOL)> setNeedsDisplay;
+inline constexpr rt::Selector<"subviews", id()> subviews;
+inline constexpr rt::Selector<"superview", NSView*()> superview;
+inline constexpr rt::Selector<"viewDidMoveToWindow", void()> viewDidMoveToWindow;
+inline constexpr rt::Selector<"viewWithTag:", NSView*(NSInteger)> viewWithTag;
+}  // namespace sel

@@ -2,11 +2,14 @@
 
 #include <string>
 
+#include "platform/appkit/AppKitSelectors.h"
 #include "platform/appkit/AppKitValues.h"
+#include "platform/appkit/NSNib.h"
 #include "platform/foundation/NSString.h"
+#include "platform/runtime/NSObject.h"
 
 id NSViewController::init() {
-  return rt::msg<id>(this, "initWithNibName:bundle:"_sel, nil, nil);
+  return sel::initWithNibName_bundle(this, nil, nil);
 }
 
 id NSViewController::initWithNibNameBundle(id nibName, id nibBundle) {
@@ -17,8 +20,8 @@ id NSViewController::initWithNibNameBundle(id nibName, id nibBundle) {
 
 NSView* NSViewController::view() {
   if (!view_) {
-    rt::msg<void>(this, "loadView"_sel);
-    if (view_) rt::msg<void>(this, "viewDidLoad"_sel);
+    sel::loadView(this);
+    if (view_) sel::viewDidLoad(this);
   }
   return view_.get();
 }
@@ -29,11 +32,10 @@ void NSViewController::loadView() {
   if (!nibName_) {
     problem = "has no nib name and no view";
   } else {
-    auto nib =
-        rt::adopt(rt::msg<id>(rt::msg<id>(rt::lookUpClass("NSNib"), "alloc"_sel),
-                              "initWithNibNamed:bundle:"_sel, nibName_.get(), nibBundle_.get()));
-    if (!nib || !rt::msg<BOOL>(nib.get(), "instantiateNibWithOwner:topLevelObjects:"_sel,
-                               static_cast<id>(this), static_cast<id*>(nullptr)))
+    auto nib = rt::adopt(sel::initWithNibNamed_bundle(sel::alloc(rt::lookUpClass("NSNib")),
+                                                      nibName_.get(), nibBundle_.get()));
+    if (!nib || !sel::instantiateNibWithOwner_topLevelObjects(nib.get(), static_cast<id>(this),
+                                                              static_cast<id*>(nullptr)))
       problem = "could not load the nib \"" + toUTF8(nibName_.get()) + "\"";
     else if (!view_)
       problem = "loaded the nib \"" + toUTF8(nibName_.get()) + "\" but its view was not set";
@@ -46,17 +48,17 @@ void NSViewController::setTitle(id title) {
 }
 
 DEFERRO_IMPLEMENT(NSViewController, NSResponder) {
-  c.method<&NSViewController::init>("init")
-      .method<&NSViewController::initWithNibNameBundle>("initWithNibName:bundle:")
-      .method<&NSViewController::nibName>("nibName")
-      .method<&NSViewController::nibBundle>("nibBundle")
-      .method<&NSViewController::view>("view")
-      .method<&NSViewController::setView>("setView:")
-      .method<&NSViewController::isViewLoaded>("isViewLoaded")
-      .method<&NSViewController::loadView>("loadView")
-      .method<&NSViewController::viewDidLoad>("viewDidLoad")
-      .method<&NSViewController::representedObject>("representedObject")
-      .method<&NSViewController::setRepresentedObject>("setRepresentedObject:")
-      .method<&NSViewController::title>("title")
-      .method<&NSViewController::setTitle>("setTitle:");
+  c.method<&NSViewController::init>(sel::init)
+      .method<&NSViewController::initWithNibNameBundle>(sel::initWithNibName_bundle)
+      .method<&NSViewController::nibName>(sel::nibName)
+      .method<&NSViewController::nibBundle>(sel::nibBundle)
+      .method<&NSViewController::view>(sel::view)
+      .method<&NSViewController::setView>(sel::setView)
+      .method<&NSViewController::isViewLoaded>(sel::isViewLoaded)
+      .method<&NSViewController::loadView>(sel::loadView)
+      .method<&NSViewController::viewDidLoad>(sel::viewDidLoad)
+      .method<&NSViewController::representedObject>(sel::representedObject)
+      .method<&NSViewController::setRepresentedObject>(sel::setRepresentedObject)
+      .method<&NSViewController::title>(sel::title)
+      .method<&NSViewController::setTitle>(sel::setTitle);
 }

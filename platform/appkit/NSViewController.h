@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/appkit/NSView.h"
+#include "platform/runtime/Messaging.h"
 
 struct NSViewController : NSResponder {
   DEFERRO_OBJECT(NSViewController, NSResponder);
@@ -33,3 +34,12 @@ struct NSViewController : NSResponder {
   rt::Ref<NSObject> representedObject_;
   rt::Ref<NSObject> title_;
 };
+
+namespace sel {
+inline constexpr rt::Selector<"initWithNibName:bundle:", id(id, id)> initWithNibName_bundle;
+inline constexpr rt::Selector<"isViewLoaded", BOOL()> isViewLoaded;
+inline constexpr rt::Selector<"loadView", void()> loadView;
+inline constexpr rt::Selector<"nibBundle", id()> nibBundle;
+inline constexpr rt::Selector<"nibName", id()> nibName;
+inline constexpr rt::Selector<"viewDidLoad", void()> viewDidLoad;
+}  // namespace sel

@@ -1,34 +1,37 @@
 #include "platform/appkit/NSWindow.h"
 
 #include "platform/appkit/Answers.h"
+#include "platform/appkit/AppKitSelectors.h"
 #include "platform/appkit/AppKitValues.h"
 #include "platform/appkit/NSApplication.h"
+#include "platform/appkit/NSResponder.h"
 #include "platform/appkit/NSToolbar.h"
 #include "platform/appkit/NSView.h"
 #include "platform/foundation/NSString.h"
+#include "platform/runtime/NSObject.h"
 
 NSWindow::~NSWindow() {
   if (attachedSheet_) attachedSheet_->setSheetParent(nullptr);
-  rt::msg<void>(toolbar_.get(), "_setWindow:"_sel, nil);
+  sel::_setWindow(toolbar_.get(), nil);
   if (contentView_) {
-    rt::msg<void>(contentView_.get(), "_setWindow:"_sel, nil);
+    sel::_setWindow(contentView_.get(), nil);
     contentView_->setNextResponder(nullptr);
   }
   if (NSApp) NSApp->forgetWindow(this);
 }
 
 id NSWindow::init() {
-  return rt::msg<id>(this, "initWithContentRect:styleMask:backing:defer:"_sel, NSRect{},
-                     NSTitledWindowMask, NSBackingStoreBuffered, NO);
+  return sel::initWithContentRect_styleMask_backing_defer(this, NSRect{}, NSTitledWindowMask,
+                                                          NSBackingStoreBuffered, NO);
 }
 
 id NSWindow::initWithContentRect(NSRect contentRect, NSUInteger styleMask, NSUInteger, BOOL) {
   frame_ = contentRect;
   styleMask_ = styleMask;
   setTitle(nil);
-  auto view = rt::adopt(
-      rt::msg<NSView*>(rt::msg<id>(NSView::classObject(), "alloc"_sel), "initWithFrame:"_sel,
-                       NSMakeRect(0, 0, contentRect.size.width, contentRect.size.height)));
+  auto view = rt::adopt(rt::cast<NSView>(
+      sel::initWithFrame(sel::alloc(NSView::classObject()),
+                         NSMakeRect(0, 0, contentRect.size.width, contentRect.size.height))));
   setContentView(view.get());
   NSApplication::shared()->rememberWindow(this);
   return this;
@@ -51,30 +54,29 @@ void NSWindow::setContentSize(NSSize size) {
 // Without decorations drawn, window and content view have one size: a new content view gives
 // the window its size, a new frame resizes the content view.
 void NSWindow::placeContentView() {
-  rt::msg<void>(contentView_.get(), "setFrame:"_sel,
-                NSMakeRect(0, 0, frame_.size.width, frame_.size.height));
+  sel::setFrame(contentView_.get(), NSMakeRect(0, 0, frame_.size.width, frame_.size.height));
 }
 
 void NSWindow::setContentView(NSView* view) {
   if (view == contentView_.get()) return;
   if (contentView_) {
-    rt::msg<void>(contentView_.get(), "_setWindow:"_sel, nil);
+    sel::_setWindow(contentView_.get(), nil);
     contentView_->setNextResponder(nullptr);
   }
-  if (view) rt::msg<void>(view, "removeFromSuperview"_sel);
+  if (view) sel::removeFromSuperview(view);
   contentView_ = view;
   if (!view) return;
-  NSRect viewFrame = rt::msg<NSRect>(view, "frame"_sel);
+  NSRect viewFrame = sel::frame(view);
   frame_.size = viewFrame.size;
   placeContentView();
   auto* controller = rt::dynamicCast<NSResponder>(contentViewController_.get());
-  if (controller && rt::msg<id>(controller, "view"_sel) == view) {
+  if (controller && sel::view(controller) == view) {
     view->setNextResponder(controller);
     controller->setNextResponder(this);
   } else {
     view->setNextResponder(this);
   }
-  rt::msg<void>(view, "_setWindow:"_sel, this);
+  sel::_setWindow(view, this);
 }
 
 void NSWindow::setContentViewController(id controller) {
@@ -82,14 +84,14 @@ void NSWindow::setContentViewController(id controller) {
   if (auto* old = rt::dynamicCast<NSResponder>(contentViewController_.get()))
     old->setNextResponder(nullptr);
   contentViewController_ = controller;
-  if (controller) setContentView(rt::msg<NSView*>(controller, "view"_sel));
+  if (controller) setContentView(rt::cast<NSView>(sel::view(controller)));
 }
 
 void NSWindow::setToolbar(NSToolbar* toolbar) {
   if (toolbar == toolbar_.get()) return;
-  rt::msg<void>(toolbar_.get(), "_setWindow:"_sel, nil);
+  sel::_setWindow(toolbar_.get(), nil);
   toolbar_ = toolbar;
-  rt::msg<void>(toolbar, "_setWindow:"_sel, this);
+  sel::_setWindow(toolbar, this);
 }
 
 id NSWindow::firstResponder() const {
@@ -99,11 +101,10 @@ id NSWindow::firstResponder() const {
 BOOL NSWindow::makeFirstResponder(id responder) {
   id current = firstResponder();
   if (responder == current) return YES;
-  if (responder && responder != this && !rt::msg<BOOL>(responder, "acceptsFirstResponder"_sel))
-    return NO;
-  if (!rt::msg<BOOL>(current, "resignFirstResponder"_sel)) return NO;
+  if (responder && responder != this && !sel::acceptsFirstResponder(responder)) return NO;
+  if (!sel::resignFirstResponder(current)) return NO;
   firstResponder_ = responder == this ? nullptr : responder;
-  if (responder && !rt::msg<BOOL>(responder, "becomeFirstResponder"_sel)) firstResponder_ = nullptr;
+  if (responder && !sel::becomeFirstResponder(responder)) firstResponder_ = nullptr;
   return YES;
 }
 
@@ -112,12 +113,12 @@ BOOL NSWindow::isKeyWindow() const {
 }
 
 void NSWindow::makeKeyAndOrderFront(id sender) {
-  rt::msg<void>(this, "orderFront:"_sel, sender);
-  rt::msg<void>(this, "makeKeyWindow"_sel);
+  sel::orderFront(this, sender);
+  sel::makeKeyWindow(this);
 }
 
 void NSWindow::makeKeyWindow() {
-  if (rt::msg<BOOL>(this, "canBecomeKeyWindow"_sel)) NSApplication::shared()->setKeyWindow(this);
+  if (sel::canBecomeKeyWindow(this)) NSApplication::shared()->setKeyWindow(this);
 }
 
 void NSWindow::orderFront(id) {
@@ -131,18 +132,18 @@ void NSWindow::orderOut(id) {
 }
 
 void NSWindow::close() {
-  rt::msg<void>(this, "orderOut:"_sel, nil);
+  sel::orderOut(this, nil);
 }
 
 void NSWindow::update() {
-  if (toolbar_ && toolbar_->isVisible()) rt::msg<void>(toolbar_.get(), "validateVisibleItems"_sel);
+  if (toolbar_ && toolbar_->isVisible()) sel::validateVisibleItems(toolbar_.get());
 }
 
 void NSWindow::performClose(id) {
-  if (appkit::answers(delegate_, "windowShouldClose:"_sel) &&
-      !rt::msg<BOOL>(delegate_, "windowShouldClose:"_sel, this))
+  if (appkit::answers(delegate_, sel::windowShouldClose.sel()) &&
+      !sel::windowShouldClose(delegate_, this))
     return;
-  rt::msg<void>(this, "close"_sel);
+  sel::close(this);
 }
 
 void NSWindow::setAttachedSheet(NSWindow* sheet) {
@@ -150,42 +151,42 @@ void NSWindow::setAttachedSheet(NSWindow* sheet) {
 }
 
 DEFERRO_IMPLEMENT(NSWindow, NSResponder) {
-  c.method<&NSWindow::init>("init")
-      .method<&NSWindow::initWithContentRect>("initWithContentRect:styleMask:backing:defer:")
-      .method<&NSWindow::title>("title")
-      .method<&NSWindow::setTitle>("setTitle:")
-      .method<&NSWindow::frame>("frame")
-      .method<&NSWindow::setFrameDisplay>("setFrame:display:")
-      .method<&NSWindow::setContentSize>("setContentSize:")
-      .method<&NSWindow::styleMask>("styleMask")
-      .method<&NSWindow::setStyleMask>("setStyleMask:")
-      .method<&NSWindow::level>("level")
-      .method<&NSWindow::setLevel>("setLevel:")
-      .method<&NSWindow::contentView>("contentView")
-      .method<&NSWindow::setContentView>("setContentView:")
-      .method<&NSWindow::contentViewController>("contentViewController")
-      .method<&NSWindow::setContentViewController>("setContentViewController:")
-      .method<&NSWindow::windowController>("windowController")
-      .method<&NSWindow::setWindowController>("setWindowController:")
-      .method<&NSWindow::delegate>("delegate")
-      .method<&NSWindow::setDelegate>("setDelegate:")
-      .method<&NSWindow::toolbar>("toolbar")
-      .method<&NSWindow::setToolbar>("setToolbar:")
-      .method<&NSWindow::firstResponder>("firstResponder")
-      .method<&NSWindow::makeFirstResponder>("makeFirstResponder:")
-      .method<&NSWindow::isVisible>("isVisible")
-      .method<&NSWindow::isKeyWindow>("isKeyWindow")
-      .method<&NSWindow::canBecomeKeyWindow>("canBecomeKeyWindow")
-      .method<&NSWindow::becomeKeyWindow>("becomeKeyWindow")
-      .method<&NSWindow::resignKeyWindow>("resignKeyWindow")
-      .method<&NSWindow::makeKeyAndOrderFront>("makeKeyAndOrderFront:")
-      .method<&NSWindow::makeKeyWindow>("makeKeyWindow")
-      .method<&NSWindow::orderFront>("orderFront:")
-      .method<&NSWindow::orderOut>("orderOut:")
-      .method<&NSWindow::close>("close")
-      .method<&NSWindow::update>("update")
-      .method<&NSWindow::performClose>("performClose:")
-      .method<&NSWindow::sheetParent>("sheetParent")
-      .method<&NSWindow::attachedSheet>("attachedSheet")
-      .method<&NSWindow::isSheet>("isSheet");
+  c.method<&NSWindow::init>(sel::init)
+      .method<&NSWindow::initWithContentRect>(sel::initWithContentRect_styleMask_backing_defer)
+      .method<&NSWindow::title>(sel::title)
+      .method<&NSWindow::setTitle>(sel::setTitle)
+      .method<&NSWindow::frame>(sel::frame)
+      .method<&NSWindow::setFrameDisplay>(sel::setFrame_display)
+      .method<&NSWindow::setContentSize>(sel::setContentSize)
+      .method<&NSWindow::styleMask>(sel::styleMask)
+      .method<&NSWindow::setStyleMask>(sel::setStyleMask)
+      .method<&NSWindow::level>(sel::level)
+      .method<&NSWindow::setLevel>(sel::setLevel)
+      .method<&NSWindow::contentView>(sel::contentView)
+      .method<&NSWindow::setContentView>(sel::setContentView)
+      .method<&NSWindow::contentViewController>(sel::contentViewController)
+      .method<&NSWindow::setContentViewController>(sel::setContentViewController)
+      .method<&NSWindow::windowController>(sel::windowController)
+      .method<&NSWindow::setWindowController>(sel::setWindowController)
+      .method<&NSWindow::delegate>(sel::delegate)
+      .method<&NSWindow::setDelegate>(sel::setDelegate)
+      .method<&NSWindow::toolbar>(sel::toolbar)
+      .method<&NSWindow::setToolbar>(sel::setToolbar)
+      .method<&NSWindow::firstResponder>(sel::firstResponder)
+      .method<&NSWindow::makeFirstResponder>(sel::makeFirstResponder)
+      .method<&NSWindow::isVisible>(sel::isVisible)
+      .method<&NSWindow::isKeyWindow>(sel::isKeyWindow)
+      .method<&NSWindow::canBecomeKeyWindow>(sel::canBecomeKeyWindow)
+      .method<&NSWindow::becomeKeyWindow>(sel::becomeKeyWindow)
+      .method<&NSWindow::resignKeyWindow>(sel::resignKeyWindow)
+      .method<&NSWindow::makeKeyAndOrderFront>(sel::makeKeyAndOrderFront)
+      .method<&NSWindow::makeKeyWindow>(sel::makeKeyWindow)
+      .method<&NSWindow::orderFront>(sel::orderFront)
+      .method<&NSWindow::orderOut>(sel::orderOut)
+      .method<&NSWindow::close>(sel::close)
+      .method<&NSWindow::update>(sel::update)
+      .method<&NSWindow::performClose>(sel::performClose)
+      .method<&NSWindow::sheetParent>(sel::sheetParent)
+      .method<&NSWindow::attachedSheet>(sel::attachedSheet)
+      .method<&NSWindow::isSheet>(sel::isSheet);
 }

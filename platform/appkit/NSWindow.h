@@ -7,6 +7,7 @@
 #include "platform/appkit/NSToolbar.h"
 #include "platform/appkit/NSView.h"
 #include "platform/foundation/NSGeometry.h"
+#include "platform/runtime/Messaging.h"
 
 inline constexpr NSUInteger NSBorderlessWindowMask = 0;
 inline constexpr NSUInteger NSTitledWindowMask = 1 << 0;
@@ -98,3 +99,35 @@ struct NSWindow : NSResponder {
   id delegate_ = nullptr;            // not retained, as delegates never are
   BOOL visible_ = NO;
 };
+
+struct NSToolbar;
+
+namespace sel {
+inline constexpr rt::Selector<"attachedSheet", id()> attachedSheet;
+inline constexpr rt::Selector<"becomeKeyWindow", void()> becomeKeyWindow;
+inline constexpr rt::Selector<"canBecomeKeyWindow", BOOL()> canBecomeKeyWindow;
+inline constexpr rt::Selector<"firstResponder", id()> firstResponder;
+inline constexpr rt::Selector<"initWithContentRect:styleMask:backing:defer:",
+                              id(NSRect, NSUInteger, NSUInteger, BOOL)>
+    initWithContentRect_styleMask_backing_defer;
+inline constexpr rt::Selector<"isKeyWindow", BOOL()> isKeyWindow;
+inline constexpr rt::Selector<"isSheet", BOOL()> isSheet;
+inline constexpr rt::Selector<"level", NSInteger()> level;
+inline constexpr rt::Selector<"makeFirstResponder:", BOOL(id)> makeFirstResponder;
+inline constexpr rt::Selector<"makeKeyAndOrderFront:", void(id)> makeKeyAndOrderFront;
+inline constexpr rt::Selector<"makeKeyWindow", void()> makeKeyWindow;
+inline constexpr rt::Selector<"orderFront:", void(id)> orderFront;
+inline constexpr rt::Selector<"orderOut:", void(id)> orderOut;
+inline constexpr rt::Selector<"performClose:", void(id)> performClose;
+inline constexpr rt::Selector<"resignKeyWindow", void()> resignKeyWindow;
+inline constexpr rt::Selector<"setContentSize:", void(NSSize)> setContentSize;
+inline constexpr rt::Selector<"setFrame:display:", void(NSRect, BOOL)> setFrame_display;
+inline constexpr rt::Selector<"setLevel:", void(NSInteger)> setLevel;
+inline constexpr rt::Selector<"setStyleMask:", void(NSUInteger)> setStyleMask;
+inline constexpr rt::Selector<"setToolbar:", void(NSToolbar*)> setToolbar;
+inline constexpr rt::Selector<"setWindowController:", void(id)> setWindowController;
+inline constexpr rt::Selector<"sheetParent", id()> sheetParent;
+inline constexpr rt::Selector<"styleMask", NSUInteger()> styleMask;
+inline constexpr rt::Selector<"windowController", id()> windowController;
+inline constexpr rt::Selector<"windowShouldClose:", BOOL(id)> windowShouldClose;
+}  // namespace sel

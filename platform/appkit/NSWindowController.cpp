@@ -1,11 +1,15 @@
 #include "platform/appkit/NSWindowController.h"
 
+#include "platform/appkit/AppKitSelectors.h"
+#include "platform/appkit/NSWindow.h"
+#include "platform/runtime/NSObject.h"
+
 NSWindowController::~NSWindowController() {
   letGo();
 }
 
 id NSWindowController::init() {
-  return rt::msg<id>(this, "initWithWindow:"_sel, nil);
+  return sel::initWithWindow(this, nil);
 }
 
 id NSWindowController::initWithWindow(NSWindow* window) {
@@ -26,34 +30,34 @@ void NSWindowController::setWindow(NSWindow* window) {
   if (!window) return;
   window->setWindowController(this);
   window->setNextResponder(this);
-  rt::msg<void>(this, "windowDidLoad"_sel);
+  sel::windowDidLoad(this);
 }
 
 id NSWindowController::contentViewController() const {
-  return rt::msg<id>(window_.get(), "contentViewController"_sel);
+  return sel::contentViewController(window_.get());
 }
 
 void NSWindowController::setContentViewController(id controller) {
-  rt::msg<void>(window_.get(), "setContentViewController:"_sel, controller);
+  sel::setContentViewController(window_.get(), controller);
 }
 
 void NSWindowController::showWindow(id sender) {
-  rt::msg<void>(window_.get(), "makeKeyAndOrderFront:"_sel, sender);
+  sel::makeKeyAndOrderFront(window_.get(), sender);
 }
 
 void NSWindowController::close() {
-  rt::msg<void>(window_.get(), "close"_sel);
+  sel::close(window_.get());
 }
 
 DEFERRO_IMPLEMENT(NSWindowController, NSResponder) {
-  c.method<&NSWindowController::init>("init")
-      .method<&NSWindowController::initWithWindow>("initWithWindow:")
-      .method<&NSWindowController::window>("window")
-      .method<&NSWindowController::setWindow>("setWindow:")
-      .method<&NSWindowController::isWindowLoaded>("isWindowLoaded")
-      .method<&NSWindowController::windowDidLoad>("windowDidLoad")
-      .method<&NSWindowController::contentViewController>("contentViewController")
-      .method<&NSWindowController::setContentViewController>("setContentViewController:")
-      .method<&NSWindowController::showWindow>("showWindow:")
-      .method<&NSWindowController::close>("close");
+  c.method<&NSWindowController::init>(sel::init)
+      .method<&NSWindowController::initWithWindow>(sel::initWithWindow)
+      .method<&NSWindowController::window>(sel::window)
+      .method<&NSWindowController::setWindow>(sel::setWindow)
+      .method<&NSWindowController::isWindowLoaded>(sel::isWindowLoaded)
+      .method<&NSWindowController::windowDidLoad>(sel::windowDidLoad)
+      .method<&NSWindowController::contentViewController>(sel::contentViewController)
+      .method<&NSWindowController::setContentViewController>(sel::setContentViewController)
+      .method<&NSWindowController::showWindow>(sel::showWindow)
+      .method<&NSWindowController::close>(sel::close);
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/appkit/NSWindow.h"
+#include "platform/runtime/Messaging.h"
 
 struct NSWindowController : NSResponder {
   DEFERRO_OBJECT(NSWindowController, NSResponder);
@@ -28,3 +29,13 @@ struct NSWindowController : NSResponder {
 
   rt::Ref<NSWindow> window_;
 };
+
+struct NSWindow;
+
+namespace sel {
+inline constexpr rt::Selector<"initWithWindow:", id(NSWindow*)> initWithWindow;
+inline constexpr rt::Selector<"isWindowLoaded", BOOL()> isWindowLoaded;
+inline constexpr rt::Selector<"setWindow:", void(NSWindow*)> setWindow;
+inline constexpr rt::Selector<"showWindow:", void(id)> showWindow;
+inline constexpr rt::Selector<"windowDidLoad", void()> windowDidLoad;
+}  // namespace sel

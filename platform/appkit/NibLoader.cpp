@@ -4,12 +4,21 @@
 #include <cctype>
 
 #include "platform/appkit/Answers.h"
+#include "platform/appkit/AppKitSelectors.h"
 #include "platform/appkit/AppKitValues.h"
 #include "platform/appkit/BoxedSends.h"
+#include "platform/appkit/NSControl.h"
+#include "platform/appkit/NSImage.h"
+#include "platform/appkit/NSMatrix.h"
+#include "platform/appkit/NSNib.h"
+#include "platform/appkit/NSObject+NSKeyValueBinding.h"
+#include "platform/appkit/NSSegmentedCell.h"
 #include "platform/appkit/NSView.h"
+#include "platform/foundation/FoundationSelectors.h"
 #include "platform/foundation/NSArray.h"
 #include "platform/foundation/NSMutableDictionary.h"
 #include "platform/foundation/NSString.h"
+#include "platform/runtime/NSObject.h"
 
 namespace nib {
 namespace {
@@ -72,8 +81,8 @@ bool NibLoader::load() {
     if (!connect(connection)) return false;
   // Every connection is made before anything wakes, so an awakening object sees its outlets.
   for (const auto& object : made_)
-    if (answers(object, "awakeFromNib"_sel)) rt::msg<void>(object, "awakeFromNib"_sel);
-  if (answers(owner_, "awakeFromNib"_sel)) rt::msg<void>(owner_, "awakeFromNib"_sel);
+    if (answers(object, sel::awakeFromNib.sel())) sel::awakeFromNib(object);
+  if (answers(owner_, sel::awakeFromNib.sel())) sel::awakeFromNib(owner_);
   return true;
 }
 
@@ -88,13 +97,12 @@ id NibLoader::make(const ObjectDescription& description) {
       return refuseObject(description.className + " has no class method " + description.factory);
     object = rt::msg<id>(cls, factory);
   } else {
-    id allocated = rt::msg<id>(cls, "alloc"_sel);
+    id allocated = sel::alloc(cls);
     const Property* frame = frameOf(description);
     if (rt::isKindOf(cls, NSView::classObject()))
-      object = rt::adopt(rt::msg<id>(allocated, "initWithFrame:"_sel,
-                                     frame ? rectOf(frame->value) : NSRect{}));
+      object = rt::adopt(sel::initWithFrame(allocated, frame ? rectOf(frame->value) : NSRect{}));
     else
-      object = rt::adopt(rt::msg<id>(allocated, "init"_sel));
+      object = rt::adopt(sel::init(allocated));
   }
   if (!object) return refuseObject("could not make an object of class " + description.className);
   if (madeHere) made_.push_back(object);
@@ -116,9 +124,9 @@ bool NibLoader::apply(id object, const ObjectDescription& description, const Ste
   const auto& tip = std::get<CellToolTip>(step);
   id cell = resolve(tip.cell);
   if (!cell) return refuse("the cell " + tip.cell + " is not made before its tool tip");
-  if (!answers(object, "setToolTip:forCell:"_sel))
+  if (!answers(object, sel::setToolTip_forCell.sel()))
     return refuse(description.className + " has no setToolTip:forCell:");
-  rt::msg<void>(object, "setToolTip:forCell:"_sel, NSString::make(tip.text).get(), cell);
+  sel::setToolTip_forCell(object, NSString::make(tip.text).get(), cell);
   return true;
 }
 
@@ -142,7 +150,7 @@ bool NibLoader::objectOf(const Value& value, rt::Ref<NSObject>& out) {
     case Value::Kind::Image: {
       Class imageClass = rt::lookUpClass("NSImage");
       if (!imageClass) return refuse("there is no NSImage class for the image " + value.text);
-      out = rt::msg<id>(imageClass, "imageNamed:"_sel, NSString::make(value.text).get());
+      out = sel::imageNamed(imageClass, NSString::make(value.text).get());
       return true;
     }
     case Value::Kind::Array: {
@@ -209,42 +217,40 @@ bool NibLoader::addChildren(id object, const ChildList& list) {
 
 // A matrix takes its cells by place, after it has been given room for all of them.
 bool NibLoader::putCells(id matrix, const ChildList& list) {
-  if (!answers(matrix, "putCell:atRow:column:"_sel))
+  if (!answers(matrix, sel::putCell_atRow_column.sel()))
     return refuse(std::string(matrix->isa->name) + " has no cells");
   std::size_t columns = 0;
   for (const auto& row : list.rows) columns = std::max(columns, row.size());
-  rt::msg<void>(matrix, "renewRows:columns:"_sel, static_cast<NSInteger>(list.rows.size()),
-                static_cast<NSInteger>(columns));
+  sel::renewRows_columns(matrix, static_cast<NSInteger>(list.rows.size()),
+                         static_cast<NSInteger>(columns));
   for (std::size_t r = 0; r < list.rows.size(); ++r) {
     for (std::size_t c = 0; c < list.rows[r].size(); ++c) {
       id cell = make(*list.rows[r][c]);
       if (!cell) return false;
-      rt::msg<void>(matrix, "putCell:atRow:column:"_sel, cell, static_cast<NSInteger>(r),
-                    static_cast<NSInteger>(c));
+      sel::putCell_atRow_column(matrix, cell, static_cast<NSInteger>(r), static_cast<NSInteger>(c));
     }
   }
   return true;
 }
 
 bool NibLoader::setSegments(id object, const SegmentList& list) {
-  if (!answers(object, "setSegmentCount:"_sel))
+  if (!answers(object, sel::setSegmentCount.sel()))
     return refuse(std::string(object->isa->name) + " has no segments");
-  rt::msg<void>(object, "setSegmentCount:"_sel, static_cast<NSInteger>(list.segments.size()));
-  id cell = rt::msg<id>(object, "cell"_sel);
+  sel::setSegmentCount(object, static_cast<NSInteger>(list.segments.size()));
+  id cell = sel::cell(object);
   for (std::size_t i = 0; i < list.segments.size(); ++i) {
     const Segment& segment = list.segments[i];
     NSInteger index = static_cast<NSInteger>(i);
     if (segment.label)
-      rt::msg<void>(object, "setLabel:forSegment:"_sel, NSString::make(*segment.label).get(), index);
-    if (segment.width) rt::msg<void>(object, "setWidth:forSegment:"_sel, *segment.width, index);
-    if (segment.tag) rt::msg<void>(cell, "setTag:forSegment:"_sel, *segment.tag, index);
+      sel::setLabel_forSegment(object, NSString::make(*segment.label).get(), index);
+    if (segment.width) sel::setWidth_forSegment(object, *segment.width, index);
+    if (segment.tag) sel::setTag_forSegment(cell, *segment.tag, index);
     if (segment.toolTip)
-      rt::msg<void>(cell, "setToolTip:forSegment:"_sel, NSString::make(*segment.toolTip).get(),
-                    index);
+      sel::setToolTip_forSegment(cell, NSString::make(*segment.toolTip).get(), index);
     if (segment.menu) {
       id menu = make(*segment.menu);
       if (!menu) return false;
-      rt::msg<void>(object, "setMenu:forSegment:"_sel, menu, index);
+      sel::setMenu_forSegment(object, menu, index);
     }
   }
   return true;
@@ -279,10 +285,10 @@ bool NibLoader::connectOutlet(const Outlet& outlet) {
 bool NibLoader::connectAction(const Action& action) {
   id source = resolve(action.source);
   if (!source) return true;
-  if (!answers(source, "setAction:"_sel))
+  if (!answers(source, sel::setAction.sel()))
     return refuse(std::string(source->isa->name) + " cannot send an action");
-  if (!action.target.empty()) rt::msg<void>(source, "setTarget:"_sel, resolve(action.target));
-  rt::msg<void>(source, "setAction:"_sel, rt::selRegisterName(action.selector));
+  if (!action.target.empty()) sel::setTarget(source, resolve(action.target));
+  sel::setAction(source, rt::selRegisterName(action.selector));
   return true;
 }
 
@@ -295,12 +301,10 @@ bool NibLoader::connectBinding(const Binding& binding) {
     rt::Ref<NSObject> value;
     if (!objectOf(option.value, value)) return false;
     if (!value) continue;
-    rt::msg<void>(options.get(), "setObject:forKey:"_sel, value.get(),
-                  NSString::make(option.key).get());
+    sel::setObject_forKey(options.get(), value.get(), NSString::make(option.key).get());
   }
-  rt::msg<void>(source, "bind:toObject:withKeyPath:options:"_sel,
-                NSString::make(binding.name).get(), destination,
-                NSString::make(binding.keyPath).get(), options.get());
+  sel::bind_toObject_withKeyPath_options(source, NSString::make(binding.name).get(), destination,
+                                         NSString::make(binding.keyPath).get(), options.get());
   return true;
 }
 

@@ -1,14 +1,24 @@
 #include "platform/appkit/UIDriver.h"
 
 #include "platform/appkit/Answers.h"
+#include "platform/appkit/AppKitSelectors.h"
 #include "platform/appkit/NSApplication.h"
+#include "platform/appkit/NSControl.h"
+#include "platform/appkit/NSDatePicker.h"
+#include "platform/appkit/NSMatrix.h"
 #include "platform/appkit/NSMenu.h"
+#include "platform/appkit/NSPopUpButton.h"
+#include "platform/appkit/NSSegmentedControl.h"
+#include "platform/appkit/NSStepper.h"
+#include "platform/appkit/NSTabView.h"
+#include "platform/appkit/NSTextField.h"
 #include "platform/appkit/NSToolbarItem.h"
 #include "platform/appkit/NSView.h"
 #include "platform/appkit/NSWindow.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/NSRunLoop.h"
 #include "platform/foundation/NSString.h"
+#include "platform/runtime/NSObject.h"
 
 namespace {
 
@@ -46,7 +56,7 @@ UIDriver::Step UIDriver::clicking(id title) {
     NSView* control = viewWithTitle(window, wanted.get());
     if (!control) {
       rt::reportFault("UIDriver: no control titled \"" + toUTF8(wanted.get()) +
-                      "\" in the window \"" + toUTF8(rt::msg<id>(window, "title"_sel)) + "\"");
+                      "\" in the window \"" + toUTF8(sel::title(window)) + "\"");
       return;
     }
     click(control);
@@ -54,49 +64,49 @@ UIDriver::Step UIDriver::clicking(id title) {
 }
 
 void UIDriver::click(id control) {
-  rt::msg<void>(control, "performClick:"_sel, nil);
+  sel::performClick(control, nil);
 }
 
 void UIDriver::setChecked(id checkBox, BOOL checked) {
-  BOOL isOn = rt::msg<NSInteger>(checkBox, "state"_sel) == NSOnState;
+  BOOL isOn = sel::state(checkBox) == NSOnState;
   if (isOn != checked) click(checkBox);
 }
 
 BOOL UIDriver::pick(id popUpButton, NSInteger index) {
-  return rt::msg<BOOL>(popUpButton, "_userSelectItemAtIndex:"_sel, index);
+  return sel::_userSelectItemAtIndex(popUpButton, index);
 }
 
 BOOL UIDriver::pickCell(id matrix, NSInteger row, NSInteger column) {
-  return rt::msg<BOOL>(matrix, "_userSelectCellAtRow:column:"_sel, row, column);
+  return sel::_userSelectCellAtRow_column(matrix, row, column);
 }
 
 BOOL UIDriver::clickSegment(id segmentedControl, NSInteger segment) {
-  return rt::msg<BOOL>(segmentedControl, "_userClickSegment:"_sel, segment);
+  return sel::_userClickSegment(segmentedControl, segment);
 }
 
 BOOL UIDriver::selectTab(id tabView, NSInteger index) {
-  return rt::msg<BOOL>(tabView, "_userSelectTabViewItemAtIndex:"_sel, index);
+  return sel::_userSelectTabViewItemAtIndex(tabView, index);
 }
 
 BOOL UIDriver::type(id textField, id text) {
-  return rt::msg<BOOL>(textField, "_userTypeString:"_sel, text);
+  return sel::_userTypeString(textField, text);
 }
 
 BOOL UIDriver::stepUp(id stepper) {
-  return rt::msg<BOOL>(stepper, "_userStepUp"_sel);
+  return sel::_userStepUp(stepper);
 }
 BOOL UIDriver::stepDown(id stepper) {
-  return rt::msg<BOOL>(stepper, "_userStepDown"_sel);
+  return sel::_userStepDown(stepper);
 }
 
 BOOL UIDriver::setDate(id datePicker, id date) {
-  return rt::msg<BOOL>(datePicker, "_userSetDateValue:"_sel, date);
+  return sel::_userSetDateValue(datePicker, date);
 }
 
 BOOL UIDriver::choose(NSMenuItem* item) {
   NSMenu* menu = item ? item->menu() : nullptr;
-  if (!menu || !rt::msg<BOOL>(menu, "_validateItem:"_sel, item)) return NO;
-  rt::msg<void>(menu, "performActionForItemAtIndex:"_sel, menu->indexOfItem(item));
+  if (!menu || !sel::_validateItem(menu, item)) return NO;
+  sel::performActionForItemAtIndex(menu, menu->indexOfItem(item));
   return YES;
 }
 
@@ -127,13 +137,11 @@ BOOL UIDriver::pressKeyEquivalent(id key, NSUInteger modifierMask) {
 NSView* UIDriver::viewWithTitle(NSWindow* window, id title) {
   if (!window) return nullptr;
   return firstInTree(window->contentView(), [&](NSView* view) {
-    return appkit::answers(view, "title"_sel) &&
-           rt::msg<BOOL>(rt::msg<id>(view, "title"_sel), "isEqual:"_sel, title);
+    return appkit::answers(view, sel::title.sel()) && sel::isEqual(sel::title(view), title);
   });
 }
 
 NSView* UIDriver::viewWithTag(NSWindow* window, NSInteger tag) {
   if (!window) return nullptr;
-  return firstInTree(window->contentView(),
-                     [&](NSView* view) { return rt::msg<NSInteger>(view, "tag"_sel) == tag; });
+  return firstInTree(window->contentView(), [&](NSView* view) { return sel::tag(view) == tag; });
 }

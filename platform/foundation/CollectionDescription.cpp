@@ -4,6 +4,7 @@
 
 #include "platform/foundation/NSArray.h"
 #include "platform/foundation/NSDictionary.h"
+#include "platform/foundation/NSObject+Description.h"
 #include "platform/foundation/NSString.h"
 
 namespace collection_description {
@@ -59,7 +60,7 @@ void append(std::string& out, id object, int indent) {
     }
     out += std::string(indent, ' ') + "}";
   } else if (object) {
-    out += toUTF8(rt::msg<NSString*>(object, "description"_sel));
+    out += toUTF8(sel::description(object));
   } else {
     out += "(null)";
   }

@@ -1,5 +1,6 @@
 #include "platform/foundation/KeyValueObservations.h"
 
+#include "platform/appkit/AppKitSelectors.h"
 #include "platform/foundation/NSMutableDictionary.h"
 #include "platform/foundation/NSNull.h"
 #include "platform/foundation/NSNumber.h"
@@ -138,8 +139,9 @@ void KeyValueObservations::notify(id object, const std::vector<Notice>& notices)
       change->setObjectForKey(notice.oldValue, NSKeyValueChangeOldKey);
     // An observer that stopped observing while earlier observers were told hears nothing.
     if (!stillObserving(object, notice.serial)) continue;
-    rt::msg<void>(notice.observer, "observeValueForKeyPath:ofObject:change:context:"_sel,
-                  NSString::make(notice.keyPath).get(), object, change.get(), notice.context);
+    sel::observeValueForKeyPath_ofObject_change_context(notice.observer,
+                                                        NSString::make(notice.keyPath).get(),
+                                                        object, change.get(), notice.context);
   }
 }
 

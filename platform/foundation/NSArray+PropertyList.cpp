@@ -1,4 +1,6 @@
 // Arrays read from and written to property-list files.
+#include "platform/foundation/FoundationSelectors.h"
+#include "platform/foundation/NSArray+PropertyList.h"
 #include "platform/foundation/NSArray.h"
 #include "platform/foundation/NSMutableArray.h"
 #include "platform/foundation/NSString.h"
@@ -7,13 +9,13 @@
 namespace {
 
 id arrayWithContentsOfFile(Class self, SEL, NSString* path) {
-  return PropertyList::contentsOfFile(self, path, NSArray::classObject(), "arrayWithArray:"_sel,
+  return PropertyList::contentsOfFile(self, path, NSArray::classObject(), sel::arrayWithArray.sel(),
                                       rt::isKindOf(self, NSMutableArray::classObject()));
 }
 
 }  // namespace
 
 DEFERRO_CATEGORY(NSArray, PropertyList) {
-  c.classMethod<&arrayWithContentsOfFile>("arrayWithContentsOfFile:");
-  c.method<&PropertyList::writeToFileMethod>("writeToFile:atomically:");
+  c.classMethod<&arrayWithContentsOfFile>(sel::arrayWithContentsOfFile);
+  c.method<&PropertyList::writeToFileMethod>(sel::writeToFile_atomically);
 }

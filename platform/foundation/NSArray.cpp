@@ -2,9 +2,12 @@
 
 #include "platform/foundation/Autoreleased.h"
 #include "platform/foundation/CollectionDescription.h"
+#include "platform/foundation/FoundationSelectors.h"
 #include "platform/foundation/NSMutableArray.h"
+#include "platform/foundation/NSObject+Description.h"
 #include "platform/foundation/NSString.h"
 #include "platform/foundation/ObjectEquality.h"
+#include "platform/runtime/NSObject.h"
 
 struct NSArrayClassSide {
   static NSArray* newOfClass(Class cls, const std::vector<id>& objects) {
@@ -90,7 +93,7 @@ NSString* NSArray::componentsJoinedByString(NSString* separator) const {
   std::u16string joined;
   for (std::size_t i = 0; i < objects_.size(); ++i) {
     if (i && separator) joined += separator->utf16();
-    if (auto* text = rt::msg<NSString*>(objects_[i], "description"_sel)) joined += text->utf16();
+    if (auto* text = sel::description(objects_[i])) joined += text->utf16();
   }
   return autoreleased(NSString::make(std::move(joined)));
 }
@@ -113,19 +116,19 @@ id NSArray::mutableCopy() const {
 }
 
 DEFERRO_IMPLEMENT(NSArray, NSObject) {
-  c.method<&NSArray::count>("count")
-      .method<&NSArray::objectAtIndex>("objectAtIndex:")
-      .method<&NSArray::firstObject>("firstObject")
-      .method<&NSArray::lastObject>("lastObject")
-      .method<&NSArray::containsObject>("containsObject:")
-      .method<&NSArray::indexOfObject>("indexOfObject:")
-      .method<&NSArray::isEqual>("isEqual:")
-      .method<&NSArray::isEqualToArray>("isEqualToArray:")
-      .method<&NSArray::componentsJoinedByString>("componentsJoinedByString:")
-      .method<&NSArray::description>("description")
-      .method<&NSArray::copy>("copy")
-      .method<&NSArray::mutableCopy>("mutableCopy");
-  c.classMethod<&emptyInstance<>>("array")
-      .classMethod<&NSArrayClassSide::withArray>("arrayWithArray:")
-      .classMethod<&NSArrayClassSide::withObject>("arrayWithObject:");
+  c.method<&NSArray::count>(sel::count)
+      .method<&NSArray::objectAtIndex>(sel::objectAtIndex)
+      .method<&NSArray::firstObject>(sel::firstObject)
+      .method<&NSArray::lastObject>(sel::lastObject)
+      .method<&NSArray::containsObject>(sel::containsObject)
+      .method<&NSArray::indexOfObject>(sel::indexOfObject)
+      .method<&NSArray::isEqual>(sel::isEqual)
+      .method<&NSArray::isEqualToArray>(sel::isEqualToArray)
+      .method<&NSArray::componentsJoinedByString>(sel::componentsJoinedByString)
+      .method<&NSArray::description>(sel::description)
+      .method<&NSArray::copy>(sel::copy)
+      .method<&NSArray::mutableCopy>(sel::mutableCopy);
+  c.classMethod<&emptyInstance<>>(sel::array)
+      .classMethod<&NSArrayClassSide::withArray>(sel::arrayWithArray)
+      .classMethod<&NSArrayClassSide::withObject>(sel::arrayWithObject);
 }

@@ -48,3 +48,19 @@ struct NSArray : NSObject {
 
   std::vector<id> objects_;
 };
+
+struct NSString;
+
+namespace sel {
+inline constexpr rt::Selector<"array", id()> array;
+inline constexpr rt::Selector<"arrayWithArray:", id(NSArray*)> arrayWithArray;
+inline constexpr rt::Selector<"arrayWithObject:", id(id)> arrayWithObject;
+inline constexpr rt::Selector<"componentsJoinedByString:", NSString*(NSString*)>
+    componentsJoinedByString;
+inline constexpr rt::Selector<"containsObject:", BOOL(id)> containsObject;
+inline constexpr rt::Selector<"firstObject", id()> firstObject;
+inline constexpr rt::Selector<"indexOfObject:", NSUInteger(id)> indexOfObject;
+inline constexpr rt::Selector<"isEqualToArray:", BOOL(NSArray*)> isEqualToArray;
+inline constexpr rt::Selector<"lastObject", id()> lastObject;
+inline constexpr rt::Selector<"objectAtIndex:", id(NSUInteger)> objectAtIndex;
+}  // namespace sel

@@ -330,22 +330,22 @@ Class NSBundle::principalClass() {
 }
 
 DEFERRO_IMPLEMENT(NSBundle, NSObject) {
-  c.method<&NSBundle::bundlePath>("bundlePath")
-      .method<&NSBundle::bundleIdentifier>("bundleIdentifier")
-      .method<&NSBundle::infoDictionary>("infoDictionary")
-      .method<&NSBundle::objectForInfoDictionaryKey>("objectForInfoDictionaryKey:")
-      .method<&NSBundle::resourcePath>("resourcePath")
-      .method<&NSBundle::executablePath>("executablePath")
-      .method<&NSBundle::pathForResource>("pathForResource:ofType:")
-      .method<&NSBundle::pathForResourceInDirectory>("pathForResource:ofType:inDirectory:")
-      .method<&NSBundle::URLForResource>("URLForResource:withExtension:")
-      .method<&NSBundle::localizedStringForKey>("localizedStringForKey:value:table:")
-      .method<&NSBundle::localizations>("localizations")
-      .method<&NSBundle::preferredLocalizations>("preferredLocalizations")
-      .method<&NSBundle::load>("load")
-      .method<&NSBundle::isLoaded>("isLoaded")
-      .method<&NSBundle::principalClass>("principalClass");
-  c.classMethod<&bundleWithPathMethod>("bundleWithPath:")
-      .classMethod<&bundleForClassMethod>("bundleForClass:")
-      .classMethod<&mainBundleMethod>("mainBundle");
+  c.method<&NSBundle::bundlePath>(sel::bundlePath)
+      .method<&NSBundle::bundleIdentifier>(sel::bundleIdentifier)
+      .method<&NSBundle::infoDictionary>(sel::infoDictionary)
+      .method<&NSBundle::objectForInfoDictionaryKey>(sel::objectForInfoDictionaryKey)
+      .method<&NSBundle::resourcePath>(sel::resourcePath)
+      .method<&NSBundle::executablePath>(sel::executablePath)
+      .method<&NSBundle::pathForResource>(sel::pathForResource_ofType)
+      .method<&NSBundle::pathForResourceInDirectory>(sel::pathForResource_ofType_inDirectory)
+      .method<&NSBundle::URLForResource>(sel::URLForResource_withExtension)
+      .method<&NSBundle::localizedStringForKey>(sel::localizedStringForKey_value_table)
+      .method<&NSBundle::localizations>(sel::localizations)
+      .method<&NSBundle::preferredLocalizations>(sel::preferredLocalizations)
+      .method<&NSBundle::load>(sel::load)
+      .method<&NSBundle::isLoaded>(sel::isLoaded)
+      .method<&NSBundle::principalClass>(sel::principalClass);
+  c.classMethod<&bundleWithPathMethod>(sel::bundleWithPath)
+      .classMethod<&bundleForClassMethod>(sel::bundleForClass)
+      .classMethod<&mainBundleMethod>(sel::mainBundle);
 }

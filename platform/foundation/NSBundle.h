@@ -81,3 +81,36 @@ struct NSBundle : NSObject {
   std::map<std::string, std::shared_ptr<const StringsTable>> tablesByFile_;
   std::map<std::string, std::shared_ptr<const StringsTable>> tablesByLookup_;
 };
+
+struct NSArray;
+struct NSDictionary;
+struct NSString;
+struct NSURL;
+
+namespace sel {
+inline constexpr rt::Selector<"bundleForClass:", id(Class)> bundleForClass;
+inline constexpr rt::Selector<"bundleIdentifier", NSString*()> bundleIdentifier;
+inline constexpr rt::Selector<"bundlePath", NSString*()> bundlePath;
+inline constexpr rt::Selector<"bundleWithPath:", id(NSString*)> bundleWithPath;
+inline constexpr rt::Selector<"executablePath", NSString*()> executablePath;
+inline constexpr rt::Selector<"infoDictionary", NSDictionary*()> infoDictionary;
+inline constexpr rt::Selector<"isLoaded", BOOL()> isLoaded;
+inline constexpr rt::Selector<"load", BOOL()> load;
+inline constexpr rt::Selector<"localizations", NSArray*()> localizations;
+inline constexpr rt::Selector<"localizedStringForKey:value:table:",
+                              NSString*(NSString*, NSString*, NSString*)>
+    localizedStringForKey_value_table;
+inline constexpr rt::Selector<"mainBundle", id()> mainBundle;
+inline constexpr rt::Selector<"objectForInfoDictionaryKey:", id(NSString*)>
+    objectForInfoDictionaryKey;
+inline constexpr rt::Selector<"pathForResource:ofType:", NSString*(NSString*, NSString*)>
+    pathForResource_ofType;
+inline constexpr rt::Selector<"pathForResource:ofType:inDirectory:",
+                              NSString*(NSString*, NSString*, NSString*)>
+    pathForResource_ofType_inDirectory;
+inline constexpr rt::Selector<"preferredLocalizations", NSArray*()> preferredLocalizations;
+inline constexpr rt::Selector<"principalClass", Class()> principalClass;
+inline constexpr rt::Selector<"resourcePath", NSString*()> resourcePath;
+inline constexpr rt::Selector<"URLForResource:withExtension:", NSURL*(NSString*, NSString*)>
+    URLForResource_withExtension;
+}  // namespace sel

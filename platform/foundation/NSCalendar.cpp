@@ -1,13 +1,14 @@
 #include "platform/foundation/NSCalendar.h"
 
+#include <unicode/gregocal.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 
-#include <unicode/gregocal.h>
-
 #include "platform/foundation/Autoreleased.h"
 #include "platform/foundation/Clock.h"
+#include "platform/foundation/FoundationSelectors.h"
 #include "platform/foundation/NSDate.h"
 #include "platform/foundation/NSLocale.h"
 #include "platform/foundation/NSString.h"
@@ -203,20 +204,20 @@ id NSCalendar::copy() {
 }
 
 DEFERRO_IMPLEMENT(NSCalendar, NSObject) {
-  c.method<&NSCalendarClassSide::initWithIdentifier>("initWithCalendarIdentifier:")
-      .method<&NSCalendar::calendarIdentifier>("calendarIdentifier")
-      .method<&NSCalendar::timeZone>("timeZone")
-      .method<&NSCalendar::setTimeZone>("setTimeZone:")
-      .method<&NSCalendar::locale>("locale")
-      .method<&NSCalendar::setLocale>("setLocale:")
-      .method<&NSCalendar::componentsFromDate>("components:fromDate:")
-      .method<&NSCalendar::dateFromComponents>("dateFromComponents:")
-      .method<&NSCalendar::dateByAddingComponents>("dateByAddingComponents:toDate:options:")
-      .method<&NSCalendar::startOfDayForDate>("startOfDayForDate:")
-      .method<&NSCalendar::isDateInSameDayAsDate>("isDate:inSameDayAsDate:")
-      .method<&NSCalendar::isDateInToday>("isDateInToday:")
-      .method<&NSCalendar::copy>("copy");
-  c.classMethod<&NSCalendarClassSide::current>("currentCalendar")
-      .classMethod<&NSCalendarClassSide::current>("autoupdatingCurrentCalendar")
-      .classMethod<&NSCalendarClassSide::withIdentifier>("calendarWithIdentifier:");
+  c.method<&NSCalendarClassSide::initWithIdentifier>(sel::initWithCalendarIdentifier)
+      .method<&NSCalendar::calendarIdentifier>(sel::calendarIdentifier)
+      .method<&NSCalendar::timeZone>(sel::timeZone)
+      .method<&NSCalendar::setTimeZone>(sel::setTimeZone)
+      .method<&NSCalendar::locale>(sel::locale)
+      .method<&NSCalendar::setLocale>(sel::setLocale)
+      .method<&NSCalendar::componentsFromDate>(sel::components_fromDate)
+      .method<&NSCalendar::dateFromComponents>(sel::dateFromComponents)
+      .method<&NSCalendar::dateByAddingComponents>(sel::dateByAddingComponents_toDate_options)
+      .method<&NSCalendar::startOfDayForDate>(sel::startOfDayForDate)
+      .method<&NSCalendar::isDateInSameDayAsDate>(sel::isDate_inSameDayAsDate)
+      .method<&NSCalendar::isDateInToday>(sel::isDateInToday)
+      .method<&NSCalendar::copy>(sel::copy);
+  c.classMethod<&NSCalendarClassSide::current>(sel::currentCalendar)
+      .classMethod<&NSCalendarClassSide::current>(sel::autoupdatingCurrentCalendar)
+      .classMethod<&NSCalendarClassSide::withIdentifier>(sel::calendarWithIdentifier);
 }

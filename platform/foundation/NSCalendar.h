@@ -72,3 +72,26 @@ struct NSCalendar : NSObject {
   rt::Ref<NSTimeZone> timeZone_;
   rt::Ref<NSLocale> locale_;
 };
+
+struct NSDate;
+struct NSDateComponents;
+struct NSString;
+
+namespace sel {
+inline constexpr rt::Selector<"autoupdatingCurrentCalendar", id()> autoupdatingCurrentCalendar;
+inline constexpr rt::Selector<"calendarIdentifier", NSString*()> calendarIdentifier;
+inline constexpr rt::Selector<"calendarWithIdentifier:", id(NSString*)> calendarWithIdentifier;
+inline constexpr rt::Selector<"components:fromDate:", NSDateComponents*(NSUInteger, NSDate*)>
+    components_fromDate;
+inline constexpr rt::Selector<"currentCalendar", id()> currentCalendar;
+inline constexpr rt::Selector<"dateByAddingComponents:toDate:options:",
+                              NSDate*(NSDateComponents*, NSDate*, NSUInteger)>
+    dateByAddingComponents_toDate_options;
+inline constexpr rt::Selector<"dateFromComponents:", NSDate*(NSDateComponents*)> dateFromComponents;
+inline constexpr rt::Selector<"initWithCalendarIdentifier:", id(NSString*)>
+    initWithCalendarIdentifier;
+inline constexpr rt::Selector<"isDate:inSameDayAsDate:", BOOL(NSDate*, NSDate*)>
+    isDate_inSameDayAsDate;
+inline constexpr rt::Selector<"isDateInToday:", BOOL(NSDate*)> isDateInToday;
+inline constexpr rt::Selector<"startOfDayForDate:", NSDate*(NSDate*)> startOfDayForDate;
+}  // namespace sel

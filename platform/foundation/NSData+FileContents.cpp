@@ -4,6 +4,8 @@
 
 #include "platform/foundation/Autoreleased.h"
 #include "platform/foundation/FileContents.h"
+#include "platform/foundation/FoundationSelectors.h"
+#include "platform/foundation/NSData+FileContents.h"
 #include "platform/foundation/NSData.h"
 #include "platform/foundation/NSString.h"
 
@@ -14,7 +16,7 @@ id dataWithContentsOfFile(Class self, SEL, NSString* path) {
   if (!bytes) return nullptr;
   auto data = NSData::make(std::vector<std::uint8_t>(bytes->begin(), bytes->end()));
   if (self == NSData::classObject()) return autoreleased(std::move(data));
-  return rt::msg<id>(self, "dataWithData:"_sel, data.get());
+  return sel::dataWithData(self, data.get());
 }
 
 BOOL writeToFile(NSData* self, SEL, NSString* path, BOOL atomically) {
@@ -28,6 +30,6 @@ BOOL writeToFile(NSData* self, SEL, NSString* path, BOOL atomically) {
 }  // namespace
 
 DEFERRO_CATEGORY(NSData, FileContents) {
-  c.classMethod<&dataWithContentsOfFile>("dataWithContentsOfFile:");
-  c.method<&writeToFile>("writeToFile:atomically:");
+  c.classMethod<&dataWithContentsOfFile>(sel::dataWithContentsOfFile);
+  c.method<&writeToFile>(sel::writeToFile_atomically);
 }

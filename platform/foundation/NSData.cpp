@@ -1,7 +1,10 @@
 #include "platform/foundation/NSData.h"
 
 #include "platform/foundation/Autoreleased.h"
+#include "platform/foundation/FoundationSelectors.h"
+#include "platform/foundation/NSObject+Description.h"
 #include "platform/foundation/NSString.h"
+#include "platform/runtime/NSObject.h"
 
 struct NSDataClassSide {
   static id data(Class, SEL) { return autoreleased(NSData::make()); }
@@ -59,14 +62,14 @@ NSString* NSData::description() const {
 id NSData::copy() { return rt::retainObject(this); }
 
 DEFERRO_IMPLEMENT(NSData, NSObject) {
-  c.method<&NSData::length>("length")
-      .method<&NSData::bytes>("bytes")
-      .method<&NSData::isEqual>("isEqual:")
-      .method<&NSData::isEqualToData>("isEqualToData:")
-      .method<&NSData::hash>("hash")
-      .method<&NSData::description>("description")
-      .method<&NSData::copy>("copy");
-  c.classMethod<&NSDataClassSide::data>("data")
-      .classMethod<&NSDataClassSide::withBytes>("dataWithBytes:length:")
-      .classMethod<&NSDataClassSide::withData>("dataWithData:");
+  c.method<&NSData::length>(sel::length)
+      .method<&NSData::bytes>(sel::bytes)
+      .method<&NSData::isEqual>(sel::isEqual)
+      .method<&NSData::isEqualToData>(sel::isEqualToData)
+      .method<&NSData::hash>(sel::hash)
+      .method<&NSData::description>(sel::description)
+      .method<&NSData::copy>(sel::copy);
+  c.classMethod<&NSDataClassSide::data>(sel::data)
+      .classMethod<&NSDataClassSide::withBytes>(sel::dataWithBytes_length)
+      .classMethod<&NSDataClassSide::withData>(sel::dataWithData);
 }

@@ -31,3 +31,12 @@ struct NSData : NSObject {
   friend struct NSDataClassSide;
   std::vector<std::uint8_t> bytes_;
 };
+
+namespace sel {
+inline constexpr rt::Selector<"bytes", const void*()> bytes;
+inline constexpr rt::Selector<"data", id()> data;
+inline constexpr rt::Selector<"dataWithBytes:length:", id(const void*, NSUInteger)>
+    dataWithBytes_length;
+inline constexpr rt::Selector<"dataWithData:", id(NSData*)> dataWithData;
+inline constexpr rt::Selector<"isEqualToData:", BOOL(NSData*)> isEqualToData;
+}  // namespace sel

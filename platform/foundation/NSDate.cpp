@@ -6,7 +6,10 @@
 
 #include "platform/foundation/Autoreleased.h"
 #include "platform/foundation/Clock.h"
+#include "platform/foundation/FoundationSelectors.h"
+#include "platform/foundation/NSObject+Description.h"
 #include "platform/foundation/NSString.h"
+#include "platform/runtime/NSObject.h"
 
 namespace {
 
@@ -120,29 +123,30 @@ NSString* NSDate::description() const {
 id NSDate::copy() { return rt::retainObject(this); }
 
 DEFERRO_IMPLEMENT(NSDate, NSObject) {
-  c.method<&NSDateClassSide::init>("init")
-      .method<&NSDateClassSide::initSinceNow>("initWithTimeIntervalSinceNow:")
-      .method<&NSDateClassSide::initSinceReferenceDate>("initWithTimeIntervalSinceReferenceDate:")
-      .method<&NSDateClassSide::initSince1970>("initWithTimeIntervalSince1970:")
-      .method<&NSDate::timeIntervalSinceReferenceDate>("timeIntervalSinceReferenceDate")
-      .method<&NSDate::timeIntervalSince1970>("timeIntervalSince1970")
-      .method<&NSDate::timeIntervalSinceNow>("timeIntervalSinceNow")
-      .method<&NSDate::timeIntervalSinceDate>("timeIntervalSinceDate:")
-      .method<&NSDate::dateByAddingTimeInterval>("dateByAddingTimeInterval:")
-      .method<&NSDate::compare>("compare:")
-      .method<&NSDate::earlierDate>("earlierDate:")
-      .method<&NSDate::laterDate>("laterDate:")
-      .method<&NSDate::isEqual>("isEqual:")
-      .method<&NSDate::isEqualToDate>("isEqualToDate:")
-      .method<&NSDate::hash>("hash")
-      .method<&NSDate::description>("description")
-      .method<&NSDate::copy>("copy");
-  c.classMethod<&NSDateClassSide::date>("date")
-      .classMethod<&NSDateClassSide::date>("now")
-      .classMethod<&NSDateClassSide::sinceNow>("dateWithTimeIntervalSinceNow:")
-      .classMethod<&NSDateClassSide::since1970>("dateWithTimeIntervalSince1970:")
-      .classMethod<&NSDateClassSide::sinceReferenceDate>("dateWithTimeIntervalSinceReferenceDate:")
-      .classMethod<&NSDateClassSide::distantFuture>("distantFuture")
-      .classMethod<&NSDateClassSide::distantPast>("distantPast")
-      .classMethod<&NSDateClassSide::referenceIntervalNow>("timeIntervalSinceReferenceDate");
+  c.method<&NSDateClassSide::init>(sel::init)
+      .method<&NSDateClassSide::initSinceNow>(sel::initWithTimeIntervalSinceNow)
+      .method<&NSDateClassSide::initSinceReferenceDate>(sel::initWithTimeIntervalSinceReferenceDate)
+      .method<&NSDateClassSide::initSince1970>(sel::initWithTimeIntervalSince1970)
+      .method<&NSDate::timeIntervalSinceReferenceDate>(sel::timeIntervalSinceReferenceDate)
+      .method<&NSDate::timeIntervalSince1970>(sel::timeIntervalSince1970)
+      .method<&NSDate::timeIntervalSinceNow>(sel::timeIntervalSinceNow)
+      .method<&NSDate::timeIntervalSinceDate>(sel::timeIntervalSinceDate)
+      .method<&NSDate::dateByAddingTimeInterval>(sel::dateByAddingTimeInterval)
+      .method<&NSDate::compare>(sel::compare)
+      .method<&NSDate::earlierDate>(sel::earlierDate)
+      .method<&NSDate::laterDate>(sel::laterDate)
+      .method<&NSDate::isEqual>(sel::isEqual)
+      .method<&NSDate::isEqualToDate>(sel::isEqualToDate)
+      .method<&NSDate::hash>(sel::hash)
+      .method<&NSDate::description>(sel::description)
+      .method<&NSDate::copy>(sel::copy);
+  c.classMethod<&NSDateClassSide::date>(sel::date)
+      .classMethod<&NSDateClassSide::date>(sel::now)
+      .classMethod<&NSDateClassSide::sinceNow>(sel::dateWithTimeIntervalSinceNow)
+      .classMethod<&NSDateClassSide::since1970>(sel::dateWithTimeIntervalSince1970)
+      .classMethod<&NSDateClassSide::sinceReferenceDate>(
+          sel::dateWithTimeIntervalSinceReferenceDate)
+      .classMethod<&NSDateClassSide::distantFuture>(sel::distantFuture)
+      .classMethod<&NSDateClassSide::distantPast>(sel::distantPast)
+      .classMethod<&NSDateClassSide::referenceIntervalNow>(sel::timeIntervalSinceReferenceDate);
 }

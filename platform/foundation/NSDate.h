@@ -41,3 +41,32 @@ struct NSDate : NSObject {
 inline NSTimeInterval intervalOf(NSDate* date, NSTimeInterval fallback = 0) {
   return date ? date->timeIntervalSinceReferenceDate() : fallback;
 }
+
+namespace sel {
+inline constexpr rt::Selector<"date", id()> date;
+inline constexpr rt::Selector<"dateByAddingTimeInterval:", NSDate*(double)>
+    dateByAddingTimeInterval;
+inline constexpr rt::Selector<"dateWithTimeIntervalSince1970:", id(double)>
+    dateWithTimeIntervalSince1970;
+inline constexpr rt::Selector<"dateWithTimeIntervalSinceNow:", id(double)>
+    dateWithTimeIntervalSinceNow;
+inline constexpr rt::Selector<"dateWithTimeIntervalSinceReferenceDate:", id(double)>
+    dateWithTimeIntervalSinceReferenceDate;
+inline constexpr rt::Selector<"distantFuture", id()> distantFuture;
+inline constexpr rt::Selector<"distantPast", id()> distantPast;
+inline constexpr rt::Selector<"earlierDate:", NSDate*(NSDate*)> earlierDate;
+inline constexpr rt::Selector<"initWithTimeIntervalSince1970:", id(double)>
+    initWithTimeIntervalSince1970;
+inline constexpr rt::Selector<"initWithTimeIntervalSinceNow:", id(double)>
+    initWithTimeIntervalSinceNow;
+inline constexpr rt::Selector<"initWithTimeIntervalSinceReferenceDate:", id(double)>
+    initWithTimeIntervalSinceReferenceDate;
+inline constexpr rt::Selector<"isEqualToDate:", BOOL(NSDate*)> isEqualToDate;
+inline constexpr rt::Selector<"laterDate:", NSDate*(NSDate*)> laterDate;
+inline constexpr rt::Selector<"now", id()> now;
+inline constexpr rt::Selector<"timeIntervalSince1970", double()> timeIntervalSince1970;
+inline constexpr rt::Selector<"timeIntervalSinceDate:", double(NSDate*)> timeIntervalSinceDate;
+inline constexpr rt::Selector<"timeIntervalSinceNow", double()> timeIntervalSinceNow;
+inline constexpr rt::Selector<"timeIntervalSinceReferenceDate", double()>
+    timeIntervalSinceReferenceDate;
+}  // namespace sel

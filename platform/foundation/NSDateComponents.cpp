@@ -1,5 +1,7 @@
 #include "platform/foundation/NSDateComponents.h"
 
+#include "platform/foundation/FoundationSelectors.h"
+
 rt::Ref<NSDateComponents> NSDateComponents::make() { return make(Fields()); }
 
 rt::Ref<NSDateComponents> NSDateComponents::make(const Fields& fields) {
@@ -12,19 +14,19 @@ rt::Ref<NSDateComponents> NSDateComponents::make(const Fields& fields) {
 id NSDateComponents::copy() const { return make(fields_).leak(); }
 
 DEFERRO_IMPLEMENT(NSDateComponents, NSObject) {
-  c.method<&NSDateComponents::year>("year")
-      .method<&NSDateComponents::month>("month")
-      .method<&NSDateComponents::day>("day")
-      .method<&NSDateComponents::hour>("hour")
-      .method<&NSDateComponents::minute>("minute")
-      .method<&NSDateComponents::second>("second")
-      .method<&NSDateComponents::weekday>("weekday")
-      .method<&NSDateComponents::setYear>("setYear:")
-      .method<&NSDateComponents::setMonth>("setMonth:")
-      .method<&NSDateComponents::setDay>("setDay:")
-      .method<&NSDateComponents::setHour>("setHour:")
-      .method<&NSDateComponents::setMinute>("setMinute:")
-      .method<&NSDateComponents::setSecond>("setSecond:")
-      .method<&NSDateComponents::setWeekday>("setWeekday:")
-      .method<&NSDateComponents::copy>("copy");
+  c.method<&NSDateComponents::year>(sel::year)
+      .method<&NSDateComponents::month>(sel::month)
+      .method<&NSDateComponents::day>(sel::day)
+      .method<&NSDateComponents::hour>(sel::hour)
+      .method<&NSDateComponents::minute>(sel::minute)
+      .method<&NSDateComponents::second>(sel::second)
+      .method<&NSDateComponents::weekday>(sel::weekday)
+      .method<&NSDateComponents::setYear>(sel::setYear)
+      .method<&NSDateComponents::setMonth>(sel::setMonth)
+      .method<&NSDateComponents::setDay>(sel::setDay)
+      .method<&NSDateComponents::setHour>(sel::setHour)
+      .method<&NSDateComponents::setMinute>(sel::setMinute)
+      .method<&NSDateComponents::setSecond>(sel::setSecond)
+      .method<&NSDateComponents::setWeekday>(sel::setWeekday)
+      .method<&NSDateComponents::copy>(sel::copy);
 }

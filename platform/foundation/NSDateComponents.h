@@ -44,3 +44,20 @@ struct NSDateComponents : NSObject {
 
   Fields fields_;
 };
+
+namespace sel {
+inline constexpr rt::Selector<"day", NSInteger()> day;
+inline constexpr rt::Selector<"hour", NSInteger()> hour;
+inline constexpr rt::Selector<"minute", NSInteger()> minute;
+inline constexpr rt::Selector<"month", NSInteger()> month;
+inline constexpr rt::Selector<"second", NSInteger()> second;
+inline constexpr rt::Selector<"setDay:", void(NSInteger)> setDay;
+inline constexpr rt::Selector<"setHour:", void(NSInteger)> setHour;
+inline constexpr rt::Selector<"setMinute:", void(NSInteger)> setMinute;
+inline constexpr rt::Selector<"setMonth:", void(NSInteger)> setMonth;
+inline constexpr rt::Selector<"setSecond:", void(NSInteger)> setSecond;
+inline constexpr rt::Selector<"setWeekday:", void(NSInteger)> setWeekday;
+inline constexpr rt::Selector<"setYear:", void(NSInteger)> setYear;
+inline constexpr rt::Selector<"weekday", NSInteger()> weekday;
+inline constexpr rt::Selector<"year", NSInteger()> year;
+}  // namespace sel

@@ -1,15 +1,17 @@
 #include "platform/foundation/NSDateFormatter.h"
 
+#include <unicode/dtptngen.h>
+
 #include <cmath>
 #include <map>
 
-#include <unicode/dtptngen.h>
-
 #include "platform/foundation/Autoreleased.h"
+#include "platform/foundation/FoundationSelectors.h"
 #include "platform/foundation/NSDate.h"
 #include "platform/foundation/NSLocale.h"
 #include "platform/foundation/NSString.h"
 #include "platform/foundation/NSTimeZone.h"
+#include "platform/runtime/NSObject.h"
 
 namespace {
 
@@ -210,19 +212,19 @@ NSDate* NSDateFormatter::dateFromString(NSString* text) {
 }
 
 DEFERRO_IMPLEMENT(NSDateFormatter, NSObject) {
-  c.method<&NSDateFormatterClassSide::init>("init")
-      .method<&NSDateFormatter::dateFormat>("dateFormat")
-      .method<&NSDateFormatter::setDateFormat>("setDateFormat:")
-      .method<&NSDateFormatter::locale>("locale")
-      .method<&NSDateFormatter::setLocale>("setLocale:")
-      .method<&NSDateFormatter::timeZone>("timeZone")
-      .method<&NSDateFormatter::setTimeZone>("setTimeZone:")
-      .method<&NSDateFormatter::dateStyle>("dateStyle")
-      .method<&NSDateFormatter::setDateStyle>("setDateStyle:")
-      .method<&NSDateFormatter::timeStyle>("timeStyle")
-      .method<&NSDateFormatter::setTimeStyle>("setTimeStyle:")
-      .method<&NSDateFormatter::stringFromDate>("stringFromDate:")
-      .method<&NSDateFormatter::dateFromString>("dateFromString:");
+  c.method<&NSDateFormatterClassSide::init>(sel::init)
+      .method<&NSDateFormatter::dateFormat>(sel::dateFormat)
+      .method<&NSDateFormatter::setDateFormat>(sel::setDateFormat)
+      .method<&NSDateFormatter::locale>(sel::locale)
+      .method<&NSDateFormatter::setLocale>(sel::setLocale)
+      .method<&NSDateFormatter::timeZone>(sel::timeZone)
+      .method<&NSDateFormatter::setTimeZone>(sel::setTimeZone)
+      .method<&NSDateFormatter::dateStyle>(sel::dateStyle)
+      .method<&NSDateFormatter::setDateStyle>(sel::setDateStyle)
+      .method<&NSDateFormatter::timeStyle>(sel::timeStyle)
+      .method<&NSDateFormatter::setTimeStyle>(sel::setTimeStyle)
+      .method<&NSDateFormatter::stringFromDate>(sel::stringFromDate)
+      .method<&NSDateFormatter::dateFromString>(sel::dateFromString);
   c.classMethod<&NSDateFormatterClassSide::formatFromTemplate>(
       "dateFormatFromTemplate:options:locale:");
 }

@@ -64,3 +64,21 @@ struct NSDateFormatter : NSObject {
   rt::Ref<NSLocale> locale_;
   rt::Ref<NSTimeZone> timeZone_;
 };
+
+struct NSDate;
+struct NSLocale;
+struct NSString;
+
+namespace sel {
+inline constexpr rt::Selector<"dateFormat", NSString*()> dateFormat;
+inline constexpr rt::Selector<"dateFormatFromTemplate:options:locale:",
+                              id(NSString*, NSUInteger, NSLocale*)>
+    dateFormatFromTemplate_options_locale;
+inline constexpr rt::Selector<"dateFromString:", NSDate*(NSString*)> dateFromString;
+inline constexpr rt::Selector<"dateStyle", NSDateFormatterStyle()> dateStyle;
+inline constexpr rt::Selector<"setDateFormat:", void(NSString*)> setDateFormat;
+inline constexpr rt::Selector<"setDateStyle:", void(NSDateFormatterStyle)> setDateStyle;
+inline constexpr rt::Selector<"setTimeStyle:", void(NSDateFormatterStyle)> setTimeStyle;
+inline constexpr rt::Selector<"stringFromDate:", NSString*(NSDate*)> stringFromDate;
+inline constexpr rt::Selector<"timeStyle", NSDateFormatterStyle()> timeStyle;
+}  // namespace sel

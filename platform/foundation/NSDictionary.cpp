@@ -2,19 +2,24 @@
 
 #include "platform/foundation/Autoreleased.h"
 #include "platform/foundation/CollectionDescription.h"
+#include "platform/foundation/FoundationSelectors.h"
 #include "platform/foundation/NSArray.h"
 #include "platform/foundation/NSMutableDictionary.h"
+#include "platform/foundation/NSObject+Description.h"
 #include "platform/foundation/NSString.h"
 #include "platform/foundation/ObjectEquality.h"
+#include "platform/runtime/NSObject.h"
 
 namespace {
 
-NSUInteger hashOf(id key) { return rt::msg<NSUInteger>(key, "hash"_sel); }
+NSUInteger hashOf(id key) {
+  return sel::hash(key);
+}
 
 // Keys are copied so that a mutable key changed later cannot move its entry; an object that
 // cannot copy itself is held as it is.
 id copiedKey(id key) {
-  if (rt::respondsTo(key->isa, "copy"_sel)) return rt::msg<id>(key, "copy"_sel);
+  if (rt::respondsTo(key->isa, sel::copy.sel())) return sel::copy(key);
   return rt::retainObject(key);
 }
 
@@ -168,17 +173,17 @@ id NSDictionary::mutableCopy() const {
 }
 
 DEFERRO_IMPLEMENT(NSDictionary, NSObject) {
-  c.method<&NSDictionary::count>("count")
-      .method<&NSDictionary::objectForKey>("objectForKey:")
-      .method<&NSDictionary::allKeys>("allKeys")
-      .method<&NSDictionary::allValues>("allValues")
-      .method<&NSDictionary::isEqual>("isEqual:")
-      .method<&NSDictionary::isEqualToDictionary>("isEqualToDictionary:")
-      .method<&NSDictionary::description>("description")
-      .method<&NSDictionary::copy>("copy")
-      .method<&NSDictionary::mutableCopy>("mutableCopy");
-  c.classMethod<&emptyInstance<>>("dictionary")
-      .classMethod<&NSDictionaryClassSide::withDictionary>("dictionaryWithDictionary:")
-      .classMethod<&NSDictionaryClassSide::withObjectForKey>("dictionaryWithObject:forKey:")
-      .classMethod<&NSDictionaryClassSide::withObjectsForKeys>("dictionaryWithObjects:forKeys:");
+  c.method<&NSDictionary::count>(sel::count)
+      .method<&NSDictionary::objectForKey>(sel::objectForKey)
+      .method<&NSDictionary::allKeys>(sel::allKeys)
+      .method<&NSDictionary::allValues>(sel::allValues)
+      .method<&NSDictionary::isEqual>(sel::isEqual)
+      .method<&NSDictionary::isEqualToDictionary>(sel::isEqualToDictionary)
+      .method<&NSDictionary::description>(sel::description)
+      .method<&NSDictionary::copy>(sel::copy)
+      .method<&NSDictionary::mutableCopy>(sel::mutableCopy);
+  c.classMethod<&emptyInstance<>>(sel::dictionary)
+      .classMethod<&NSDictionaryClassSide::withDictionary>(sel::dictionaryWithDictionary)
+      .classMethod<&NSDictionaryClassSide::withObjectForKey>(sel::dictionaryWithObject_forKey)
+      .classMethod<&NSDictionaryClassSide::withObjectsForKeys>(sel::dictionaryWithObjects_forKeys);
 }

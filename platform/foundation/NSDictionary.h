@@ -57,3 +57,18 @@ struct NSDictionary : NSObject {
   std::vector<Entry> entries_;
   std::unordered_multimap<NSUInteger, std::size_t> byHash_;
 };
+
+struct NSArray;
+
+namespace sel {
+inline constexpr rt::Selector<"allKeys", NSArray*()> allKeys;
+inline constexpr rt::Selector<"allValues", NSArray*()> allValues;
+inline constexpr rt::Selector<"dictionary", id()> dictionary;
+inline constexpr rt::Selector<"dictionaryWithDictionary:", id(NSDictionary*)>
+    dictionaryWithDictionary;
+inline constexpr rt::Selector<"dictionaryWithObject:forKey:", id(id, id)>
+    dictionaryWithObject_forKey;
+inline constexpr rt::Selector<"dictionaryWithObjects:forKeys:", id(NSArray*, NSArray*)>
+    dictionaryWithObjects_forKeys;
+inline constexpr rt::Selector<"isEqualToDictionary:", BOOL(NSDictionary*)> isEqualToDictionary;
+}  // namespace sel

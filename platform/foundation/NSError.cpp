@@ -1,7 +1,9 @@
 #include "platform/foundation/NSError.h"
 
 #include "platform/foundation/Autoreleased.h"
+#include "platform/foundation/FoundationSelectors.h"
 #include "platform/foundation/NSDictionary.h"
+#include "platform/foundation/NSObject+Description.h"
 #include "platform/foundation/NSString.h"
 
 NSString* NSCocoaErrorDomain() {
@@ -29,9 +31,9 @@ NSError::~NSError() {
 
 rt::Ref<NSError> NSError::make(NSString* domain, NSInteger code, NSDictionary* userInfo) {
   auto error = rt::adopt(static_cast<NSError*>(rt::createInstance(classObject())));
-  error->domain_ = static_cast<NSString*>(rt::msg<id>(domain, "copy"_sel));
+  error->domain_ = static_cast<NSString*>(sel::copy(domain));
   error->code_ = code;
-  error->userInfo_ = static_cast<NSDictionary*>(rt::msg<id>(userInfo, "copy"_sel));
+  error->userInfo_ = static_cast<NSDictionary*>(sel::copy(userInfo));
   return error;
 }
 
@@ -54,10 +56,10 @@ NSString* NSError::description() const {
 }
 
 DEFERRO_IMPLEMENT(NSError, NSObject) {
-  c.method<&NSError::domain>("domain")
-      .method<&NSError::code>("code")
-      .method<&NSError::userInfo>("userInfo")
-      .method<&NSError::localizedDescription>("localizedDescription")
-      .method<&NSError::description>("description");
-  c.classMethod<&errorWithDomain>("errorWithDomain:code:userInfo:");
+  c.method<&NSError::domain>(sel::domain)
+      .method<&NSError::code>(sel::code)
+      .method<&NSError::userInfo>(sel::userInfo)
+      .method<&NSError::localizedDescription>(sel::localizedDescription)
+      .method<&NSError::description>(sel::description);
+  c.classMethod<&errorWithDomain>(sel::errorWithDomain_code_userInfo);
 }

@@ -43,3 +43,15 @@ struct NSError : NSObject {
   NSInteger code_ = 0;
   NSDictionary* userInfo_ = nullptr;
 };
+
+struct NSDictionary;
+struct NSString;
+
+namespace sel {
+inline constexpr rt::Selector<"code", NSInteger()> code;
+inline constexpr rt::Selector<"domain", NSString*()> domain;
+inline constexpr rt::Selector<"errorWithDomain:code:userInfo:",
+                              id(NSString*, NSInteger, NSDictionary*)>
+    errorWithDomain_code_userInfo;
+inline constexpr rt::Selector<"localizedDescription", NSString*()> localizedDescription;
+}  // namespace sel

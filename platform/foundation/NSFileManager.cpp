@@ -201,15 +201,15 @@ BOOL NSFileManager::copyItemAtPath(NSString* from, NSString* to, id* error) {
 }
 
 DEFERRO_IMPLEMENT(NSFileManager, NSObject) {
-  c.method<&NSFileManager::fileExistsAtPath>("fileExistsAtPath:")
-      .method<&NSFileManager::fileExistsAtPathIsDirectory>("fileExistsAtPath:isDirectory:")
+  c.method<&NSFileManager::fileExistsAtPath>(sel::fileExistsAtPath)
+      .method<&NSFileManager::fileExistsAtPathIsDirectory>(sel::fileExistsAtPath_isDirectory)
       .method<&NSFileManager::createDirectoryAtPath>(
           "createDirectoryAtPath:withIntermediateDirectories:attributes:error:")
-      .method<&NSFileManager::createFileAtPath>("createFileAtPath:contents:attributes:")
-      .method<&NSFileManager::contentsAtPath>("contentsAtPath:")
-      .method<&NSFileManager::removeItemAtPath>("removeItemAtPath:error:")
-      .method<&NSFileManager::contentsOfDirectoryAtPath>("contentsOfDirectoryAtPath:error:")
-      .method<&NSFileManager::moveItemAtPath>("moveItemAtPath:toPath:error:")
-      .method<&NSFileManager::copyItemAtPath>("copyItemAtPath:toPath:error:");
-  c.classMethod<&defaultManagerMethod>("defaultManager");
+      .method<&NSFileManager::createFileAtPath>(sel::createFileAtPath_contents_attributes)
+      .method<&NSFileManager::contentsAtPath>(sel::contentsAtPath)
+      .method<&NSFileManager::removeItemAtPath>(sel::removeItemAtPath_error)
+      .method<&NSFileManager::contentsOfDirectoryAtPath>(sel::contentsOfDirectoryAtPath_error)
+      .method<&NSFileManager::moveItemAtPath>(sel::moveItemAtPath_toPath_error)
+      .method<&NSFileManager::copyItemAtPath>(sel::copyItemAtPath_toPath_error);
+  c.classMethod<&defaultManagerMethod>(sel::defaultManager);
 }

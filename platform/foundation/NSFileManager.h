@@ -36,3 +36,30 @@ struct NSFileManager : NSObject {
   BOOL moveItemAtPath(NSString* from, NSString* to, id* error);
   BOOL copyItemAtPath(NSString* from, NSString* to, id* error);
 };
+
+struct NSArray;
+struct NSData;
+struct NSDictionary;
+struct NSString;
+
+namespace sel {
+inline constexpr rt::Selector<"contentsAtPath:", NSData*(NSString*)> contentsAtPath;
+inline constexpr rt::Selector<"contentsOfDirectoryAtPath:error:", NSArray*(NSString*, id*)>
+    contentsOfDirectoryAtPath_error;
+inline constexpr rt::Selector<"copyItemAtPath:toPath:error:", BOOL(NSString*, NSString*, id*)>
+    copyItemAtPath_toPath_error;
+inline constexpr rt::Selector<"createDirectoryAtPath:withIntermediateDirectories:attributes:error:",
+                              BOOL(NSString*, BOOL, NSDictionary*, id*)>
+    createDirectoryAtPath_withIntermediateDirectories_attributes_error;
+inline constexpr rt::Selector<"createFileAtPath:contents:attributes:",
+                              BOOL(NSString*, NSData*, NSDictionary*)>
+    createFileAtPath_contents_attributes;
+inline constexpr rt::Selector<"defaultManager", id()> defaultManager;
+inline constexpr rt::Selector<"fileExistsAtPath:", BOOL(NSString*)> fileExistsAtPath;
+inline constexpr rt::Selector<"fileExistsAtPath:isDirectory:", BOOL(NSString*, BOOL*)>
+    fileExistsAtPath_isDirectory;
+inline constexpr rt::Selector<"moveItemAtPath:toPath:error:", BOOL(NSString*, NSString*, id*)>
+    moveItemAtPath_toPath_error;
+inline constexpr rt::Selector<"removeItemAtPath:error:", BOOL(NSString*, id*)>
+    removeItemAtPath_error;
+}  // namespace sel

@@ -3,9 +3,12 @@
 #include <functional>
 
 #include "platform/foundation/Autoreleased.h"
+#include "platform/foundation/FoundationSelectors.h"
 #include "platform/foundation/NSArray.h"
+#include "platform/foundation/NSObject+Description.h"
 #include "platform/foundation/NSString.h"
 #include "platform/foundation/ProcessSettings.h"
+#include "platform/runtime/NSObject.h"
 
 namespace {
 
@@ -70,17 +73,17 @@ NSString* NSLocale::description() const { return newString(identifier_); }
 id NSLocale::copy() { return rt::retainObject(this); }
 
 DEFERRO_IMPLEMENT(NSLocale, NSObject) {
-  c.method<&NSLocaleClassSide::initWithIdentifier>("initWithLocaleIdentifier:")
-      .method<&NSLocale::localeIdentifier>("localeIdentifier")
-      .method<&NSLocale::languageCode>("languageCode")
-      .method<&NSLocale::countryCode>("countryCode")
-      .method<&NSLocale::isEqual>("isEqual:")
-      .method<&NSLocale::hash>("hash")
-      .method<&NSLocale::description>("description")
-      .method<&NSLocale::copy>("copy");
-  c.classMethod<&NSLocaleClassSide::withIdentifier>("localeWithLocaleIdentifier:")
-      .classMethod<&NSLocaleClassSide::current>("currentLocale")
-      .classMethod<&NSLocaleClassSide::current>("autoupdatingCurrentLocale")
-      .classMethod<&NSLocaleClassSide::system>("systemLocale")
-      .classMethod<&NSLocaleClassSide::preferredLanguages>("preferredLanguages");
+  c.method<&NSLocaleClassSide::initWithIdentifier>(sel::initWithLocaleIdentifier)
+      .method<&NSLocale::localeIdentifier>(sel::localeIdentifier)
+      .method<&NSLocale::languageCode>(sel::languageCode)
+      .method<&NSLocale::countryCode>(sel::countryCode)
+      .method<&NSLocale::isEqual>(sel::isEqual)
+      .method<&NSLocale::hash>(sel::hash)
+      .method<&NSLocale::description>(sel::description)
+      .method<&NSLocale::copy>(sel::copy);
+  c.classMethod<&NSLocaleClassSide::withIdentifier>(sel::localeWithLocaleIdentifier)
+      .classMethod<&NSLocaleClassSide::current>(sel::currentLocale)
+      .classMethod<&NSLocaleClassSide::current>(sel::autoupdatingCurrentLocale)
+      .classMethod<&NSLocaleClassSide::system>(sel::systemLocale)
+      .classMethod<&NSLocaleClassSide::preferredLanguages>(sel::preferredLanguages);
 }

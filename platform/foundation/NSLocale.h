@@ -37,3 +37,18 @@ struct NSLocale : NSObject {
 
 // The locale's ICU form, or the current locale's for nil.
 icu::Locale icuLocaleOf(NSLocale* locale);
+
+struct NSString;
+
+namespace sel {
+inline constexpr rt::Selector<"autoupdatingCurrentLocale", id()> autoupdatingCurrentLocale;
+inline constexpr rt::Selector<"countryCode", NSString*()> countryCode;
+inline constexpr rt::Selector<"currentLocale", id()> currentLocale;
+inline constexpr rt::Selector<"initWithLocaleIdentifier:", id(NSString*)> initWithLocaleIdentifier;
+inline constexpr rt::Selector<"languageCode", NSString*()> languageCode;
+inline constexpr rt::Selector<"localeIdentifier", NSString*()> localeIdentifier;
+inline constexpr rt::Selector<"localeWithLocaleIdentifier:", id(NSString*)>
+    localeWithLocaleIdentifier;
+inline constexpr rt::Selector<"preferredLanguages", id()> preferredLanguages;
+inline constexpr rt::Selector<"systemLocale", id()> systemLocale;
+}  // namespace sel

@@ -1,10 +1,13 @@
 #include "platform/foundation/NSLock.h"
 
+#include "platform/foundation/FoundationSelectors.h"
+
 void NSLock::lock() { mutex_.lock(); }
 void NSLock::unlock() { mutex_.unlock(); }
 BOOL NSLock::tryLock() { return mutex_.try_lock(); }
 
 DEFERRO_IMPLEMENT(NSLock, NSObject) {
-  c.method<&NSLock::lock>("lock").method<&NSLock::unlock>("unlock").method<&NSLock::tryLock>(
-      "tryLock");
+  c.method<&NSLock::lock>(sel::lock)
+      .method<&NSLock::unlock>(sel::unlock)
+      .method<&NSLock::tryLock>("tryLock");
 }

@@ -1,6 +1,7 @@
 #include "platform/foundation/NSMutableArray.h"
 
 #include "platform/foundation/Autoreleased.h"
+#include "platform/foundation/FoundationSelectors.h"
 #include "platform/foundation/ObjectEquality.h"
 
 rt::Ref<NSMutableArray> NSMutableArray::make(std::initializer_list<id> objects) {
@@ -59,13 +60,14 @@ void NSMutableArray::replaceObjectAtIndexWithObject(NSUInteger index, id object)
 }
 
 DEFERRO_IMPLEMENT(NSMutableArray, NSArray) {
-  c.method<&NSMutableArray::addObject>("addObject:")
-      .method<&NSMutableArray::insertObjectAtIndex>("insertObject:atIndex:")
-      .method<&NSMutableArray::removeObject>("removeObject:")
-      .method<&NSMutableArray::removeObjectAtIndex>("removeObjectAtIndex:")
-      .method<&NSMutableArray::removeLastObject>("removeLastObject")
-      .method<&NSMutableArray::removeAllObjects>("removeAllObjects")
-      .method<&NSMutableArray::addObjectsFromArray>("addObjectsFromArray:")
-      .method<&NSMutableArray::replaceObjectAtIndexWithObject>("replaceObjectAtIndex:withObject:");
-  c.classMethod<&emptyInstance<NSUInteger>>("arrayWithCapacity:");
+  c.method<&NSMutableArray::addObject>(sel::addObject)
+      .method<&NSMutableArray::insertObjectAtIndex>(sel::insertObject_atIndex)
+      .method<&NSMutableArray::removeObject>(sel::removeObject)
+      .method<&NSMutableArray::removeObjectAtIndex>(sel::removeObjectAtIndex)
+      .method<&NSMutableArray::removeLastObject>(sel::removeLastObject)
+      .method<&NSMutableArray::removeAllObjects>(sel::removeAllObjects)
+      .method<&NSMutableArray::addObjectsFromArray>(sel::addObjectsFromArray)
+      .method<&NSMutableArray::replaceObjectAtIndexWithObject>(
+          sel::replaceObjectAtIndex_withObject);
+  c.classMethod<&emptyInstance<NSUInteger>>(sel::arrayWithCapacity);
 }

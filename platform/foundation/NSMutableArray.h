@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/foundation/NSArray.h"
+#include "platform/runtime/Messaging.h"
 
 struct NSMutableArray : NSArray {
   DEFERRO_OBJECT(NSMutableArray, NSArray);
@@ -20,3 +21,17 @@ struct NSMutableArray : NSArray {
   void addObjectsFromArray(NSArray* other);
   void replaceObjectAtIndexWithObject(NSUInteger index, id object);
 };
+
+struct NSArray;
+
+namespace sel {
+inline constexpr rt::Selector<"addObject:", void(id)> addObject;
+inline constexpr rt::Selector<"addObjectsFromArray:", void(NSArray*)> addObjectsFromArray;
+inline constexpr rt::Selector<"arrayWithCapacity:", id(NSUInteger)> arrayWithCapacity;
+inline constexpr rt::Selector<"insertObject:atIndex:", void(id, NSUInteger)> insertObject_atIndex;
+inline constexpr rt::Selector<"removeLastObject", void()> removeLastObject;
+inline constexpr rt::Selector<"removeObject:", void(id)> removeObject;
+inline constexpr rt::Selector<"removeObjectAtIndex:", void(NSUInteger)> removeObjectAtIndex;
+inline constexpr rt::Selector<"replaceObjectAtIndex:withObject:", void(NSUInteger, id)>
+    replaceObjectAtIndex_withObject;
+}  // namespace sel

@@ -1,6 +1,8 @@
 #include "platform/foundation/NSMutableDictionary.h"
 
 #include "platform/foundation/Autoreleased.h"
+#include "platform/foundation/FoundationSelectors.h"
+#include "platform/foundation/NSObject+KeyValueCoding.h"
 #include "platform/foundation/NSString.h"
 
 rt::Ref<NSMutableDictionary> NSMutableDictionary::make(
@@ -37,10 +39,10 @@ void NSMutableDictionary::addEntriesFromDictionary(NSDictionary* other) {
 }
 
 DEFERRO_IMPLEMENT(NSMutableDictionary, NSDictionary) {
-  c.method<&NSMutableDictionary::setObjectForKey>("setObject:forKey:")
-      .method<&NSMutableDictionary::setValueForKey>("setValue:forKey:")
-      .method<&NSMutableDictionary::removeObjectForKey>("removeObjectForKey:")
-      .method<&NSMutableDictionary::removeAllObjects>("removeAllObjects")
-      .method<&NSMutableDictionary::addEntriesFromDictionary>("addEntriesFromDictionary:");
-  c.classMethod<&emptyInstance<NSUInteger>>("dictionaryWithCapacity:");
+  c.method<&NSMutableDictionary::setObjectForKey>(sel::setObject_forKey)
+      .method<&NSMutableDictionary::setValueForKey>(sel::setValue_forKey)
+      .method<&NSMutableDictionary::removeObjectForKey>(sel::removeObjectForKey)
+      .method<&NSMutableDictionary::removeAllObjects>(sel::removeAllObjects)
+      .method<&NSMutableDictionary::addEntriesFromDictionary>(sel::addEntriesFromDictionary);
+  c.classMethod<&emptyInstance<NSUInteger>>(sel::dictionaryWithCapacity);
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/foundation/NSDictionary.h"
+#include "platform/runtime/Messaging.h"
 
 struct NSMutableDictionary : NSDictionary {
   DEFERRO_OBJECT(NSMutableDictionary, NSDictionary);
@@ -14,3 +15,11 @@ struct NSMutableDictionary : NSDictionary {
   void removeAllObjects();
   void addEntriesFromDictionary(NSDictionary* other);
 };
+
+struct NSDictionary;
+
+namespace sel {
+inline constexpr rt::Selector<"addEntriesFromDictionary:", void(NSDictionary*)>
+    addEntriesFromDictionary;
+inline constexpr rt::Selector<"dictionaryWithCapacity:", id(NSUInteger)> dictionaryWithCapacity;
+}  // namespace sel

@@ -35,11 +35,11 @@ void NSMutableString::replaceCharactersInRangeWithString(NSRange range, NSString
 void NSMutableString::append(std::string_view utf8) { mutableText() += unicode::fromUTF8(utf8); }
 
 DEFERRO_IMPLEMENT(NSMutableString, NSString) {
-  c.method<&NSMutableString::appendString>("appendString:")
-      .method<&NSMutableString::setString>("setString:")
-      .method<&NSMutableString::insertStringAtIndex>("insertString:atIndex:")
-      .method<&NSMutableString::deleteCharactersInRange>("deleteCharactersInRange:")
+  c.method<&NSMutableString::appendString>(sel::appendString)
+      .method<&NSMutableString::setString>(sel::setString)
+      .method<&NSMutableString::insertStringAtIndex>(sel::insertString_atIndex)
+      .method<&NSMutableString::deleteCharactersInRange>(sel::deleteCharactersInRange)
       .method<&NSMutableString::replaceCharactersInRangeWithString>(
           "replaceCharactersInRange:withString:");
-  c.classMethod<&emptyInstance<NSUInteger>>("stringWithCapacity:");
+  c.classMethod<&emptyInstance<NSUInteger>>(sel::stringWithCapacity);
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/foundation/NSString.h"
+#include "platform/runtime/Messaging.h"
 
 struct NSMutableString : NSString {
   DEFERRO_OBJECT(NSMutableString, NSString);
@@ -21,3 +22,16 @@ struct NSMutableString : NSString {
     append(format::formatUTF8<Args...>(fmt, args...));
   }
 };
+
+struct NSString;
+
+namespace sel {
+inline constexpr rt::Selector<"appendString:", void(NSString*)> appendString;
+inline constexpr rt::Selector<"deleteCharactersInRange:", void(NSRange)> deleteCharactersInRange;
+inline constexpr rt::Selector<"insertString:atIndex:", void(NSString*, NSUInteger)>
+    insertString_atIndex;
+inline constexpr rt::Selector<"replaceCharactersInRange:withString:", void(NSRange, NSString*)>
+    replaceCharactersInRange_withString;
+inline constexpr rt::Selector<"setString:", void(NSString*)> setString;
+inline constexpr rt::Selector<"stringWithCapacity:", id(NSUInteger)> stringWithCapacity;
+}  // namespace sel

@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "platform/foundation/NSObject+Description.h"
 #include "platform/foundation/NSString.h"
 
 namespace {
@@ -23,6 +24,6 @@ NSNull* NSNull::null() {
 NSString* NSNull::description() const { return "<null>"_ns; }
 
 DEFERRO_IMPLEMENT(NSNull, NSObject) {
-  c.method<&NSNull::description>("description");
-  c.classMethod<&nullClassMethod>("null");
+  c.method<&NSNull::description>(sel::description);
+  c.classMethod<&nullClassMethod>(sel::null);
 }

@@ -12,3 +12,7 @@ struct NSNull : NSObject {
 
   NSString* description() const;
 };
+
+namespace sel {
+inline constexpr rt::Selector<"null", id()> null;
+}  // namespace sel

@@ -1,12 +1,15 @@
 #include "platform/foundation/NSNumber.h"
 
 #include <charconv>
-#include <functional>
 #include <cmath>
+#include <functional>
 #include <limits>
 
 #include "platform/foundation/Autoreleased.h"
+#include "platform/foundation/FoundationSelectors.h"
+#include "platform/foundation/NSObject+Description.h"
 #include "platform/foundation/NSString.h"
+#include "platform/runtime/NSObject.h"
 
 namespace {
 
@@ -140,24 +143,24 @@ NSComparisonResult NSNumber::compare(NSNumber* other) const {
 id NSNumber::copy() { return rt::retainObject(this); }
 
 DEFERRO_IMPLEMENT(NSNumber, NSObject) {
-  c.method<&NSNumber::boolValue>("boolValue")
-      .method<&NSNumber::intValue>("intValue")
-      .method<&NSNumber::integerValue>("integerValue")
-      .method<&NSNumber::unsignedIntegerValue>("unsignedIntegerValue")
-      .method<&NSNumber::longLongValue>("longLongValue")
-      .method<&NSNumber::doubleValue>("doubleValue")
-      .method<&NSNumber::floatValue>("floatValue")
-      .method<&NSNumber::stringValue>("stringValue")
-      .method<&NSNumber::description>("description")
-      .method<&NSNumber::isEqual>("isEqual:")
-      .method<&NSNumber::isEqualToNumber>("isEqualToNumber:")
-      .method<&NSNumber::hash>("hash")
-      .method<&NSNumber::compare>("compare:")
-      .method<&NSNumber::copy>("copy");
-  c.classMethod<&NSNumberClassSide::withBool>("numberWithBool:")
-      .classMethod<&NSNumberClassSide::withInt>("numberWithInt:")
-      .classMethod<&NSNumberClassSide::withInteger>("numberWithInteger:")
-      .classMethod<&NSNumberClassSide::withUnsignedInteger>("numberWithUnsignedInteger:")
-      .classMethod<&NSNumberClassSide::withDouble>("numberWithDouble:")
-      .classMethod<&NSNumberClassSide::withFloat>("numberWithFloat:");
+  c.method<&NSNumber::boolValue>(sel::boolValue)
+      .method<&NSNumber::intValue>(sel::intValue)
+      .method<&NSNumber::integerValue>(sel::integerValue)
+      .method<&NSNumber::unsignedIntegerValue>(sel::unsignedIntegerValue)
+      .method<&NSNumber::longLongValue>(sel::longLongValue)
+      .method<&NSNumber::doubleValue>(sel::doubleValue)
+      .method<&NSNumber::floatValue>(sel::floatValue)
+      .method<&NSNumber::stringValue>(sel::stringValue)
+      .method<&NSNumber::description>(sel::description)
+      .method<&NSNumber::isEqual>(sel::isEqual)
+      .method<&NSNumber::isEqualToNumber>(sel::isEqualToNumber)
+      .method<&NSNumber::hash>(sel::hash)
+      .method<&NSNumber::compare>(sel::compare)
+      .method<&NSNumber::copy>(sel::copy);
+  c.classMethod<&NSNumberClassSide::withBool>(sel::numberWithBool)
+      .classMethod<&NSNumberClassSide::withInt>(sel::numberWithInt)
+      .classMethod<&NSNumberClassSide::withInteger>(sel::numberWithInteger)
+      .classMethod<&NSNumberClassSide::withUnsignedInteger>(sel::numberWithUnsignedInteger)
+      .classMethod<&NSNumberClassSide::withDouble>(sel::numberWithDouble)
+      .classMethod<&NSNumberClassSide::withFloat>(sel::numberWithFloat);
 }

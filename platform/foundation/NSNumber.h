@@ -56,3 +56,16 @@ struct NSNumber : NSObject {
   unsigned long long unsigned_ = 0;
   double floating_ = 0;
 };
+
+namespace sel {
+inline constexpr rt::Selector<"isEqualToNumber:", BOOL(NSNumber*)> isEqualToNumber;
+inline constexpr rt::Selector<"longLongValue", long long()> longLongValue;
+inline constexpr rt::Selector<"numberWithBool:", id(BOOL)> numberWithBool;
+inline constexpr rt::Selector<"numberWithDouble:", id(double)> numberWithDouble;
+inline constexpr rt::Selector<"numberWithFloat:", id(float)> numberWithFloat;
+inline constexpr rt::Selector<"numberWithInt:", id(int)> numberWithInt;
+inline constexpr rt::Selector<"numberWithInteger:", id(NSInteger)> numberWithInteger;
+inline constexpr rt::Selector<"numberWithUnsignedInteger:", id(NSUInteger)>
+    numberWithUnsignedInteger;
+inline constexpr rt::Selector<"unsignedIntegerValue", NSUInteger()> unsignedIntegerValue;
+}  // namespace sel

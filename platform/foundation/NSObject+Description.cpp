@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "platform/foundation/Autoreleased.h"
+#include "platform/foundation/NSObject+Description.h"
 #include "platform/foundation/NSString.h"
 
 namespace {
@@ -18,6 +19,6 @@ NSString* classDescription(Class self, SEL) { return autoreleased(NSString::make
 }  // namespace
 
 DEFERRO_CATEGORY(NSObject, Description) {
-  c.method<&objectDescription>("description").method<&objectDescription>("debugDescription");
-  c.classMethod<&classDescription>("description");
+  c.method<&objectDescription>(sel::description).method<&objectDescription>(sel::debugDescription);
+  c.classMethod<&classDescription>(sel::description);
 }

@@ -1,11 +1,11 @@
-#include "platform/foundation/NSObject+KeyValueCoding.h"
-
 #include <string>
 #include <string_view>
 
 #include "platform/foundation/Autoreleased.h"
 #include "platform/foundation/NSDictionary.h"
 #include "platform/foundation/NSNumber.h"
+#include "platform/foundation/NSObject+KeyValueCoding.h"
+#include "platform/foundation/NSObject+KeyValueObserving.h"
 #include "platform/foundation/NSString.h"
 #include "platform/foundation/NSValue.h"
 
@@ -211,9 +211,9 @@ void setValueForKey(id object, id value, NSString* key) {
     undefinedKey(object, "setValue:forUndefinedKey:", name);
     return;
   }
-  rt::msg<void>(object, "willChangeValueForKey:"_sel, key);
+  sel::willChangeValueForKey(object, key);
   bool stored = field ? kind->write(*field, object, value) : kind->set(object, setter, value);
-  rt::msg<void>(object, "didChangeValueForKey:"_sel, key);
+  sel::didChangeValueForKey(object, key);
   if (!stored) unusableValue(object, name, kind->encoding);
 }
 
@@ -221,7 +221,7 @@ id valueForKeyPath(id object, NSString* keyPath) {
   id current = object;
   for (const std::string& key : components(toUTF8(keyPath))) {
     if (!current) return nullptr;
-    current = rt::msg<id>(current, "valueForKey:"_sel, NSString::make(key).get());
+    current = sel::valueForKey(current, NSString::make(key).get());
   }
   return current;
 }
@@ -230,13 +230,11 @@ void setValueForKeyPath(id object, id value, NSString* keyPath) {
   std::string path = toUTF8(keyPath);
   std::size_t lastDot = path.rfind('.');
   if (lastDot == std::string::npos) {
-    rt::msg<void>(object, "setValue:forKey:"_sel, value, keyPath);
+    sel::setValue_forKey(object, value, keyPath);
     return;
   }
-  id target = rt::msg<id>(object, "valueForKeyPath:"_sel,
-                          NSString::make(path.substr(0, lastDot)).get());
-  rt::msg<void>(target, "setValue:forKey:"_sel, value,
-                NSString::make(path.substr(lastDot + 1)).get());
+  id target = sel::valueForKeyPath(object, NSString::make(path.substr(0, lastDot)).get());
+  sel::setValue_forKey(target, value, NSString::make(path.substr(lastDot + 1)).get());
 }
 
 std::optional<id> sendGetter(id object, SEL getter) {
@@ -253,12 +251,12 @@ bool sendSetter(id object, SEL setter, id value) {
 }  // namespace kvc
 
 DEFERRO_CATEGORY(NSObject, KeyValueCoding) {
-  c.method<&valueForKeySend>("valueForKey:")
-      .method<&setValueForKeySend>("setValue:forKey:")
-      .method<&valueForKeyPathSend>("valueForKeyPath:")
-      .method<&setValueForKeyPathSend>("setValue:forKeyPath:");
+  c.method<&valueForKeySend>(sel::valueForKey)
+      .method<&setValueForKeySend>(sel::setValue_forKey)
+      .method<&valueForKeyPathSend>(sel::valueForKeyPath)
+      .method<&setValueForKeyPathSend>(sel::setValue_forKeyPath);
 }
 
 DEFERRO_CATEGORY(NSDictionary, KeyValueCoding) {
-  c.method<&dictionaryValueForKey>("valueForKey:");
+  c.method<&dictionaryValueForKey>(sel::valueForKey);
 }

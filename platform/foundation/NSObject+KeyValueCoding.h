@@ -32,3 +32,12 @@ std::optional<id> sendGetter(id object, SEL getter);
 bool sendSetter(id object, SEL setter, id value);
 
 }  // namespace kvc
+
+struct NSString;
+
+namespace sel {
+inline constexpr rt::Selector<"setValue:forKey:", void(id, NSString*)> setValue_forKey;
+inline constexpr rt::Selector<"setValue:forKeyPath:", void(id, NSString*)> setValue_forKeyPath;
+inline constexpr rt::Selector<"valueForKey:", id(NSString*)> valueForKey;
+inline constexpr rt::Selector<"valueForKeyPath:", id(NSString*)> valueForKeyPath;
+}  // namespace sel

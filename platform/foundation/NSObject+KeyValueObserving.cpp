@@ -41,9 +41,9 @@ void didChangeValueForKey(id self, SEL, NSString* key) {
 }  // namespace
 
 DEFERRO_CATEGORY(NSObject, KeyValueObserving) {
-  c.method<&addObserver>("addObserver:forKeyPath:options:context:")
-      .method<&removeObserver>("removeObserver:forKeyPath:")
-      .method<&removeObserverWithContext>("removeObserver:forKeyPath:context:")
-      .method<&willChangeValueForKey>("willChangeValueForKey:")
-      .method<&didChangeValueForKey>("didChangeValueForKey:");
+  c.method<&addObserver>(sel::addObserver_forKeyPath_options_context)
+      .method<&removeObserver>(sel::removeObserver_forKeyPath)
+      .method<&removeObserverWithContext>(sel::removeObserver_forKeyPath_context)
+      .method<&willChangeValueForKey>(sel::willChangeValueForKey)
+      .method<&didChangeValueForKey>(sel::didChangeValueForKey);
 }

@@ -9,6 +9,7 @@
 #pragma once
 
 #include "platform/foundation/NSObjCRuntime.h"
+#include "platform/runtime/Messaging.h"
 
 struct NSString;
 
@@ -23,3 +24,17 @@ inline constexpr NSKeyValueChange NSKeyValueChangeSetting = 1;
 extern NSString* const NSKeyValueChangeKindKey;
 extern NSString* const NSKeyValueChangeNewKey;
 extern NSString* const NSKeyValueChangeOldKey;
+
+struct NSString;
+
+namespace sel {
+inline constexpr rt::Selector<"addObserver:forKeyPath:options:context:",
+                              void(id, NSString*, NSUInteger, void*)>
+    addObserver_forKeyPath_options_context;
+inline constexpr rt::Selector<"didChangeValueForKey:", void(NSString*)> didChangeValueForKey;
+inline constexpr rt::Selector<"removeObserver:forKeyPath:", void(id, NSString*)>
+    removeObserver_forKeyPath;
+inline constexpr rt::Selector<"removeObserver:forKeyPath:context:", void(id, NSString*, void*)>
+    removeObserver_forKeyPath_context;
+inline constexpr rt::Selector<"willChangeValueForKey:", void(NSString*)> willChangeValueForKey;
+}  // namespace sel

@@ -94,13 +94,12 @@ BOOL NSProcessInfo::isOperatingSystemAtLeastVersion(NSOperatingSystemVersion ver
 }
 
 DEFERRO_IMPLEMENT(NSProcessInfo, NSObject) {
-  c.method<&NSProcessInfo::globallyUniqueString>("globallyUniqueString")
-      .method<&NSProcessInfo::processName>("processName")
-      .method<&NSProcessInfo::processIdentifier>("processIdentifier")
-      .method<&NSProcessInfo::environment>("environment")
-      .method<&NSProcessInfo::operatingSystemVersion>("operatingSystemVersion")
-      .method<&NSProcessInfo::operatingSystemVersionString>("operatingSystemVersionString")
-      .method<&NSProcessInfo::isOperatingSystemAtLeastVersion>(
-          "isOperatingSystemAtLeastVersion:");
-  c.classMethod<&NSProcessInfoClassSide::processInfo>("processInfo");
+  c.method<&NSProcessInfo::globallyUniqueString>(sel::globallyUniqueString)
+      .method<&NSProcessInfo::processName>(sel::processName)
+      .method<&NSProcessInfo::processIdentifier>(sel::processIdentifier)
+      .method<&NSProcessInfo::environment>(sel::environment)
+      .method<&NSProcessInfo::operatingSystemVersion>(sel::operatingSystemVersion)
+      .method<&NSProcessInfo::operatingSystemVersionString>(sel::operatingSystemVersionString)
+      .method<&NSProcessInfo::isOperatingSystemAtLeastVersion>("isOperatingSystemAtLeastVersion:");
+  c.classMethod<&NSProcessInfoClassSide::processInfo>(sel::processInfo);
 }

@@ -33,3 +33,20 @@ struct NSProcessInfo : NSObject {
   NSString* operatingSystemVersionString() const;
   BOOL isOperatingSystemAtLeastVersion(NSOperatingSystemVersion version) const;
 };
+
+struct NSDictionary;
+struct NSString;
+
+namespace sel {
+inline constexpr rt::Selector<"environment", NSDictionary*()> environment;
+inline constexpr rt::Selector<"globallyUniqueString", NSString*()> globallyUniqueString;
+inline constexpr rt::Selector<"isOperatingSystemAtLeastVersion:", BOOL(NSOperatingSystemVersion)>
+    isOperatingSystemAtLeastVersion;
+inline constexpr rt::Selector<"operatingSystemVersion", NSOperatingSystemVersion()>
+    operatingSystemVersion;
+inline constexpr rt::Selector<"operatingSystemVersionString", NSString*()>
+    operatingSystemVersionString;
+inline constexpr rt::Selector<"processIdentifier", int()> processIdentifier;
+inline constexpr rt::Selector<"processInfo", id()> processInfo;
+inline constexpr rt::Selector<"processName", NSString*()> processName;
+}  // namespace sel

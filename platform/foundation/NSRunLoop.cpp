@@ -204,10 +204,10 @@ NSString* NSRunLoop::currentMode() const {
 }
 
 DEFERRO_IMPLEMENT(NSRunLoop, NSObject) {
-  c.method<&NSRunLoop::addTimer>("addTimer:forMode:")
-      .method<&NSRunLoop::runUntilDate>("runUntilDate:")
-      .method<&NSRunLoop::runModeBeforeDate>("runMode:beforeDate:")
-      .method<&NSRunLoop::currentMode>("currentMode");
-  c.classMethod<&NSRunLoopClassSide::main>("mainRunLoop")
-      .classMethod<&NSRunLoopClassSide::current>("currentRunLoop");
+  c.method<&NSRunLoop::addTimer>(sel::addTimer_forMode)
+      .method<&NSRunLoop::runUntilDate>(sel::runUntilDate)
+      .method<&NSRunLoop::runModeBeforeDate>(sel::runMode_beforeDate)
+      .method<&NSRunLoop::currentMode>(sel::currentMode);
+  c.classMethod<&NSRunLoopClassSide::main>(sel::mainRunLoop)
+      .classMethod<&NSRunLoopClassSide::current>(sel::currentRunLoop);
 }

@@ -64,3 +64,16 @@ struct NSRunLoop : NSObject {
   std::uint64_t nextSequence_ = 1;
   std::vector<std::string> modeStack_;
 };
+
+struct NSDate;
+struct NSString;
+struct NSTimer;
+
+namespace sel {
+inline constexpr rt::Selector<"addTimer:forMode:", void(NSTimer*, NSString*)> addTimer_forMode;
+inline constexpr rt::Selector<"currentMode", NSString*()> currentMode;
+inline constexpr rt::Selector<"currentRunLoop", id()> currentRunLoop;
+inline constexpr rt::Selector<"mainRunLoop", id()> mainRunLoop;
+inline constexpr rt::Selector<"runMode:beforeDate:", BOOL(NSString*, NSDate*)> runMode_beforeDate;
+inline constexpr rt::Selector<"runUntilDate:", void(NSDate*)> runUntilDate;
+}  // namespace sel

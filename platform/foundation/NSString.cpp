@@ -8,9 +8,12 @@
 #include <limits>
 
 #include "platform/foundation/Autoreleased.h"
+#include "platform/foundation/FoundationSelectors.h"
 #include "platform/foundation/NSMutableArray.h"
 #include "platform/foundation/NSMutableString.h"
+#include "platform/foundation/NSObject+Description.h"
 #include "platform/foundation/Unicode.h"
+#include "platform/runtime/NSObject.h"
 
 namespace {
 
@@ -364,43 +367,43 @@ std::string toUTF8(id string) {
 }
 
 DEFERRO_IMPLEMENT(NSString, NSObject) {
-  c.method<&NSString::length>("length")
-      .method<&NSString::characterAtIndex>("characterAtIndex:")
-      .method<&NSString::UTF8String>("UTF8String")
-      .method<&NSString::isEqual>("isEqual:")
-      .method<&NSString::isEqualToString>("isEqualToString:")
-      .method<&NSString::hash>("hash")
-      .method<&NSString::description>("description")
-      .method<&NSString::copy>("copy")
-      .method<&NSString::mutableCopy>("mutableCopy")
-      .method<&NSString::substringFromIndex>("substringFromIndex:")
-      .method<&NSString::substringToIndex>("substringToIndex:")
-      .method<&NSString::substringWithRange>("substringWithRange:")
-      .method<&NSString::stringByAppendingString>("stringByAppendingString:")
-      .method<&NSString::rangeOfString>("rangeOfString:")
-      .method<&NSString::rangeOfStringWithOptions>("rangeOfString:options:")
-      .method<&NSString::hasPrefix>("hasPrefix:")
-      .method<&NSString::hasSuffix>("hasSuffix:")
-      .method<&NSString::compare>("compare:")
-      .method<&NSString::caseInsensitiveCompare>("caseInsensitiveCompare:")
-      .method<&NSString::intValue>("intValue")
-      .method<&NSString::integerValue>("integerValue")
-      .method<&NSString::doubleValue>("doubleValue")
-      .method<&NSString::floatValue>("floatValue")
-      .method<&NSString::boolValue>("boolValue")
-      .method<&NSString::lowercaseString>("lowercaseString")
-      .method<&NSString::uppercaseString>("uppercaseString")
+  c.method<&NSString::length>(sel::length)
+      .method<&NSString::characterAtIndex>(sel::characterAtIndex)
+      .method<&NSString::UTF8String>(sel::UTF8String)
+      .method<&NSString::isEqual>(sel::isEqual)
+      .method<&NSString::isEqualToString>(sel::isEqualToString)
+      .method<&NSString::hash>(sel::hash)
+      .method<&NSString::description>(sel::description)
+      .method<&NSString::copy>(sel::copy)
+      .method<&NSString::mutableCopy>(sel::mutableCopy)
+      .method<&NSString::substringFromIndex>(sel::substringFromIndex)
+      .method<&NSString::substringToIndex>(sel::substringToIndex)
+      .method<&NSString::substringWithRange>(sel::substringWithRange)
+      .method<&NSString::stringByAppendingString>(sel::stringByAppendingString)
+      .method<&NSString::rangeOfString>(sel::rangeOfString)
+      .method<&NSString::rangeOfStringWithOptions>(sel::rangeOfString_options)
+      .method<&NSString::hasPrefix>(sel::hasPrefix)
+      .method<&NSString::hasSuffix>(sel::hasSuffix)
+      .method<&NSString::compare>(sel::compare)
+      .method<&NSString::caseInsensitiveCompare>(sel::caseInsensitiveCompare)
+      .method<&NSString::intValue>(sel::intValue)
+      .method<&NSString::integerValue>(sel::integerValue)
+      .method<&NSString::doubleValue>(sel::doubleValue)
+      .method<&NSString::floatValue>(sel::floatValue)
+      .method<&NSString::boolValue>(sel::boolValue)
+      .method<&NSString::lowercaseString>(sel::lowercaseString)
+      .method<&NSString::uppercaseString>(sel::uppercaseString)
       .method<&NSString::stringByReplacingOccurrencesOfString>(
           "stringByReplacingOccurrencesOfString:withString:")
-      .method<&NSString::containsString>("containsString:")
-      .method<&NSString::componentsSeparatedByString>("componentsSeparatedByString:")
-      .method<&NSString::lastPathComponent>("lastPathComponent")
-      .method<&NSString::pathExtension>("pathExtension")
-      .method<&NSString::stringByDeletingPathExtension>("stringByDeletingPathExtension")
-      .method<&NSString::stringByDeletingLastPathComponent>("stringByDeletingLastPathComponent")
-      .method<&NSString::stringByAppendingPathComponent>("stringByAppendingPathComponent:")
-      .method<&NSString::stringByAppendingPathExtension>("stringByAppendingPathExtension:");
-  c.classMethod<&emptyInstance<>>("string")
-      .classMethod<&NSStringClassSide::withString>("stringWithString:")
-      .classMethod<&NSStringClassSide::withUTF8String>("stringWithUTF8String:");
+      .method<&NSString::containsString>(sel::containsString)
+      .method<&NSString::componentsSeparatedByString>(sel::componentsSeparatedByString)
+      .method<&NSString::lastPathComponent>(sel::lastPathComponent)
+      .method<&NSString::pathExtension>(sel::pathExtension)
+      .method<&NSString::stringByDeletingPathExtension>(sel::stringByDeletingPathExtension)
+      .method<&NSString::stringByDeletingLastPathComponent>(sel::stringByDeletingLastPathComponent)
+      .method<&NSString::stringByAppendingPathComponent>(sel::stringByAppendingPathComponent)
+      .method<&NSString::stringByAppendingPathExtension>(sel::stringByAppendingPathExtension);
+  c.classMethod<&emptyInstance<>>(sel::string)
+      .classMethod<&NSStringClassSide::withString>(sel::stringWithString)
+      .classMethod<&NSStringClassSide::withUTF8String>(sel::stringWithUTF8String);
 }

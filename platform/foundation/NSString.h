@@ -101,3 +101,43 @@ NSString* operator""_ns() {
   static NSString* const string = NSString::makeImmortal(Text.text);
   return string;
 }
+
+struct NSArray;
+
+namespace sel {
+inline constexpr rt::Selector<"caseInsensitiveCompare:", NSComparisonResult(NSString*)>
+    caseInsensitiveCompare;
+inline constexpr rt::Selector<"characterAtIndex:", unsigned short(NSUInteger)> characterAtIndex;
+inline constexpr rt::Selector<"componentsSeparatedByString:", NSArray*(NSString*)>
+    componentsSeparatedByString;
+inline constexpr rt::Selector<"containsString:", BOOL(NSString*)> containsString;
+inline constexpr rt::Selector<"hasPrefix:", BOOL(NSString*)> hasPrefix;
+inline constexpr rt::Selector<"hasSuffix:", BOOL(NSString*)> hasSuffix;
+inline constexpr rt::Selector<"isEqualToString:", BOOL(NSString*)> isEqualToString;
+inline constexpr rt::Selector<"lowercaseString", NSString*()> lowercaseString;
+inline constexpr rt::Selector<"pathExtension", NSString*()> pathExtension;
+inline constexpr rt::Selector<"rangeOfString:", NSRange(NSString*)> rangeOfString;
+inline constexpr rt::Selector<"rangeOfString:options:", NSRange(NSString*, NSUInteger)>
+    rangeOfString_options;
+inline constexpr rt::Selector<"string", id()> string;
+inline constexpr rt::Selector<"stringByAppendingPathComponent:", NSString*(NSString*)>
+    stringByAppendingPathComponent;
+inline constexpr rt::Selector<"stringByAppendingPathExtension:", NSString*(NSString*)>
+    stringByAppendingPathExtension;
+inline constexpr rt::Selector<"stringByAppendingString:", NSString*(NSString*)>
+    stringByAppendingString;
+inline constexpr rt::Selector<"stringByDeletingLastPathComponent", NSString*()>
+    stringByDeletingLastPathComponent;
+inline constexpr rt::Selector<"stringByDeletingPathExtension", NSString*()>
+    stringByDeletingPathExtension;
+inline constexpr rt::Selector<"stringByReplacingOccurrencesOfString:withString:",
+                              NSString*(NSString*, NSString*)>
+    stringByReplacingOccurrencesOfString_withString;
+inline constexpr rt::Selector<"stringWithString:", id(NSString*)> stringWithString;
+inline constexpr rt::Selector<"stringWithUTF8String:", id(const char*)> stringWithUTF8String;
+inline constexpr rt::Selector<"substringFromIndex:", NSString*(NSUInteger)> substringFromIndex;
+inline constexpr rt::Selector<"substringToIndex:", NSString*(NSUInteger)> substringToIndex;
+inline constexpr rt::Selector<"substringWithRange:", NSString*(NSRange)> substringWithRange;
+inline constexpr rt::Selector<"uppercaseString", NSString*()> uppercaseString;
+inline constexpr rt::Selector<"UTF8String", const char*()> UTF8String;
+}  // namespace sel

@@ -5,9 +5,12 @@
 
 #include "platform/foundation/Autoreleased.h"
 #include "platform/foundation/Clock.h"
+#include "platform/foundation/FoundationSelectors.h"
 #include "platform/foundation/NSDate.h"
+#include "platform/foundation/NSObject+Description.h"
 #include "platform/foundation/NSString.h"
 #include "platform/foundation/ProcessSettings.h"
+#include "platform/runtime/NSObject.h"
 
 namespace {
 
@@ -119,22 +122,22 @@ NSString* NSTimeZone::description() const {
 id NSTimeZone::copy() { return rt::retainObject(this); }
 
 DEFERRO_IMPLEMENT(NSTimeZone, NSObject) {
-  c.method<&NSTimeZone::name>("name")
-      .method<&NSTimeZone::secondsFromGMT>("secondsFromGMT")
-      .method<&NSTimeZone::secondsFromGMTForDate>("secondsFromGMTForDate:")
-      .method<&NSTimeZone::isDaylightSavingTime>("isDaylightSavingTime")
-      .method<&NSTimeZone::isDaylightSavingTimeForDate>("isDaylightSavingTimeForDate:")
-      .method<&NSTimeZone::abbreviation>("abbreviation")
-      .method<&NSTimeZone::abbreviationForDate>("abbreviationForDate:")
-      .method<&NSTimeZone::isEqual>("isEqual:")
-      .method<&NSTimeZone::isEqualToTimeZone>("isEqualToTimeZone:")
-      .method<&NSTimeZone::hash>("hash")
-      .method<&NSTimeZone::description>("description")
-      .method<&NSTimeZone::copy>("copy");
-  c.classMethod<&NSTimeZoneClassSide::withName>("timeZoneWithName:")
-      .classMethod<&NSTimeZoneClassSide::forSecondsFromGMT>("timeZoneForSecondsFromGMT:")
-      .classMethod<&NSTimeZoneClassSide::defaultZone>("defaultTimeZone")
-      .classMethod<&NSTimeZoneClassSide::setDefault>("setDefaultTimeZone:")
-      .classMethod<&NSTimeZoneClassSide::systemZone>("systemTimeZone")
-      .classMethod<&NSTimeZoneClassSide::localZone>("localTimeZone");
+  c.method<&NSTimeZone::name>(sel::name)
+      .method<&NSTimeZone::secondsFromGMT>(sel::secondsFromGMT)
+      .method<&NSTimeZone::secondsFromGMTForDate>(sel::secondsFromGMTForDate)
+      .method<&NSTimeZone::isDaylightSavingTime>(sel::isDaylightSavingTime)
+      .method<&NSTimeZone::isDaylightSavingTimeForDate>(sel::isDaylightSavingTimeForDate)
+      .method<&NSTimeZone::abbreviation>(sel::abbreviation)
+      .method<&NSTimeZone::abbreviationForDate>(sel::abbreviationForDate)
+      .method<&NSTimeZone::isEqual>(sel::isEqual)
+      .method<&NSTimeZone::isEqualToTimeZone>(sel::isEqualToTimeZone)
+      .method<&NSTimeZone::hash>(sel::hash)
+      .method<&NSTimeZone::description>(sel::description)
+      .method<&NSTimeZone::copy>(sel::copy);
+  c.classMethod<&NSTimeZoneClassSide::withName>(sel::timeZoneWithName)
+      .classMethod<&NSTimeZoneClassSide::forSecondsFromGMT>(sel::timeZoneForSecondsFromGMT)
+      .classMethod<&NSTimeZoneClassSide::defaultZone>(sel::defaultTimeZone)
+      .classMethod<&NSTimeZoneClassSide::setDefault>(sel::setDefaultTimeZone)
+      .classMethod<&NSTimeZoneClassSide::systemZone>(sel::systemTimeZone)
+      .classMethod<&NSTimeZoneClassSide::localZone>(sel::localTimeZone);
 }

@@ -42,3 +42,24 @@ struct NSTimeZone : NSObject {
 
 // The zone's rules, or the default zone's for nil.
 std::shared_ptr<const TimeZoneRules> rulesOf(NSTimeZone* zone);
+
+struct NSDate;
+struct NSString;
+
+namespace sel {
+inline constexpr rt::Selector<"abbreviation", NSString*()> abbreviation;
+inline constexpr rt::Selector<"abbreviationForDate:", NSString*(NSDate*)> abbreviationForDate;
+inline constexpr rt::Selector<"defaultTimeZone", id()> defaultTimeZone;
+inline constexpr rt::Selector<"isDaylightSavingTime", BOOL()> isDaylightSavingTime;
+inline constexpr rt::Selector<"isDaylightSavingTimeForDate:", BOOL(NSDate*)>
+    isDaylightSavingTimeForDate;
+inline constexpr rt::Selector<"isEqualToTimeZone:", BOOL(NSTimeZone*)> isEqualToTimeZone;
+inline constexpr rt::Selector<"localTimeZone", id()> localTimeZone;
+inline constexpr rt::Selector<"secondsFromGMT", NSInteger()> secondsFromGMT;
+inline constexpr rt::Selector<"secondsFromGMTForDate:", NSInteger(NSDate*)> secondsFromGMTForDate;
+inline constexpr rt::Selector<"setDefaultTimeZone:", void(NSTimeZone*)> setDefaultTimeZone;
+inline constexpr rt::Selector<"systemTimeZone", id()> systemTimeZone;
+inline constexpr rt::Selector<"timeZoneForSecondsFromGMT:", id(NSInteger)>
+    timeZoneForSecondsFromGMT;
+inline constexpr rt::Selector<"timeZoneWithName:", id(NSString*)> timeZoneWithName;
+}  // namespace sel

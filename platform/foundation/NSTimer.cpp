@@ -5,6 +5,7 @@
 
 #include "platform/foundation/Autoreleased.h"
 #include "platform/foundation/Clock.h"
+#include "platform/foundation/FoundationSelectors.h"
 #include "platform/foundation/NSRunLoop.h"
 
 namespace {
@@ -133,14 +134,15 @@ void NSTimer::fireScheduled(double now) {
 DEFERRO_IMPLEMENT(NSTimer, NSObject) {
   c.method<&NSTimerClassSide::initWithFireDate>(
        "initWithFireDate:interval:target:selector:userInfo:repeats:")
-      .method<&NSTimer::invalidate>("invalidate")
-      .method<&NSTimer::isValid>("isValid")
-      .method<&NSTimer::fireDate>("fireDate")
-      .method<&NSTimer::setFireDate>("setFireDate:")
-      .method<&NSTimer::timeInterval>("timeInterval")
-      .method<&NSTimer::userInfo>("userInfo")
-      .method<&NSTimer::fire>("fire");
-  c.classMethod<&NSTimerClassSide::timer>("timerWithTimeInterval:target:selector:userInfo:repeats:")
+      .method<&NSTimer::invalidate>(sel::invalidate)
+      .method<&NSTimer::isValid>(sel::isValid)
+      .method<&NSTimer::fireDate>(sel::fireDate)
+      .method<&NSTimer::setFireDate>(sel::setFireDate)
+      .method<&NSTimer::timeInterval>(sel::timeInterval)
+      .method<&NSTimer::userInfo>(sel::userInfo)
+      .method<&NSTimer::fire>(sel::fire);
+  c.classMethod<&NSTimerClassSide::timer>(
+       sel::timerWithTimeInterval_target_selector_userInfo_repeats)
       .classMethod<&NSTimerClassSide::scheduled>(
           "scheduledTimerWithTimeInterval:target:selector:userInfo:repeats:");
 }

@@ -54,3 +54,22 @@ struct NSTimer : NSObject {
   rt::Ref<NSObject> userInfo_;
   std::function<void(NSTimer*)> action_;
 };
+
+struct NSDate;
+
+namespace sel {
+inline constexpr rt::Selector<"fire", void()> fire;
+inline constexpr rt::Selector<"fireDate", NSDate*()> fireDate;
+inline constexpr rt::Selector<"initWithFireDate:interval:target:selector:userInfo:repeats:",
+                              id(NSDate*, double, id, SEL, id, BOOL)>
+    initWithFireDate_interval_target_selector_userInfo_repeats;
+inline constexpr rt::Selector<"invalidate", void()> invalidate;
+inline constexpr rt::Selector<"isValid", BOOL()> isValid;
+inline constexpr rt::Selector<"scheduledTimerWithTimeInterval:target:selector:userInfo:repeats:",
+                              id(double, id, SEL, id, BOOL)>
+    scheduledTimerWithTimeInterval_target_selector_userInfo_repeats;
+inline constexpr rt::Selector<"setFireDate:", void(NSDate*)> setFireDate;
+inline constexpr rt::Selector<"timerWithTimeInterval:target:selector:userInfo:repeats:",
+                              id(double, id, SEL, id, BOOL)>
+    timerWithTimeInterval_target_selector_userInfo_repeats;
+}  // namespace sel

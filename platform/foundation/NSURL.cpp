@@ -5,7 +5,10 @@
 #include <functional>
 
 #include "platform/foundation/Autoreleased.h"
+#include "platform/foundation/FoundationSelectors.h"
+#include "platform/foundation/NSObject+Description.h"
 #include "platform/foundation/NSString.h"
+#include "platform/runtime/NSObject.h"
 
 namespace {
 
@@ -119,7 +122,7 @@ NSString* NSURL::scheme() const { return newString(scheme_); }
 NSString* NSURL::host() const { return host_.empty() ? nullptr : newString(host_); }
 
 NSString* NSURL::lastPathComponent() const {
-  return rt::msg<NSString*>(path(), "lastPathComponent"_sel);
+  return sel::lastPathComponent(path());
 }
 
 BOOL NSURL::isFileURL() const {
@@ -140,16 +143,16 @@ NSString* NSURL::description() const { return absoluteString(); }
 id NSURL::copy() { return rt::retainObject(this); }
 
 DEFERRO_IMPLEMENT(NSURL, NSObject) {
-  c.method<&NSURL::absoluteString>("absoluteString")
-      .method<&NSURL::path>("path")
-      .method<&NSURL::scheme>("scheme")
-      .method<&NSURL::host>("host")
-      .method<&NSURL::lastPathComponent>("lastPathComponent")
-      .method<&NSURL::isFileURL>("isFileURL")
-      .method<&NSURL::isEqual>("isEqual:")
-      .method<&NSURL::hash>("hash")
-      .method<&NSURL::description>("description")
-      .method<&NSURL::copy>("copy");
-  c.classMethod<&NSURLClassSide::withString>("URLWithString:")
-      .classMethod<&NSURLClassSide::fileURLWithPath>("fileURLWithPath:");
+  c.method<&NSURL::absoluteString>(sel::absoluteString)
+      .method<&NSURL::path>(sel::path)
+      .method<&NSURL::scheme>(sel::scheme)
+      .method<&NSURL::host>(sel::host)
+      .method<&NSURL::lastPathComponent>(sel::lastPathComponent)
+      .method<&NSURL::isFileURL>(sel::isFileURL)
+      .method<&NSURL::isEqual>(sel::isEqual)
+      .method<&NSURL::hash>(sel::hash)
+      .method<&NSURL::description>(sel::description)
+      .method<&NSURL::copy>(sel::copy);
+  c.classMethod<&NSURLClassSide::withString>(sel::URLWithString)
+      .classMethod<&NSURLClassSide::fileURLWithPath>(sel::fileURLWithPath);
 }

@@ -32,3 +32,14 @@ struct NSURL : NSObject {
   std::string host_;
   std::string path_;
 };
+
+struct NSString;
+
+namespace sel {
+inline constexpr rt::Selector<"absoluteString", NSString*()> absoluteString;
+inline constexpr rt::Selector<"fileURLWithPath:", id(NSString*)> fileURLWithPath;
+inline constexpr rt::Selector<"host", NSString*()> host;
+inline constexpr rt::Selector<"isFileURL", BOOL()> isFileURL;
+inline constexpr rt::Selector<"scheme", NSString*()> scheme;
+inline constexpr rt::Selector<"URLWithString:", id(NSString*)> URLWithString;
+}  // namespace sel

@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "platform/foundation/Autoreleased.h"
+#include "platform/foundation/FoundationSelectors.h"
 #include "platform/foundation/NSArray.h"
 #include "platform/foundation/NSData.h"
 #include "platform/foundation/NSDictionary.h"
@@ -10,9 +11,12 @@
 #include "platform/foundation/NSLog.h"
 #include "platform/foundation/NSMutableDictionary.h"
 #include "platform/foundation/NSNumber.h"
+#include "platform/foundation/NSObject+KeyValueCoding.h"
+#include "platform/foundation/NSObject+KeyValueObserving.h"
 #include "platform/foundation/NSPathUtilities.h"
 #include "platform/foundation/NSString.h"
 #include "platform/foundation/PropertyList.h"
+#include "platform/runtime/NSObject.h"
 
 namespace {
 
@@ -196,7 +200,7 @@ void NSUserDefaults::removeObjectForKey(NSString* key) {
 
 void NSUserDefaults::change(NSString* key, id value) {
   if (!key) return;
-  rt::msg<void>(this, "willChangeValueForKey:"_sel, key);
+  sel::willChangeValueForKey(this, key);
   {
     std::lock_guard lock(mutex_);
     if (value)
@@ -205,7 +209,7 @@ void NSUserDefaults::change(NSString* key, id value) {
       values_->removeObjectForKey(key);
     writeLocked();
   }
-  rt::msg<void>(this, "didChangeValueForKey:"_sel, key);
+  sel::didChangeValueForKey(this, key);
 }
 
 void NSUserDefaults::registerDefaults(NSDictionary* defaults) {
@@ -216,24 +220,24 @@ void NSUserDefaults::registerDefaults(NSDictionary* defaults) {
     std::lock_guard lock(mutex_);
     if (key && !values_->objectForKey(key)) shown.emplace_back(key);
   }
-  for (NSString* key : shown) rt::msg<void>(this, "willChangeValueForKey:"_sel, key);
+  for (NSString* key : shown) sel::willChangeValueForKey(this, key);
   {
     std::lock_guard lock(mutex_);
     registered_->addEntriesFromDictionary(defaults);
   }
-  for (NSString* key : shown) rt::msg<void>(this, "didChangeValueForKey:"_sel, key);
+  for (NSString* key : shown) sel::didChangeValueForKey(this, key);
 }
 
 NSDictionary* NSUserDefaults::persistentValues() {
   std::lock_guard lock(mutex_);
-  return autoreleased(rt::adopt(static_cast<NSDictionary*>(rt::msg<id>(values_, "copy"_sel))));
+  return autoreleased(rt::adopt(static_cast<NSDictionary*>(sel::copy(values_))));
 }
 
 NSDictionary* NSUserDefaults::dictionaryRepresentation() {
   std::lock_guard lock(mutex_);
   auto merged = rt::adopt(static_cast<NSMutableDictionary*>(registered_->mutableCopy()));
   merged->addEntriesFromDictionary(values_);
-  return autoreleased(rt::adopt(static_cast<NSDictionary*>(rt::msg<id>(merged, "copy"_sel))));
+  return autoreleased(rt::adopt(static_cast<NSDictionary*>(sel::copy(merged))));
 }
 
 BOOL NSUserDefaults::synchronize() {
@@ -259,25 +263,25 @@ void setValueForKeyMethod(NSUserDefaults* self, SEL, id value, NSString* key) {
 }  // namespace
 
 DEFERRO_IMPLEMENT(NSUserDefaults, NSObject) {
-  c.method<&NSUserDefaults::init>("init")
-      .method<&NSUserDefaults::objectForKey>("objectForKey:")
-      .method<&NSUserDefaults::stringForKey>("stringForKey:")
-      .method<&NSUserDefaults::arrayForKey>("arrayForKey:")
-      .method<&NSUserDefaults::dictionaryForKey>("dictionaryForKey:")
-      .method<&NSUserDefaults::dataForKey>("dataForKey:")
-      .method<&NSUserDefaults::integerForKey>("integerForKey:")
-      .method<&NSUserDefaults::doubleForKey>("doubleForKey:")
-      .method<&NSUserDefaults::boolForKey>("boolForKey:")
-      .method<&NSUserDefaults::setObjectForKey>("setObject:forKey:")
-      .method<&NSUserDefaults::setIntegerForKey>("setInteger:forKey:")
-      .method<&NSUserDefaults::setBoolForKey>("setBool:forKey:")
-      .method<&NSUserDefaults::setDoubleForKey>("setDouble:forKey:")
-      .method<&NSUserDefaults::removeObjectForKey>("removeObjectForKey:")
-      .method<&NSUserDefaults::registerDefaults>("registerDefaults:")
-      .method<&NSUserDefaults::dictionaryRepresentation>("dictionaryRepresentation")
-      .method<&NSUserDefaults::synchronize>("synchronize")
-      .method<&valueForKeyMethod>("valueForKey:")
-      .method<&setValueForKeyMethod>("setValue:forKey:");
-  c.classMethod<&standardUserDefaultsMethod>("standardUserDefaults")
-      .classMethod<&resetStandardUserDefaultsMethod>("resetStandardUserDefaults");
+  c.method<&NSUserDefaults::init>(sel::init)
+      .method<&NSUserDefaults::objectForKey>(sel::objectForKey)
+      .method<&NSUserDefaults::stringForKey>(sel::stringForKey)
+      .method<&NSUserDefaults::arrayForKey>(sel::arrayForKey)
+      .method<&NSUserDefaults::dictionaryForKey>(sel::dictionaryForKey)
+      .method<&NSUserDefaults::dataForKey>(sel::dataForKey)
+      .method<&NSUserDefaults::integerForKey>(sel::integerForKey)
+      .method<&NSUserDefaults::doubleForKey>(sel::doubleForKey)
+      .method<&NSUserDefaults::boolForKey>(sel::boolForKey)
+      .method<&NSUserDefaults::setObjectForKey>(sel::setObject_forKey)
+      .method<&NSUserDefaults::setIntegerForKey>(sel::setInteger_forKey)
+      .method<&NSUserDefaults::setBoolForKey>(sel::setBool_forKey)
+      .method<&NSUserDefaults::setDoubleForKey>(sel::setDouble_forKey)
+      .method<&NSUserDefaults::removeObjectForKey>(sel::removeObjectForKey)
+      .method<&NSUserDefaults::registerDefaults>(sel::registerDefaults)
+      .method<&NSUserDefaults::dictionaryRepresentation>(sel::dictionaryRepresentation)
+      .method<&NSUserDefaults::synchronize>(sel::synchronize)
+      .method<&valueForKeyMethod>(sel::valueForKey)
+      .method<&setValueForKeyMethod>(sel::setValue_forKey);
+  c.classMethod<&standardUserDefaultsMethod>(sel::standardUserDefaults)
+      .classMethod<&resetStandardUserDefaultsMethod>(sel::resetStandardUserDefaults);
 }

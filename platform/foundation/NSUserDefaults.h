@@ -70,3 +70,26 @@ struct NSUserDefaults : NSObject {
   NSMutableDictionary* values_ = nullptr;
   NSMutableDictionary* registered_ = nullptr;
 };
+
+struct NSArray;
+struct NSData;
+struct NSDictionary;
+struct NSString;
+
+namespace sel {
+inline constexpr rt::Selector<"arrayForKey:", NSArray*(NSString*)> arrayForKey;
+inline constexpr rt::Selector<"boolForKey:", BOOL(NSString*)> boolForKey;
+inline constexpr rt::Selector<"dataForKey:", NSData*(NSString*)> dataForKey;
+inline constexpr rt::Selector<"dictionaryForKey:", NSDictionary*(NSString*)> dictionaryForKey;
+inline constexpr rt::Selector<"dictionaryRepresentation", NSDictionary*()> dictionaryRepresentation;
+inline constexpr rt::Selector<"doubleForKey:", double(NSString*)> doubleForKey;
+inline constexpr rt::Selector<"integerForKey:", NSInteger(NSString*)> integerForKey;
+inline constexpr rt::Selector<"registerDefaults:", void(NSDictionary*)> registerDefaults;
+inline constexpr rt::Selector<"resetStandardUserDefaults", void()> resetStandardUserDefaults;
+inline constexpr rt::Selector<"setBool:forKey:", void(BOOL, NSString*)> setBool_forKey;
+inline constexpr rt::Selector<"setDouble:forKey:", void(double, NSString*)> setDouble_forKey;
+inline constexpr rt::Selector<"setInteger:forKey:", void(NSInteger, NSString*)> setInteger_forKey;
+inline constexpr rt::Selector<"standardUserDefaults", id()> standardUserDefaults;
+inline constexpr rt::Selector<"stringForKey:", NSString*(NSString*)> stringForKey;
+inline constexpr rt::Selector<"synchronize", BOOL()> synchronize;
+}  // namespace sel

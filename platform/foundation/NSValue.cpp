@@ -3,7 +3,10 @@
 #include <functional>
 
 #include "platform/foundation/Autoreleased.h"
+#include "platform/foundation/FoundationSelectors.h"
+#include "platform/foundation/NSObject+Description.h"
 #include "platform/foundation/NSString.h"
+#include "platform/runtime/NSObject.h"
 
 namespace {
 
@@ -64,16 +67,16 @@ NSString* NSValue::description() const {
 id NSValue::copy() { return rt::retainObject(this); }
 
 DEFERRO_IMPLEMENT(NSValue, NSObject) {
-  c.method<&NSValue::pointValue>("pointValue")
-      .method<&NSValue::sizeValue>("sizeValue")
-      .method<&NSValue::rectValue>("rectValue")
-      .method<&NSValue::rangeValue>("rangeValue")
-      .method<&NSValue::isEqual>("isEqual:")
-      .method<&NSValue::hash>("hash")
-      .method<&NSValue::description>("description")
-      .method<&NSValue::copy>("copy");
-  c.classMethod<&boxed<NSPoint>>("valueWithPoint:")
-      .classMethod<&boxed<NSSize>>("valueWithSize:")
-      .classMethod<&boxed<NSRect>>("valueWithRect:")
-      .classMethod<&boxed<NSRange>>("valueWithRange:");
+  c.method<&NSValue::pointValue>(sel::pointValue)
+      .method<&NSValue::sizeValue>(sel::sizeValue)
+      .method<&NSValue::rectValue>(sel::rectValue)
+      .method<&NSValue::rangeValue>(sel::rangeValue)
+      .method<&NSValue::isEqual>(sel::isEqual)
+      .method<&NSValue::hash>(sel::hash)
+      .method<&NSValue::description>(sel::description)
+      .method<&NSValue::copy>(sel::copy);
+  c.classMethod<&boxed<NSPoint>>(sel::valueWithPoint)
+      .classMethod<&boxed<NSSize>>(sel::valueWithSize)
+      .classMethod<&boxed<NSRect>>(sel::valueWithRect)
+      .classMethod<&boxed<NSRange>>(sel::valueWithRange);
 }

@@ -37,3 +37,14 @@ struct NSValue : NSObject {
 
   Contents contents_;
 };
+
+namespace sel {
+inline constexpr rt::Selector<"pointValue", NSPoint()> pointValue;
+inline constexpr rt::Selector<"rangeValue", NSRange()> rangeValue;
+inline constexpr rt::Selector<"rectValue", NSRect()> rectValue;
+inline constexpr rt::Selector<"sizeValue", NSSize()> sizeValue;
+inline constexpr rt::Selector<"valueWithPoint:", id(NSPoint)> valueWithPoint;
+inline constexpr rt::Selector<"valueWithRange:", id(NSRange)> valueWithRange;
+inline constexpr rt::Selector<"valueWithRect:", id(NSRect)> valueWithRect;
+inline constexpr rt::Selector<"valueWithSize:", id(NSSize)> valueWithSize;
+}  // namespace sel

@@ -2,7 +2,8 @@
 #pragma once
 
 #include "platform/runtime/Messaging.h"
+#include "platform/runtime/NSObject.h"
 
 inline bool objectsEqual(id a, id b) {
-  return a == b || (a && b && rt::msg<BOOL>(a, "isEqual:"_sel, b));
+  return a == b || (a && b && sel::isEqual(a, b));
 }

@@ -9,6 +9,7 @@
 
 #include "platform/foundation/Autoreleased.h"
 #include "platform/foundation/FileContents.h"
+#include "platform/foundation/FoundationSelectors.h"
 #include "platform/foundation/NSArray.h"
 #include "platform/foundation/NSData.h"
 #include "platform/foundation/NSDate.h"
@@ -95,7 +96,7 @@ rt::Ref<NSObject> arrayOf(plist_t node, bool mutableContainers) {
     array->addObject(element);
   }
   if (mutableContainers) return array;
-  return rt::adopt(rt::msg<id>(array, "copy"_sel));
+  return rt::adopt(sel::copy(array));
 }
 
 rt::Ref<NSObject> dictionaryOf(plist_t node, bool mutableContainers) {
@@ -119,7 +120,7 @@ rt::Ref<NSObject> dictionaryOf(plist_t node, bool mutableContainers) {
   std::free(it);
   if (!whole) return nullptr;
   if (mutableContainers) return dictionary;
-  return rt::adopt(rt::msg<id>(dictionary, "copy"_sel));
+  return rt::adopt(sel::copy(dictionary));
 }
 
 rt::Ref<NSObject> toObject(plist_t node, bool mutableContainers) {

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <limits>
 
+#include "platform/foundation/NSObject+Description.h"
 #include "platform/foundation/NSString.h"
 #include "platform/foundation/Unicode.h"
 #include "platform/runtime/Messaging.h"
@@ -55,7 +56,7 @@ std::string textOf(const Argument& a) {
       return std::string(a.text);
     case Argument::Object: {
       if (!a.object) return "(null)";
-      return toUTF8(rt::msg<NSString*>(a.object, "description"_sel));
+      return toUTF8(sel::description(a.object));
     }
     case Argument::Signed:
       return std::to_string(a.integer);

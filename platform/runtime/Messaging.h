@@ -163,6 +163,47 @@ R msgSuper(id self, Class owner, SEL sel, A&&... args) {
   return detail::sendSuper<R>(self, owner, key, std::forward<A>(args)...);
 }
 
+// An object argument of a typed send, declared as `T*`: what may be passed where the method takes
+// a T. An object of T or of a class derived from it is checked by the compiler; a plain `id`
+// (or nil) passes as it does on the platform, and the method's own entry checks its layout.
+template <class T>
+class ObjectParam {
+ public:
+  template <class P>
+  requires(std::is_same_v<std::remove_cvref_t<P>, id> || std::is_null_pointer_v<P> ||
+           std::is_same_v<std::remove_cvref_t<P>, Ref<NSObject>> ||
+           std::is_convertible_v<const P&, T*>) ObjectParam(const P& object)
+      : object_(toObject(object)) {}
+
+  id get() const { return object_; }
+
+ private:
+  template <class P>
+  static id toObject(const P& object) {
+    if constexpr (std::is_convertible_v<const P&, T*>)
+      return static_cast<T*>(object);
+    else
+      return static_cast<id>(object);
+  }
+  id object_;
+};
+
+template <class T>
+struct Normalize<ObjectParam<T>> {
+  using type = id;
+};
+
+template <class T>
+struct ParamOf {
+  using type = T;
+};
+template <class T>
+requires(pointsAtObject<T>()) struct ParamOf<T*> {
+  using type = ObjectParam<T>;
+};
+template <class T>
+using param_t = typename ParamOf<T>::type;
+
 // A selector declared once with its C++ signature, next to the class that defines it:
 //
 //   inline constexpr rt::Selector<"setState:", void(NSInteger)> setState;
@@ -181,14 +222,13 @@ struct Selector<Name, R(A...)> {
 
   [[gnu::always_inline]] static SEL sel() { return selectorNamed<Name>(); }
 
-  [[gnu::always_inline]] R operator()(id receiver, A... args) const {
-    return detail::send<R>(receiver, detail::typedKey<Name, R, A...>(), static_cast<A>(args)...);
+  [[gnu::always_inline]] R operator()(id receiver, param_t<A>... args) const {
+    return detail::send<R>(receiver, detail::typedKey<Name, R, A...>(), args...);
   }
 
   // The implementation of `owner`'s base class: an override's call of what it overrides.
-  R super(id receiver, Class owner, A... args) const {
-    return detail::sendSuper<R>(receiver, owner, detail::typedKey<Name, R, A...>(),
-                                static_cast<A>(args)...);
+  R super(id receiver, Class owner, param_t<A>... args) const {
+    return detail::sendSuper<R>(receiver, owner, detail::typedKey<Name, R, A...>(), args...);
   }
 
   // Whether the object answers this selector, asked by message so that an override is heard.
@@ -209,7 +249,7 @@ struct Hook<HostName, DonorName, R(A...)> {
   static constexpr Selector<HostName, R(A...)> host{};
   static constexpr Selector<DonorName, R(A...)> donor{};
 
-  R original(id receiver, A... args) const {
+  R original(id receiver, param_t<A>... args) const {
     if (!receiver) return detail::zero<R>();
     const SendKey* key = detail::typedKey<DonorName, R, A...>();
     const Imp* imp = detail::lookUpImp(receiver, key);
@@ -217,7 +257,7 @@ struct Hook<HostName, DonorName, R(A...)> {
       detail::reportMissingExchange(receiver, key->sel);
       return detail::zero<R>();
     }
-    return detail::invoke<R>(imp ? imp->fn : nullptr, receiver, key->sel, static_cast<A>(args)...);
+    return detail::invoke<R>(imp ? imp->fn : nullptr, receiver, key->sel, args...);
   }
 };
 

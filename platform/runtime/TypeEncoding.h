@@ -58,6 +58,24 @@ namespace rt {
 template <class T>
 class Ref;
 
+// Whether T* points at an object. Declarations name classes that are only declared at that point,
+// and only object classes are ever passed that way, so a class that is not complete yet counts as
+// one; a complete class counts when it derives from NSObject.
+template <class T, class = void>
+struct IsComplete : std::false_type {};
+template <class T>
+struct IsComplete<T, std::void_t<decltype(sizeof(T))>> : std::true_type {};
+
+template <class T>
+constexpr bool pointsAtObject() {
+  if constexpr (!std::is_class_v<T> || std::is_same_v<T, ClassRecord>)
+    return false;
+  else if constexpr (IsComplete<T>::value)
+    return std::is_base_of_v<NSObject, T>;
+  else
+    return true;
+}
+
 template <class T>
 struct Normalize {
   using type = T;
@@ -68,13 +86,11 @@ struct Normalize<T> {
   using type = std::underlying_type_t<T>;
 };
 template <class T>
-  requires(!std::is_same_v<T, ClassRecord> && std::is_base_of_v<NSObject, T>)
-struct Normalize<T*> {
+requires(pointsAtObject<T>()) struct Normalize<T*> {
   using type = id;
 };
 template <class T>
-  requires(!std::is_same_v<T, ClassRecord> && std::is_base_of_v<NSObject, T>)
-struct Normalize<const T*> {
+requires(pointsAtObject<T>()) struct Normalize<const T*> {
   using type = id;
 };
 template <>

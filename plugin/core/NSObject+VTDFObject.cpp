@@ -30,6 +30,6 @@ void swizzleMethod(Class self, SEL, SEL hostSelector, SEL donorSelector, BOOL is
 }  // namespace
 
 DEFERRO_CATEGORY(NSObject, VTDFObject) {
-  c.classMethod<&addAsCategoryToClass>("vtdfAddAsCategoryToClass:");
-  c.classMethod<&swizzleMethod>("vtdfSwizzleMethod:withMethod:isClassMethod:");
+  c.classMethod<&addAsCategoryToClass>(sel::vtdfAddAsCategoryToClass);
+  c.classMethod<&swizzleMethod>(sel::vtdfSwizzleMethod_withMethod_isClassMethod);
 }

@@ -1,8 +1,10 @@
 #include "plugin/core/VTDFFunctions.h"
 
+#include "platform/foundation/FoundationSelectors.h"
 #include "platform/foundation/NSLog.h"
 #include "platform/foundation/NSRecursiveLock.h"
 #include "platform/foundation/NSString.h"
+#include "platform/runtime/NSObject.h"
 #include "plugin/core/VTDFClassNameCache.h"
 
 namespace {
@@ -10,7 +12,7 @@ namespace {
 // Both live for the process. Reads of the cache need no lock; `threadlock` serializes writes.
 struct ClassNameLookup {
   rt::Ref<NSRecursiveLock> threadlock =
-      rt::adopt(rt::msg<NSRecursiveLock*>(NSRecursiveLock::classObject(), "new"_sel));
+      rt::adopt(rt::cast<NSRecursiveLock>(sel::new_(NSRecursiveLock::classObject())));
   VTDFClassNameCache classNameLookup;
 };
 
@@ -33,9 +35,9 @@ Class lookUpWithPrefixes(const std::string& name) {
     return nil;
   }
   ClassNameLookup& lookup = state();
-  rt::msg<void>(lookup.threadlock, "lock"_sel);
+  sel::lock(lookup.threadlock);
   lookup.classNameLookup.insert(name->utf16(), found);
-  rt::msg<void>(lookup.threadlock, "unlock"_sel);
+  sel::unlock(lookup.threadlock);
   return found;
 }
 

@@ -29,11 +29,9 @@ char32_t clockFace(NSInteger hour, NSInteger minute) {
 
 rt::Ref<NSString> clockStringForDate(NSDate* date) {
   if (!date) return nullptr;
-  auto* calendar = rt::msg<NSCalendar*>(NSCalendar::classObject(), "currentCalendar"_sel);
-  auto* parts = rt::msg<NSDateComponents*>(calendar, "components:fromDate:"_sel,
-                                           NSCalendarUnitHour | NSCalendarUnitMinute, date);
-  const char32_t face =
-      clockFace(rt::msg<NSInteger>(parts, "hour"_sel), rt::msg<NSInteger>(parts, "minute"_sel));
+  auto* calendar = rt::cast<NSCalendar>(sel::currentCalendar(NSCalendar::classObject()));
+  auto* parts = sel::components_fromDate(calendar, NSCalendarUnitHour | NSCalendarUnitMinute, date);
+  const char32_t face = clockFace(sel::hour(parts), sel::minute(parts));
   const char32_t fromPlane1 = face - 0x10000;
   return NSString::make(std::u16string{static_cast<char16_t>(0xD800 + (fromPlane1 >> 10)),
                                        static_cast<char16_t>(0xDC00 + (fromPlane1 & 0x3FF)),

@@ -4,11 +4,12 @@
 #include "platform/foundation/NSString.h"
 #include "plugin/scheduling/MailDateText.h"
 #include "plugin/scheduling/NSDate+VTAdditions.h"
+#include "plugin/scheduling/NSString+VTAdditions.h"
 
 namespace {
 
 NSString* mailHeaderString(NSDate* self, SEL) {
-  return rt::msg<NSString*>(NSString::classObject(), "mailHeaderStringFromDate:"_sel, self);
+  return sel::mailHeaderStringFromDate(NSString::classObject(), self);
 }
 
 NSDate* dateFromMailHeaderString(Class, SEL, NSString* text) {
@@ -22,6 +23,6 @@ NSDate* dateFromMailHeaderString(Class, SEL, NSString* text) {
 }  // namespace
 
 DEFERRO_CATEGORY(NSDate, VTDeferroAdditions) {
-  c.method<&mailHeaderString>("mailHeaderString");
-  c.classMethod<&dateFromMailHeaderString>("dateFromMailHeaderString:");
+  c.method<&mailHeaderString>(sel::mailHeaderString);
+  c.classMethod<&dateFromMailHeaderString>(sel::dateFromMailHeaderString);
 }

@@ -2,6 +2,7 @@
 
 #include "platform/foundation/Autoreleased.h"
 #include "platform/foundation/Clock.h"
+#include "platform/foundation/FoundationSelectors.h"
 #include "platform/foundation/NSDate.h"
 #include "platform/foundation/NSString.h"
 #include "platform/foundation/NSTimeZone.h"
@@ -17,12 +18,11 @@ constexpr double kLargestWritableSeconds = 4503599627370496.0;
 NSString* mailHeaderStringFromDate(Class, SEL, NSDate* date) {
   if (!date) return nil;
   const double since1970 =
-      std::floor(rt::msg<NSTimeInterval>(date, "timeIntervalSinceReferenceDate"_sel)) +
-      Clock::referenceDateFrom1970;
+      std::floor(sel::timeIntervalSinceReferenceDate(date)) + Clock::referenceDateFrom1970;
   if (!(std::fabs(since1970) < kLargestWritableSeconds)) return nil;
   // Asked at every call: the default zone is a process setting that may change at any time.
-  NSTimeZone* zone = rt::msg<NSTimeZone*>(NSTimeZone::classObject(), "defaultTimeZone"_sel);
-  const NSInteger offset = rt::msg<NSInteger>(zone, "secondsFromGMTForDate:"_sel, date);
+  NSTimeZone* zone = rt::cast<NSTimeZone>(sel::defaultTimeZone(NSTimeZone::classObject()));
+  const NSInteger offset = sel::secondsFromGMTForDate(zone, date);
   const MailDateText text =
       writeMailDate(static_cast<std::int64_t>(since1970), static_cast<int>(offset));
   return autoreleased(NSString::make(std::u16string(text.view())));
@@ -30,8 +30,8 @@ NSString* mailHeaderStringFromDate(Class, SEL, NSDate* date) {
 
 BOOL containsStringWithOptions(NSString* self, SEL, NSString* other,
                                NSStringCompareOptions options) {
-  if (rt::msg<NSUInteger>(other, "length"_sel) == 0) return NO;
-  const NSRange found = rt::msg<NSRange>(self, "rangeOfString:options:"_sel, other, options);
+  if (sel::length(other) == 0) return NO;
+  const NSRange found = sel::rangeOfString_options(self, other, options);
   return found.location != static_cast<NSUInteger>(NSNotFound);
 }
 
@@ -42,7 +42,7 @@ BOOL containsString(NSString* self, SEL, NSString* other) {
 }  // namespace
 
 DEFERRO_CATEGORY(NSString, VTDeferroAdditions) {
-  c.classMethod<&mailHeaderStringFromDate>("mailHeaderStringFromDate:");
-  c.method<&containsStringWithOptions>("containsString:options:");
-  c.method<&containsString>("containsString:");
+  c.classMethod<&mailHeaderStringFromDate>(sel::mailHeaderStringFromDate);
+  c.method<&containsStringWithOptions>(sel::containsString_options);
+  c.method<&containsString>(sel::containsString);
 }

@@ -7,3 +7,15 @@
 //   -containsString:            the same with the default, case-sensitive comparison; the
 //                               platform's own method stays where it has one
 #pragma once
+
+#include "platform/runtime/Messaging.h"
+
+struct NSDate;
+struct NSString;
+
+namespace sel {
+inline constexpr rt::Selector<"containsString:options:", BOOL(NSString*, NSUInteger)>
+    containsString_options;
+inline constexpr rt::Selector<"mailHeaderStringFromDate:", NSString*(NSDate*)>
+    mailHeaderStringFromDate;
+}  // namespace sel

@@ -1,13 +1,29 @@
-#include "plugin/ui/NSBundle+VTDFLocalization.h"
-
 #include <string>
 
 #include "platform/appkit/Answers.h"
+#include "platform/appkit/AppKitSelectors.h"
 #include "platform/appkit/AppKitValues.h"
+#include "platform/appkit/NSButtonCell.h"
+#include "platform/appkit/NSCell.h"
+#include "platform/appkit/NSControl.h"
+#include "platform/appkit/NSMatrix.h"
+#include "platform/appkit/NSMenuItem.h"
 #include "platform/appkit/NSNib.h"
 #include "platform/appkit/NSObject+NSKeyValueBinding.h"
+#include "platform/appkit/NSSegmentedCell.h"
+#include "platform/appkit/NSTabView.h"
+#include "platform/appkit/NSTableColumn.h"
+#include "platform/appkit/NSTableView.h"
+#include "platform/appkit/NSView.h"
+#include "platform/foundation/FoundationSelectors.h"
+#include "platform/foundation/NSArray.h"
+#include "platform/foundation/NSBundle.h"
+#include "platform/foundation/NSDictionary.h"
 #include "platform/foundation/NSString.h"
+#include "platform/foundation/NSURL.h"
+#include "platform/runtime/NSObject.h"
 #include "platform/runtime/Objc.h"
+#include "plugin/ui/NSBundle+VTDFLocalization.h"
 
 namespace {
 
@@ -24,18 +40,18 @@ using appkit::answers;
 
 bool isKind(id object, const char* className) {
   Class cls = rt::lookUpClass(className);
-  return object && cls && rt::msg<BOOL>(object, "isKindOfClass:"_sel, cls);
+  return object && cls && sel::isKindOfClass(object, cls);
 }
 
 // A getter sent only to an object that has it: a missing method leaves things as they are.
 id get(id object, SEL getter) { return answers(object, getter) ? rt::msg<id>(object, getter) : nil; }
 
 void walk(Class self, id object, id table) {
-  rt::msg<void>(self, "_vtdflocalizeStringsInObject:table:"_sel, object, table);
+  sel::_vtdflocalizeStringsInObject_table(self, object, table);
 }
 
 id translated(Class self, id text, id table) {
-  return rt::msg<id>(self, "_vtdflocalizedStringForString:table:"_sel, text, table);
+  return sel::_vtdflocalizedStringForString_table(self, text, table);
 }
 
 void localize(Class self, const char* property, id object, id table) {
@@ -46,35 +62,32 @@ void localize(Class self, const char* property, id object, id table) {
 // The table of the nib `tableName` in the plug-in's bundle, when it is not the English one: an
 // English table means the nib is in the user's language already.
 bool hasTranslation(id bundle, id tableName) {
-  id path = rt::msg<id>(bundle, "pathForResource:ofType:"_sel, tableName, "strings"_ns);
+  id path = sel::pathForResource_ofType(bundle, tableName, "strings"_ns);
   if (!path) return false;
-  id folder = rt::msg<id>(rt::msg<id>(path, "stringByDeletingLastPathComponent"_sel),
-                          "lastPathComponent"_sel);
-  return !rt::msg<BOOL>(folder, "isEqualToString:"_sel, "en.lproj"_ns);
+  id folder = sel::lastPathComponent(sel::stringByDeletingLastPathComponent(path));
+  return !sel::isEqualToString(folder, "en.lproj"_ns);
 }
 
 id tableNameOf(id nibPath) {
-  return rt::msg<id>(rt::msg<id>(nibPath, "lastPathComponent"_sel),
-                     "stringByDeletingPathExtension"_sel);
+  return sel::stringByDeletingPathExtension(sel::lastPathComponent(nibPath));
 }
 
 rt::Ref<NSObject> nibAt(id path) {
-  id url = rt::msg<id>(rt::lookUpClass("NSURL"), "fileURLWithPath:"_sel, path);
-  id nib = rt::msg<id>(rt::lookUpClass("NSNib"), "alloc"_sel);
-  return rt::adopt(rt::msg<id>(nib, "initWithContentsOfURL:"_sel, url));
+  id url = sel::fileURLWithPath(rt::lookUpClass("NSURL"), path);
+  id nib = sel::alloc(rt::lookUpClass("NSNib"));
+  return rt::adopt(sel::initWithContentsOfURL(nib, url));
 }
 
 BOOL loadNibNamed(Class self, SEL, id name, id owner) {
   id bundle = VTDFLocalizationBundle();
-  id path = rt::msg<id>(bundle, "pathForResource:ofType:"_sel, name, "nib"_ns);
+  id path = sel::pathForResource_ofType(bundle, name, "nib"_ns);
   id table = path ? tableNameOf(path) : nil;
   // After the exchange our own selector runs the platform's loader.
   if (!path || !hasTranslation(bundle, table))
-    return rt::msg<BOOL>(self, "deferroLoadNibNamed:owner:"_sel, name, owner);
+    return sel::deferroLoadNibNamed_owner(self, name, owner);
   rt::Ref<NSObject> nib = nibAt(path);
   id topLevelObjects = nil;
-  BOOL loaded = rt::msg<BOOL>(nib.get(), "instantiateNibWithOwner:topLevelObjects:"_sel, owner,
-                              &topLevelObjects);
+  BOOL loaded = sel::instantiateNibWithOwner_topLevelObjects(nib.get(), owner, &topLevelObjects);
   walk(self, topLevelObjects, table);
   return loaded;
 }
@@ -83,28 +96,27 @@ BOOL loadNibFile(Class self, SEL, id path, id names, void* zone) {
   id bundle = VTDFLocalizationBundle();
   id table = tableNameOf(path);
   if (!hasTranslation(bundle, table))
-    return rt::msg<BOOL>(self, "deferroLoadNibFile:externalNameTable:withZone:"_sel, path, names,
-                         zone);
+    return sel::deferroLoadNibFile_externalNameTable_withZone(self, path, names, zone);
   rt::Ref<NSObject> nib = nibAt(path);
-  id topLevelObjects = rt::msg<id>(names, "objectForKey:"_sel, NSNibTopLevelObjects);
+  id topLevelObjects = sel::objectForKey(names, NSNibTopLevelObjects);
   rt::Ref<NSObject> ownNames;
   if (!isKind(topLevelObjects, "NSArray")) {
     // The caller's table stays as it was; the copy collects the top-level objects.
-    ownNames = names ? rt::adopt(rt::msg<id>(names, "mutableCopy"_sel))
-                     : rt::adopt(rt::msg<id>(rt::lookUpClass("NSMutableDictionary"), "new"_sel));
-    topLevelObjects = rt::msg<id>(rt::lookUpClass("NSMutableArray"), "array"_sel);
-    rt::msg<void>(ownNames.get(), "setObject:forKey:"_sel, topLevelObjects, NSNibTopLevelObjects);
+    ownNames = names ? rt::adopt(sel::mutableCopy(names))
+                     : rt::adopt(sel::new_(rt::lookUpClass("NSMutableDictionary")));
+    topLevelObjects = sel::array(rt::lookUpClass("NSMutableArray"));
+    sel::setObject_forKey(ownNames.get(), topLevelObjects, NSNibTopLevelObjects);
     names = ownNames.get();
   }
-  BOOL loaded = rt::msg<BOOL>(nib.get(), "instantiateNibWithExternalNameTable:"_sel, names);
+  BOOL loaded = sel::instantiateNibWithExternalNameTable(nib.get(), names);
   walk(self, topLevelObjects, table);
   return loaded;
 }
 
 id localizedStringForString(Class, SEL, id text, id table) {
-  if (!text || rt::msg<NSUInteger>(text, "length"_sel) == 0) return nil;
-  id answer = rt::msg<id>(VTDFLocalizationBundle(), "localizedStringForKey:value:table:"_sel, text,
-                          notFoundSentinel(), table);
+  if (!text || sel::length(text) == 0) return nil;
+  id answer = sel::localizedStringForKey_value_table(VTDFLocalizationBundle(), text,
+                                                     notFoundSentinel(), table);
   return answer == notFoundSentinel() ? text : answer;
 }
 
@@ -128,71 +140,70 @@ constexpr char label[] = "label", setLabel[] = "setLabel:";
 
 // The same observed object and key path, with the options given.
 void rebind(id control, id binding, id info, id options) {
-  rt::msg<void>(control, "bind:toObject:withKeyPath:options:"_sel, binding,
-                rt::msg<id>(info, "objectForKey:"_sel, NSObservedObjectKey),
-                rt::msg<id>(info, "objectForKey:"_sel, NSObservedKeyPathKey), options);
+  sel::bind_toObject_withKeyPath_options(control, binding,
+                                         sel::objectForKey(info, NSObservedObjectKey),
+                                         sel::objectForKey(info, NSObservedKeyPathKey), options);
 }
 
 void localizeBindings(Class self, id control, id table) {
   id displayPattern = NSDisplayPatternValueBinding;
-  id exposed = get(control, "exposedBindings"_sel);
-  id info = rt::msg<id>(control, "infoForBinding:"_sel, displayPattern);
-  if (rt::msg<BOOL>(exposed, "containsObject:"_sel, displayPattern) && info) {
-    id options = rt::msg<id>(info, "objectForKey:"_sel, NSOptionsKey);
-    id pattern = rt::msg<id>(options, "objectForKey:"_sel, NSDisplayPatternBindingOption);
+  id exposed = get(control, sel::exposedBindings.sel());
+  id info = sel::infoForBinding(control, displayPattern);
+  if (sel::containsObject(exposed, displayPattern) && info) {
+    id options = sel::objectForKey(info, NSOptionsKey);
+    id pattern = sel::objectForKey(options, NSDisplayPatternBindingOption);
     // Looked up as it stands, pattern as its own default: a pattern is never empty.
-    id result = rt::msg<id>(VTDFLocalizationBundle(), "localizedStringForKey:value:table:"_sel,
-                            pattern, pattern, table);
-    auto changed = rt::adopt(rt::msg<id>(options, "mutableCopy"_sel));
-    if (result)
-      rt::msg<void>(changed.get(), "setObject:forKey:"_sel, result, NSDisplayPatternBindingOption);
+    id result =
+        sel::localizedStringForKey_value_table(VTDFLocalizationBundle(), pattern, pattern, table);
+    auto changed = rt::adopt(sel::mutableCopy(options));
+    if (result) sel::setObject_forKey(changed.get(), result, NSDisplayPatternBindingOption);
     rebind(control, displayPattern, info, changed);
   }
-  info = rt::msg<id>(control, "infoForBinding:"_sel, NSValueBinding);
+  info = sel::infoForBinding(control, NSValueBinding);
   if (!info) return;
-  id options = rt::msg<id>(info, "objectForKey:"_sel, NSOptionsKey);
-  auto changed = rt::adopt(rt::msg<id>(options, "mutableCopy"_sel));
-  for (id key : appkit::elementsOf(rt::msg<id>(options, "allKeys"_sel))) {
-    id value = rt::msg<id>(options, "objectForKey:"_sel, key);
+  id options = sel::objectForKey(info, NSOptionsKey);
+  auto changed = rt::adopt(sel::mutableCopy(options));
+  for (id key : appkit::elementsOf(sel::allKeys(options))) {
+    id value = sel::objectForKey(options, key);
     if (!isKind(value, "NSString")) continue;
     if (id result = translated(self, value, table))
-      rt::msg<void>(changed.get(), "setObject:forKey:"_sel, result, key);
+      sel::setObject_forKey(changed.get(), result, key);
   }
   rebind(control, NSValueBinding, info, changed);
 }
 
 void localizeMatrix(Class self, id matrix, id table) {
-  id cells = get(matrix, "cells"_sel);
+  id cells = get(matrix, sel::cells.sel());
   walk(self, cells, table);
   for (id cell : appkit::elementsOf(cells)) {
-    id tip = translated(self, rt::msg<id>(matrix, "toolTipForCell:"_sel, cell), table);
-    if (tip) rt::msg<void>(matrix, "setToolTip:forCell:"_sel, tip, cell);
+    id tip = translated(self, sel::toolTipForCell(matrix, cell), table);
+    if (tip) sel::setToolTip_forCell(matrix, tip, cell);
   }
 }
 
 void localizeSegments(Class self, id control, id table) {
-  id cell = get(control, "cell"_sel);
-  NSInteger count = rt::msg<NSInteger>(control, "segmentCount"_sel);
+  id cell = get(control, sel::cell.sel());
+  NSInteger count = sel::segmentCount(control);
   for (NSInteger segment = 0; segment < count; ++segment) {
-    if (id text = translated(self, rt::msg<id>(control, "labelForSegment:"_sel, segment), table))
-      rt::msg<void>(control, "setLabel:forSegment:"_sel, text, segment);
-    if (id tip = translated(self, rt::msg<id>(cell, "toolTipForSegment:"_sel, segment), table))
-      rt::msg<void>(cell, "setToolTip:forSegment:"_sel, tip, segment);
-    walk(self, rt::msg<id>(control, "menuForSegment:"_sel, segment), table);
+    if (id text = translated(self, sel::labelForSegment(control, segment), table))
+      sel::setLabel_forSegment(control, text, segment);
+    if (id tip = translated(self, sel::toolTipForSegment(cell, segment), table))
+      sel::setToolTip_forSegment(cell, tip, segment);
+    walk(self, sel::menuForSegment(control, segment), table);
   }
 }
 
 void localizeTable(Class self, id tableView, id table) {
-  for (id column : appkit::elementsOf(get(tableView, "tableColumns"_sel))) {
-    localize(self, "StringValue", get(column, "headerCell"_sel), table);
-    if (id tip = translated(self, get(column, "headerToolTip"_sel), table))
-      rt::msg<void>(column, "setHeaderToolTip:"_sel, tip);
+  for (id column : appkit::elementsOf(get(tableView, sel::tableColumns.sel()))) {
+    localize(self, "StringValue", get(column, sel::headerCell.sel()), table);
+    if (id tip = translated(self, get(column, sel::headerToolTip.sel()), table))
+      sel::setHeaderToolTip(column, tip);
   }
-  NSInteger columns = rt::msg<NSInteger>(tableView, "numberOfColumns"_sel);
-  NSInteger rows = rt::msg<NSInteger>(tableView, "numberOfRows"_sel);
+  NSInteger columns = sel::numberOfColumns(tableView);
+  NSInteger rows = sel::numberOfRows(tableView);
   for (NSInteger column = 0; column < columns; ++column)
     for (NSInteger row = 0; row < rows; ++row)
-      walk(self, rt::msg<id>(tableView, "preparedCellAtColumn:row:"_sel, column, row), table);
+      walk(self, sel::preparedCellAtColumn_row(tableView, column, row), table);
 }
 
 void localizeControl(Class self, id control, id table) {
@@ -200,9 +211,9 @@ void localizeControl(Class self, id control, id table) {
     localizeBindings(self, control, table);
   if (isKind(control, "NSButton")) {
     if (isKind(control, "NSPopUpButton"))
-      walk(self, get(get(control, "menu"_sel), "itemArray"_sel), table);
+      walk(self, get(get(control, sel::menu.sel()), sel::itemArray.sel()), table);
     else
-      walk(self, get(control, "cell"_sel), table);
+      walk(self, get(control, sel::cell.sel()), table);
   } else if (isKind(control, "NSMatrix")) {
     localizeMatrix(self, control, table);
   } else if (isKind(control, "NSSegmentedControl")) {
@@ -210,7 +221,7 @@ void localizeControl(Class self, id control, id table) {
   } else if (isKind(control, "NSTableView")) {
     localizeTable(self, control, table);
   } else {
-    walk(self, get(control, "cell"_sel), table);
+    walk(self, get(control, sel::cell.sel()), table);
   }
 }
 
@@ -221,8 +232,8 @@ void localizeView(Class self, id view, id table) {
   else if (isKind(view, "NSControl"))
     localizeControl(self, view, table);
   else if (isKind(view, "NSTabView"))
-    walk(self, get(view, "tabViewItems"_sel), table);
-  walk(self, get(view, "subviews"_sel), table);
+    walk(self, get(view, sel::tabViewItems.sel()), table);
+  walk(self, get(view, sel::subviews.sel()), table);
 }
 
 // The first kind that matches decides; a token-field cell is also a text-field cell, so it is
@@ -233,7 +244,7 @@ void localizeStringsInObject(Class self, SEL, id object, id table) {
     for (id element : appkit::elementsOf(object)) walk(self, element, table);
   } else if (isKind(object, "NSCell") && !isKind(object, "NSActionCell")) {
   } else if (isKind(object, "NSButtonCell")) {
-    if (rt::msg<NSUInteger>(object, "imagePosition"_sel) == 1) return;  // image only
+    if (rt::msg<NSUInteger>(object, sel::imagePosition.sel()) == 1) return;  // image only
     localize(self, "Title", object, table);
     localize(self, "StringValue", object, table);
     localize(self, "AlternateTitle", object, table);
@@ -243,45 +254,45 @@ void localizeStringsInObject(Class self, SEL, id object, id table) {
     localize(self, "StringValue", object, table);
     localize(self, "PlaceholderString", object, table);
   } else if (isKind(object, "NSActionCell")) {
-    if (rt::msg<NSUInteger>(object, "type"_sel) != 1) return;  // not a text cell
+    if (rt::msg<NSUInteger>(object, sel::type.sel()) != 1) return;  // not a text cell
     localize(self, "Title", object, table);
     localize(self, "StringValue", object, table);
   } else if (isKind(object, "NSMenu")) {
     localize(self, "Title", object, table);
-    walk(self, get(object, "itemArray"_sel), table);
+    walk(self, get(object, sel::itemArray.sel()), table);
   } else if (isKind(object, "NSMenuItem")) {
     localize(self, "Title", object, table);
     localize(self, "ToolTip", object, table);
-    walk(self, get(object, "submenu"_sel), table);
+    walk(self, get(object, sel::submenu.sel()), table);
   } else if (isKind(object, "NSView")) {
     localizeView(self, object, table);
   } else if (isKind(object, "NSWindow")) {
     localize(self, "Title", object, table);
-    walk(self, get(object, "contentView"_sel), table);
+    walk(self, get(object, sel::contentView.sel()), table);
   } else if (isKind(object, "NSTabViewItem")) {
     localize(self, "Label", object, table);
-    walk(self, get(object, "view"_sel), table);
+    walk(self, get(object, sel::view.sel()), table);
   } else if (isKind(object, "NSTableColumn")) {
-    localize(self, "Title", get(object, "headerCell"_sel), table);
+    localize(self, "Title", get(object, sel::headerCell.sel()), table);
   }
 }
 
 Class bundleClass() { return rt::lookUpClass("NSBundle"); }
 
 const rt::CategoryRegistration localization(&bundleClass, [](rt::CategoryBuilder& c) {
-  c.classMethod<&loadNibNamed>("deferroLoadNibNamed:owner:")
-      .classMethod<&loadNibFile>("deferroLoadNibFile:externalNameTable:withZone:")
-      .classMethod<&localizeStringsInObject>("_vtdflocalizeStringsInObject:table:")
-      .classMethod<&localizedStringForString>("_vtdflocalizedStringForString:table:")
-      .classMethod<&localizeProperty<title, setTitle>>("_vtdflocalizeTitleOfObject:table:")
+  c.classMethod<&loadNibNamed>(sel::deferroLoadNibNamed_owner)
+      .classMethod<&loadNibFile>(sel::deferroLoadNibFile_externalNameTable_withZone)
+      .classMethod<&localizeStringsInObject>(sel::_vtdflocalizeStringsInObject_table)
+      .classMethod<&localizedStringForString>(sel::_vtdflocalizedStringForString_table)
+      .classMethod<&localizeProperty<title, setTitle>>(sel::_vtdflocalizeTitleOfObject_table)
       .classMethod<&localizeProperty<alternateTitle, setAlternateTitle>>(
           "_vtdflocalizeAlternateTitleOfObject:table:")
       .classMethod<&localizeProperty<stringValue, setStringValue>>(
           "_vtdflocalizeStringValueOfObject:table:")
       .classMethod<&localizeProperty<placeholderString, setPlaceholderString>>(
           "_vtdflocalizePlaceholderStringOfObject:table:")
-      .classMethod<&localizeProperty<toolTip, setToolTip>>("_vtdflocalizeToolTipOfObject:table:")
-      .classMethod<&localizeProperty<label, setLabel>>("_vtdflocalizeLabelOfObject:table:");
+      .classMethod<&localizeProperty<toolTip, setToolTip>>(sel::_vtdflocalizeToolTipOfObject_table)
+      .classMethod<&localizeProperty<label, setLabel>>(sel::_vtdflocalizeLabelOfObject_table);
 });
 
 }  // namespace
@@ -290,7 +301,7 @@ id VTDFLocalizationBundle() {
   if (id bundle = localizationBundleOverride().get()) return bundle;
   Class principal = rt::lookUpClass("VTDFBundle");
   if (!principal) return nil;
-  return rt::msg<id>(bundleClass(), "bundleForClass:"_sel, principal);
+  return sel::bundleForClass(bundleClass(), principal);
 }
 
 void VTDFSetLocalizationBundle(id bundle) { localizationBundleOverride() = bundle; }

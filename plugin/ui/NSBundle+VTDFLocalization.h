@@ -12,6 +12,7 @@
 //       one property of one object, read through its getter and written back through its setter
 #pragma once
 
+#include "platform/runtime/Messaging.h"
 #include "platform/runtime/Types.h"
 
 // The bundle whose strings tables translate the nibs: the bundle of the principal class
@@ -21,3 +22,25 @@ id VTDFLocalizationBundle();
 // For a host without the principal class yet (tests): the bundle to use instead; nil goes back
 // to the principal class's bundle.
 void VTDFSetLocalizationBundle(id bundle);
+
+namespace sel {
+inline constexpr rt::Selector<"_vtdflocalizeAlternateTitleOfObject:table:", void(id, id)>
+    _vtdflocalizeAlternateTitleOfObject_table;
+inline constexpr rt::Selector<"_vtdflocalizedStringForString:table:", id(id, id)>
+    _vtdflocalizedStringForString_table;
+inline constexpr rt::Selector<"_vtdflocalizeLabelOfObject:table:", void(id, id)>
+    _vtdflocalizeLabelOfObject_table;
+inline constexpr rt::Selector<"_vtdflocalizePlaceholderStringOfObject:table:", void(id, id)>
+    _vtdflocalizePlaceholderStringOfObject_table;
+inline constexpr rt::Selector<"_vtdflocalizeStringsInObject:table:", void(id, id)>
+    _vtdflocalizeStringsInObject_table;
+inline constexpr rt::Selector<"_vtdflocalizeStringValueOfObject:table:", void(id, id)>
+    _vtdflocalizeStringValueOfObject_table;
+inline constexpr rt::Selector<"_vtdflocalizeTitleOfObject:table:", void(id, id)>
+    _vtdflocalizeTitleOfObject_table;
+inline constexpr rt::Selector<"_vtdflocalizeToolTipOfObject:table:", void(id, id)>
+    _vtdflocalizeToolTipOfObject_table;
+inline constexpr rt::Selector<"deferroLoadNibFile:externalNameTable:withZone:", BOOL(id, id, void*)>
+    deferroLoadNibFile_externalNameTable_withZone;
+inline constexpr rt::Selector<"deferroLoadNibNamed:owner:", BOOL(id, id)> deferroLoadNibNamed_owner;
+}  // namespace sel

@@ -4,10 +4,12 @@
 
 #include <memory>
 
+#include "platform/appkit/AppKitSelectors.h"
 #include "platform/appkit/NSAlert.h"
 #include "platform/appkit/NSApplication.h"
 #include "platform/appkit/UIDriver.h"
 #include "platform/foundation/NSString.h"
+#include "platform/runtime/NSObject.h"
 
 namespace {
 
@@ -28,29 +30,28 @@ TEST_F(Alert, ClassicButtonsAndTheSuppressionBoxAreAnsweredThroughThePanel) {
   for (Case c : {Case{"Download", false, NSAlertDefaultReturn},
                  Case{"Cancel", true, NSAlertAlternateReturn}}) {
     // The informative text arrives formatted; a percent sign in it is shown as it is.
-    NSAlert* alert = rt::msg<NSAlert*>(
-        NSAlert::classObject(),
-        "alertWithMessageText:defaultButton:alternateButton:otherButton:informativeTextWithFormat:"_sel,
-        "The manager is missing."_ns, "Download"_ns, "Cancel"_ns, nil, "100% free."_ns);
-    rt::msg<void>(alert, "setShowsSuppressionButton:"_sel, YES);
+    NSAlert* alert = rt::cast<NSAlert>(
+        sel::
+            alertWithMessageText_defaultButton_alternateButton_otherButton_informativeTextWithFormat(
+                NSAlert::classObject(), "The manager is missing."_ns, "Download"_ns, "Cancel"_ns,
+                nil, "100% free."_ns));
+    sel::setShowsSuppressionButton(alert, YES);
     driver->then([&](NSWindow* window) {
       UIDriver::setChecked(UIDriver::viewWithTitle(window, "Do not show this message again"_ns),
                            c.tick);
     });
     driver->then(UIDriver::clicking(NSString::make(c.button).get()));
 
-    EXPECT_EQ(rt::msg<NSInteger>(alert, "runModal"_sel), c.code) << c.button;
-    EXPECT_EQ(rt::msg<NSInteger>(rt::msg<id>(alert, "suppressionButton"_sel), "state"_sel),
-              c.tick ? NSOnState : NSOffState);
-    EXPECT_EQ(toUTF8(rt::msg<id>(alert, "informativeText"_sel)), "100% free.");
+    EXPECT_EQ(sel::runModal(alert), c.code) << c.button;
+    EXPECT_EQ(sel::state(sel::suppressionButton(alert)), c.tick ? NSOnState : NSOffState);
+    EXPECT_EQ(toUTF8(sel::informativeText(alert)), "100% free.");
     EXPECT_FALSE(alert->window()->isVisible());
   }
 }
 
 TEST_F(Alert, AddedButtonsAnswerInTheOrderTheyWereAdded) {
-  auto alert = rt::adopt(rt::msg<NSAlert*>(NSAlert::classObject(), "new"_sel));
-  for (id title : {"Yes"_ns, "Not now"_ns, "Never"_ns})
-    rt::msg<id>(alert.get(), "addButtonWithTitle:"_sel, title);
+  auto alert = rt::adopt(rt::cast<NSAlert>(sel::new_(NSAlert::classObject())));
+  for (id title : {"Yes"_ns, "Not now"_ns, "Never"_ns}) sel::addButtonWithTitle(alert.get(), title);
   driver->then(UIDriver::clicking("Never"_ns));
   EXPECT_EQ(alert->runModal(), NSAlertThirdButtonReturn);
   EXPECT_EQ(alert->suppressionButton()->superview(), nullptr)

@@ -6,12 +6,25 @@
 #include <string>
 #include <vector>
 
+#include "platform/appkit/AppKitSelectors.h"
+#include "platform/appkit/NSMatrix.h"
 #include "platform/appkit/NSObject+NSKeyValueBinding.h"
+#include "platform/appkit/NSPopUpButton.h"
+#include "platform/appkit/NSPopUpButtonCell.h"
+#include "platform/appkit/NSTextField.h"
+#include "platform/appkit/NSTextFieldCell.h"
 #include "platform/appkit/NSUserDefaultsController.h"
+#include "platform/appkit/NSView.h"
+#include "platform/foundation/FoundationSelectors.h"
+#include "platform/foundation/NSArray.h"
 #include "platform/foundation/NSDictionary.h"
 #include "platform/foundation/NSNumber.h"
+#include "platform/foundation/NSObject+Description.h"
+#include "platform/foundation/NSObject+KeyValueCoding.h"
+#include "platform/foundation/NSObject+KeyValueObserving.h"
 #include "platform/foundation/NSString.h"
 #include "platform/foundation/NSUserDefaults.h"
+#include "platform/runtime/NSObject.h"
 #include "tests/support/FaultWatch.h"
 
 namespace {
@@ -28,30 +41,31 @@ struct DefaultsListener : NSObject {
   DEFERRO_OBJECT(DefaultsListener, NSObject);
   std::vector<std::string> heard;
   void observe(id keyPath, id object, id, void*) {
-    heard.push_back(toUTF8(rt::msg<id>(rt::msg<id>(object, "valueForKeyPath:"_sel, keyPath),
-                                       "description"_sel)));
+    heard.push_back(toUTF8(sel::description(sel::valueForKeyPath(object, keyPath))));
   }
 };
 
 template <class T>
 rt::Ref<T> made(const char* className, const char* init = "init") {
-  id object = rt::msg<id>(rt::lookUpClass(className), "alloc"_sel);
+  id object = sel::alloc(rt::lookUpClass(className));
   if (std::string(init) == "initWithFrame:")
-    return rt::adopt(rt::cast<T>(rt::msg<id>(object, "initWithFrame:"_sel, NSRect{})));
+    return rt::adopt(rt::cast<T>(sel::initWithFrame(object, NSRect{})));
   return rt::adopt(rt::cast<T>(rt::msg<id>(object, rt::selRegisterName(init))));
 }
 
 rt::Ref<NSObject> view(const char* className) { return made<NSObject>(className, "initWithFrame:"); }
 
 void bind(id object, id binding, id to, const char* keyPath, id options = nil) {
-  rt::msg<void>(object, "bind:toObject:withKeyPath:options:"_sel, binding, to,
-                NSString::make(keyPath).get(), options);
+  sel::bind_toObject_withKeyPath_options(object, binding, to, NSString::make(keyPath).get(),
+                                         options);
 }
 
-std::string stringValue(id control) { return toUTF8(rt::msg<id>(control, "stringValue"_sel)); }
+std::string stringValue(id control) {
+  return toUTF8(sel::stringValue(control));
+}
 
 id sharedController() {
-  return rt::msg<id>(NSUserDefaultsController::classObject(), "sharedUserDefaultsController"_sel);
+  return sel::sharedUserDefaultsController(NSUserDefaultsController::classObject());
 }
 
 class UserDefaultsBinding : public ::testing::Test {
@@ -65,36 +79,34 @@ class UserDefaultsBinding : public ::testing::Test {
 
 DEFERRO_IMPLEMENT(BoundModel, NSObject) { c.field<&BoundModel::minutes>("_minutes"); }
 DEFERRO_IMPLEMENT(DefaultsListener, NSObject) {
-  c.method<&DefaultsListener::observe>("observeValueForKeyPath:ofObject:change:context:");
+  c.method<&DefaultsListener::observe>(sel::observeValueForKeyPath_ofObject_change_context);
 }
 
 TEST_F(UserDefaultsBinding, FieldShowsTheDefaultWritesEachEditAndObserversHearEveryWriter) {
   rt::AutoreleasePool pool;
   defaults()->setObjectForKey(NSString::make("3"), "Counter"_ns);
   auto listener = made<DefaultsListener>("DefaultsListener");
-  rt::msg<void>(sharedController(), "addObserver:forKeyPath:options:context:"_sel, listener.get(),
-                "values.Counter"_ns, NSUInteger{0}, static_cast<void*>(nullptr));
+  sel::addObserver_forKeyPath_options_context(sharedController(), listener.get(),
+                                              "values.Counter"_ns, 0, static_cast<void*>(nullptr));
   auto field = view("NSTextField");
   bind(field, NSValueBinding, sharedController(), "values.Counter");
   EXPECT_EQ(stringValue(field), "3");
 
   // Every edit goes to the defaults at once, not only the last.
   for (const char* typed : {"12", "13"}) {
-    ASSERT_TRUE(rt::msg<BOOL>(field.get(), "_userTypeString:"_sel, NSString::make(typed).get()));
+    ASSERT_TRUE(sel::_userTypeString(field.get(), NSString::make(typed).get()));
     EXPECT_EQ(toUTF8(defaults()->objectForKey("Counter"_ns)), typed);
   }
   // The controller's own write and a write straight to the defaults reach the field and the
   // observer alike, once each.
-  rt::msg<void>(rt::msg<id>(sharedController(), "values"_sel), "setValue:forKey:"_sel,
-                NSString::make("20").get(), "Counter"_ns);
+  sel::setValue_forKey(sel::values(sharedController()), NSString::make("20").get(), "Counter"_ns);
   EXPECT_EQ(stringValue(field), "20");
   defaults()->setObjectForKey(NSString::make("30"), "Counter"_ns);
   EXPECT_EQ(stringValue(field), "30");
   EXPECT_EQ(listener->heard, (std::vector<std::string>{"12", "13", "20", "30"}));
 
-  rt::msg<void>(sharedController(), "removeObserver:forKeyPath:"_sel, listener.get(),
-                "values.Counter"_ns);
-  rt::msg<void>(field.get(), "unbind:"_sel, NSValueBinding);
+  sel::removeObserver_forKeyPath(sharedController(), listener.get(), "values.Counter"_ns);
+  sel::unbind(field.get(), NSValueBinding);
 }
 
 TEST_F(UserDefaultsBinding, SelectionsStoreTheIndexOfTheChosenEntry) {
@@ -103,17 +115,16 @@ TEST_F(UserDefaultsBinding, SelectionsStoreTheIndexOfTheChosenEntry) {
   defaults()->setIntegerForKey(1, "Mode"_ns);
   auto popUp = view("NSPopUpButton");
   for (const char* title : {"Minutes", "Hours", "Days"})
-    rt::msg<void>(popUp.get(), "addItemWithTitle:"_sel, NSString::make(title).get());
+    sel::addItemWithTitle(popUp.get(), NSString::make(title).get());
   auto matrix = view("NSMatrix");
-  rt::msg<void>(matrix.get(), "renewRows:columns:"_sel, NSInteger{3}, NSInteger{1});
+  sel::renewRows_columns(matrix.get(), 3, 1);
   bind(popUp, NSSelectedIndexBinding, sharedController(), "values.Scale");
   bind(matrix, NSSelectedIndexBinding, sharedController(), "values.Mode");
-  EXPECT_EQ(rt::msg<NSInteger>(popUp.get(), "indexOfSelectedItem"_sel), 2);
-  EXPECT_EQ(rt::msg<NSInteger>(matrix.get(), "selectedRow"_sel), 1);
+  EXPECT_EQ(sel::indexOfSelectedItem(popUp.get()), 2);
+  EXPECT_EQ(sel::selectedRow(matrix.get()), 1);
 
-  ASSERT_TRUE(rt::msg<BOOL>(popUp.get(), "_userSelectItemAtIndex:"_sel, NSInteger{0}));
-  ASSERT_TRUE(rt::msg<BOOL>(matrix.get(), "_userSelectCellAtRow:column:"_sel, NSInteger{2},
-                            NSInteger{0}));
+  ASSERT_TRUE(sel::_userSelectItemAtIndex(popUp.get(), 0));
+  ASSERT_TRUE(sel::_userSelectCellAtRow_column(matrix.get(), 2, 0));
   EXPECT_EQ(defaults()->integerForKey("Scale"_ns), 0);
   EXPECT_EQ(defaults()->integerForKey("Mode"_ns), 2);
 }
@@ -136,8 +147,8 @@ TEST_F(UserDefaultsBinding, ABindingEndsWhenEitherSideGoesAndKeepsNeitherAlive) 
     bind(field, NSValueBinding, model, "minutes");
   }
   EXPECT_EQ(BoundModel::gone, goneBefore + 1);
-  EXPECT_EQ(rt::msg<id>(field.get(), "infoForBinding:"_sel, NSValueBinding), nil);
-  EXPECT_TRUE(rt::msg<BOOL>(field.get(), "_userTypeString:"_sel, "7"_ns));
+  EXPECT_EQ(sel::infoForBinding(field.get(), NSValueBinding), nil);
+  EXPECT_TRUE(sel::_userTypeString(field.get(), "7"_ns));
 }
 
 TEST(Binding, InfoPlaceholderAndDisplayPatternFollowTheBoundValueUntilUnbound) {
@@ -151,36 +162,34 @@ TEST(Binding, InfoPlaceholderAndDisplayPatternFollowTheBoundValueUntilUnbound) {
   bind(field, NSValueBinding, model, "minutes", options);
   bind(label, NSDisplayPatternValueBinding, model, "minutes", pattern);
 
-  id info = rt::msg<id>(field.get(), "infoForBinding:"_sel, NSValueBinding);
+  id info = sel::infoForBinding(field.get(), NSValueBinding);
   ASSERT_TRUE(info);
-  EXPECT_EQ(rt::msg<id>(info, "objectForKey:"_sel, NSObservedObjectKey), model.get());
-  EXPECT_EQ(toUTF8(rt::msg<id>(info, "objectForKey:"_sel, NSObservedKeyPathKey)), "minutes");
-  EXPECT_TRUE(rt::msg<BOOL>(rt::msg<id>(info, "objectForKey:"_sel, NSOptionsKey), "isEqual:"_sel,
-                            options.get()));
-  EXPECT_EQ(rt::msg<id>(field.get(), "infoForBinding:"_sel, NSEnabledBinding), nil);
+  EXPECT_EQ(sel::objectForKey(info, NSObservedObjectKey), model.get());
+  EXPECT_EQ(toUTF8(sel::objectForKey(info, NSObservedKeyPathKey)), "minutes");
+  EXPECT_TRUE(sel::isEqual(sel::objectForKey(info, NSOptionsKey), options.get()));
+  EXPECT_EQ(sel::infoForBinding(field.get(), NSEnabledBinding), nil);
 
   // Nothing to show: the field shows the placeholder as a hint, not as its text.
   EXPECT_EQ(stringValue(field), "");
-  EXPECT_EQ(toUTF8(rt::msg<id>(field.get(), "placeholderString"_sel)), "No limit");
+  EXPECT_EQ(toUTF8(sel::placeholderString(field.get())), "No limit");
   EXPECT_EQ(stringValue(label), "no minutes");
 
-  rt::msg<void>(model.get(), "setValue:forKey:"_sel, NSNumber::make(15L).get(), "minutes"_ns);
+  sel::setValue_forKey(model.get(), NSNumber::make(15L).get(), "minutes"_ns);
   EXPECT_EQ(stringValue(field), "15");
   EXPECT_EQ(stringValue(label), "15 minutes");
 
-  rt::msg<void>(field.get(), "unbind:"_sel, NSValueBinding);
-  EXPECT_EQ(rt::msg<id>(field.get(), "infoForBinding:"_sel, NSValueBinding), nil);
-  rt::msg<void>(model.get(), "setValue:forKey:"_sel, NSNumber::make(20L).get(), "minutes"_ns);
+  sel::unbind(field.get(), NSValueBinding);
+  EXPECT_EQ(sel::infoForBinding(field.get(), NSValueBinding), nil);
+  sel::setValue_forKey(model.get(), NSNumber::make(20L).get(), "minutes"_ns);
   EXPECT_EQ(stringValue(field), "15");
   EXPECT_EQ(stringValue(label), "20 minutes");
-  rt::msg<void>(label.get(), "unbind:"_sel, NSDisplayPatternValueBinding);
+  sel::unbind(label.get(), NSDisplayPatternValueBinding);
 }
 
 TEST(Binding, ExposedBindingsFollowTheKindOfView) {
   rt::AutoreleasePool pool;
   auto contains = [](const char* className, id binding) {
-    return rt::msg<BOOL>(rt::msg<id>(view(className).get(), "exposedBindings"_sel),
-                         "containsObject:"_sel, binding);
+    return sel::containsObject(sel::exposedBindings(view(className).get()), binding);
   };
   EXPECT_TRUE(contains("NSTextField", NSDisplayPatternValueBinding));
   EXPECT_TRUE(contains("NSPathControl", NSDisplayPatternValueBinding));

@@ -17,6 +17,7 @@
 #include "platform/appkit/NSTableHeaderCell.h"
 #include "platform/appkit/NSTableView.h"
 #include "platform/appkit/NSTokenField.h"
+#include "platform/runtime/NSObject.h"
 
 namespace {
 
@@ -65,8 +66,8 @@ TEST(ControlKinds, EachClassIsOfTheKindsOfItsPlatformNamesake) {
     Class object = rt::lookUpClass(c.object);
     Class kind = rt::lookUpClass(c.kind);
     ASSERT_TRUE(object && kind) << c.object << " or " << c.kind << " is missing";
-    auto instance = rt::adopt(rt::msg<id>(rt::msg<id>(object, "alloc"_sel), "init"_sel));
-    EXPECT_EQ(rt::msg<BOOL>(instance, "isKindOfClass:"_sel, kind), c.is)
+    auto instance = rt::adopt(sel::init(sel::alloc(object)));
+    EXPECT_EQ(sel::isKindOfClass(instance, kind), c.is)
         << c.object << (c.is ? " should" : " should not") << " be a " << c.kind;
   }
 }

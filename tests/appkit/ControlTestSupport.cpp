@@ -1,21 +1,30 @@
 #include "tests/appkit/ControlTestSupport.h"
 
+#include "platform/appkit/AppKitSelectors.h"
+#include "platform/runtime/NSObject.h"
+
+namespace {
+namespace fixture {
+inline constexpr rt::Selector<"clicked:", void(id)> clicked;
+}  // namespace fixture
+}  // namespace
+
 using control_tests::ControlActionRecorder;
 
 DEFERRO_IMPLEMENT(ControlActionRecorder, NSObject) {
-  c.method<&ControlActionRecorder::clicked>("clicked:");
+  c.method<&ControlActionRecorder::clicked>(fixture::clicked);
 }
 
 namespace control_tests {
 
 rt::Ref<ControlActionRecorder> makeRecorder() {
   return rt::adopt(
-      rt::msg<ControlActionRecorder*>(ControlActionRecorder::classObject(), "new"_sel));
+      rt::cast<ControlActionRecorder>(sel::new_(ControlActionRecorder::classObject())));
 }
 
 void target(id control, ControlActionRecorder* recorder) {
-  rt::msg<void>(control, "setTarget:"_sel, static_cast<id>(recorder));
-  rt::msg<void>(control, "setAction:"_sel, "clicked:"_sel);
+  sel::setTarget(control, static_cast<id>(recorder));
+  sel::setAction(control, fixture::clicked.sel());
 }
 
 }  // namespace control_tests

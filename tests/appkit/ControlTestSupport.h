@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/appkit/NSView.h"
+#include "platform/runtime/NSObject.h"
 
 namespace control_tests {
 
@@ -18,8 +19,7 @@ rt::Ref<ControlActionRecorder> makeRecorder();
 
 template <class T>
 rt::Ref<T> makeView(NSRect frame = NSMakeRect(0, 0, 100, 20)) {
-  return rt::adopt(
-      rt::msg<T*>(rt::msg<id>(T::classObject(), "alloc"_sel), "initWithFrame:"_sel, frame));
+  return rt::adopt(rt::cast<T>(sel::initWithFrame(sel::alloc(T::classObject()), frame)));
 }
 
 // Points the control's action at the recorder.

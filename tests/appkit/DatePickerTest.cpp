@@ -2,9 +2,21 @@
 // and sizes itself to the parts of a date it shows.
 #include <gtest/gtest.h>
 
+#include "platform/appkit/AppKitSelectors.h"
+#include "platform/appkit/NSControl.h"
 #include "platform/appkit/NSDatePicker.h"
+#include "platform/appkit/NSDatePickerCell.h"
 #include "platform/foundation/NSDate.h"
+#include "platform/runtime/NSObject.h"
 #include "tests/appkit/ControlTestSupport.h"
+
+namespace {
+namespace fixture {
+inline constexpr rt::Selector<"datePickerCell:validateProposedDateValue:timeInterval:",
+                              void(id, id*, double*)>
+    datePickerCell_validateProposedDateValue_timeInterval;
+}  // namespace fixture
+}  // namespace
 
 using control_tests::makeRecorder;
 using control_tests::makeView;
@@ -22,21 +34,21 @@ struct DateCorrector : NSObject {
 };
 
 NSTimeInterval shown(id picker) {
-  return rt::msg<NSTimeInterval>(rt::msg<id>(picker, "dateValue"_sel),
-                                 "timeIntervalSinceReferenceDate"_sel);
+  return sel::timeIntervalSinceReferenceDate(sel::dateValue(picker));
 }
 
 rt::Ref<NSDatePicker> makePicker(NSTimeInterval min, NSTimeInterval max) {
   auto picker = makeView<NSDatePicker>();
-  rt::msg<void>(picker, "setMinDate:"_sel, NSDate::make(min).get());
-  rt::msg<void>(picker, "setMaxDate:"_sel, NSDate::make(max).get());
+  sel::setMinDate(picker, NSDate::make(min).get());
+  sel::setMaxDate(picker, NSDate::make(max).get());
   return picker;
 }
 
 }  // namespace
 
 DEFERRO_IMPLEMENT(DateCorrector, NSObject) {
-  c.method<&DateCorrector::validate>("datePickerCell:validateProposedDateValue:timeInterval:");
+  c.method<&DateCorrector::validate>(
+      fixture::datePickerCell_validateProposedDateValue_timeInterval);
 }
 
 TEST(DatePicker, ASetDateIsClampedIntoTheRange) {
@@ -45,43 +57,43 @@ TEST(DatePicker, ASetDateIsClampedIntoTheRange) {
   } cases[] = {{500, 500}, {99, 100}, {1001, 1000}, {100, 100}, {1000, 1000}};
   auto picker = makePicker(100, 1000);
   for (const auto& c : cases) {
-    rt::msg<void>(picker, "setDateValue:"_sel, NSDate::make(c.set).get());
+    sel::setDateValue(picker, NSDate::make(c.set).get());
     EXPECT_EQ(shown(picker), c.expected) << "set " << c.set;
   }
   // A range that moves past the shown date takes the date with it.
-  rt::msg<void>(picker, "setMinDate:"_sel, NSDate::make(2000).get());
-  rt::msg<void>(picker, "setMaxDate:"_sel, nil);
+  sel::setMinDate(picker, NSDate::make(2000).get());
+  sel::setMaxDate(picker, nil);
   EXPECT_EQ(shown(picker), 2000);
 }
 
 TEST(DatePicker, APersonsChoiceGoesThroughTheDelegateThenTheRangeThenTheAction) {
   auto recorder = makeRecorder();
-  auto corrector = rt::adopt(rt::msg<DateCorrector*>(DateCorrector::classObject(), "new"_sel));
+  auto corrector = rt::adopt(rt::cast<DateCorrector>(sel::new_(DateCorrector::classObject())));
   auto picker = makePicker(100, 1000);
   control_tests::target(picker, recorder);
-  rt::msg<void>(picker, "setDelegate:"_sel, static_cast<id>(corrector.get()));
+  sel::setDelegate(picker, static_cast<id>(corrector.get()));
 
   corrector->replacement = NSDate::make(700);
-  EXPECT_TRUE(rt::msg<BOOL>(picker, "_userSetDateValue:"_sel, NSDate::make(300).get()));
+  EXPECT_TRUE(sel::_userSetDateValue(picker, NSDate::make(300).get()));
   EXPECT_EQ(shown(picker), 700);
-  EXPECT_EQ(corrector->askedBy, rt::msg<id>(picker, "cell"_sel));
+  EXPECT_EQ(corrector->askedBy, sel::cell(picker));
   // A correction out of range is still kept within it.
   corrector->replacement = NSDate::make(5000);
-  EXPECT_TRUE(rt::msg<BOOL>(picker, "_userSetDateValue:"_sel, NSDate::make(300).get()));
+  EXPECT_TRUE(sel::_userSetDateValue(picker, NSDate::make(300).get()));
   EXPECT_EQ(shown(picker), 1000);
   EXPECT_EQ(recorder->senders.size(), 2u);
 
-  rt::msg<void>(picker, "setEnabled:"_sel, NO);
-  EXPECT_FALSE(rt::msg<BOOL>(picker, "_userSetDateValue:"_sel, NSDate::make(300).get()));
+  sel::setEnabled(picker, NO);
+  EXPECT_FALSE(sel::_userSetDateValue(picker, NSDate::make(300).get()));
   EXPECT_EQ(recorder->senders.size(), 2u);
 }
 
 TEST(DatePicker, FitsItsWidthToTheElementsItShows) {
   auto picker = makeView<NSDatePicker>(NSMakeRect(10, 20, 300, 40));
   auto widthFor = [&](NSDatePickerElementFlags elements) {
-    rt::msg<void>(picker, "setDatePickerElements:"_sel, elements);
-    rt::msg<void>(picker, "sizeToFit"_sel);
-    return rt::msg<NSRect>(picker, "frame"_sel).size.width;
+    sel::setDatePickerElements(picker, elements);
+    sel::sizeToFit(picker);
+    return sel::frame(picker).size.width;
   };
   CGFloat dateOnly = widthFor(NSYearMonthDayDatePickerElementFlag);
   CGFloat timeOnly = widthFor(NSHourMinuteDatePickerElementFlag);
@@ -90,5 +102,5 @@ TEST(DatePicker, FitsItsWidthToTheElementsItShows) {
   EXPECT_GT(timeOnly, 0);
   EXPECT_GT(both, dateOnly);
   EXPECT_GT(both, timeOnly);
-  EXPECT_EQ(rt::msg<NSRect>(picker, "frame"_sel).origin, NSMakePoint(10, 20));
+  EXPECT_EQ(sel::frame(picker).origin, NSMakePoint(10, 20));
 }

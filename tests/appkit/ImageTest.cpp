@@ -7,8 +7,10 @@
 #include <string>
 
 #include "platform/appkit/NSImage.h"
+#include "platform/foundation/FoundationSelectors.h"
 #include "platform/foundation/NSBundle.h"
 #include "platform/foundation/NSString.h"
+#include "platform/runtime/NSObject.h"
 
 using namespace std::literals;
 
@@ -30,8 +32,8 @@ struct TemporaryFile {
 const std::string pngHeader = "\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\0\x10\0\0\0\x0c\x08\x06\0\0\0"s;
 
 id imageFromFile(const std::string& path) {
-  return rt::msg<id>(rt::msg<id>(NSImage::classObject(), "alloc"_sel),
-                     "initWithContentsOfFile:"_sel, NSString::make(path).get());
+  return sel::initWithContentsOfFile(sel::alloc(NSImage::classObject()),
+                                     NSString::make(path).get());
 }
 
 }  // namespace
@@ -41,26 +43,24 @@ TEST(Image, ReadsTheSizeOfAPngAndRefusesWhatIsNoImage) {
   TemporaryFile text("notes.png", "not an image at all");
   auto image = rt::adopt(rt::cast<NSImage>(imageFromFile(png.path)));
   ASSERT_TRUE(image);
-  EXPECT_EQ(rt::msg<NSSize>(image, "size"_sel), NSMakeSize(16, 12));
-  EXPECT_EQ(toUTF8(rt::msg<id>(image, "path"_sel)), png.path);
+  EXPECT_EQ(sel::size(image), NSMakeSize(16, 12));
+  EXPECT_EQ(toUTF8(sel::path(image)), png.path);
   EXPECT_EQ(imageFromFile(text.path), nil);
   EXPECT_EQ(imageFromFile(testing::TempDir() + "missing.png"), nil);
 }
 
 TEST(Image, NamedImagesAreFoundByNameAndANameHasOneImage) {
-  auto first = rt::adopt(rt::msg<NSImage*>(rt::msg<id>(NSImage::classObject(), "alloc"_sel),
-                                           "initWithSize:"_sel, NSMakeSize(16, 16)));
-  auto second = rt::adopt(rt::msg<NSImage*>(NSImage::classObject(), "new"_sel));
-  EXPECT_TRUE(rt::msg<BOOL>(first, "setName:"_sel, "ImageTestMark"_ns));
-  EXPECT_FALSE(rt::msg<BOOL>(second, "setName:"_sel, "ImageTestMark"_ns));
-  EXPECT_EQ(rt::msg<id>(NSImage::classObject(), "imageNamed:"_sel, "ImageTestMark"_ns),
-            first.get());
-  EXPECT_EQ(rt::msg<id>(NSImage::classObject(), "imageNamed:"_sel, "ImageTestNothing"_ns), nil);
+  auto first = rt::adopt(
+      rt::cast<NSImage>(sel::initWithSize(sel::alloc(NSImage::classObject()), NSMakeSize(16, 16))));
+  auto second = rt::adopt(rt::cast<NSImage>(sel::new_(NSImage::classObject())));
+  EXPECT_TRUE(sel::setName(first, "ImageTestMark"_ns));
+  EXPECT_FALSE(sel::setName(second, "ImageTestMark"_ns));
+  EXPECT_EQ(sel::imageNamed(NSImage::classObject(), "ImageTestMark"_ns), first.get());
+  EXPECT_EQ(sel::imageNamed(NSImage::classObject(), "ImageTestNothing"_ns), nil);
   // Renaming frees the old name.
-  EXPECT_TRUE(rt::msg<BOOL>(first, "setName:"_sel, "ImageTestOtherMark"_ns));
-  EXPECT_TRUE(rt::msg<BOOL>(second, "setName:"_sel, "ImageTestMark"_ns));
-  EXPECT_EQ(rt::msg<id>(NSImage::classObject(), "imageNamed:"_sel, "ImageTestMark"_ns),
-            second.get());
+  EXPECT_TRUE(sel::setName(first, "ImageTestOtherMark"_ns));
+  EXPECT_TRUE(sel::setName(second, "ImageTestMark"_ns));
+  EXPECT_EQ(sel::imageNamed(NSImage::classObject(), "ImageTestMark"_ns), second.get());
 }
 
 TEST(Image, ABundleGivesItsImageResourcesAndATemplateNameMakesATemplate) {
@@ -70,11 +70,10 @@ TEST(Image, ABundleGivesItsImageResourcesAndATemplateNameMakesATemplate) {
   TemporaryFile plain("ImageTest.bundle/Mark.png", pngHeader);
   NSBundle* bundle = NSBundle::bundleWithPath(folder);
   ASSERT_TRUE(bundle);
-  id image = rt::msg<id>(bundle, "imageForResource:"_sel, "TB_MarkTemplate"_ns);
+  id image = sel::imageForResource(bundle, "TB_MarkTemplate"_ns);
   ASSERT_TRUE(image);
-  EXPECT_EQ(rt::msg<NSSize>(image, "size"_sel), NSMakeSize(16, 12));
-  EXPECT_TRUE(rt::msg<BOOL>(image, "isTemplate"_sel));
-  EXPECT_FALSE(
-      rt::msg<BOOL>(rt::msg<id>(bundle, "imageForResource:"_sel, "Mark"_ns), "isTemplate"_sel));
-  EXPECT_EQ(rt::msg<id>(bundle, "imageForResource:"_sel, "Missing"_ns), nil);
+  EXPECT_EQ(sel::size(image), NSMakeSize(16, 12));
+  EXPECT_TRUE(sel::isTemplate(image));
+  EXPECT_FALSE(sel::isTemplate(sel::imageForResource(bundle, "Mark"_ns)));
+  EXPECT_EQ(sel::imageForResource(bundle, "Missing"_ns), nil);
 }

@@ -4,10 +4,20 @@
 
 #include <vector>
 
+#include "platform/appkit/AppKitSelectors.h"
 #include "platform/appkit/NSApplication.h"
+#include "platform/appkit/NSMenu.h"
+#include "platform/appkit/NSMenuItem.h"
 #include "platform/appkit/UIDriver.h"
 #include "platform/foundation/NSString.h"
+#include "platform/runtime/NSObject.h"
 #include "tests/support/FaultWatch.h"
+
+namespace {
+namespace fixture {
+inline constexpr rt::Selector<"schedule:", void(id)> schedule;
+}  // namespace fixture
+}  // namespace
 
 namespace {
 
@@ -34,7 +44,7 @@ struct ValidatingTarget : MenuTarget {
 
 template <class T>
 rt::Ref<T> make() {
-  return rt::adopt(rt::msg<T*>(T::classObject(), "new"_sel));
+  return rt::adopt(rt::cast<T>(sel::new_(T::classObject())));
 }
 
 constexpr NSUInteger shiftOptionCommand = NSShiftKeyMask | NSAlternateKeyMask | NSCommandKeyMask;
@@ -45,13 +55,13 @@ class KeyEquivalents : public ::testing::Test {
     NSMenu* top = mainMenu.get();
     for (const char* title : {"Mail", "File", "Edit", "View", "Mailbox", "Message"}) {
       auto submenu = make<NSMenu>();
-      id item = rt::msg<id>(top, "addItemWithTitle:action:keyEquivalent:"_sel,
-                            NSString::make(title).get(), SEL{nullptr}, ""_ns);
-      rt::msg<void>(top, "setSubmenu:forItem:"_sel, submenu.get(), item);
+      id item = sel::addItemWithTitle_action_keyEquivalent(top, NSString::make(title).get(),
+                                                           SEL{nullptr}, ""_ns);
+      sel::setSubmenu_forItem(top, submenu.get(), item);
     }
-    messageMenu = rt::msg<NSMenu*>(rt::msg<id>(top, "itemAtIndex:"_sel, 5L), "submenu"_sel);
-    rt::msg<id>(messageMenu, "addItemWithTitle:action:keyEquivalent:"_sel, "Send Again"_ns,
-                "sendAgain:"_sel, "d"_ns);
+    messageMenu = sel::submenu(sel::itemAtIndex(top, 5));
+    sel::addItemWithTitle_action_keyEquivalent(messageMenu, "Send Again"_ns, "sendAgain:"_sel,
+                                               "d"_ns);
     NSApplication::shared()->setMainMenu(mainMenu.get());
   }
   void TearDown() override {
@@ -61,11 +71,10 @@ class KeyEquivalents : public ::testing::Test {
 
   // The scheduling item as a plug-in inserts it: the second entry of the sixth menu.
   NSMenuItem* insertItem(id target) {
-    auto* item =
-        rt::msg<NSMenuItem*>(messageMenu, "insertItemWithTitle:action:keyEquivalent:atIndex:"_sel,
-                             "Schedule"_ns, "schedule:"_sel, "d"_ns, 1L);
-    rt::msg<void>(item, "setKeyEquivalentModifierMask:"_sel, shiftOptionCommand);
-    rt::msg<void>(item, "setTarget:"_sel, target);
+    auto* item = rt::cast<NSMenuItem>(sel::insertItemWithTitle_action_keyEquivalent_atIndex(
+        messageMenu, "Schedule"_ns, fixture::schedule.sel(), "d"_ns, 1));
+    sel::setKeyEquivalentModifierMask(item, shiftOptionCommand);
+    sel::setTarget(item, target);
     return item;
   }
 
@@ -141,7 +150,7 @@ TEST_F(KeyEquivalents, OnlyTheExactModifierKeysMatch) {
 TEST_F(KeyEquivalents, UpdateAppliesValidationToEveryItemOfAnAutoenablingMenu) {
   auto target = make<ValidatingTarget>();
   NSMenuItem* item = insertItem(target.get());
-  auto* other = rt::msg<NSMenuItem*>(messageMenu, "itemAtIndex:"_sel, 0L);
+  auto* other = rt::cast<NSMenuItem>(sel::itemAtIndex(messageMenu, 0));
   mainMenu->update();
   EXPECT_FALSE(item->isEnabled());
   EXPECT_FALSE(other->isEnabled()) << "nothing answers sendAgain:";
@@ -156,9 +165,9 @@ TEST_F(KeyEquivalents, UpdateAppliesValidationToEveryItemOfAnAutoenablingMenu) {
 TEST(NSMenu, IndexesOutOfRangeAreFaultsNotCrashes) {
   auto menu = make<NSMenu>();
   testing_support::ExpectFaults faults;
-  EXPECT_EQ(rt::msg<id>(menu.get(), "itemAtIndex:"_sel, 0L), nil);
-  EXPECT_EQ(rt::msg<id>(menu.get(), "insertItemWithTitle:action:keyEquivalent:atIndex:"_sel, "x"_ns,
-                        SEL{nullptr}, ""_ns, 2L),
+  EXPECT_EQ(sel::itemAtIndex(menu.get(), 0), nil);
+  EXPECT_EQ(sel::insertItemWithTitle_action_keyEquivalent_atIndex(menu.get(), "x"_ns, SEL{nullptr},
+                                                                  ""_ns, 2),
             nil);
   EXPECT_EQ(faults.count(), 2u);
   EXPECT_EQ(menu->numberOfItems(), 0);
@@ -167,8 +176,8 @@ TEST(NSMenu, IndexesOutOfRangeAreFaultsNotCrashes) {
 }  // namespace
 
 DEFERRO_IMPLEMENT(MenuTarget, NSObject) {
-  c.method<&MenuTarget::schedule>("schedule:");
+  c.method<&MenuTarget::schedule>(fixture::schedule);
 }
 DEFERRO_IMPLEMENT(ValidatingTarget, MenuTarget) {
-  c.method<&ValidatingTarget::validateMenuItem>("validateMenuItem:");
+  c.method<&ValidatingTarget::validateMenuItem>(sel::validateMenuItem);
 }

@@ -6,15 +6,27 @@
 #include <memory>
 #include <vector>
 
+#include "platform/appkit/AppKitSelectors.h"
 #include "platform/appkit/NSApplication.h"
 #include "platform/appkit/NSButton.h"
 #include "platform/appkit/NSPanel.h"
+#include "platform/appkit/NSView.h"
 #include "platform/appkit/UIDriver.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/NSRunLoop.h"
 #include "platform/foundation/NSString.h"
 #include "platform/foundation/NSTimer.h"
+#include "platform/runtime/NSObject.h"
 #include "tests/support/FaultWatch.h"
+
+namespace {
+namespace fixture {
+inline constexpr rt::Selector<"cancel:", void(id)> cancel;
+inline constexpr rt::Selector<"confirm:", void(id)> confirm;
+inline constexpr rt::Selector<"sheetDidEnd:returnCode:contextInfo:", void(id, NSInteger, void*)>
+    sheetDidEnd_returnCode_contextInfo;
+}  // namespace fixture
+}  // namespace
 
 namespace {
 
@@ -28,8 +40,8 @@ struct SheetOwner : NSObject {
     void* context;
   };
   std::vector<Ending> endings;
-  void confirm(id) { rt::msg<void>(NSApp, "stopModalWithCode:"_sel, NSInteger{0}); }
-  void cancel(id) { rt::msg<void>(NSApp, "stopModalWithCode:"_sel, NSInteger{1}); }
+  void confirm(id) { sel::stopModalWithCode(NSApp, 0); }
+  void cancel(id) { sel::stopModalWithCode(NSApp, 1); }
   void sheetDidEnd(id sheet, NSInteger code, void* context) {
     endings.push_back({sheet, code, context});
   }
@@ -37,16 +49,16 @@ struct SheetOwner : NSObject {
 
 template <class T>
 rt::Ref<T> make() {
-  return rt::adopt(rt::msg<T*>(T::classObject(), "new"_sel));
+  return rt::adopt(rt::cast<T>(sel::new_(T::classObject())));
 }
 
 class ModalRun : public ::testing::Test {
  protected:
   void SetUp() override {
-    rt::msg<void>(parent.get(), "setTitle:"_sel, "Compose"_ns);
-    rt::msg<void>(panel.get(), "setTitle:"_sel, "When"_ns);
-    addButton("Send Later", "confirm:"_sel);
-    addButton("Cancel", "cancel:"_sel);
+    sel::setTitle(parent.get(), "Compose"_ns);
+    sel::setTitle(panel.get(), "When"_ns);
+    addButton("Send Later", fixture::confirm.sel());
+    addButton("Cancel", fixture::cancel.sel());
     remember = addButton("Remember", nullptr);
     remember->setButtonType(NSSwitchButton);
     parent->makeKeyAndOrderFront(nil);
@@ -54,11 +66,11 @@ class ModalRun : public ::testing::Test {
   void TearDown() override { app->setDriver(nullptr); }
 
   NSButton* addButton(const char* title, SEL action) {
-    auto button = rt::adopt(rt::msg<NSButton*>(rt::msg<id>(NSButton::classObject(), "alloc"_sel),
-                                               "initWithFrame:"_sel, NSMakeRect(0, 0, 80, 24)));
-    rt::msg<void>(button.get(), "setTitle:"_sel, NSString::make(title).get());
-    rt::msg<void>(button.get(), "setTarget:"_sel, static_cast<id>(owner.get()));
-    rt::msg<void>(button.get(), "setAction:"_sel, action);
+    auto button = rt::adopt(rt::cast<NSButton>(
+        sel::initWithFrame(sel::alloc(NSButton::classObject()), NSMakeRect(0, 0, 80, 24))));
+    sel::setTitle(button.get(), NSString::make(title).get());
+    sel::setTarget(button.get(), static_cast<id>(owner.get()));
+    sel::setAction(button.get(), action);
     panel->contentView()->addSubview(button.get());
     return button.get();
   }
@@ -92,20 +104,19 @@ TEST_F(ModalRun, DriverAnswersASheetAndTheDidEndSelectorGetsTheButtonsCode) {
           UIDriver::click(UIDriver::viewWithTitle(window, "Remember"_ns));
         })
         .then(UIDriver::clicking(NSString::make(c.button).get()));
-    rt::msg<void>(app, "beginSheet:modalForWindow:modalDelegate:didEndSelector:contextInfo:"_sel,
-                  static_cast<id>(panel.get()), static_cast<id>(parent.get()),
-                  static_cast<id>(owner.get()), "sheetDidEnd:returnCode:contextInfo:"_sel,
-                  static_cast<void*>(&context));
+    sel::beginSheet_modalForWindow_modalDelegate_didEndSelector_contextInfo(
+        app, static_cast<id>(panel.get()), static_cast<id>(parent.get()),
+        static_cast<id>(owner.get()), fixture::sheetDidEnd_returnCode_contextInfo.sel(),
+        static_cast<void*>(&context));
 
-    NSInteger code =
-        rt::msg<NSInteger>(app, "runModalForWindow:"_sel, static_cast<id>(panel.get()));
+    NSInteger code = sel::runModalForWindow(app, static_cast<id>(panel.get()));
     EXPECT_EQ(code, c.code) << c.button;
     // The run went on after the first step, which ticked the check box.
     EXPECT_EQ(seen, std::vector<NSWindow*>{panel.get()});
     EXPECT_EQ(remember->state(), NSOnState);
     EXPECT_EQ(app->modalWindow(), nil);
 
-    rt::msg<void>(app, "endSheet:returnCode:"_sel, static_cast<id>(panel.get()), code);
+    sel::endSheet_returnCode(app, static_cast<id>(panel.get()), code);
     ASSERT_EQ(owner->endings.size(), 1u);
     EXPECT_EQ(owner->endings[0].sheet, panel.get());
     EXPECT_EQ(owner->endings[0].code, c.code);
@@ -139,11 +150,11 @@ TEST_F(ModalRun, RunThatNothingAnswersIsAbortedWithAFault) {
 
 TEST_F(ModalRun, SecondRunForTheSameWindowIsRefusedWhileOthersNest) {
   auto alert = make<NSPanel>();
-  auto ok = rt::adopt(rt::msg<NSButton*>(rt::msg<id>(NSButton::classObject(), "alloc"_sel),
-                                         "initWithFrame:"_sel, NSMakeRect(0, 0, 80, 24)));
-  rt::msg<void>(ok.get(), "setTitle:"_sel, "OK"_ns);
-  rt::msg<void>(ok.get(), "setTarget:"_sel, static_cast<id>(owner.get()));
-  rt::msg<void>(ok.get(), "setAction:"_sel, "confirm:"_sel);
+  auto ok = rt::adopt(rt::cast<NSButton>(
+      sel::initWithFrame(sel::alloc(NSButton::classObject()), NSMakeRect(0, 0, 80, 24))));
+  sel::setTitle(ok.get(), "OK"_ns);
+  sel::setTarget(ok.get(), static_cast<id>(owner.get()));
+  sel::setAction(ok.get(), fixture::confirm.sel());
   alert->contentView()->addSubview(ok.get());
 
   NSInteger nested = 99;
@@ -166,8 +177,8 @@ TEST_F(ModalRun, SecondRunForTheSameWindowIsRefusedWhileOthersNest) {
 TEST_F(ModalRun, IsANestedRunOfTheMainLoopInTheModalMode) {
   Clock::useVirtual(0);
   // Ordinary timers wait for the run to end; timers of the modal mode fire within it.
-  auto ordinary = NSTimer::make(10, owner.get(), "confirm:"_sel, nil, NO);
-  auto modal = NSTimer::make(30, owner.get(), "cancel:"_sel, nil, NO);
+  auto ordinary = NSTimer::make(10, owner.get(), fixture::confirm.sel(), nil, NO);
+  auto modal = NSTimer::make(30, owner.get(), fixture::cancel.sel(), nil, NO);
   NSRunLoop::main()->addTimer(ordinary.get(), NSDefaultRunLoopMode);
   NSRunLoop::main()->addTimer(modal.get(), NSModalPanelRunLoopMode);
   installDriver().then([](NSWindow*) { UIDriver::wait(60); });
@@ -182,7 +193,7 @@ TEST_F(ModalRun, IsANestedRunOfTheMainLoopInTheModalMode) {
 }  // namespace
 
 DEFERRO_IMPLEMENT(SheetOwner, NSObject) {
-  c.method<&SheetOwner::confirm>("confirm:")
-      .method<&SheetOwner::cancel>("cancel:")
-      .method<&SheetOwner::sheetDidEnd>("sheetDidEnd:returnCode:contextInfo:");
+  c.method<&SheetOwner::confirm>(fixture::confirm)
+      .method<&SheetOwner::cancel>(fixture::cancel)
+      .method<&SheetOwner::sheetDidEnd>(fixture::sheetDidEnd_returnCode_contextInfo);
 }

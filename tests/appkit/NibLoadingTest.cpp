@@ -6,15 +6,28 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/appkit/AppKitSelectors.h"
+#include "platform/appkit/NSBundle+NSNibLoading.h"
+#include "platform/appkit/NSButtonCell.h"
 #include "platform/appkit/NSNib.h"
+#include "platform/appkit/NSView.h"
+#include "platform/foundation/FoundationSelectors.h"
+#include "platform/foundation/NSArray.h"
 #include "platform/foundation/NSBundle.h"
 #include "platform/foundation/NSMutableArray.h"
 #include "platform/foundation/NSMutableDictionary.h"
 #include "platform/foundation/NSString.h"
 #include "platform/foundation/NSURL.h"
 #include "platform/foundation/SystemLog.h"
-#include "platform/appkit/NSView.h"
+#include "platform/runtime/NSObject.h"
 #include "tests/support/FaultWatch.h"
+
+namespace {
+namespace fixture {
+inline constexpr rt::Selector<"confirm:", void(id)> confirm;
+inline constexpr rt::Selector<"setPanel:", void(id)> setPanel;
+}  // namespace fixture
+}  // namespace
 
 namespace {
 
@@ -48,8 +61,8 @@ std::string writeNib(const std::string& name, const std::string& xml) {
 
 rt::Ref<NSNib> nibFrom(const std::string& name, const std::string& xml) {
   auto url = NSURL::fileURL(writeNib(name, xml));
-  id nib = rt::msg<id>(NSNib::classObject(), "alloc"_sel);
-  return rt::adopt(rt::msg<NSNib*>(nib, "initWithContentsOfURL:"_sel, url.get()));
+  id nib = sel::alloc(NSNib::classObject());
+  return rt::adopt(rt::cast<NSNib>(sel::initWithContentsOfURL(nib, url.get())));
 }
 
 std::string inNib(const std::string& objects, const std::string& connections = "") {
@@ -85,83 +98,81 @@ const std::string panelNib = inNib(R"(
 }  // namespace
 
 DEFERRO_IMPLEMENT(NibWakingView, NSView) {
-  c.method<&NibWakingView::awakeFromNib>("awakeFromNib");
+  c.method<&NibWakingView::awakeFromNib>(sel::awakeFromNib);
   c.field<&NibWakingView::partner>("partner");
 }
 
 DEFERRO_IMPLEMENT(NibOwner, NSObject) {
-  c.method<&NibOwner::setPanel>("setPanel:")
-      .method<&NibOwner::awakeFromNib>("awakeFromNib")
-      .method<&NibOwner::confirm>("confirm:");
+  c.method<&NibOwner::setPanel>(fixture::setPanel)
+      .method<&NibOwner::awakeFromNib>(sel::awakeFromNib)
+      .method<&NibOwner::confirm>(fixture::confirm);
 }
 
 TEST(NibLoading, MakesTheTreeSetsPropertiesAndConnectsBeforeWaking) {
   rt::AutoreleasePool pool;
   auto nib = nibFrom("panel", panelNib);
   ASSERT_TRUE(nib);
-  auto owner = rt::adopt(rt::msg<NibOwner*>(rt::msg<id>(NibOwner::classObject(), "alloc"_sel), "init"_sel));
+  auto owner = rt::adopt(rt::cast<NibOwner>(sel::init(sel::alloc(NibOwner::classObject()))));
   id topLevel = nil;
-  ASSERT_TRUE(rt::msg<BOOL>(nib.get(), "instantiateNibWithOwner:topLevelObjects:"_sel, owner.get(),
-                            &topLevel));
-  ASSERT_EQ(rt::msg<NSUInteger>(topLevel, "count"_sel), 2u);
-  id panel = rt::msg<id>(topLevel, "objectAtIndex:"_sel, NSUInteger{0});
+  ASSERT_TRUE(sel::instantiateNibWithOwner_topLevelObjects(nib.get(), owner.get(), &topLevel));
+  ASSERT_EQ(sel::count(topLevel), 2u);
+  id panel = sel::objectAtIndex(topLevel, 0);
   EXPECT_EQ(owner->panel.get(), panel);
-  EXPECT_EQ(toUTF8(rt::msg<id>(panel, "title"_sel)), "Schedule");
+  EXPECT_EQ(toUTF8(sel::title(panel)), "Schedule");
 
-  id content = rt::msg<id>(panel, "contentView"_sel);
-  id subviews = rt::msg<id>(content, "subviews"_sel);
-  ASSERT_EQ(rt::msg<NSUInteger>(subviews, "count"_sel), 2u);
-  id ok = rt::msg<id>(subviews, "objectAtIndex:"_sel, NSUInteger{0});
+  id content = sel::contentView(panel);
+  id subviews = sel::subviews(content);
+  ASSERT_EQ(sel::count(subviews), 2u);
+  id ok = sel::objectAtIndex(subviews, 0);
   // Each value reaches its setter in the setter's own type: an object, an integer, an unsigned
   // enumeration, a flag and a rectangle.
-  EXPECT_EQ(toUTF8(rt::msg<id>(ok, "title"_sel)), "OK");
-  EXPECT_EQ(rt::msg<NSInteger>(ok, "tag"_sel), 7);
-  EXPECT_EQ(rt::msg<NSUInteger>(ok, "imagePosition"_sel), 2u);
-  EXPECT_FALSE(rt::msg<BOOL>(ok, "isEnabled"_sel));
-  EXPECT_EQ(rt::msg<NSRect>(ok, "frame"_sel), NSMakeRect(10, 10, 80, 24));
-  EXPECT_EQ(rt::msg<id>(ok, "target"_sel), owner.get());
-  EXPECT_EQ(rt::msg<SEL>(ok, "action"_sel), "confirm:"_sel);
+  EXPECT_EQ(toUTF8(sel::title(ok)), "OK");
+  EXPECT_EQ(sel::tag(ok), 7);
+  EXPECT_EQ(rt::msg<NSUInteger>(ok, sel::imagePosition.sel()), 2u);
+  EXPECT_FALSE(sel::isEnabled(ok));
+  EXPECT_EQ(sel::frame(ok), NSMakeRect(10, 10, 80, 24));
+  EXPECT_EQ(sel::target(ok), owner.get());
+  EXPECT_EQ(sel::action(ok), fixture::confirm.sel());
 
-  auto* custom = rt::cast<NibWakingView>(rt::msg<id>(subviews, "objectAtIndex:"_sel, NSUInteger{1}));
+  auto* custom = rt::cast<NibWakingView>(sel::objectAtIndex(subviews, 1));
   ASSERT_TRUE(custom);
   EXPECT_EQ(custom->partner.get(), ok);
   EXPECT_EQ(custom->awakenings, 1);
   EXPECT_TRUE(custom->outletSetWhenAwoken);
   EXPECT_EQ(owner->awakenings, 1);
 
-  id menu = rt::msg<id>(topLevel, "objectAtIndex:"_sel, NSUInteger{1});
-  EXPECT_EQ(rt::msg<NSInteger>(menu, "numberOfItems"_sel), 1);
+  id menu = sel::objectAtIndex(topLevel, 1);
+  EXPECT_EQ(sel::numberOfItems(menu), 1);
 
   // A second instantiation makes a fresh set of objects.
   id again = nil;
-  ASSERT_TRUE(rt::msg<BOOL>(nib.get(), "instantiateNibWithOwner:topLevelObjects:"_sel, owner.get(),
-                            &again));
-  EXPECT_NE(rt::msg<id>(again, "objectAtIndex:"_sel, NSUInteger{0}), panel);
+  ASSERT_TRUE(sel::instantiateNibWithOwner_topLevelObjects(nib.get(), owner.get(), &again));
+  EXPECT_NE(sel::objectAtIndex(again, 0), panel);
 }
 
 TEST(NibLoading, ExternalNameTableGivesTheOwnerAndReceivesTheTopLevelObjects) {
   rt::AutoreleasePool pool;
   auto nib = nibFrom("panel", panelNib);
-  auto owner = rt::adopt(rt::msg<NibOwner*>(rt::msg<id>(NibOwner::classObject(), "alloc"_sel), "init"_sel));
+  auto owner = rt::adopt(rt::cast<NibOwner>(sel::init(sel::alloc(NibOwner::classObject()))));
   auto collected = NSMutableArray::make();
   auto table = NSMutableDictionary::make({{NSNibOwner, owner.get()}, {NSNibTopLevelObjects, collected.get()}});
-  ASSERT_TRUE(rt::msg<BOOL>(nib.get(), "instantiateNibWithExternalNameTable:"_sel, table.get()));
-  EXPECT_EQ(rt::msg<NSUInteger>(collected.get(), "count"_sel), 2u);
-  EXPECT_EQ(owner->panel.get(), rt::msg<id>(collected.get(), "objectAtIndex:"_sel, NSUInteger{0}));
+  ASSERT_TRUE(sel::instantiateNibWithExternalNameTable(nib.get(), table.get()));
+  EXPECT_EQ(sel::count(collected.get()), 2u);
+  EXPECT_EQ(owner->panel.get(), sel::objectAtIndex(collected.get(), 0));
 }
 
 TEST(NibLoading, BundleLoadsANibFileWithAnExternalNameTable) {
   rt::AutoreleasePool pool;
-  auto owner = rt::adopt(rt::msg<NibOwner*>(rt::msg<id>(NibOwner::classObject(), "alloc"_sel), "init"_sel));
+  auto owner = rt::adopt(rt::cast<NibOwner>(sel::init(sel::alloc(NibOwner::classObject()))));
   auto table = NSMutableDictionary::make({{NSNibOwner, owner.get()}});
   auto path = NSString::make(writeNib("panel", panelNib));
   Class bundle = rt::lookUpClass("NSBundle");
-  ASSERT_TRUE(rt::msg<BOOL>(bundle, "loadNibFile:externalNameTable:withZone:"_sel, path.get(),
-                            table.get(), static_cast<void*>(nullptr)));
+  ASSERT_TRUE(sel::loadNibFile_externalNameTable_withZone(bundle, path.get(), table.get(),
+                                                          static_cast<void*>(nullptr)));
   EXPECT_TRUE(owner->panel);
   auto missing = NSString::make("/nonexistent/Nothing.nib");
-  EXPECT_FALSE(rt::msg<BOOL>(bundle, "loadNibFile:externalNameTable:withZone:"_sel, missing.get(),
-                             table.get(), static_cast<void*>(nullptr)));
+  EXPECT_FALSE(sel::loadNibFile_externalNameTable_withZone(bundle, missing.get(), table.get(),
+                                                           static_cast<void*>(nullptr)));
 }
 
 TEST(NibLoading, ANibByNameComesFromTheGivenBundle) {
@@ -171,16 +182,15 @@ TEST(NibLoading, ANibByNameComesFromTheGivenBundle) {
   std::ofstream(folder / "Panel.nib") << panelNib;
   NSBundle* bundle = NSBundle::bundleWithPath(folder.string());
   auto named = [&](const char* name) {
-    id nib = rt::msg<id>(NSNib::classObject(), "alloc"_sel);
-    return rt::adopt(rt::msg<id>(nib, "initWithNibNamed:bundle:"_sel, NSString::make(name).get(),
-                                 bundle));
+    id nib = sel::alloc(NSNib::classObject());
+    return rt::adopt(sel::initWithNibNamed_bundle(nib, NSString::make(name).get(), bundle));
   };
   auto nib = named("Panel");
   ASSERT_TRUE(nib);
   id topLevel = nil;
-  EXPECT_TRUE(rt::msg<BOOL>(nib.get(), "instantiateNibWithOwner:topLevelObjects:"_sel,
-                            static_cast<id>(nil), &topLevel));
-  EXPECT_EQ(rt::msg<NSUInteger>(topLevel, "count"_sel), 2u);
+  EXPECT_TRUE(
+      sel::instantiateNibWithOwner_topLevelObjects(nib.get(), static_cast<id>(nil), &topLevel));
+  EXPECT_EQ(sel::count(topLevel), 2u);
   SystemLog::shared().clear();
   EXPECT_FALSE(named("Missing"));
   EXPECT_EQ(SystemLog::shared().lines(), std::vector<std::string>{"There is no nib named Missing"});
@@ -205,13 +215,13 @@ TEST(NibLoading, ANibThatDoesNotReadGivesNoNibAndAFailedInstantiationKeepsNothin
       {"outlet the owner lacks", inNib(R"(<object class="NSView" id="v"/>)", R"(<outlet source="owner" property="nothing" destination="v"/>)")},
       {"unknown factory", inNib(R"(<object class="NSView" factory="sharedView"/>)")},
   };
-  auto owner = rt::adopt(rt::msg<NibOwner*>(rt::msg<id>(NibOwner::classObject(), "alloc"_sel), "init"_sel));
+  auto owner = rt::adopt(rt::cast<NibOwner>(sel::init(sel::alloc(NibOwner::classObject()))));
   for (const Case& c : cases) {
     auto nib = nibFrom("refused", c.xml);
     ASSERT_TRUE(nib) << c.name;
     id topLevel = nil;
-    EXPECT_FALSE(rt::msg<BOOL>(nib.get(), "instantiateNibWithOwner:topLevelObjects:"_sel,
-                               owner.get(), &topLevel)) << c.name;
+    EXPECT_FALSE(sel::instantiateNibWithOwner_topLevelObjects(nib.get(), owner.get(), &topLevel))
+        << c.name;
     EXPECT_EQ(topLevel, nil) << c.name;
   }
   EXPECT_EQ(owner->awakenings, 0);

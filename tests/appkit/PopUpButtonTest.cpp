@@ -1,10 +1,15 @@
 // A person's pick from a pop-up button's menu.
 #include <gtest/gtest.h>
 
+#include "platform/appkit/AppKitSelectors.h"
+#include "platform/appkit/NSCell.h"
 #include "platform/appkit/NSMenuItem.h"
 #include "platform/appkit/NSPopUpButton.h"
+#include "platform/appkit/NSPopUpButtonCell.h"
+#include "platform/foundation/FoundationSelectors.h"
 #include "platform/foundation/NSArray.h"
 #include "platform/foundation/NSString.h"
+#include "platform/runtime/NSObject.h"
 #include "tests/appkit/ControlTestSupport.h"
 
 using control_tests::makeRecorder;
@@ -14,10 +19,9 @@ namespace {
 
 rt::Ref<NSPopUpButton> makeDayPopUp() {
   auto popUp = makeView<NSPopUpButton>();
-  rt::msg<void>(popUp, "addItemsWithTitles:"_sel,
-                NSArray::make({"Today"_ns, "Tomorrow"_ns, "Next Workday"_ns}).get());
-  for (NSInteger i = 0; i < 3; ++i)
-    rt::msg<void>(rt::msg<id>(popUp, "itemAtIndex:"_sel, i), "setTag:"_sel, 10 + i);
+  sel::addItemsWithTitles(popUp,
+                          NSArray::make({"Today"_ns, "Tomorrow"_ns, "Next Workday"_ns}).get());
+  for (NSInteger i = 0; i < 3; ++i) sel::setTag(sel::itemAtIndex(popUp, i), 10 + i);
   return popUp;
 }
 
@@ -25,42 +29,40 @@ rt::Ref<NSPopUpButton> makeDayPopUp() {
 
 TEST(PopUpButton, ItemsAreMenuItemsAndTheFirstAddedIsChosen) {
   auto popUp = makeDayPopUp();
-  id items = rt::msg<id>(rt::msg<id>(popUp, "menu"_sel), "itemArray"_sel);
-  EXPECT_EQ(rt::msg<NSUInteger>(items, "count"_sel), 3u);
-  EXPECT_TRUE(rt::msg<BOOL>(rt::msg<id>(items, "objectAtIndex:"_sel, NSUInteger{1}),
-                            "isKindOfClass:"_sel, NSMenuItem::classObject()));
-  EXPECT_EQ(rt::msg<NSInteger>(popUp, "indexOfSelectedItem"_sel), 0);
-  EXPECT_EQ(toUTF8(rt::msg<id>(popUp, "titleOfSelectedItem"_sel)), "Today");
-  id titles = rt::msg<id>(popUp, "itemTitles"_sel);
-  EXPECT_EQ(toUTF8(rt::msg<id>(titles, "objectAtIndex:"_sel, NSUInteger{2})), "Next Workday");
+  id items = sel::itemArray(sel::menu(popUp));
+  EXPECT_EQ(sel::count(items), 3u);
+  EXPECT_TRUE(sel::isKindOfClass(sel::objectAtIndex(items, 1), NSMenuItem::classObject()));
+  EXPECT_EQ(sel::indexOfSelectedItem(popUp), 0);
+  EXPECT_EQ(toUTF8(sel::titleOfSelectedItem(popUp)), "Today");
+  id titles = sel::itemTitles(popUp);
+  EXPECT_EQ(toUTF8(sel::objectAtIndex(titles, 2)), "Next Workday");
 }
 
 TEST(PopUpButton, SelectionByIndexTagAndValue) {
   auto popUp = makeDayPopUp();
-  EXPECT_TRUE(rt::msg<BOOL>(popUp, "selectItemWithTag:"_sel, 12L));
-  EXPECT_EQ(rt::msg<NSInteger>(popUp, "indexOfSelectedItem"_sel), 2);
-  EXPECT_EQ(rt::msg<NSInteger>(popUp, "selectedTag"_sel), 12);
-  EXPECT_FALSE(rt::msg<BOOL>(popUp, "selectItemWithTag:"_sel, 99L));
-  EXPECT_EQ(rt::msg<NSInteger>(popUp, "indexOfSelectedItem"_sel), 2);
+  EXPECT_TRUE(sel::selectItemWithTag(popUp, 12));
+  EXPECT_EQ(sel::indexOfSelectedItem(popUp), 2);
+  EXPECT_EQ(sel::selectedTag(popUp), 12);
+  EXPECT_FALSE(sel::selectItemWithTag(popUp, 99));
+  EXPECT_EQ(sel::indexOfSelectedItem(popUp), 2);
   // Its value is the chosen index, which is what a binding of the selection carries.
-  EXPECT_EQ(rt::msg<NSInteger>(popUp, "integerValue"_sel), 2);
-  rt::msg<void>(popUp, "setIntegerValue:"_sel, 1L);
-  EXPECT_EQ(toUTF8(rt::msg<id>(popUp, "titleOfSelectedItem"_sel)), "Tomorrow");
+  EXPECT_EQ(sel::integerValue(popUp), 2);
+  sel::setIntegerValue(popUp, 1);
+  EXPECT_EQ(toUTF8(sel::titleOfSelectedItem(popUp)), "Tomorrow");
   // The chosen entry carries the check mark, the others none.
-  EXPECT_EQ(rt::msg<NSInteger>(rt::msg<id>(popUp, "itemAtIndex:"_sel, 1L), "state"_sel), NSOnState);
-  EXPECT_EQ(rt::msg<NSInteger>(rt::msg<id>(popUp, "itemAtIndex:"_sel, 2L), "state"_sel),
-            NSOffState);
-  rt::msg<void>(popUp, "selectItemAtIndex:"_sel, -1L);
-  EXPECT_EQ(rt::msg<id>(popUp, "selectedItem"_sel), nil);
-  EXPECT_EQ(rt::msg<NSInteger>(popUp, "selectedTag"_sel), -1);
+  EXPECT_EQ(sel::state(sel::itemAtIndex(popUp, 1)), NSOnState);
+  EXPECT_EQ(sel::state(sel::itemAtIndex(popUp, 2)), NSOffState);
+  sel::selectItemAtIndex(popUp, -1);
+  EXPECT_EQ(sel::selectedItem(popUp), nil);
+  EXPECT_EQ(sel::selectedTag(popUp), -1);
 }
 
 TEST(PopUpButton, PickChoosesTheEntryAndSendsTheButtonsAction) {
   auto recorder = makeRecorder();
   auto popUp = makeDayPopUp();
   control_tests::target(popUp, recorder);
-  EXPECT_TRUE(rt::msg<BOOL>(popUp, "_userSelectItemAtIndex:"_sel, 1L));
-  EXPECT_EQ(rt::msg<NSInteger>(popUp, "indexOfSelectedItem"_sel), 1);
+  EXPECT_TRUE(sel::_userSelectItemAtIndex(popUp, 1));
+  EXPECT_EQ(sel::indexOfSelectedItem(popUp), 1);
   ASSERT_EQ(recorder->senders.size(), 1u);
   EXPECT_EQ(recorder->senders[0], popUp.get());
 }
@@ -70,8 +72,8 @@ TEST(PopUpButton, PickOfAnEntryWithItsOwnActionSendsThatInstead) {
   auto itemTarget = makeRecorder();
   auto popUp = makeDayPopUp();
   control_tests::target(popUp, buttonTarget);
-  control_tests::target(rt::msg<id>(popUp, "itemAtIndex:"_sel, 2L), itemTarget);
-  EXPECT_TRUE(rt::msg<BOOL>(popUp, "_userSelectItemAtIndex:"_sel, 2L));
+  control_tests::target(sel::itemAtIndex(popUp, 2), itemTarget);
+  EXPECT_TRUE(sel::_userSelectItemAtIndex(popUp, 2));
   EXPECT_TRUE(buttonTarget->senders.empty());
   EXPECT_EQ(itemTarget->senders.size(), 1u);
 }
@@ -80,11 +82,11 @@ TEST(PopUpButton, PickIsRefusedWhenTheButtonOrTheEntryIsDisabledOrMissing) {
   auto recorder = makeRecorder();
   auto popUp = makeDayPopUp();
   control_tests::target(popUp, recorder);
-  rt::msg<void>(rt::msg<id>(popUp, "itemAtIndex:"_sel, 1L), "setEnabled:"_sel, NO);
-  EXPECT_FALSE(rt::msg<BOOL>(popUp, "_userSelectItemAtIndex:"_sel, 1L));
-  EXPECT_FALSE(rt::msg<BOOL>(popUp, "_userSelectItemAtIndex:"_sel, 3L));
-  rt::msg<void>(popUp, "setEnabled:"_sel, NO);
-  EXPECT_FALSE(rt::msg<BOOL>(popUp, "_userSelectItemAtIndex:"_sel, 2L));
-  EXPECT_EQ(rt::msg<NSInteger>(popUp, "indexOfSelectedItem"_sel), 0);
+  sel::setEnabled(sel::itemAtIndex(popUp, 1), NO);
+  EXPECT_FALSE(sel::_userSelectItemAtIndex(popUp, 1));
+  EXPECT_FALSE(sel::_userSelectItemAtIndex(popUp, 3));
+  sel::setEnabled(popUp, NO);
+  EXPECT_FALSE(sel::_userSelectItemAtIndex(popUp, 2));
+  EXPECT_EQ(sel::indexOfSelectedItem(popUp), 0);
   EXPECT_TRUE(recorder->senders.empty());
 }

@@ -6,8 +6,19 @@
 #include <string>
 
 #include "platform/appkit/NSApplication.h"
+#include "platform/appkit/NSResponder.h"
 #include "platform/appkit/NSWindowController.h"
 #include "platform/foundation/NSString.h"
+#include "platform/runtime/NSObject.h"
+
+namespace {
+namespace fixture {
+inline constexpr rt::Selector<"a:", void(id)> a;
+inline constexpr rt::Selector<"b:", void(id)> b;
+inline constexpr rt::Selector<"c:", void(id)> c;
+inline constexpr rt::Selector<"d:", void(id)> d;
+}  // namespace fixture
+}  // namespace
 
 namespace {
 
@@ -38,7 +49,7 @@ void note(T* self, SEL cmd, id) {
 
 template <class T>
 rt::Ref<T> make() {
-  return rt::adopt(rt::msg<T*>(T::classObject(), "new"_sel));
+  return rt::adopt(rt::cast<T>(sel::new_(T::classObject())));
 }
 
 class ResponderChain : public ::testing::Test {
@@ -52,8 +63,8 @@ TEST_F(ResponderChain, NilTargetActionReachesTheNearestLinkThatAnswersIt) {
   auto outer = make<NSView>();
   auto focus = make<FocusView>();
   auto windowDelegate = make<ChainRecorder>();
-  auto appDelegate = rt::adopt(
-      static_cast<ChainRecorder*>(rt::msg<id>(rt::lookUpClass("ChainAppDelegate"), "new"_sel)));
+  auto appDelegate =
+      rt::adopt(static_cast<ChainRecorder*>(sel::new_(rt::lookUpClass("ChainAppDelegate"))));
   window->contentView()->addSubview(outer.get());
   outer->addSubview(focus.get());
   window->setDelegate(windowDelegate.get());
@@ -63,7 +74,7 @@ TEST_F(ResponderChain, NilTargetActionReachesTheNearestLinkThatAnswersIt) {
 
   // The view answers a:, the window a: b:, its delegate a: b: c:, the application's delegate
   // all four: each action must stop at the first link on the way.
-  for (SEL action : {"a:"_sel, "b:"_sel, "c:"_sel, "d:"_sel})
+  for (SEL action : {fixture::a.sel(), fixture::b.sel(), fixture::c.sel(), fixture::d.sel()})
     EXPECT_TRUE(app->sendAction(action, nil, nil)) << rt::selGetName(action);
   EXPECT_FALSE(app->sendAction("nowhere:"_sel, nil, nil));
   EXPECT_EQ(focus->received, "a:");
@@ -74,7 +85,7 @@ TEST_F(ResponderChain, NilTargetActionReachesTheNearestLinkThatAnswersIt) {
   // A window that is not key is not searched.
   window->orderOut(nil);
   EXPECT_EQ(app->keyWindow(), nullptr);
-  EXPECT_EQ(app->targetForAction("a:"_sel, nil, nil), appDelegate.get());
+  EXPECT_EQ(app->targetForAction(fixture::a.sel(), nil, nil), appDelegate.get());
 }
 
 TEST_F(ResponderChain, WindowControllerComesBetweenTheWindowAndItsDelegate) {
@@ -86,13 +97,13 @@ TEST_F(ResponderChain, WindowControllerComesBetweenTheWindowAndItsDelegate) {
     auto controller = make<ChainController>();
     controller->setWindow(window.get());
     EXPECT_EQ(window->windowController(), controller.get());
-    EXPECT_TRUE(app->sendAction("c:"_sel, nil, nil));
+    EXPECT_TRUE(app->sendAction(fixture::c.sel(), nil, nil));
     EXPECT_EQ(controller->received, "c:");
     EXPECT_EQ(delegate->received, "");
   }
   // A controller that goes away leaves the chain.
   EXPECT_EQ(window->windowController(), nil);
-  EXPECT_TRUE(app->sendAction("c:"_sel, nil, nil));
+  EXPECT_TRUE(app->sendAction(fixture::c.sel(), nil, nil));
   EXPECT_EQ(delegate->received, "c:");
 }
 
@@ -122,20 +133,20 @@ TEST_F(ResponderChain, KeyFocusPassesToTheFrontmostWindowLeft) {
 }  // namespace
 
 DEFERRO_IMPLEMENT(ChainRecorder, NSObject) {
-  c.method<&note<ChainRecorder>>("a:")
-      .method<&note<ChainRecorder>>("b:")
-      .method<&note<ChainRecorder>>("c:");
+  c.method<&note<ChainRecorder>>(fixture::a)
+      .method<&note<ChainRecorder>>(fixture::b)
+      .method<&note<ChainRecorder>>(fixture::c);
 }
 DEFERRO_CLASS(ChainAppDelegate, ChainRecorder) {
-  c.method<&note<ChainRecorder>>("d:");
+  c.method<&note<ChainRecorder>>(fixture::d);
 }
 DEFERRO_IMPLEMENT(FocusView, NSView) {
-  c.method<&FocusView::acceptsFirstResponder>("acceptsFirstResponder")
-      .method<&note<FocusView>>("a:");
+  c.method<&FocusView::acceptsFirstResponder>(sel::acceptsFirstResponder)
+      .method<&note<FocusView>>(fixture::a);
 }
 DEFERRO_IMPLEMENT(ChainController, NSWindowController) {
-  c.method<&note<ChainController>>("c:");
+  c.method<&note<ChainController>>(fixture::c);
 }
 DEFERRO_IMPLEMENT(FocusWindow, NSWindow) {
-  c.method<&note<FocusWindow>>("a:").method<&note<FocusWindow>>("b:");
+  c.method<&note<FocusWindow>>(fixture::a).method<&note<FocusWindow>>(fixture::b);
 }

@@ -1,9 +1,12 @@
 // Segments keep their own labels, tool tips and menus; a click selects by the tracking mode.
 #include <gtest/gtest.h>
 
+#include "platform/appkit/NSControl.h"
 #include "platform/appkit/NSMenu.h"
+#include "platform/appkit/NSSegmentedCell.h"
 #include "platform/appkit/NSSegmentedControl.h"
 #include "platform/foundation/NSString.h"
+#include "platform/runtime/NSObject.h"
 #include "tests/appkit/ControlTestSupport.h"
 #include "tests/support/FaultWatch.h"
 
@@ -14,16 +17,15 @@ namespace {
 
 rt::Ref<NSSegmentedControl> makeUnits() {
   auto units = makeView<NSSegmentedControl>();
-  rt::msg<void>(units, "setSegmentCount:"_sel, 3L);
+  sel::setSegmentCount(units, 3);
   NSString* labels[] = {"Minutes"_ns, "Hours"_ns, "Days"_ns};
-  for (NSInteger i = 0; i < 3; ++i) rt::msg<void>(units, "setLabel:forSegment:"_sel, labels[i], i);
+  for (NSInteger i = 0; i < 3; ++i) sel::setLabel_forSegment(units, labels[i], i);
   return units;
 }
 
 std::vector<BOOL> selection(NSSegmentedControl* control) {
   std::vector<BOOL> result;
-  for (NSInteger i = 0; i < 3; ++i)
-    result.push_back(rt::msg<BOOL>(control, "isSelectedForSegment:"_sel, i));
+  for (NSInteger i = 0; i < 3; ++i) result.push_back(sel::isSelectedForSegment(control, i));
   return result;
 }
 
@@ -31,17 +33,17 @@ std::vector<BOOL> selection(NSSegmentedControl* control) {
 
 TEST(SegmentedControl, EachSegmentKeepsItsOwnTexts) {
   auto units = makeUnits();
-  id cell = rt::msg<id>(units, "cell"_sel);
-  auto menu = rt::adopt(rt::msg<NSMenu*>(NSMenu::classObject(), "new"_sel));
-  rt::msg<void>(cell, "setToolTip:forSegment:"_sel, "Count in hours"_ns, 1L);
-  rt::msg<void>(units, "setMenu:forSegment:"_sel, menu.get(), 2L);
-  EXPECT_EQ(toUTF8(rt::msg<id>(units, "labelForSegment:"_sel, 2L)), "Days");
-  EXPECT_EQ(toUTF8(rt::msg<id>(cell, "toolTipForSegment:"_sel, 1L)), "Count in hours");
-  EXPECT_EQ(rt::msg<id>(cell, "toolTipForSegment:"_sel, 0L), nil);
-  EXPECT_EQ(rt::msg<id>(units, "menuForSegment:"_sel, 2L), menu.get());
-  EXPECT_EQ(rt::msg<id>(units, "menuForSegment:"_sel, 1L), nil);
+  id cell = sel::cell(units);
+  auto menu = rt::adopt(rt::cast<NSMenu>(sel::new_(NSMenu::classObject())));
+  sel::setToolTip_forSegment(cell, "Count in hours"_ns, 1);
+  sel::setMenu_forSegment(units, menu.get(), 2);
+  EXPECT_EQ(toUTF8(sel::labelForSegment(units, 2)), "Days");
+  EXPECT_EQ(toUTF8(sel::toolTipForSegment(cell, 1)), "Count in hours");
+  EXPECT_EQ(sel::toolTipForSegment(cell, 0), nil);
+  EXPECT_EQ(sel::menuForSegment(units, 2), menu.get());
+  EXPECT_EQ(sel::menuForSegment(units, 1), nil);
   testing_support::ExpectFaults faults;
-  EXPECT_EQ(rt::msg<id>(units, "labelForSegment:"_sel, 3L), nil);
+  EXPECT_EQ(sel::labelForSegment(units, 3), nil);
   EXPECT_EQ(faults.count(), 1u);
 }
 
@@ -58,9 +60,9 @@ TEST(SegmentedControl, AClickSelectsByTheTrackingModeAndSendsTheAction) {
     auto recorder = makeRecorder();
     auto units = makeUnits();
     control_tests::target(units, recorder);
-    rt::msg<void>(units, "setTrackingMode:"_sel, c.mode);
-    EXPECT_TRUE(rt::msg<BOOL>(units, "_userClickSegment:"_sel, 0L));
-    EXPECT_TRUE(rt::msg<BOOL>(units, "_userClickSegment:"_sel, 2L));
+    sel::setTrackingMode(units, c.mode);
+    EXPECT_TRUE(sel::_userClickSegment(units, 0));
+    EXPECT_TRUE(sel::_userClickSegment(units, 2));
     EXPECT_EQ(selection(units), c.afterSecondClick) << "tracking mode " << c.mode;
     EXPECT_EQ(recorder->senders.size(), 2u);
   }
@@ -70,10 +72,10 @@ TEST(SegmentedControl, ADisabledSegmentTakesNoClick) {
   auto recorder = makeRecorder();
   auto units = makeUnits();
   control_tests::target(units, recorder);
-  rt::msg<void>(units, "setSelectedSegment:"_sel, 0L);
-  rt::msg<void>(units, "setEnabled:forSegment:"_sel, NO, 1L);
-  EXPECT_FALSE(rt::msg<BOOL>(units, "_userClickSegment:"_sel, 1L));
-  EXPECT_FALSE(rt::msg<BOOL>(units, "_userClickSegment:"_sel, 3L));
-  EXPECT_EQ(rt::msg<NSInteger>(units, "selectedSegment"_sel), 0);
+  sel::setSelectedSegment(units, 0);
+  sel::setEnabled_forSegment(units, NO, 1);
+  EXPECT_FALSE(sel::_userClickSegment(units, 1));
+  EXPECT_FALSE(sel::_userClickSegment(units, 3));
+  EXPECT_EQ(sel::selectedSegment(units), 0);
   EXPECT_TRUE(recorder->senders.empty());
 }

@@ -1,9 +1,14 @@
 // A person stepping a stepper: within its bounds, stopping or wrapping at an end.
 #include <gtest/gtest.h>
 
+#include "platform/appkit/AppKitSelectors.h"
+#include "platform/appkit/NSCell.h"
 #include "platform/appkit/NSStepper.h"
+#include "platform/appkit/NSStepperCell.h"
+#include "platform/foundation/FoundationSelectors.h"
 #include "platform/foundation/NSNumber.h"
 #include "platform/foundation/NSString.h"
+#include "platform/runtime/NSObject.h"
 #include "tests/appkit/ControlTestSupport.h"
 
 using control_tests::makeRecorder;
@@ -30,13 +35,13 @@ TEST(Stepper, StepsByTheIncrementAndStopsOrWrapsAtTheBounds) {
     auto recorder = makeRecorder();
     auto stepper = makeView<NSStepper>();
     control_tests::target(stepper, recorder);
-    rt::msg<void>(stepper, "setMinValue:"_sel, 0.0);
-    rt::msg<void>(stepper, "setMaxValue:"_sel, 10.0);
-    rt::msg<void>(stepper, "setIncrement:"_sel, 2.5);
-    rt::msg<void>(stepper, "setValueWraps:"_sel, c.wraps);
-    rt::msg<void>(stepper, "setDoubleValue:"_sel, c.start);
-    EXPECT_TRUE(rt::msg<BOOL>(stepper, c.up ? "_userStepUp"_sel : "_userStepDown"_sel));
-    EXPECT_EQ(rt::msg<double>(stepper, "doubleValue"_sel), c.expected)
+    sel::setMinValue(stepper, 0.0);
+    sel::setMaxValue(stepper, 10.0);
+    sel::setIncrement(stepper, 2.5);
+    sel::setValueWraps(stepper, c.wraps);
+    sel::setDoubleValue(stepper, c.start);
+    EXPECT_TRUE(rt::msg<BOOL>(stepper, c.up ? sel::_userStepUp.sel() : sel::_userStepDown.sel()));
+    EXPECT_EQ(sel::doubleValue(stepper), c.expected)
         << "from " << c.start << (c.up ? " up" : " down") << (c.wraps ? ", wrapping" : "");
     EXPECT_EQ(recorder->senders.size(), 1u);
   }
@@ -44,17 +49,16 @@ TEST(Stepper, StepsByTheIncrementAndStopsOrWrapsAtTheBounds) {
 
 TEST(Stepper, StartsAtItsMinimumAndKeepsItsValueAsANumber) {
   auto stepper = makeView<NSStepper>();
-  EXPECT_EQ(rt::msg<NSInteger>(stepper, "integerValue"_sel), 0);
+  EXPECT_EQ(sel::integerValue(stepper), 0);
   // Text given to a stepper (as a pass over a window's texts gives it) stays a number.
-  rt::msg<void>(stepper, "setStringValue:"_sel, "4"_ns);
-  EXPECT_TRUE(rt::msg<BOOL>(rt::msg<id>(stepper, "objectValue"_sel), "isKindOfClass:"_sel,
-                            NSNumber::classObject()));
-  EXPECT_EQ(rt::msg<double>(stepper, "doubleValue"_sel), 4.0);
+  sel::setStringValue(stepper, "4"_ns);
+  EXPECT_TRUE(sel::isKindOfClass(sel::objectValue(stepper), NSNumber::classObject()));
+  EXPECT_EQ(sel::doubleValue(stepper), 4.0);
 }
 
 TEST(Stepper, ADisabledStepperDoesNotStep) {
   auto stepper = makeView<NSStepper>();
-  rt::msg<void>(stepper, "setEnabled:"_sel, NO);
-  EXPECT_FALSE(rt::msg<BOOL>(stepper, "_userStepUp"_sel));
-  EXPECT_EQ(rt::msg<NSInteger>(stepper, "integerValue"_sel), 0);
+  sel::setEnabled(stepper, NO);
+  EXPECT_FALSE(sel::_userStepUp(stepper));
+  EXPECT_EQ(sel::integerValue(stepper), 0);
 }

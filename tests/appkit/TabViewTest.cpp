@@ -1,8 +1,14 @@
 // The chosen tab's view is a subview of the tab view, and only that tab's.
 #include <gtest/gtest.h>
 
+#include "platform/appkit/AppKitSelectors.h"
 #include "platform/appkit/NSTabView.h"
+#include "platform/appkit/NSTabViewItem.h"
+#include "platform/appkit/NSView.h"
+#include "platform/foundation/FoundationSelectors.h"
+#include "platform/foundation/NSArray.h"
 #include "platform/foundation/NSString.h"
+#include "platform/runtime/NSObject.h"
 #include "tests/appkit/ControlTestSupport.h"
 
 using control_tests::makeView;
@@ -16,20 +22,19 @@ struct Tabs {
 
   Tabs() {
     for (int i = 0; i < 2; ++i) {
-      items[i] = rt::adopt(
-          rt::msg<NSTabViewItem*>(rt::msg<id>(NSTabViewItem::classObject(), "alloc"_sel),
-                                  "initWithIdentifier:"_sel, i == 0 ? "day"_ns : "distance"_ns));
+      items[i] = rt::adopt(rt::cast<NSTabViewItem>(sel::initWithIdentifier(
+          sel::alloc(NSTabViewItem::classObject()), i == 0 ? "day"_ns : "distance"_ns)));
       views[i] = makeView<NSView>();
-      rt::msg<void>(items[i], "setView:"_sel, views[i].get());
-      rt::msg<void>(tabView, "addTabViewItem:"_sel, items[i].get());
+      sel::setView(items[i], views[i].get());
+      sel::addTabViewItem(tabView, items[i].get());
     }
   }
 
   std::vector<id> subviews() const {
     std::vector<id> result;
-    id array = rt::msg<id>(tabView, "subviews"_sel);
-    for (NSUInteger i = 0; i < rt::msg<NSUInteger>(array, "count"_sel); ++i)
-      result.push_back(rt::msg<id>(array, "objectAtIndex:"_sel, i));
+    id array = sel::subviews(tabView);
+    for (NSUInteger i = 0; i < sel::count(array); ++i)
+      result.push_back(sel::objectAtIndex(array, i));
     return result;
   }
 };
@@ -38,37 +43,37 @@ struct Tabs {
 
 TEST(TabView, TheFirstTabIsChosenAndItsViewIsTheOnlySubview) {
   Tabs tabs;
-  EXPECT_EQ(rt::msg<id>(tabs.tabView, "selectedTabViewItem"_sel), tabs.items[0].get());
+  EXPECT_EQ(sel::selectedTabViewItem(tabs.tabView), tabs.items[0].get());
   EXPECT_EQ(tabs.subviews(), std::vector<id>{tabs.views[0].get()});
-  EXPECT_EQ(rt::msg<id>(tabs.views[0], "superview"_sel), tabs.tabView.get());
-  EXPECT_EQ(rt::msg<id>(tabs.items[1], "tabView"_sel), tabs.tabView.get());
+  EXPECT_EQ(sel::superview(tabs.views[0]), tabs.tabView.get());
+  EXPECT_EQ(sel::tabView(tabs.items[1]), tabs.tabView.get());
 }
 
 TEST(TabView, ChoosingAnotherTabSwapsTheSubview) {
   Tabs tabs;
-  rt::msg<void>(tabs.tabView, "selectTabViewItemWithIdentifier:"_sel, "distance"_ns);
+  sel::selectTabViewItemWithIdentifier(tabs.tabView, "distance"_ns);
   EXPECT_EQ(tabs.subviews(), std::vector<id>{tabs.views[1].get()});
-  EXPECT_EQ(rt::msg<id>(tabs.views[0], "superview"_sel), nil);
-  EXPECT_TRUE(rt::msg<BOOL>(tabs.tabView, "_userSelectTabViewItemAtIndex:"_sel, 0L));
+  EXPECT_EQ(sel::superview(tabs.views[0]), nil);
+  EXPECT_TRUE(sel::_userSelectTabViewItemAtIndex(tabs.tabView, 0));
   EXPECT_EQ(tabs.subviews(), std::vector<id>{tabs.views[0].get()});
-  EXPECT_FALSE(rt::msg<BOOL>(tabs.tabView, "_userSelectTabViewItemAtIndex:"_sel, 0L));
+  EXPECT_FALSE(sel::_userSelectTabViewItemAtIndex(tabs.tabView, 0));
 }
 
 TEST(TabView, ANewViewForTheChosenTabReplacesTheShownOne) {
   Tabs tabs;
   auto replacement = makeView<NSView>();
-  rt::msg<void>(tabs.items[0], "setView:"_sel, replacement.get());
+  sel::setView(tabs.items[0], replacement.get());
   EXPECT_EQ(tabs.subviews(), std::vector<id>{replacement.get()});
   // A tab that is not shown keeps its new view to itself.
   auto hidden = makeView<NSView>();
-  rt::msg<void>(tabs.items[1], "setView:"_sel, hidden.get());
+  sel::setView(tabs.items[1], hidden.get());
   EXPECT_EQ(tabs.subviews(), std::vector<id>{replacement.get()});
 }
 
 TEST(TabView, RemovingTheChosenTabShowsAnother) {
   Tabs tabs;
-  rt::msg<void>(tabs.tabView, "removeTabViewItem:"_sel, tabs.items[0].get());
-  EXPECT_EQ(rt::msg<id>(tabs.tabView, "selectedTabViewItem"_sel), tabs.items[1].get());
+  sel::removeTabViewItem(tabs.tabView, tabs.items[0].get());
+  EXPECT_EQ(sel::selectedTabViewItem(tabs.tabView), tabs.items[1].get());
   EXPECT_EQ(tabs.subviews(), std::vector<id>{tabs.views[1].get()});
-  EXPECT_EQ(rt::msg<id>(tabs.items[0], "tabView"_sel), nil);
+  EXPECT_EQ(sel::tabView(tabs.items[0]), nil);
 }

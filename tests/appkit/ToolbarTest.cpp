@@ -7,12 +7,23 @@
 #include <utility>
 #include <vector>
 
+#include "platform/appkit/AppKitSelectors.h"
 #include "platform/appkit/NSApplication.h"
 #include "platform/appkit/NSButton.h"
+#include "platform/appkit/NSMenuItem.h"
 #include "platform/appkit/NSToolbar.h"
+#include "platform/appkit/NSToolbarItem.h"
+#include "platform/appkit/NSView.h"
 #include "platform/appkit/UIDriver.h"
 #include "platform/foundation/NSArray.h"
 #include "platform/foundation/NSString.h"
+#include "platform/runtime/NSObject.h"
+
+namespace {
+namespace fixture {
+inline constexpr rt::Selector<"schedule:", void(id)> schedule;
+}  // namespace fixture
+}  // namespace
 
 namespace {
 
@@ -42,49 +53,46 @@ struct ToolbarOwner : NSObject {
   id item(id, id identifier, BOOL willBeInserted) {
     asked.emplace_back(toUTF8(identifier), willBeInserted);
     if (toUTF8(identifier) == "Missing") return nil;
-    auto made =
-        rt::adopt(rt::msg<NSToolbarItem*>(rt::msg<id>(NSToolbarItem::classObject(), "alloc"_sel),
-                                          "initWithItemIdentifier:"_sel, identifier));
-    rt::msg<void>(made.get(), "setLabel:"_sel, identifier);
-    rt::msg<void>(made.get(), "setTarget:"_sel, itemTarget);
-    rt::msg<void>(made.get(), "setAction:"_sel, "schedule:"_sel);
+    auto made = rt::adopt(rt::cast<NSToolbarItem>(
+        sel::initWithItemIdentifier(sel::alloc(NSToolbarItem::classObject()), identifier)));
+    sel::setLabel(made.get(), identifier);
+    sel::setTarget(made.get(), itemTarget);
+    sel::setAction(made.get(), fixture::schedule.sel());
     return rt::autoreleaseObject(made.leak());
   }
 };
 
 template <class T>
 rt::Ref<T> make() {
-  return rt::adopt(rt::msg<T*>(T::classObject(), "new"_sel));
+  return rt::adopt(rt::cast<T>(sel::new_(T::classObject())));
 }
 
 std::vector<std::string> identifiersOf(id items) {
   std::vector<std::string> identifiers;
   for (id item : *static_cast<NSArray*>(items))
-    identifiers.push_back(toUTF8(rt::msg<id>(item, "itemIdentifier"_sel)));
+    identifiers.push_back(toUTF8(sel::itemIdentifier(item)));
   return identifiers;
 }
 
 class Toolbar : public ::testing::Test {
  protected:
-  void SetUp() override {
-    rt::msg<void>(toolbar.get(), "setDelegate:"_sel, static_cast<id>(owner.get()));
-  }
+  void SetUp() override { sel::setDelegate(toolbar.get(), static_cast<id>(owner.get())); }
   rt::Ref<ToolbarOwner> owner = make<ToolbarOwner>();
-  rt::Ref<NSToolbar> toolbar = rt::adopt(rt::msg<NSToolbar*>(
-      rt::msg<id>(NSToolbar::classObject(), "alloc"_sel), "initWithIdentifier:"_sel, "Compose"_ns));
+  rt::Ref<NSToolbar> toolbar = rt::adopt(rt::cast<NSToolbar>(
+      sel::initWithIdentifier(sel::alloc(NSToolbar::classObject()), "Compose"_ns)));
   rt::Ref<NSWindow> window = make<NSWindow>();
 };
 
 TEST_F(Toolbar, ToolbarTakesTheDefaultsAndThePaletteTheAllowedIdentifiers) {
   window->setToolbar(toolbar.get());
   // The standard space is the toolbar's own; an identifier without an item leaves no gap.
-  EXPECT_EQ(identifiersOf(rt::msg<id>(toolbar.get(), "items"_sel)),
+  EXPECT_EQ(identifiersOf(sel::items(toolbar.get())),
             (std::vector<std::string>{"A", "NSToolbarSpaceItem", "B"}));
   EXPECT_EQ(owner->asked,
             (std::vector<std::pair<std::string, BOOL>>{{"A", YES}, {"Missing", YES}, {"B", YES}}));
 
   owner->asked.clear();
-  id palette = rt::msg<id>(toolbar.get(), "_customizationPaletteItems"_sel);
+  id palette = sel::_customizationPaletteItems(toolbar.get());
   EXPECT_EQ(identifiersOf(palette), (std::vector<std::string>{"A", "B", "C"}));
   EXPECT_EQ(owner->asked,
             (std::vector<std::pair<std::string, BOOL>>{{"A", NO}, {"B", NO}, {"C", NO}}));
@@ -101,7 +109,7 @@ TEST_F(Toolbar, RefreshValidatesEveryItemThroughItsTarget) {
   window->orderFront(nil);
   NSToolbarItem* a = toolbar->itemList()[0].get();
   NSToolbarItem* b = toolbar->itemList()[2].get();
-  rt::msg<void>(b, "setTarget:"_sel, static_cast<id>(plain.get()));
+  sel::setTarget(b, static_cast<id>(plain.get()));
 
   struct Case {
     BOOL validatorSays;
@@ -121,15 +129,14 @@ TEST_F(Toolbar, RefreshValidatesEveryItemThroughItsTarget) {
 
 TEST_F(Toolbar, ClickOnTheViewAndChoiceOfTheMenuFormSendTheItemsAction) {
   auto target = make<ItemTarget>();
-  auto item =
-      rt::adopt(rt::msg<NSToolbarItem*>(rt::msg<id>(NSToolbarItem::classObject(), "alloc"_sel),
-                                        "initWithItemIdentifier:"_sel, "Deferred"_ns));
-  auto button = rt::adopt(rt::msg<NSButton*>(rt::msg<id>(NSButton::classObject(), "alloc"_sel),
-                                             "initWithFrame:"_sel, NSMakeRect(0, 0, 42, 25)));
+  auto item = rt::adopt(rt::cast<NSToolbarItem>(
+      sel::initWithItemIdentifier(sel::alloc(NSToolbarItem::classObject()), "Deferred"_ns)));
+  auto button = rt::adopt(rt::cast<NSButton>(
+      sel::initWithFrame(sel::alloc(NSButton::classObject()), NSMakeRect(0, 0, 42, 25))));
   // The view is set before the target and action, which the item still passes on to it.
-  rt::msg<void>(item.get(), "setView:"_sel, static_cast<id>(button.get()));
-  rt::msg<void>(item.get(), "setTarget:"_sel, static_cast<id>(target.get()));
-  rt::msg<void>(item.get(), "setAction:"_sel, "schedule:"_sel);
+  sel::setView(item.get(), static_cast<id>(button.get()));
+  sel::setTarget(item.get(), static_cast<id>(target.get()));
+  sel::setAction(item.get(), fixture::schedule.sel());
 
   UIDriver::clickToolbarItem(item.get());
   ASSERT_EQ(target->senders.size(), 1u);
@@ -140,9 +147,8 @@ TEST_F(Toolbar, ClickOnTheViewAndChoiceOfTheMenuFormSendTheItemsAction) {
   ASSERT_EQ(target->senders.size(), 2u);
   EXPECT_EQ(target->senders[1], item.get());
 
-  auto menuForm = rt::adopt(rt::msg<NSMenuItem*>(
-      rt::msg<id>(NSMenuItem::classObject(), "alloc"_sel),
-      "initWithTitle:action:keyEquivalent:"_sel, "Deferred"_ns, "schedule:"_sel, ""_ns));
+  auto menuForm = rt::adopt(rt::cast<NSMenuItem>(sel::initWithTitle_action_keyEquivalent(
+      sel::alloc(NSMenuItem::classObject()), "Deferred"_ns, fixture::schedule.sel(), ""_ns)));
   menuForm->setTarget(target.get());
   item->setMenuFormRepresentation(menuForm.get());
   UIDriver::chooseMenuForm(item.get());
@@ -159,13 +165,13 @@ TEST_F(Toolbar, ClickOnTheViewAndChoiceOfTheMenuFormSendTheItemsAction) {
 }  // namespace
 
 DEFERRO_IMPLEMENT(ItemTarget, NSObject) {
-  c.method<&ItemTarget::schedule>("schedule:");
+  c.method<&ItemTarget::schedule>(fixture::schedule);
 }
 DEFERRO_IMPLEMENT(ItemValidator, ItemTarget) {
-  c.method<&ItemValidator::validateToolbarItem>("validateToolbarItem:");
+  c.method<&ItemValidator::validateToolbarItem>(sel::validateToolbarItem);
 }
 DEFERRO_IMPLEMENT(ToolbarOwner, NSObject) {
-  c.method<&ToolbarOwner::defaults>("toolbarDefaultItemIdentifiers:")
-      .method<&ToolbarOwner::allowed>("toolbarAllowedItemIdentifiers:")
-      .method<&ToolbarOwner::item>("toolbar:itemForItemIdentifier:willBeInsertedIntoToolbar:");
+  c.method<&ToolbarOwner::defaults>(sel::toolbarDefaultItemIdentifiers)
+      .method<&ToolbarOwner::allowed>(sel::toolbarAllowedItemIdentifiers)
+      .method<&ToolbarOwner::item>(sel::toolbar_itemForItemIdentifier_willBeInsertedIntoToolbar);
 }

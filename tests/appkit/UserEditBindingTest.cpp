@@ -4,19 +4,28 @@
 
 #include <functional>
 
+#include "platform/appkit/AppKitSelectors.h"
 #include "platform/appkit/NSButton.h"
+#include "platform/appkit/NSButtonCell.h"
+#include "platform/appkit/NSCell.h"
+#include "platform/appkit/NSControl.h"
 #include "platform/appkit/NSDatePicker.h"
+#include "platform/appkit/NSDatePickerCell.h"
 #include "platform/appkit/NSMatrix.h"
 #include "platform/appkit/NSObject+NSKeyValueBinding.h"
 #include "platform/appkit/NSPopUpButton.h"
+#include "platform/appkit/NSPopUpButtonCell.h"
+#include "platform/appkit/NSSegmentedCell.h"
 #include "platform/appkit/NSSegmentedControl.h"
 #include "platform/appkit/NSStepper.h"
 #include "platform/appkit/NSUserDefaultsController.h"
+#include "platform/foundation/FoundationSelectors.h"
 #include "platform/foundation/NSArray.h"
 #include "platform/foundation/NSDate.h"
 #include "platform/foundation/NSNumber.h"
 #include "platform/foundation/NSString.h"
 #include "platform/foundation/NSUserDefaults.h"
+#include "platform/runtime/NSObject.h"
 #include "tests/appkit/ControlTestSupport.h"
 
 using control_tests::makeView;
@@ -34,35 +43,34 @@ struct EditCase {
 
 rt::Ref<NSObject> popUp() {
   auto control = makeView<NSPopUpButton>();
-  rt::msg<void>(control, "addItemsWithTitles:"_sel,
-                NSArray::make({"Today"_ns, "Tomorrow"_ns, "Next Workday"_ns}).get());
+  sel::addItemsWithTitles(control,
+                          NSArray::make({"Today"_ns, "Tomorrow"_ns, "Next Workday"_ns}).get());
   return control;
 }
 
 rt::Ref<NSObject> radioMatrix() {
-  auto prototype = rt::adopt(rt::msg<NSButtonCell*>(NSButtonCell::classObject(), "new"_sel));
-  rt::msg<void>(prototype, "setButtonType:"_sel, NSRadioButton);
-  return rt::adopt(rt::msg<id>(rt::msg<id>(NSMatrix::classObject(), "alloc"_sel),
-                               "initWithFrame:mode:prototype:numberOfRows:numberOfColumns:"_sel,
-                               NSRect{}, NSRadioModeMatrix, prototype.get(), 3L, 1L));
+  auto prototype = rt::adopt(rt::cast<NSButtonCell>(sel::new_(NSButtonCell::classObject())));
+  sel::setButtonType(prototype, NSRadioButton);
+  return rt::adopt(sel::initWithFrame_mode_prototype_numberOfRows_numberOfColumns(
+      sel::alloc(NSMatrix::classObject()), NSRect{}, NSRadioModeMatrix, prototype.get(), 3, 1));
 }
 
 rt::Ref<NSObject> segments() {
   auto control = makeView<NSSegmentedControl>();
-  rt::msg<void>(control, "setSegmentCount:"_sel, 3L);
+  sel::setSegmentCount(control, 3);
   return control;
 }
 
 rt::Ref<NSObject> checkBox() {
   auto control = makeView<NSButton>();
-  rt::msg<void>(control, "setButtonType:"_sel, NSSwitchButton);
+  sel::setButtonType(control, NSSwitchButton);
   return control;
 }
 
 double numberIn(id value) {
   if (value && rt::isKindOf(value->isa, NSDate::classObject()))
-    return rt::msg<double>(value, "timeIntervalSinceReferenceDate"_sel);
-  return rt::msg<double>(value, "doubleValue"_sel);
+    return sel::timeIntervalSinceReferenceDate(value);
+  return sel::doubleValue(value);
 }
 
 class UserEditBinding : public ::testing::Test {
@@ -75,46 +83,41 @@ class UserEditBinding : public ::testing::Test {
 
 TEST_F(UserEditBinding, APersonsEditIsWrittenAndAProgramsChangeIsNot) {
   const EditCase cases[] = {
-      {"check box", checkBox, NSValueBinding,
-       [](id c) { rt::msg<void>(c, "setState:"_sel, NSInteger{NSOnState}); },
+      {"check box", checkBox, NSValueBinding, [](id c) { sel::setState(c, NSOnState); },
        [](id c) {
-         rt::msg<void>(c, "performClick:"_sel, nil);
+         sel::performClick(c, nil);
          return YES;
        },
        0},
-      {"pop-up", popUp, NSSelectedIndexBinding,
-       [](id c) { rt::msg<void>(c, "selectItemAtIndex:"_sel, 1L); },
-       [](id c) { return rt::msg<BOOL>(c, "_userSelectItemAtIndex:"_sel, 2L); }, 2},
+      {"pop-up", popUp, NSSelectedIndexBinding, [](id c) { sel::selectItemAtIndex(c, 1); },
+       [](id c) { return sel::_userSelectItemAtIndex(c, 2); }, 2},
       {"radio matrix", radioMatrix, NSSelectedIndexBinding,
-       [](id c) { rt::msg<void>(c, "selectCellAtRow:column:"_sel, 2L, 0L); },
-       [](id c) { return rt::msg<BOOL>(c, "_userSelectCellAtRow:column:"_sel, 1L, 0L); }, 1},
+       [](id c) { sel::selectCellAtRow_column(c, 2, 0); },
+       [](id c) { return sel::_userSelectCellAtRow_column(c, 1, 0); }, 1},
       {"segmented control", segments, NSSelectedIndexBinding,
-       [](id c) { rt::msg<void>(c, "setSelectedSegment:"_sel, 1L); },
-       [](id c) { return rt::msg<BOOL>(c, "_userClickSegment:"_sel, 2L); }, 2},
+       [](id c) { sel::setSelectedSegment(c, 1); },
+       [](id c) { return sel::_userClickSegment(c, 2); }, 2},
       {"stepper", [] { return rt::Ref<NSObject>(makeView<NSStepper>()); }, NSValueBinding,
-       [](id c) { rt::msg<void>(c, "setDoubleValue:"_sel, 7.0); },
-       [](id c) { return rt::msg<BOOL>(c, "_userStepUp"_sel); }, 8},
+       [](id c) { sel::setDoubleValue(c, 7.0); }, [](id c) { return sel::_userStepUp(c); }, 8},
       {"date picker", [] { return rt::Ref<NSObject>(makeView<NSDatePicker>()); }, NSValueBinding,
-       [](id c) { rt::msg<void>(c, "setDateValue:"_sel, NSDate::make(500).get()); },
-       [](id c) { return rt::msg<BOOL>(c, "_userSetDateValue:"_sel, NSDate::make(900).get()); },
-       900},
+       [](id c) { sel::setDateValue(c, NSDate::make(500).get()); },
+       [](id c) { return sel::_userSetDateValue(c, NSDate::make(900).get()); }, 900},
   };
-  id controller =
-      rt::msg<id>(NSUserDefaultsController::classObject(), "sharedUserDefaultsController"_sel);
+  id controller = sel::sharedUserDefaultsController(NSUserDefaultsController::classObject());
   NSUserDefaults* defaults = NSUserDefaults::standardUserDefaults();
   for (const EditCase& c : cases) {
     rt::AutoreleasePool pool;
     NSString* key = "UserEditBindingKey"_ns;
     defaults->setObjectForKey(nullptr, key);
     auto control = c.make();
-    rt::msg<void>(control, "bind:toObject:withKeyPath:options:"_sel, c.binding, controller,
-                  "values.UserEditBindingKey"_ns, nil);
+    sel::bind_toObject_withKeyPath_options(control, c.binding, controller,
+                                           "values.UserEditBindingKey"_ns, nil);
     c.programChange(control);
     EXPECT_EQ(defaults->objectForKey(key), nil) << c.what << ": a program's change was written";
     ASSERT_TRUE(c.personEdit(control)) << c.what;
     id written = defaults->objectForKey(key);
     ASSERT_TRUE(written) << c.what << ": the edit was not written";
     EXPECT_EQ(numberIn(written), c.expected) << c.what;
-    rt::msg<void>(control, "unbind:"_sel, c.binding);
+    sel::unbind(control, c.binding);
   }
 }

@@ -4,10 +4,19 @@
 
 #include <string>
 
+#include "platform/appkit/AppKitSelectors.h"
 #include "platform/appkit/NSApplication.h"
+#include "platform/appkit/NSResponder.h"
 #include "platform/appkit/NSViewController.h"
 #include "platform/foundation/NSString.h"
+#include "platform/runtime/NSObject.h"
 #include "tests/support/FaultWatch.h"
+
+namespace {
+namespace fixture {
+inline constexpr rt::Selector<"compose:", void(id)> compose;
+}  // namespace fixture
+}  // namespace
 
 namespace {
 
@@ -19,7 +28,7 @@ struct CodeController : NSViewController {
   std::string received;
   void loadView() {
     ++loads;
-    setView(rt::adopt(rt::msg<NSView*>(NSView::classObject(), "new"_sel)));
+    setView(rt::adopt(rt::cast<NSView>(sel::new_(NSView::classObject()))));
   }
   void viewDidLoad() { ++didLoads; }
   void compose(id) { received += "compose:"; }
@@ -31,30 +40,30 @@ struct FieldView : NSView {
 };
 
 TEST(ViewController, LoadsItsViewOnceOnDemandAndJoinsTheResponderChain) {
-  auto controller = rt::adopt(rt::msg<CodeController*>(CodeController::classObject(), "new"_sel));
+  auto controller = rt::adopt(rt::cast<CodeController>(sel::new_(CodeController::classObject())));
   EXPECT_FALSE(controller->isViewLoaded());
-  NSView* view = rt::msg<NSView*>(controller.get(), "view"_sel);
+  NSView* view = rt::cast<NSView>(sel::view(controller.get()));
   ASSERT_NE(view, nullptr);
-  EXPECT_EQ(rt::msg<NSView*>(controller.get(), "view"_sel), view);
+  EXPECT_EQ(rt::cast<NSView>(sel::view(controller.get())), view);
   EXPECT_EQ(controller->loads, 1);
   EXPECT_EQ(controller->didLoads, 1);
 
-  auto window = rt::adopt(rt::msg<NSWindow*>(NSWindow::classObject(), "new"_sel));
-  auto field = rt::adopt(rt::msg<FieldView*>(FieldView::classObject(), "new"_sel));
+  auto window = rt::adopt(rt::cast<NSWindow>(sel::new_(NSWindow::classObject())));
+  auto field = rt::adopt(rt::cast<FieldView>(sel::new_(FieldView::classObject())));
   window->setContentViewController(controller.get());
   EXPECT_EQ(window->contentView(), view);
   view->addSubview(field.get());
   window->makeKeyAndOrderFront(nil);
   ASSERT_TRUE(window->makeFirstResponder(field.get()));
-  EXPECT_TRUE(NSApplication::shared()->sendAction("compose:"_sel, nil, nil));
+  EXPECT_TRUE(NSApplication::shared()->sendAction(fixture::compose.sel(), nil, nil));
   EXPECT_EQ(controller->received, "compose:");
 }
 
 TEST(ViewController, WithoutNibOrViewOfItsOwnItIsAFault) {
   auto controller =
-      rt::adopt(rt::msg<NSViewController*>(NSViewController::classObject(), "new"_sel));
+      rt::adopt(rt::cast<NSViewController>(sel::new_(NSViewController::classObject())));
   testing_support::ExpectFaults faults;
-  EXPECT_EQ(rt::msg<id>(controller.get(), "view"_sel), nil);
+  EXPECT_EQ(sel::view(controller.get()), nil);
   ASSERT_EQ(faults.count(), 1u);
   EXPECT_EQ(faults.lines()[0], "-[NSViewController loadView]: has no nib name and no view");
 }
@@ -62,10 +71,10 @@ TEST(ViewController, WithoutNibOrViewOfItsOwnItIsAFault) {
 }  // namespace
 
 DEFERRO_IMPLEMENT(CodeController, NSViewController) {
-  c.method<&CodeController::loadView>("loadView")
-      .method<&CodeController::viewDidLoad>("viewDidLoad")
-      .method<&CodeController::compose>("compose:");
+  c.method<&CodeController::loadView>(sel::loadView)
+      .method<&CodeController::viewDidLoad>(sel::viewDidLoad)
+      .method<&CodeController::compose>(fixture::compose);
 }
 DEFERRO_IMPLEMENT(FieldView, NSView) {
-  c.method<&FieldView::acceptsFirstResponder>("acceptsFirstResponder");
+  c.method<&FieldView::acceptsFirstResponder>(sel::acceptsFirstResponder);
 }

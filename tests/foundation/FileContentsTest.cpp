@@ -5,6 +5,8 @@
 #include <filesystem>
 
 #include "platform/foundation/FileContents.h"
+#include "platform/foundation/FoundationSelectors.h"
+#include "platform/foundation/NSData+FileContents.h"
 #include "platform/foundation/NSData.h"
 #include "platform/foundation/NSString.h"
 #include "tests/foundation/TemporaryFolder.h"
@@ -51,11 +53,11 @@ TEST(FileContents, DataReadsAndWritesEveryByte) {
   TemporaryFolder folder;
   auto path = NSString::make(folder.path("blob"));
   auto data = NSData::make(std::vector<std::uint8_t>{0, 0xFF, '\n', 0, 7});
-  EXPECT_TRUE(rt::msg<BOOL>(data, "writeToFile:atomically:"_sel, path.get(), YES));
-  id read = rt::msg<id>(NSData::classObject(), "dataWithContentsOfFile:"_sel, path.get());
+  EXPECT_TRUE(sel::writeToFile_atomically(data, path.get(), YES));
+  id read = sel::dataWithContentsOfFile(NSData::classObject(), path.get());
   EXPECT_TRUE(data->isEqual(read));
-  EXPECT_FALSE(rt::msg<id>(NSData::classObject(), "dataWithContentsOfFile:"_sel,
-                           NSString::make(folder.path("absent")).get()));
+  EXPECT_FALSE(sel::dataWithContentsOfFile(NSData::classObject(),
+                                           NSString::make(folder.path("absent")).get()));
 }
 
 }  // namespace

@@ -1,12 +1,21 @@
 // Key-value coding through getters and setters, stored fields, boxed scalars and key paths.
 #include <gtest/gtest.h>
 
+#include "platform/appkit/AppKitSelectors.h"
+#include "platform/foundation/FoundationSelectors.h"
 #include "platform/foundation/NSDictionary.h"
 #include "platform/foundation/NSNumber.h"
 #include "platform/foundation/NSObject+KeyValueCoding.h"
 #include "platform/foundation/NSString.h"
 #include "platform/foundation/NSValue.h"
 #include "tests/support/FaultWatch.h"
+
+namespace {
+namespace fixture {
+inline constexpr rt::Selector<"ratio", double()> ratio;
+inline constexpr rt::Selector<"setName:", void(NSString*)> setName;
+}  // namespace fixture
+}  // namespace
 
 using testing_support::ExpectFaults;
 
@@ -36,21 +45,21 @@ struct Mailbox : NSObject {
 rt::Ref<Mailbox> makeMailbox() { return rt::adopt(rt::cast<Mailbox>(rt::createInstance(Mailbox::classObject()))); }
 
 id get(id object, const char* key) {
-  return rt::msg<id>(object, "valueForKey:"_sel, NSString::make(key).get());
+  return sel::valueForKey(object, NSString::make(key).get());
 }
 
 void set(id object, id value, const char* key) {
-  rt::msg<void>(object, "setValue:forKey:"_sel, value, NSString::make(key).get());
+  sel::setValue_forKey(object, value, NSString::make(key).get());
 }
 
 }  // namespace
 
 DEFERRO_IMPLEMENT(Mailbox, NSObject) {
-  c.method<&Mailbox::name>("name")
-      .method<&Mailbox::setName>("setName:")
-      .method<&Mailbox::isEnabled>("isEnabled")
-      .method<&Mailbox::setEnabled>("setEnabled:")
-      .method<&Mailbox::ratio>("ratio");
+  c.method<&Mailbox::name>(sel::name)
+      .method<&Mailbox::setName>(fixture::setName)
+      .method<&Mailbox::isEnabled>(sel::isEnabled)
+      .method<&Mailbox::setEnabled>(sel::setEnabled)
+      .method<&Mailbox::ratio>(fixture::ratio);
   c.field<&Mailbox::name_>("_name")
       .field<&Mailbox::ratio_>("_ratio")
       .field<&Mailbox::count_>("_count")
@@ -75,34 +84,31 @@ TEST(KeyValueCoding, GoesThroughGetterAndSetterWhenThereAreSome) {
 TEST(KeyValueCoding, FallsBackToStoredFieldsAndBoxesScalars) {
   auto box = makeMailbox();
   // `ratio` has a getter but no setter: reading uses the getter, writing the field _ratio.
-  EXPECT_EQ(rt::msg<double>(get(box, "ratio"), "doubleValue"_sel), 0.5);
+  EXPECT_EQ(sel::doubleValue(get(box, "ratio")), 0.5);
   set(box, NSNumber::make(2), "ratio");
   EXPECT_EQ(box->ratio_, 2.0);
   // A numeric string serves a scalar as a number does.
   set(box, "41"_ns, "count");
   EXPECT_EQ(box->count_, 41);
-  EXPECT_EQ(rt::msg<NSInteger>(get(box, "count"), "integerValue"_sel), 41);
+  EXPECT_EQ(sel::integerValue(get(box, "count")), 41);
 
   set(box, NSValue::make(NSMakeRect(1, 2, 3, 4)).get(), "frame");
   EXPECT_EQ(box->frame_, NSMakeRect(1, 2, 3, 4));
-  EXPECT_EQ(rt::msg<NSRect>(get(box, "frame"), "rectValue"_sel), NSMakeRect(1, 2, 3, 4));
+  EXPECT_EQ(sel::rectValue(get(box, "frame")), NSMakeRect(1, 2, 3, 4));
 }
 
 TEST(KeyValueCoding, KeyPathsWalkObjectsAndDictionaries) {
   auto child = makeMailbox();
   auto parent = makeMailbox();
   set(child, parent.get(), "parent");
-  rt::msg<void>(child, "setValue:forKeyPath:"_sel, "Inbox"_ns, "parent.name"_ns);
+  sel::setValue_forKeyPath(child, "Inbox"_ns, "parent.name"_ns);
   EXPECT_EQ(toUTF8(parent->name()), "Inbox");
-  EXPECT_EQ(rt::msg<id>(child, "valueForKeyPath:"_sel, "parent.name"_ns), "Inbox"_ns);
-  EXPECT_EQ(rt::msg<id>(child, "valueForKeyPath:"_sel, "parent.parent.name"_ns), nil);
+  EXPECT_EQ(sel::valueForKeyPath(child, "parent.name"_ns), "Inbox"_ns);
+  EXPECT_EQ(sel::valueForKeyPath(child, "parent.parent.name"_ns), nil);
 
   auto settings = NSDictionary::make(
       {{"values"_ns, NSDictionary::make({{"VTDFDeferroMode"_ns, NSNumber::make(2)}})}});
-  EXPECT_EQ(rt::msg<NSInteger>(rt::msg<id>(settings, "valueForKeyPath:"_sel,
-                                           "values.VTDFDeferroMode"_ns),
-                               "integerValue"_sel),
-            2);
+  EXPECT_EQ(sel::integerValue(sel::valueForKeyPath(settings, "values.VTDFDeferroMode"_ns)), 2);
   EXPECT_EQ(get(settings, "missing"), nil) << "a dictionary has no undefined keys";
 }
 

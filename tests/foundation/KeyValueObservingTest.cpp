@@ -5,13 +5,22 @@
 #include <string>
 #include <vector>
 
+#include "platform/appkit/AppKitSelectors.h"
 #include "platform/foundation/NSDictionary.h"
 #include "platform/foundation/NSNull.h"
 #include "platform/foundation/NSNumber.h"
+#include "platform/foundation/NSObject+Description.h"
 #include "platform/foundation/NSObject+KeyValueCoding.h"
 #include "platform/foundation/NSObject+KeyValueObserving.h"
 #include "platform/foundation/NSString.h"
 #include "tests/support/FaultWatch.h"
+
+namespace {
+namespace fixture {
+inline constexpr rt::Selector<"mode", NSInteger()> mode;
+inline constexpr rt::Selector<"setMode:", void(NSInteger)> setMode;
+}  // namespace fixture
+}  // namespace
 
 using testing_support::ExpectFaults;
 
@@ -22,9 +31,9 @@ struct Schedule : NSObject {
 
   // A setter that announces its own change, as classes with hand-written setters do.
   void setMode(NSInteger mode) {
-    rt::msg<void>(this, "willChangeValueForKey:"_sel, "mode"_ns);
+    sel::willChangeValueForKey(this, "mode"_ns);
     mode_ = mode;
-    rt::msg<void>(this, "didChangeValueForKey:"_sel, "mode"_ns);
+    sel::didChangeValueForKey(this, "mode"_ns);
   }
   NSInteger mode() const { return mode_; }
 
@@ -46,10 +55,9 @@ struct Listener : NSObject {
   void observe(NSString* keyPath, id object, NSDictionary* change, void* context) {
     auto describe = [&](NSString* key) {
       id value = change->objectForKey(key);
-      return value ? toUTF8(rt::msg<NSString*>(value, "description"_sel)) : std::string("-");
+      return value ? toUTF8(sel::description(value)) : std::string("-");
     };
-    EXPECT_EQ(rt::msg<NSUInteger>(change->objectForKey(NSKeyValueChangeKindKey),
-                                  "unsignedIntegerValue"_sel),
+    EXPECT_EQ(sel::unsignedIntegerValue(change->objectForKey(NSKeyValueChangeKindKey)),
               NSKeyValueChangeSetting);
     heard.push_back({toUTF8(keyPath), object, describe(NSKeyValueChangeNewKey),
                      describe(NSKeyValueChangeOldKey), context});
@@ -67,19 +75,18 @@ int contextTag;
 void* const context = &contextTag;
 
 void observe(id object, id listener, NSString* keyPath, NSKeyValueObservingOptions options) {
-  rt::msg<void>(object, "addObserver:forKeyPath:options:context:"_sel, listener, keyPath, options,
-                context);
+  sel::addObserver_forKeyPath_options_context(object, listener, keyPath, options, context);
 }
 
 }  // namespace
 
 DEFERRO_IMPLEMENT(Schedule, NSObject) {
-  c.method<&Schedule::setMode>("setMode:").method<&Schedule::mode>("mode");
+  c.method<&Schedule::setMode>(fixture::setMode).method<&Schedule::mode>(fixture::mode);
   c.field<&Schedule::next_>("_next");
 }
 
 DEFERRO_IMPLEMENT(Listener, NSObject) {
-  c.method<&Listener::observe>("observeValueForKeyPath:ofObject:change:context:");
+  c.method<&Listener::observe>(sel::observeValueForKeyPath_ofObject_change_context);
 }
 
 TEST(KeyValueObserving, ChangeCarriesNewAndOldValuesAsTheOptionsAsk) {
@@ -89,7 +96,7 @@ TEST(KeyValueObserving, ChangeCarriesNewAndOldValuesAsTheOptionsAsk) {
   observe(schedule, both, "mode"_ns, NSKeyValueObservingOptionNew | NSKeyValueObservingOptionOld);
   observe(schedule, newOnly, "mode"_ns, NSKeyValueObservingOptionNew);
 
-  rt::msg<void>(schedule, "setValue:forKey:"_sel, NSNumber::make(2).get(), "mode"_ns);
+  sel::setValue_forKey(schedule, NSNumber::make(2).get(), "mode"_ns);
   // The setter announces the change itself as well; the nested pair is heard once.
   ASSERT_EQ(both->heard.size(), 1u);
   EXPECT_EQ(both->heard[0].keyPath, "mode");
@@ -123,7 +130,7 @@ TEST(KeyValueObserving, KeyPathHearsChangesOfItsFirstKeyWithNullForNil) {
           NSKeyValueObservingOptionNew | NSKeyValueObservingOptionOld);
   auto next = make<Schedule>();
   next->mode_ = 3;
-  rt::msg<void>(schedule, "setValue:forKey:"_sel, next.get(), "next"_ns);
+  sel::setValue_forKey(schedule, next.get(), "next"_ns);
   ASSERT_EQ(listener->heard.size(), 1u);
   EXPECT_EQ(listener->heard[0].keyPath, "next.mode");
   EXPECT_EQ(listener->heard[0].oldValue, "<null>");
@@ -138,21 +145,20 @@ TEST(KeyValueObserving, NoCallAfterRemoval) {
   {
     ExpectFaults faults;
     int otherTag;
-    rt::msg<void>(schedule, "removeObserver:forKeyPath:context:"_sel, listener.get(), "mode"_ns,
-                  static_cast<void*>(&otherTag));
+    sel::removeObserver_forKeyPath_context(schedule, listener.get(), "mode"_ns,
+                                           static_cast<void*>(&otherTag));
     EXPECT_EQ(faults.count(), 1u) << "nothing is registered with that context";
   }
   schedule->setMode(1);
   EXPECT_EQ(listener->heard.size(), 2u);
 
-  rt::msg<void>(schedule, "removeObserver:forKeyPath:context:"_sel, listener.get(), "mode"_ns,
-                context);
-  rt::msg<void>(schedule, "removeObserver:forKeyPath:"_sel, listener.get(), "mode"_ns);
+  sel::removeObserver_forKeyPath_context(schedule, listener.get(), "mode"_ns, context);
+  sel::removeObserver_forKeyPath(schedule, listener.get(), "mode"_ns);
   schedule->setMode(2);
   EXPECT_EQ(listener->heard.size(), 2u);
 
   ExpectFaults faults;
-  rt::msg<void>(schedule, "removeObserver:forKeyPath:"_sel, listener.get(), "mode"_ns);
+  sel::removeObserver_forKeyPath(schedule, listener.get(), "mode"_ns);
   EXPECT_EQ(faults.count(), 1u);
 }
 

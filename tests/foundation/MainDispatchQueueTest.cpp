@@ -18,8 +18,7 @@ namespace {
 class MainDispatchQueueTest : public time_testing::SettingsTest {
  protected:
   bool runOnePass(double limit) {
-    return rt::msg<BOOL>(NSRunLoop::main(), "runMode:beforeDate:"_sel, NSDefaultRunLoopMode,
-                         NSDate::make(limit));
+    return sel::runMode_beforeDate(NSRunLoop::main(), NSDefaultRunLoopMode, NSDate::make(limit));
   }
 };
 

@@ -67,16 +67,15 @@ class Bundles : public ::testing::Test {
   NSBundle* bundle() { return NSBundle::bundleWithPath(folder.path("Sample.mailbundle")); }
   std::string resource(NSBundle* b, const char* name, const char* type,
                        const char* subfolder = nullptr) {
-    NSString* path =
-        rt::msg<NSString*>(b, "pathForResource:ofType:inDirectory:"_sel, NSString::make(name).get(),
-                           type ? NSString::make(type).get() : nullptr,
-                           subfolder ? NSString::make(subfolder).get() : nullptr);
+    NSString* path = sel::pathForResource_ofType_inDirectory(
+        b, NSString::make(name).get(), type ? NSString::make(type).get() : nullptr,
+        subfolder ? NSString::make(subfolder).get() : nullptr);
     if (!path) return "<nil>";
     std::string text = path->utf8();
     return text.substr(text.find("Resources/") + 10);
   }
   std::string localized(NSBundle* b, NSString* key, NSString* value, NSString* table = nullptr) {
-    return toUTF8(rt::msg<id>(b, "localizedStringForKey:value:table:"_sel, key, value, table));
+    return toUTF8(sel::localizedStringForKey_value_table(b, key, value, table));
   }
 
   TemporaryFolder folder;
@@ -110,8 +109,7 @@ TEST_F(Bundles, PreferredLanguagesChooseTheFolderElseBaseElseResources) {
   EXPECT_EQ(resource(bundle(), "calendar", "png", "Images"), "de.lproj/Images/calendar.png");
   ProcessSettings::setPreferredLanguages({"fr"});
   EXPECT_EQ(resource(bundle(), "calendar", "png", "Images"), "Images/calendar.png");
-  auto* url =
-      rt::msg<NSURL*>(bundle(), "URLForResource:withExtension:"_sel, "Greeting"_ns, "txt"_ns);
+  auto* url = sel::URLForResource_withExtension(bundle(), "Greeting"_ns, "txt"_ns);
   ASSERT_TRUE(url);
   EXPECT_TRUE(url->isFileURL());
   EXPECT_EQ(toUTF8(bundle()->preferredLocalizations()->objectAtIndex(0)), "fr");
@@ -122,9 +120,9 @@ TEST_F(Bundles, AbsentKeyGivesTheValueObjectItselfOrElseTheKey) {
   ProcessSettings::setPreferredLanguages({"de"});
   NSBundle* b = bundle();
   NSString* sentinel = "I AM THE DEFAULT VALUE"_ns;
-  EXPECT_EQ(rt::msg<id>(b, "localizedStringForKey:value:table:"_sel, "Unknown"_ns, sentinel,
-                        static_cast<id>(nullptr)),
-            sentinel);
+  EXPECT_EQ(
+      sel::localizedStringForKey_value_table(b, "Unknown"_ns, sentinel, static_cast<id>(nullptr)),
+      sentinel);
   EXPECT_EQ(localized(b, "Unknown"_ns, ""_ns), "Unknown");
   EXPECT_EQ(localized(b, "Unknown"_ns, nullptr), "Unknown");
   // A present key wins over the value; an empty table name is the default table.
@@ -168,15 +166,13 @@ TEST_F(Bundles, InfoDictionaryAndPaths) {
   NSBundle* b = bundle();
   EXPECT_EQ(NSBundle::bundleWithPath(folder.path("Sample.mailbundle/")), b);
   EXPECT_EQ(toUTF8(b->bundleIdentifier()), "com.example.Sample");
-  EXPECT_EQ(toUTF8(rt::msg<id>(b, "objectForInfoDictionaryKey:"_sel, "CFBundleVersion"_ns)), "42");
-  EXPECT_EQ(toUTF8(rt::msg<id>(b, "bundlePath"_sel)),
-            fs::canonical(folder.path("Sample.mailbundle")).string());
+  EXPECT_EQ(toUTF8(sel::objectForInfoDictionaryKey(b, "CFBundleVersion"_ns)), "42");
+  EXPECT_EQ(toUTF8(sel::bundlePath(b)), fs::canonical(folder.path("Sample.mailbundle")).string());
   EXPECT_TRUE(toUTF8(b->resourcePath()).ends_with("Sample.mailbundle/Contents/Resources"));
   EXPECT_TRUE(toUTF8(b->executablePath()).ends_with("Sample.mailbundle/Contents/MacOS/Sample"));
   EXPECT_FALSE(NSBundle::bundleWithPath(folder.path("Sample.mailbundle/Contents/Info.plist")));
   EXPECT_FALSE(NSBundle::bundleWithPath(folder.path("absent")));
-  EXPECT_FALSE(
-      rt::msg<id>(NSBundle::classObject(), "bundleWithPath:"_sel, static_cast<id>(nullptr)));
+  EXPECT_FALSE(sel::bundleWithPath(NSBundle::classObject(), static_cast<id>(nullptr)));
 }
 
 // A class whose code lives in a shared object inside a bundle belongs to that bundle; any other
@@ -191,7 +187,7 @@ TEST_F(Bundles, ClassBelongsToTheBundleThatHoldsItsCode) {
   rt::ClassBuilder<NSObject> bundled("BundleTestBundledClass", NSObject::classObject(),
                                      dlsym(handle, "plist_new_dict"));
   ASSERT_TRUE(bundled.cls());
-  EXPECT_EQ(rt::msg<id>(NSBundle::classObject(), "bundleForClass:"_sel, bundled.cls()), bundle());
+  EXPECT_EQ(sel::bundleForClass(NSBundle::classObject(), bundled.cls()), bundle());
 
   // Loaded through a link inside another bundle, the code belongs to the bundle of the link.
   fs::path linked = folder.path("Linked.mailbundle/Contents/MacOS/liblinked.so");

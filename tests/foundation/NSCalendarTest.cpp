@@ -4,6 +4,7 @@
 
 #include "platform/foundation/NSCalendar.h"
 #include "platform/foundation/NSDate.h"
+#include "platform/foundation/NSDateComponents.h"
 #include "platform/foundation/NSString.h"
 #include "platform/foundation/NSTimeZone.h"
 #include "tests/foundation/TimeTesting.h"
@@ -45,16 +46,15 @@ TEST_F(NSCalendarTest, OneInstantSplitsIntoLocalFieldsOfEachZone) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.zone);
     auto calendar = calendarIn(c.zone);
-    NSDateComponents* parts = rt::msg<NSDateComponents*>(
-        calendar, "components:fromDate:"_sel, allUnits, NSDate::make(instant));
+    NSDateComponents* parts = sel::components_fromDate(calendar, allUnits, NSDate::make(instant));
     ASSERT_NE(parts, nil);
-    EXPECT_EQ(rt::msg<NSInteger>(parts, "year"_sel), c.expected.year);
-    EXPECT_EQ(rt::msg<NSInteger>(parts, "month"_sel), c.expected.month);
-    EXPECT_EQ(rt::msg<NSInteger>(parts, "day"_sel), c.expected.day);
-    EXPECT_EQ(rt::msg<NSInteger>(parts, "hour"_sel), c.expected.hour);
-    EXPECT_EQ(rt::msg<NSInteger>(parts, "minute"_sel), c.expected.minute);
-    EXPECT_EQ(rt::msg<NSInteger>(parts, "second"_sel), c.expected.second);
-    EXPECT_EQ(rt::msg<NSInteger>(parts, "weekday"_sel), c.expected.weekday);
+    EXPECT_EQ(sel::year(parts), c.expected.year);
+    EXPECT_EQ(sel::month(parts), c.expected.month);
+    EXPECT_EQ(sel::day(parts), c.expected.day);
+    EXPECT_EQ(sel::hour(parts), c.expected.hour);
+    EXPECT_EQ(sel::minute(parts), c.expected.minute);
+    EXPECT_EQ(sel::second(parts), c.expected.second);
+    EXPECT_EQ(sel::weekday(parts), c.expected.weekday);
   }
 }
 
@@ -70,7 +70,8 @@ TEST_F(NSCalendarTest, OnlyTheAskedUnitsAreFilled) {
 
 TEST_F(NSCalendarTest, CurrentCalendarTakesTheDefaultZoneOfTheMomentItIsMade) {
   ProcessSettings::setDefaultTimeZoneName("Asia/Tokyo");
-  auto tokyo = rt::Ref<NSCalendar>(rt::msg<NSCalendar*>(NSCalendar::classObject(), "currentCalendar"_sel));
+  auto tokyo =
+      rt::Ref<NSCalendar>(rt::cast<NSCalendar>(sel::currentCalendar(NSCalendar::classObject())));
   ProcessSettings::setDefaultTimeZoneName("Europe/London");
   auto london = NSCalendar::makeCurrent();
   double instant = utc(2015, 1, 1, 12);
@@ -123,14 +124,14 @@ TEST_F(NSCalendarTest, AddingCarriesIntoLargerUnitsInsteadOfWrapping) {
 TEST_F(NSCalendarTest, AddingThroughMessagesNeedsBothArguments) {
   auto calendar = calendarIn("GMT");
   auto amounts = NSDateComponents::make();
-  rt::msg<void>(amounts, "setDay:"_sel, NSInteger{2});
-  NSDate* later = rt::msg<NSDate*>(calendar, "dateByAddingComponents:toDate:options:"_sel, amounts,
-                                   NSDate::make(utc(2015, 3, 3)), NSCalendarOptions{0});
+  sel::setDay(amounts, 2);
+  NSDate* later = sel::dateByAddingComponents_toDate_options(
+      calendar, amounts, NSDate::make(utc(2015, 3, 3)), NSCalendarOptions{0});
   ASSERT_NE(later, nil);
   EXPECT_EQ(intervalOf(later), utc(2015, 3, 5));
-  EXPECT_EQ(rt::msg<NSDate*>(calendar, "dateByAddingComponents:toDate:options:"_sel, amounts, nil,
-                             NSCalendarOptions{0}),
-            nil);
+  EXPECT_EQ(
+      sel::dateByAddingComponents_toDate_options(calendar, amounts, nil, NSCalendarOptions{0}),
+      nil);
 }
 
 TEST_F(NSCalendarTest, DatesFromComponentsRoundTripAndOverflowCarries) {

@@ -3,30 +3,32 @@
 
 #include <cstring>
 
+#include "platform/foundation/FoundationSelectors.h"
 #include "platform/foundation/NSData.h"
+#include "platform/foundation/NSObject+Description.h"
 #include "platform/foundation/NSString.h"
+#include "platform/runtime/NSObject.h"
 #include "tests/support/FaultWatch.h"
 
 TEST(NSData, HoldsACopyOfTheBytes) {
   unsigned char bytes[] = {0xDE, 0xAD, 0xBE, 0xEF, 0x01};
-  id data = rt::msg<id>(NSData::classObject(), "dataWithBytes:length:"_sel,
-                        static_cast<const void*>(bytes), NSUInteger{sizeof bytes});
+  id data = sel::dataWithBytes_length(NSData::classObject(), static_cast<const void*>(bytes),
+                                      sizeof bytes);
   bytes[0] = 0;
-  ASSERT_EQ(rt::msg<NSUInteger>(data, "length"_sel), 5u);
-  EXPECT_EQ(std::memcmp(rt::msg<const void*>(data, "bytes"_sel), "\xDE\xAD\xBE\xEF\x01", 5), 0);
-  EXPECT_EQ(toUTF8(rt::msg<NSString*>(data, "description"_sel)), "<deadbeef 01>");
+  ASSERT_EQ(sel::length(data), 5u);
+  EXPECT_EQ(std::memcmp(sel::bytes(data), "\xDE\xAD\xBE\xEF\x01", 5), 0);
+  EXPECT_EQ(toUTF8(sel::description(data)), "<deadbeef 01>");
 
   auto same = NSData::make(std::vector<std::uint8_t>{0xDE, 0xAD, 0xBE, 0xEF, 0x01});
-  EXPECT_TRUE(rt::msg<BOOL>(data, "isEqual:"_sel, same.get()));
-  EXPECT_EQ(rt::msg<NSUInteger>(data, "hash"_sel), rt::msg<NSUInteger>(same, "hash"_sel));
-  EXPECT_FALSE(rt::msg<BOOL>(data, "isEqual:"_sel, NSData::make().get()));
-  EXPECT_EQ(rt::msg<NSUInteger>(rt::msg<id>(NSData::classObject(), "data"_sel), "length"_sel), 0u);
+  EXPECT_TRUE(sel::isEqual(data, same.get()));
+  EXPECT_EQ(sel::hash(data), sel::hash(same));
+  EXPECT_FALSE(sel::isEqual(data, NSData::make().get()));
+  EXPECT_EQ(sel::length(sel::data(NSData::classObject())), 0u);
 }
 
 TEST(NSData, NoBytesForANonZeroLengthIsAFault) {
   testing_support::ExpectFaults faults;
-  EXPECT_EQ(rt::msg<id>(NSData::classObject(), "dataWithBytes:length:"_sel,
-                        static_cast<const void*>(nullptr), NSUInteger{3}),
+  EXPECT_EQ(sel::dataWithBytes_length(NSData::classObject(), static_cast<const void*>(nullptr), 3),
             nil);
   EXPECT_EQ(faults.count(), 1u);
 }

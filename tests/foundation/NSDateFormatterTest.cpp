@@ -2,9 +2,11 @@
 // patterns from templates, and a formatter that follows its properties after it was used.
 #include <gtest/gtest.h>
 
+#include "platform/foundation/FoundationSelectors.h"
 #include "platform/foundation/NSDate.h"
 #include "platform/foundation/NSDateFormatter.h"
 #include "platform/foundation/NSString.h"
+#include "platform/runtime/NSObject.h"
 #include "tests/foundation/TimeTesting.h"
 
 using time_testing::utc;
@@ -17,20 +19,20 @@ class NSDateFormatterTest : public time_testing::SettingsTest {
  protected:
   static rt::Ref<NSDateFormatter> formatter(const char* pattern, const char* locale,
                                             const char* zone) {
-    auto made = rt::adopt(rt::msg<NSDateFormatter*>(
-        rt::msg<id>(NSDateFormatter::classObject(), "alloc"_sel), "init"_sel));
-    rt::msg<void>(made, "setDateFormat:"_sel, NSString::make(pattern));
-    rt::msg<void>(made, "setLocale:"_sel, NSLocale::make(locale));
-    rt::msg<void>(made, "setTimeZone:"_sel, NSTimeZone::named(zone));
+    auto made =
+        rt::adopt(rt::cast<NSDateFormatter>(sel::init(sel::alloc(NSDateFormatter::classObject()))));
+    sel::setDateFormat(made, NSString::make(pattern));
+    sel::setLocale(made, NSLocale::make(locale));
+    sel::setTimeZone(made, NSTimeZone::named(zone));
     return made;
   }
 
   static std::string format(NSDateFormatter* formatter, double instant) {
-    return toUTF8(rt::msg<NSString*>(formatter, "stringFromDate:"_sel, NSDate::make(instant)));
+    return toUTF8(sel::stringFromDate(formatter, NSDate::make(instant)));
   }
 
   static NSDate* parse(NSDateFormatter* formatter, const char* text) {
-    return rt::msg<NSDate*>(formatter, "dateFromString:"_sel, NSString::make(text));
+    return sel::dateFromString(formatter, NSString::make(text));
   }
 };
 
@@ -94,7 +96,7 @@ TEST_F(NSDateFormatterTest, OnlyATextReadWholeIsADate) {
     SCOPED_TRACE(c.text);
     EXPECT_EQ(parse(c.formatter, c.text), nil);
   }
-  EXPECT_EQ(rt::msg<NSDate*>(mail.get(), "dateFromString:"_sel, nil), nil);
+  EXPECT_EQ(sel::dateFromString(mail.get(), nil), nil);
 }
 
 TEST_F(NSDateFormatterTest, ChangedPropertiesTakeEffectAfterTheFormatterWasUsed) {
@@ -119,11 +121,11 @@ TEST_F(NSDateFormatterTest, NewFormattersTakeTheCurrentLocaleAndDefaultZone) {
 
 TEST_F(NSDateFormatterTest, StylesGiveTheLocalePattern) {
   auto styled = formatter("", "de_DE", "Europe/Berlin");
-  rt::msg<void>(styled, "setDateStyle:"_sel, NSDateFormatterShortStyle);
-  rt::msg<void>(styled, "setTimeStyle:"_sel, NSDateFormatterShortStyle);
-  EXPECT_EQ(toUTF8(rt::msg<NSString*>(styled, "dateFormat"_sel)), "dd.MM.yy, HH:mm");
+  sel::setDateStyle(styled, NSDateFormatterShortStyle);
+  sel::setTimeStyle(styled, NSDateFormatterShortStyle);
+  EXPECT_EQ(toUTF8(sel::dateFormat(styled)), "dd.MM.yy, HH:mm");
   EXPECT_EQ(format(styled, utc(2015, 3, 3, 13, 5)), "03.03.15, 14:05");
-  rt::msg<void>(styled, "setTimeStyle:"_sel, NSDateFormatterNoStyle);
+  sel::setTimeStyle(styled, NSDateFormatterNoStyle);
   EXPECT_EQ(format(styled, utc(2015, 3, 3, 13, 5)), "03.03.15");
   // A pattern set afterwards takes the place of the styles.
   styled->setDateFormat(NSString::make("HH"));
@@ -143,9 +145,9 @@ TEST_F(NSDateFormatterTest, TemplatesGiveEachLocaleItsOwnOrder) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.locale);
-    NSString* pattern = rt::msg<NSString*>(
-        NSDateFormatter::classObject(), "dateFormatFromTemplate:options:locale:"_sel,
-        NSString::make("dMMMMyyyyHHmm"), NSUInteger{0}, NSLocale::make(c.locale));
+    NSString* pattern = rt::cast<NSString>(sel::dateFormatFromTemplate_options_locale(
+        NSDateFormatter::classObject(), NSString::make("dMMMMyyyyHHmm"), 0,
+        NSLocale::make(c.locale)));
     EXPECT_EQ(toUTF8(pattern), c.pattern);
   }
   // The pattern reads what it writes.

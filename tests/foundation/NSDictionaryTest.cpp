@@ -1,10 +1,15 @@
 // Dictionaries: keys equal by value, insertion order, copies of keys, nil handling.
 #include <gtest/gtest.h>
 
+#include "platform/foundation/FoundationSelectors.h"
 #include "platform/foundation/NSArray.h"
+#include "platform/foundation/NSDictionary.h"
 #include "platform/foundation/NSMutableDictionary.h"
 #include "platform/foundation/NSMutableString.h"
 #include "platform/foundation/NSNumber.h"
+#include "platform/foundation/NSObject+Description.h"
+#include "platform/foundation/NSObject+KeyValueCoding.h"
+#include "platform/runtime/NSObject.h"
 #include "tests/support/FaultWatch.h"
 
 using testing_support::ExpectFaults;
@@ -12,14 +17,11 @@ using testing_support::ExpectFaults;
 TEST(NSDictionary, StringKeysMatchByTextNotIdentity) {
   auto defaults = NSMutableDictionary::make({{"VTDFDeferroMode"_ns, NSNumber::make(1)}});
   auto sameText = NSString::make("VTDFDeferroMode");
-  EXPECT_EQ(toUTF8(rt::msg<id>(rt::msg<id>(defaults, "objectForKey:"_sel, sameText.get()),
-                               "description"_sel)),
-            "1");
+  EXPECT_EQ(toUTF8(sel::description(sel::objectForKey(defaults, sameText.get()))), "1");
   // Setting under an equal key replaces, it does not add.
-  rt::msg<void>(defaults, "setObject:forKey:"_sel, NSNumber::make(2).get(), sameText.get());
+  sel::setObject_forKey(defaults, NSNumber::make(2).get(), sameText.get());
   EXPECT_EQ(defaults->count(), 1u);
-  EXPECT_EQ(rt::msg<NSInteger>(defaults->objectForKey("VTDFDeferroMode"_ns), "integerValue"_sel),
-            2);
+  EXPECT_EQ(sel::integerValue(defaults->objectForKey("VTDFDeferroMode"_ns)), 2);
   // Numbers work as keys too, by value.
   defaults->setObjectForKey("two"_ns, NSNumber::make(2));
   EXPECT_EQ(defaults->objectForKey(NSNumber::make(2.0)), "two"_ns);
@@ -36,12 +38,12 @@ TEST(NSDictionary, AMutableKeyIsCopiedSoLaterChangesDoNotMoveIt) {
 
 TEST(NSDictionary, KeepsInsertionOrderThroughRemovals) {
   auto d = NSMutableDictionary::make({{"b"_ns, "1"_ns}, {"a"_ns, "2"_ns}, {"c"_ns, "3"_ns}});
-  rt::msg<void>(d, "removeObjectForKey:"_sel, "b"_ns);
-  rt::msg<void>(d, "setValue:forKey:"_sel, "4"_ns, "d"_ns);
-  rt::msg<void>(d, "setValue:forKey:"_sel, nil, "a"_ns);
-  auto keys = rt::msg<NSArray*>(d, "allKeys"_sel);
-  EXPECT_TRUE(rt::msg<BOOL>(keys, "isEqual:"_sel, NSArray::make({"c"_ns, "d"_ns}).get()));
-  EXPECT_EQ(toUTF8(rt::msg<NSString*>(d, "description"_sel)), "{\n    c = 3;\n    d = 4;\n}");
+  sel::removeObjectForKey(d, "b"_ns);
+  sel::setValue_forKey(d, "4"_ns, "d"_ns);
+  sel::setValue_forKey(d, nil, "a"_ns);
+  auto keys = sel::allKeys(d);
+  EXPECT_TRUE(sel::isEqual(keys, NSArray::make({"c"_ns, "d"_ns}).get()));
+  EXPECT_EQ(toUTF8(sel::description(d)), "{\n    c = 3;\n    d = 4;\n}");
   EXPECT_EQ(d->objectForKey("b"_ns), nil);
   EXPECT_EQ(d->objectForKey("c"_ns), "3"_ns);
 }
@@ -49,24 +51,24 @@ TEST(NSDictionary, KeepsInsertionOrderThroughRemovals) {
 TEST(NSDictionary, EqualityIgnoresOrderAndCopiesAreIndependent) {
   auto a = NSDictionary::make({{"x"_ns, NSNumber::make(1)}, {"y"_ns, "z"_ns}});
   auto b = NSMutableDictionary::make({{"y"_ns, "z"_ns}, {"x"_ns, NSNumber::make(1.0)}});
-  EXPECT_TRUE(rt::msg<BOOL>(a, "isEqual:"_sel, b.get()));
-  auto changeable = rt::adopt(rt::msg<NSMutableDictionary*>(a, "mutableCopy"_sel));
+  EXPECT_TRUE(sel::isEqual(a, b.get()));
+  auto changeable = rt::adopt(rt::cast<NSMutableDictionary>(sel::mutableCopy(a)));
   ASSERT_TRUE(changeable);
-  rt::msg<void>(changeable, "addEntriesFromDictionary:"_sel,
-                NSDictionary::make({{"x"_ns, NSNumber::make(5)}}).get());
-  EXPECT_FALSE(rt::msg<BOOL>(a, "isEqual:"_sel, changeable.get()));
-  EXPECT_EQ(rt::msg<NSInteger>(a->objectForKey("x"_ns), "integerValue"_sel), 1);
-  auto frozen = rt::adopt(rt::msg<id>(changeable, "copy"_sel));
+  sel::addEntriesFromDictionary(changeable,
+                                NSDictionary::make({{"x"_ns, NSNumber::make(5)}}).get());
+  EXPECT_FALSE(sel::isEqual(a, changeable.get()));
+  EXPECT_EQ(sel::integerValue(a->objectForKey("x"_ns)), 1);
+  auto frozen = rt::adopt(sel::copy(changeable));
   EXPECT_FALSE(rt::dynamicCast<NSMutableDictionary>(frozen));
-  EXPECT_TRUE(rt::msg<BOOL>(frozen, "isEqual:"_sel, changeable.get()));
+  EXPECT_TRUE(sel::isEqual(frozen, changeable.get()));
 }
 
 TEST(NSDictionary, NilKeyOrObjectIsAFaultAndChangesNothing) {
   auto d = NSMutableDictionary::make();
   ExpectFaults faults;
-  rt::msg<void>(d, "setObject:forKey:"_sel, nil, "k"_ns);
-  rt::msg<void>(d, "setObject:forKey:"_sel, "v"_ns, nil);
+  sel::setObject_forKey(d, nil, "k"_ns);
+  sel::setObject_forKey(d, "v"_ns, nil);
   EXPECT_EQ(faults.count(), 2u);
   EXPECT_EQ(d->count(), 0u);
-  EXPECT_EQ(rt::msg<id>(d, "objectForKey:"_sel, nil), nil);
+  EXPECT_EQ(sel::objectForKey(d, nil), nil);
 }

@@ -31,14 +31,13 @@ class FileManager : public ::testing::Test {
   }
   BOOL createFolder(const std::string& relative, BOOL intermediate, id* error,
                     NSDictionary* attributes = nullptr) {
-    return rt::msg<BOOL>(manager,
-                         "createDirectoryAtPath:withIntermediateDirectories:attributes:error:"_sel,
-                         rt::adopt(at(relative)).get(), intermediate, attributes, error);
+    return sel::createDirectoryAtPath_withIntermediateDirectories_attributes_error(
+        manager, rt::adopt(at(relative)).get(), intermediate, attributes, error);
   }
 
   TemporaryFolder folder;
   NSFileManager* manager =
-      rt::msg<NSFileManager*>(NSFileManager::classObject(), "defaultManager"_sel);
+      rt::cast<NSFileManager>(sel::defaultManager(NSFileManager::classObject()));
 };
 
 TEST_F(FileManager, ExistenceTellsFoldersFromFiles) {
@@ -50,10 +49,9 @@ TEST_F(FileManager, ExistenceTellsFoldersFromFiles) {
   for (const Case& c : {Case{"", YES, YES}, Case{"file", YES, NO}, Case{"absent", NO, NO}}) {
     auto path = rt::adopt(at(c.path));
     BOOL isFolder = !c.isFolder;
-    EXPECT_EQ(rt::msg<BOOL>(manager, "fileExistsAtPath:isDirectory:"_sel, path.get(), &isFolder),
-              c.exists);
+    EXPECT_EQ(sel::fileExistsAtPath_isDirectory(manager, path.get(), &isFolder), c.exists);
     EXPECT_EQ(isFolder, c.isFolder) << c.path;
-    EXPECT_EQ(rt::msg<BOOL>(manager, "fileExistsAtPath:"_sel, path.get()), c.exists);
+    EXPECT_EQ(sel::fileExistsAtPath(manager, path.get()), c.exists);
   }
   EXPECT_FALSE(manager->fileExistsAtPathIsDirectory(nullptr, nullptr));
 }
@@ -86,16 +84,16 @@ TEST_F(FileManager, ListMoveCopyRemove) {
   touch("tree/.hidden");
   touch("tree/inner/a.txt", "ay");
   auto tree = rt::adopt(at("tree"));
-  NSArray* names = rt::msg<NSArray*>(manager, "contentsOfDirectoryAtPath:error:"_sel, tree.get(),
-                                     static_cast<id*>(nullptr));
+  NSArray* names =
+      sel::contentsOfDirectoryAtPath_error(manager, tree.get(), static_cast<id*>(nullptr));
   ASSERT_TRUE(names);
   std::vector<std::string> listed;
   for (id name : *names) listed.push_back(toUTF8(name));
   EXPECT_EQ(listed, (std::vector<std::string>{".hidden", "b.txt", "inner"}));
 
   auto copy = rt::adopt(at("copy"));
-  EXPECT_TRUE(rt::msg<BOOL>(manager, "copyItemAtPath:toPath:error:"_sel, tree.get(), copy.get(),
-                            static_cast<id*>(nullptr)));
+  EXPECT_TRUE(
+      sel::copyItemAtPath_toPath_error(manager, tree.get(), copy.get(), static_cast<id*>(nullptr)));
   NSData* copied = manager->contentsAtPath(rt::adopt(at("copy/inner/a.txt")));
   ASSERT_TRUE(copied);
   EXPECT_EQ(std::string(copied->span().begin(), copied->span().end()), "ay");
@@ -106,13 +104,12 @@ TEST_F(FileManager, ListMoveCopyRemove) {
   EXPECT_FALSE(manager->moveItemAtPath(tree, copy, nullptr));
 
   auto moved = rt::adopt(at("moved"));
-  EXPECT_TRUE(rt::msg<BOOL>(manager, "moveItemAtPath:toPath:error:"_sel, tree.get(), moved.get(),
-                            static_cast<id*>(nullptr)));
+  EXPECT_TRUE(sel::moveItemAtPath_toPath_error(manager, tree.get(), moved.get(),
+                                               static_cast<id*>(nullptr)));
   EXPECT_FALSE(manager->fileExistsAtPath(tree));
   EXPECT_TRUE(manager->fileExistsAtPath(rt::adopt(at("moved/inner/a.txt"))));
 
-  EXPECT_TRUE(rt::msg<BOOL>(manager, "removeItemAtPath:error:"_sel, moved.get(),
-                            static_cast<id*>(nullptr)));
+  EXPECT_TRUE(sel::removeItemAtPath_error(manager, moved.get(), static_cast<id*>(nullptr)));
   EXPECT_FALSE(manager->fileExistsAtPath(moved));
   error = nullptr;
   EXPECT_FALSE(manager->removeItemAtPath(moved, &error));

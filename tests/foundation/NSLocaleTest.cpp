@@ -4,6 +4,7 @@
 #include "platform/foundation/NSArray.h"
 #include "platform/foundation/NSLocale.h"
 #include "platform/foundation/NSString.h"
+#include "platform/runtime/NSObject.h"
 #include "tests/foundation/TimeTesting.h"
 
 namespace {
@@ -12,7 +13,7 @@ class NSLocaleTest : public time_testing::SettingsTest {};
 
 std::vector<std::string> preferredLanguages() {
   std::vector<std::string> languages;
-  for (id language : *rt::msg<NSArray*>(NSLocale::classObject(), "preferredLanguages"_sel))
+  for (id language : *rt::cast<NSArray>(sel::preferredLanguages(NSLocale::classObject())))
     languages.push_back(toUTF8(language));
   return languages;
 }
@@ -22,8 +23,8 @@ std::vector<std::string> preferredLanguages() {
 TEST_F(NSLocaleTest, CurrentLocaleAndLanguagesAreTheProcessSettings) {
   ProcessSettings::setCurrentLocaleIdentifier("de_CH");
   ProcessSettings::setPreferredLanguages({"de", "fr", "en"});
-  NSLocale* current = rt::msg<NSLocale*>(NSLocale::classObject(), "currentLocale"_sel);
-  EXPECT_EQ(toUTF8(rt::msg<NSString*>(current, "localeIdentifier"_sel)), "de_CH");
+  NSLocale* current = rt::cast<NSLocale>(sel::currentLocale(NSLocale::classObject()));
+  EXPECT_EQ(toUTF8(sel::localeIdentifier(current)), "de_CH");
   EXPECT_EQ(toUTF8(current->countryCode()), "CH");
   EXPECT_EQ(preferredLanguages(), (std::vector<std::string>{"de", "fr", "en"}));
   ProcessSettings::setPreferredLanguages({"fr"});
@@ -31,10 +32,10 @@ TEST_F(NSLocaleTest, CurrentLocaleAndLanguagesAreTheProcessSettings) {
 }
 
 TEST_F(NSLocaleTest, LocalesByIdentifier) {
-  NSLocale* posix = rt::msg<NSLocale*>(NSLocale::classObject(), "localeWithLocaleIdentifier:"_sel,
-                                       NSString::make("en_US_POSIX"));
+  NSLocale* posix = rt::cast<NSLocale>(
+      sel::localeWithLocaleIdentifier(NSLocale::classObject(), NSString::make("en_US_POSIX")));
   EXPECT_EQ(toUTF8(posix->localeIdentifier()), "en_US_POSIX");
   EXPECT_STREQ(posix->icuLocale().getVariant(), "POSIX");
-  EXPECT_TRUE(rt::msg<BOOL>(posix, "isEqual:"_sel, NSLocale::make("en_US_POSIX")));
-  EXPECT_FALSE(rt::msg<BOOL>(posix, "isEqual:"_sel, NSLocale::make("en_US")));
+  EXPECT_TRUE(sel::isEqual(posix, NSLocale::make("en_US_POSIX")));
+  EXPECT_FALSE(sel::isEqual(posix, NSLocale::make("en_US")));
 }

@@ -13,7 +13,7 @@ class NSProcessInfoTest : public ::testing::Test {
  protected:
   void TearDown() override { SystemVersion::setMinor(savedMinor); }
   NSProcessInfo* info() {
-    return rt::msg<NSProcessInfo*>(NSProcessInfo::classObject(), "processInfo"_sel);
+    return rt::cast<NSProcessInfo>(sel::processInfo(NSProcessInfo::classObject()));
   }
   int savedMinor = SystemVersion::minor();
 };
@@ -22,11 +22,10 @@ class NSProcessInfoTest : public ::testing::Test {
 
 TEST_F(NSProcessInfoTest, GloballyUniqueStringsNeverRepeat) {
   std::set<std::string> seen;
-  for (int i = 0; i < 1000; ++i)
-    seen.insert(toUTF8(rt::msg<NSString*>(info(), "globallyUniqueString"_sel)));
+  for (int i = 0; i < 1000; ++i) seen.insert(toUTF8(sel::globallyUniqueString(info())));
   EXPECT_EQ(seen.size(), 1000u);
   EXPECT_EQ(info(), NSProcessInfo::processInfo());
-  EXPECT_FALSE(toUTF8(rt::msg<NSString*>(info(), "processName"_sel)).empty());
+  EXPECT_FALSE(toUTF8(sel::processName(info())).empty());
 }
 
 TEST_F(NSProcessInfoTest, SystemVersionIsTheReleaseTheHostActsAs) {
@@ -35,15 +34,13 @@ TEST_F(NSProcessInfoTest, SystemVersionIsTheReleaseTheHostActsAs) {
     SInt32 answer = -1;
     EXPECT_EQ(Gestalt(gestaltSystemVersionMinor, &answer), noErr);
     EXPECT_EQ(answer, minor);
-    auto version = rt::msg<NSOperatingSystemVersion>(info(), "operatingSystemVersion"_sel);
+    auto version = sel::operatingSystemVersion(info());
     EXPECT_EQ(version.majorVersion, 10);
     EXPECT_EQ(version.minorVersion, minor);
   }
-  EXPECT_TRUE(rt::msg<BOOL>(info(), "isOperatingSystemAtLeastVersion:"_sel,
-                            NSOperatingSystemVersion{10, 10, 0}));
+  EXPECT_TRUE(sel::isOperatingSystemAtLeastVersion(info(), NSOperatingSystemVersion{10, 10, 0}));
   SystemVersion::setMinor(9);
-  EXPECT_FALSE(rt::msg<BOOL>(info(), "isOperatingSystemAtLeastVersion:"_sel,
-                             NSOperatingSystemVersion{10, 10, 0}));
+  EXPECT_FALSE(sel::isOperatingSystemAtLeastVersion(info(), NSOperatingSystemVersion{10, 10, 0}));
   SInt32 untouched = 42;
   EXPECT_EQ(Gestalt(fourCharCode("xxxx"), &untouched), gestaltUndefSelectorErr);
   EXPECT_EQ(untouched, 42);

@@ -3,22 +3,24 @@
 
 #include <thread>
 
+#include "platform/foundation/FoundationSelectors.h"
 #include "platform/foundation/NSLock.h"
 #include "platform/foundation/NSRecursiveLock.h"
+#include "platform/runtime/NSObject.h"
 
 namespace {
 
 template <class Lock>
 rt::Ref<Lock> makeLock() {
-  return rt::adopt(rt::cast<Lock>(rt::msg<id>(Lock::classObject(), "new"_sel)));
+  return rt::adopt(rt::cast<Lock>(sel::new_(Lock::classObject())));
 }
 
 template <class Lock>
 bool otherThreadGets(Lock* lock) {
   bool got = false;
   std::thread([&] {
-    got = rt::msg<BOOL>(lock, "tryLock"_sel);
-    if (got) rt::msg<void>(lock, "unlock"_sel);
+    got = sel::tryLock(lock);
+    if (got) sel::unlock(lock);
   }).join();
   return got;
 }
@@ -27,18 +29,18 @@ bool otherThreadGets(Lock* lock) {
 
 TEST(NSRecursiveLock, HolderTakesItAgainOthersWaitUntilTheLastUnlock) {
   auto lock = makeLock<NSRecursiveLock>();
-  rt::msg<void>(lock, "lock"_sel);
-  EXPECT_TRUE(rt::msg<BOOL>(lock, "tryLock"_sel));
+  sel::lock(lock);
+  EXPECT_TRUE(sel::tryLock(lock));
   EXPECT_FALSE(otherThreadGets(lock.get()));
-  rt::msg<void>(lock, "unlock"_sel);
+  sel::unlock(lock);
   EXPECT_FALSE(otherThreadGets(lock.get())) << "still held once";
-  rt::msg<void>(lock, "unlock"_sel);
+  sel::unlock(lock);
   EXPECT_TRUE(otherThreadGets(lock.get()));
 }
 
 TEST(NSLock, IsNotTakenTwice) {
   auto lock = makeLock<NSLock>();
   std::lock_guard guard(*lock);
-  EXPECT_FALSE(rt::msg<BOOL>(lock, "tryLock"_sel));
+  EXPECT_FALSE(sel::tryLock(lock));
   EXPECT_FALSE(otherThreadGets(lock.get()));
 }

@@ -3,9 +3,11 @@
 
 #include <climits>
 
+#include "platform/foundation/FoundationSelectors.h"
 #include "platform/foundation/NSArray.h"
 #include "platform/foundation/NSMutableString.h"
 #include "platform/foundation/NSString.h"
+#include "platform/runtime/NSObject.h"
 #include "tests/support/FaultWatch.h"
 
 using testing_support::ExpectFaults;
@@ -18,17 +20,19 @@ std::string text(id string) { return toUTF8(string); }
 
 TEST(NSString, LengthAndIndexesCountUTF16CodeUnits) {
   auto s = NSString::make("a\xF0\x9F\x98\x80" "b");  // a, U+1F600, b
-  EXPECT_EQ(rt::msg<NSUInteger>(s, "length"_sel), 4u);
-  EXPECT_EQ(rt::msg<unichar>(s, "characterAtIndex:"_sel, NSUInteger{1}), 0xD83D);
-  EXPECT_EQ(rt::msg<unichar>(s, "characterAtIndex:"_sel, NSUInteger{2}), 0xDE00);
-  EXPECT_EQ(rt::msg<unichar>(s, "characterAtIndex:"_sel, NSUInteger{3}), u'b');
-  EXPECT_STREQ(rt::msg<const char*>(s, "UTF8String"_sel), "a\xF0\x9F\x98\x80" "b");
+  EXPECT_EQ(sel::length(s), 4u);
+  EXPECT_EQ(rt::msg<unichar>(s, sel::characterAtIndex.sel(), NSUInteger{1}), 0xD83D);
+  EXPECT_EQ(rt::msg<unichar>(s, sel::characterAtIndex.sel(), NSUInteger{2}), 0xDE00);
+  EXPECT_EQ(rt::msg<unichar>(s, sel::characterAtIndex.sel(), NSUInteger{3}), u'b');
+  EXPECT_STREQ(sel::UTF8String(s),
+               "a\xF0\x9F\x98\x80"
+               "b");
   // Cutting between the two halves of the emoji keeps each half as it is.
-  EXPECT_EQ(text(rt::msg<NSString*>(s, "substringToIndex:"_sel, NSUInteger{2})), "a\xEF\xBF\xBD");
+  EXPECT_EQ(text(sel::substringToIndex(s, 2)), "a\xEF\xBF\xBD");
 
   ExpectFaults faults;
-  EXPECT_EQ(rt::msg<unichar>(s, "characterAtIndex:"_sel, NSUInteger{4}), 0);
-  EXPECT_EQ(rt::msg<id>(s, "substringWithRange:"_sel, NSMakeRange(3, 2)), nil);
+  EXPECT_EQ(rt::msg<unichar>(s, sel::characterAtIndex.sel(), NSUInteger{4}), 0);
+  EXPECT_EQ(sel::substringWithRange(s, NSMakeRange(3, 2)), nil);
   EXPECT_EQ(faults.count(), 2u);
 }
 
@@ -65,11 +69,10 @@ TEST(NSString, SearchOptions) {
   for (const Case& c : cases) {
     auto haystack = NSString::make(c.haystack);
     auto needle = NSString::make(c.needle);
-    EXPECT_EQ(rt::msg<NSRange>(haystack, "rangeOfString:options:"_sel, needle.get(), c.options),
-              c.expected)
+    EXPECT_EQ(sel::rangeOfString_options(haystack, needle.get(), c.options), c.expected)
         << c.haystack << " / " << c.needle << " / " << c.options;
   }
-  EXPECT_EQ(rt::msg<NSRange>("abcabc"_ns, "rangeOfString:"_sel, "ca"_ns), NSMakeRange(2, 2));
+  EXPECT_EQ(sel::rangeOfString("abcabc"_ns, "ca"_ns), NSMakeRange(2, 2));
 }
 
 TEST(NSString, PathOperations) {
@@ -94,13 +97,10 @@ TEST(NSString, PathOperations) {
   };
   for (const Case& c : cases) {
     auto path = NSString::make(c.path);
-    EXPECT_EQ(text(rt::msg<NSString*>(path, "lastPathComponent"_sel)), c.last) << c.path;
-    EXPECT_EQ(text(rt::msg<NSString*>(path, "pathExtension"_sel)), c.extension) << c.path;
-    EXPECT_EQ(text(rt::msg<NSString*>(path, "stringByDeletingPathExtension"_sel)),
-              c.withoutExtension)
-        << c.path;
-    EXPECT_EQ(text(rt::msg<NSString*>(path, "stringByDeletingLastPathComponent"_sel)), c.parent)
-        << c.path;
+    EXPECT_EQ(text(sel::lastPathComponent(path)), c.last) << c.path;
+    EXPECT_EQ(text(sel::pathExtension(path)), c.extension) << c.path;
+    EXPECT_EQ(text(sel::stringByDeletingPathExtension(path)), c.withoutExtension) << c.path;
+    EXPECT_EQ(text(sel::stringByDeletingLastPathComponent(path)), c.parent) << c.path;
   }
 
   struct Join {
@@ -116,12 +116,11 @@ TEST(NSString, PathOperations) {
       {"/tmp", "", "/tmp"},
   };
   for (const Join& j : joins)
-    EXPECT_EQ(text(rt::msg<NSString*>(NSString::make(j.base), "stringByAppendingPathComponent:"_sel,
-                                      NSString::make(j.component).get())),
+    EXPECT_EQ(text(sel::stringByAppendingPathComponent(NSString::make(j.base),
+                                                       NSString::make(j.component).get())),
               j.expected)
         << j.base << " + " << j.component;
-  EXPECT_EQ(text(rt::msg<NSString*>("/tmp/scratch.old/"_ns, "stringByAppendingPathExtension:"_sel,
-                                    "tiff"_ns)),
+  EXPECT_EQ(text(sel::stringByAppendingPathExtension("/tmp/scratch.old/"_ns, "tiff"_ns)),
             "/tmp/scratch.old.tiff");
 }
 
@@ -150,46 +149,45 @@ TEST(NSString, NumericValuesReadTheLeadingNumber) {
   };
   for (const Case& c : cases) {
     auto s = NSString::make(c.text);
-    EXPECT_EQ(rt::msg<int>(s, "intValue"_sel), c.intValue) << c.text;
-    EXPECT_EQ(rt::msg<NSInteger>(s, "integerValue"_sel), c.integerValue) << c.text;
-    EXPECT_DOUBLE_EQ(rt::msg<double>(s, "doubleValue"_sel), c.doubleValue) << c.text;
-    EXPECT_EQ(rt::msg<BOOL>(s, "boolValue"_sel), c.boolValue) << c.text;
+    EXPECT_EQ(sel::intValue(s), c.intValue) << c.text;
+    EXPECT_EQ(sel::integerValue(s), c.integerValue) << c.text;
+    EXPECT_DOUBLE_EQ(sel::doubleValue(s), c.doubleValue) << c.text;
+    EXPECT_EQ(sel::boolValue(s), c.boolValue) << c.text;
   }
 }
 
 TEST(NSString, MutableAndImmutableWithTheSameTextAreEqualAndHashAlike) {
   auto mutableText = NSMutableString::make("Deferro");
-  EXPECT_TRUE(rt::msg<BOOL>("Deferro"_ns, "isEqual:"_sel, mutableText.get()));
-  EXPECT_EQ(rt::msg<NSUInteger>("Deferro"_ns, "hash"_sel),
-            rt::msg<NSUInteger>(mutableText, "hash"_sel));
-  EXPECT_FALSE(rt::msg<BOOL>("Deferro"_ns, "isEqual:"_sel, "deferro"_ns));
+  EXPECT_TRUE(sel::isEqual("Deferro"_ns, mutableText.get()));
+  EXPECT_EQ(sel::hash("Deferro"_ns), sel::hash(mutableText));
+  EXPECT_FALSE(sel::isEqual("Deferro"_ns, "deferro"_ns));
 
   // The copy of a mutable string is immutable and does not follow later changes.
-  auto frozen = rt::adopt(rt::msg<NSString*>(mutableText, "copy"_sel));
-  rt::msg<void>(mutableText, "appendString:"_sel, " Mail"_ns);
+  auto frozen = rt::adopt(rt::cast<NSString>(sel::copy(mutableText)));
+  sel::appendString(mutableText, " Mail"_ns);
   EXPECT_EQ(text(mutableText), "Deferro Mail");
   EXPECT_EQ(text(frozen), "Deferro");
-  EXPECT_FALSE(rt::msg<BOOL>(frozen, "respondsToSelector:"_sel, "appendString:"_sel));
+  EXPECT_FALSE(sel::respondsToSelector(frozen, sel::appendString.sel()));
   // An immutable string's copy is the string itself.
-  auto same = rt::adopt(rt::msg<id>(frozen, "copy"_sel));
+  auto same = rt::adopt(sel::copy(frozen));
   EXPECT_EQ(same.get(), frozen.get());
   // UTF8String follows the mutation.
-  rt::msg<void>(mutableText, "setString:"_sel, "x"_ns);
-  EXPECT_STREQ(rt::msg<const char*>(mutableText, "UTF8String"_sel), "x");
+  sel::setString(mutableText, "x"_ns);
+  EXPECT_STREQ(sel::UTF8String(mutableText), "x");
 }
 
 TEST(NSString, MutableEditsInPlaceAndRefusesRangesBeyondTheText) {
   auto text16 = NSMutableString::make("Send later");
-  rt::msg<void>(text16, "insertString:atIndex:"_sel, "it "_ns, NSUInteger{5});
-  rt::msg<void>(text16, "replaceCharactersInRange:withString:"_sel, NSMakeRange(0, 4), "Mail"_ns);
-  rt::msg<void>(text16, "deleteCharactersInRange:"_sel, NSMakeRange(8, 5));
+  sel::insertString_atIndex(text16, "it "_ns, 5);
+  sel::replaceCharactersInRange_withString(text16, NSMakeRange(0, 4), "Mail"_ns);
+  sel::deleteCharactersInRange(text16, NSMakeRange(8, 5));
   EXPECT_EQ(text(text16), "Mail it ");
-  rt::msg<void>(text16, "insertString:atIndex:"_sel, "!"_ns, NSUInteger{8});
+  sel::insertString_atIndex(text16, "!"_ns, 8);
   EXPECT_EQ(text(text16), "Mail it !");
 
   ExpectFaults faults;
-  rt::msg<void>(text16, "insertString:atIndex:"_sel, "x"_ns, NSUInteger{10});
-  rt::msg<void>(text16, "deleteCharactersInRange:"_sel, NSMakeRange(5, 5));
+  sel::insertString_atIndex(text16, "x"_ns, 10);
+  sel::deleteCharactersInRange(text16, NSMakeRange(5, 5));
   ASSERT_EQ(faults.count(), 2u);
   EXPECT_EQ(faults.lines()[1],
             "-[NSMutableString deleteCharactersInRange:]: range {5, 5} beyond length 9");
@@ -205,44 +203,43 @@ TEST(NSString, LiteralsAreOneObjectPerTextAndOutliveReleases) {
 }
 
 TEST(NSString, CaseComparisonSplittingAndReplacing) {
-  EXPECT_EQ(text(rt::msg<NSString*>("Stra\xC3\x9F" "e"_ns, "uppercaseString"_sel)), "STRASSE");
-  EXPECT_EQ(text(rt::msg<NSString*>("\xC3\x89T\xC3\x89"_ns, "lowercaseString"_sel)),
-            "\xC3\xA9t\xC3\xA9");
-  EXPECT_EQ(rt::msg<NSComparisonResult>("abc"_ns, "compare:"_sel, "abd"_ns), NSOrderedAscending);
-  EXPECT_EQ(rt::msg<NSComparisonResult>("abc"_ns, "compare:"_sel, "ab"_ns), NSOrderedDescending);
-  EXPECT_EQ(rt::msg<NSComparisonResult>("abc"_ns, "compare:"_sel, "abc"_ns), NSOrderedSame);
-  EXPECT_TRUE(rt::msg<BOOL>("Deferro"_ns, "hasPrefix:"_sel, "Def"_ns));
-  EXPECT_FALSE(rt::msg<BOOL>("Deferro"_ns, "hasPrefix:"_sel, ""_ns));
-  EXPECT_TRUE(rt::msg<BOOL>("Deferro"_ns, "hasSuffix:"_sel, "rro"_ns));
+  EXPECT_EQ(text(sel::uppercaseString("Stra\xC3\x9F"
+                                      "e"_ns)),
+            "STRASSE");
+  EXPECT_EQ(text(sel::lowercaseString("\xC3\x89T\xC3\x89"_ns)), "\xC3\xA9t\xC3\xA9");
+  EXPECT_EQ(sel::compare("abc"_ns, "abd"_ns), NSOrderedAscending);
+  EXPECT_EQ(sel::compare("abc"_ns, "ab"_ns), NSOrderedDescending);
+  EXPECT_EQ(sel::compare("abc"_ns, "abc"_ns), NSOrderedSame);
+  EXPECT_TRUE(sel::hasPrefix("Deferro"_ns, "Def"_ns));
+  EXPECT_FALSE(sel::hasPrefix("Deferro"_ns, ""_ns));
+  EXPECT_TRUE(sel::hasSuffix("Deferro"_ns, "rro"_ns));
 
-  auto parts = rt::msg<NSArray*>("a,,b,"_ns, "componentsSeparatedByString:"_sel, ","_ns);
+  auto parts = sel::componentsSeparatedByString("a,,b,"_ns, ","_ns);
   ASSERT_EQ(parts->count(), 4u);
   EXPECT_EQ(text(parts->objectAtIndex(0)), "a");
   EXPECT_EQ(text(parts->objectAtIndex(1)), "");
   EXPECT_EQ(text(parts->objectAtIndex(2)), "b");
   EXPECT_EQ(text(parts->objectAtIndex(3)), "");
-  EXPECT_EQ(text(rt::msg<NSString*>(parts, "componentsJoinedByString:"_sel, "+"_ns)), "a++b+");
+  EXPECT_EQ(text(sel::componentsJoinedByString(parts, "+"_ns)), "a++b+");
 
-  EXPECT_EQ(text(rt::msg<NSString*>("aXXbXX"_ns, "stringByReplacingOccurrencesOfString:withString:"_sel,
-                                    "XX"_ns, "X"_ns)),
-            "aXbX");
-  EXPECT_EQ(text(rt::msg<NSString*>("abc"_ns, "stringByReplacingOccurrencesOfString:withString:"_sel,
-                                    ""_ns, "X"_ns)),
+  EXPECT_EQ(
+      text(sel::stringByReplacingOccurrencesOfString_withString("aXXbXX"_ns, "XX"_ns, "X"_ns)),
+      "aXbX");
+  EXPECT_EQ(text(sel::stringByReplacingOccurrencesOfString_withString("abc"_ns, ""_ns, "X"_ns)),
             "abc");
-  EXPECT_TRUE(rt::msg<BOOL>("Deferro"_ns, "containsString:"_sel, "ferr"_ns));
-  EXPECT_FALSE(rt::msg<BOOL>("Deferro"_ns, "containsString:"_sel, ""_ns));
+  EXPECT_TRUE(sel::containsString("Deferro"_ns, "ferr"_ns));
+  EXPECT_FALSE(sel::containsString("Deferro"_ns, ""_ns));
 }
 
 TEST(NSString, ClassFactoriesMakeInstancesOfTheReceiver) {
-  id mutableText = rt::msg<id>(NSMutableString::classObject(), "stringWithString:"_sel, "ab"_ns);
+  id mutableText = sel::stringWithString(NSMutableString::classObject(), "ab"_ns);
   ASSERT_TRUE(rt::dynamicCast<NSMutableString>(mutableText));
-  rt::msg<void>(mutableText, "appendString:"_sel, "c"_ns);
+  sel::appendString(mutableText, "c"_ns);
   EXPECT_EQ(text(mutableText), "abc");
-  EXPECT_EQ(text(rt::msg<id>(NSString::classObject(), "stringWithUTF8String:"_sel,
-                              static_cast<const char*>("\xC3\xA9"))),
+  EXPECT_EQ(text(sel::stringWithUTF8String(NSString::classObject(),
+                                           static_cast<const char*>("\xC3\xA9"))),
             "\xC3\xA9");
-  EXPECT_EQ(rt::msg<id>(NSString::classObject(), "stringWithUTF8String:"_sel,
-                        static_cast<const char*>(nullptr)),
+  EXPECT_EQ(sel::stringWithUTF8String(NSString::classObject(), static_cast<const char*>(nullptr)),
             nil);
   EXPECT_EQ(toUTF8(nil), "");
 }

@@ -1,7 +1,6 @@
 // Time zones: offsets east and west of GMT, half hours, daylight saving and its switch, the
 // default zone as a process setting.
 #include <gtest/gtest.h>
-
 #include <unicode/basictz.h>
 #include <unicode/timezone.h>
 #include <unicode/tztrans.h>
@@ -12,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/foundation/FoundationSelectors.h"
 #include "platform/foundation/NSDate.h"
 #include "platform/foundation/NSString.h"
 #include "platform/foundation/NSTimeZone.h"
@@ -24,13 +24,13 @@ namespace {
 class NSTimeZoneTest : public time_testing::SettingsTest {};
 
 NSTimeZone* zoneNamed(const char* name) {
-  return rt::msg<NSTimeZone*>(NSTimeZone::classObject(), "timeZoneWithName:"_sel,
-                              NSString::make(name));
+  return rt::cast<NSTimeZone>(
+      sel::timeZoneWithName(NSTimeZone::classObject(), NSString::make(name)));
 }
 
 NSDate* dateAt(double instant) {
-  return rt::msg<NSDate*>(NSDate::classObject(), "dateWithTimeIntervalSinceReferenceDate:"_sel,
-                          instant);
+  return rt::cast<NSDate>(
+      sel::dateWithTimeIntervalSinceReferenceDate(NSDate::classObject(), instant));
 }
 
 }  // namespace
@@ -59,10 +59,9 @@ TEST_F(NSTimeZoneTest, OffsetsAndDaylightSavingByZoneAndSeason) {
     SCOPED_TRACE(c.zone);
     NSTimeZone* zone = zoneNamed(c.zone);
     ASSERT_NE(zone, nil);
-    EXPECT_EQ(toUTF8(rt::msg<NSString*>(zone, "name"_sel)), c.zone);
-    EXPECT_EQ(rt::msg<NSInteger>(zone, "secondsFromGMTForDate:"_sel, dateAt(c.instant)), c.offset);
-    EXPECT_EQ(rt::msg<BOOL>(zone, "isDaylightSavingTimeForDate:"_sel, dateAt(c.instant)),
-              c.daylight);
+    EXPECT_EQ(toUTF8(rt::cast<NSString>(sel::name(zone))), c.zone);
+    EXPECT_EQ(sel::secondsFromGMTForDate(zone, dateAt(c.instant)), c.offset);
+    EXPECT_EQ(sel::isDaylightSavingTimeForDate(zone, dateAt(c.instant)), c.daylight);
   }
 }
 
@@ -73,18 +72,18 @@ TEST_F(NSTimeZoneTest, OffsetChangesAtTheExactSecondOfTheSwitch) {
   EXPECT_EQ(berlin->secondsFromGMTForDate(dateAt(utc(2015, 3, 29, 1))), 7200);
   EXPECT_EQ(berlin->secondsFromGMTForDate(dateAt(utc(2015, 10, 25, 0, 59, 59))), 7200);
   EXPECT_EQ(berlin->secondsFromGMTForDate(dateAt(utc(2015, 10, 25, 1))), 3600);
-  EXPECT_EQ(toUTF8(rt::msg<NSString*>(NSTimeZone::named("America/New_York"),
-                                      "abbreviationForDate:"_sel, dateAt(utc(2015, 7, 1)))),
+  EXPECT_EQ(toUTF8(sel::abbreviationForDate(NSTimeZone::named("America/New_York"),
+                                            dateAt(utc(2015, 7, 1)))),
             "EDT");
 }
 
 TEST_F(NSTimeZoneTest, UnknownNamesAndOutOfRangeOffsetsGiveNil) {
   EXPECT_EQ(zoneNamed("Mars/Olympus_Mons"), nil);
   EXPECT_EQ(zoneNamed(""), nil);
-  EXPECT_EQ(rt::msg<NSTimeZone*>(NSTimeZone::classObject(), "timeZoneWithName:"_sel, nil), nil);
-  EXPECT_EQ(rt::msg<NSTimeZone*>(NSTimeZone::classObject(), "timeZoneForSecondsFromGMT:"_sel,
-                                 NSInteger{19 * 3600}),
-            nil);
+  EXPECT_EQ(rt::cast<NSTimeZone>(sel::timeZoneWithName(NSTimeZone::classObject(), nil)), nil);
+  EXPECT_EQ(
+      rt::cast<NSTimeZone>(sel::timeZoneForSecondsFromGMT(NSTimeZone::classObject(), 19 * 3600)),
+      nil);
 }
 
 TEST_F(NSTimeZoneTest, FixedOffsetZonesAreNamedByTheirOffset) {
@@ -93,8 +92,8 @@ TEST_F(NSTimeZoneTest, FixedOffsetZonesAreNamedByTheirOffset) {
     const char* name;
   };
   for (Case c : {Case{3600, "GMT+0100"}, Case{-19800, "GMT-0530"}, Case{0, "GMT"}}) {
-    NSTimeZone* zone = rt::msg<NSTimeZone*>(NSTimeZone::classObject(),
-                                            "timeZoneForSecondsFromGMT:"_sel, c.seconds);
+    NSTimeZone* zone =
+        rt::cast<NSTimeZone>(sel::timeZoneForSecondsFromGMT(NSTimeZone::classObject(), c.seconds));
     ASSERT_NE(zone, nil);
     EXPECT_EQ(toUTF8(zone->name()), c.name);
     EXPECT_EQ(zone->secondsFromGMTForDate(dateAt(utc(2015, 7, 1))), c.seconds);
@@ -103,21 +102,21 @@ TEST_F(NSTimeZoneTest, FixedOffsetZonesAreNamedByTheirOffset) {
 
 TEST_F(NSTimeZoneTest, DefaultZoneChangeReachesEveryThreadAndTheLocalZone) {
   Class zones = NSTimeZone::classObject();
-  NSTimeZone* local = rt::msg<NSTimeZone*>(zones, "localTimeZone"_sel);
-  rt::msg<void>(zones, "setDefaultTimeZone:"_sel, zoneNamed("Asia/Tokyo"));
-  NSTimeZone* fixedBefore = rt::msg<NSTimeZone*>(zones, "defaultTimeZone"_sel);
+  NSTimeZone* local = rt::cast<NSTimeZone>(sel::localTimeZone(zones));
+  sel::setDefaultTimeZone(zones, zoneNamed("Asia/Tokyo"));
+  NSTimeZone* fixedBefore = rt::cast<NSTimeZone>(sel::defaultTimeZone(zones));
 
   std::string seenElsewhere;
   std::thread([&] {
     rt::AutoreleasePool pool;
-    seenElsewhere = toUTF8(rt::msg<NSTimeZone*>(zones, "defaultTimeZone"_sel)->name());
+    seenElsewhere = toUTF8(rt::cast<NSTimeZone>(sel::defaultTimeZone(zones))->name());
   }).join();
   EXPECT_EQ(seenElsewhere, "Asia/Tokyo");
   EXPECT_EQ(toUTF8(local->name()), "Asia/Tokyo");
 
   ASSERT_TRUE(ProcessSettings::setDefaultTimeZoneName("America/Chicago"));
   EXPECT_FALSE(ProcessSettings::setDefaultTimeZoneName("Nowhere/Else"));
-  EXPECT_EQ(toUTF8(rt::msg<NSTimeZone*>(zones, "defaultTimeZone"_sel)->name()), "America/Chicago");
+  EXPECT_EQ(toUTF8(rt::cast<NSTimeZone>(sel::defaultTimeZone(zones))->name()), "America/Chicago");
   EXPECT_EQ(local->secondsFromGMTForDate(dateAt(utc(2015, 1, 1))), -21600);
   // A zone handed out earlier stays the zone it was.
   EXPECT_EQ(toUTF8(fixedBefore->name()), "Asia/Tokyo");
@@ -172,14 +171,13 @@ TEST_F(NSTimeZoneTest, ReadersOnOtherThreadsSeeOneWholeDefaultAtATime) {
     readers.emplace_back([&] {
       while (!done) {
         rt::AutoreleasePool pool;
-        NSTimeZone* zone = rt::msg<NSTimeZone*>(NSTimeZone::classObject(), "defaultTimeZone"_sel);
-        NSInteger offset = rt::msg<NSInteger>(zone, "secondsFromGMTForDate:"_sel, winter);
+        NSTimeZone* zone = rt::cast<NSTimeZone>(sel::defaultTimeZone(NSTimeZone::classObject()));
+        NSInteger offset = sel::secondsFromGMTForDate(zone, winter);
         if (offset != 32400 && offset != -21600) ++strange;
       }
     });
   for (int round = 0; round < 2000; ++round)
-    rt::msg<void>(NSTimeZone::classObject(), "setDefaultTimeZone:"_sel,
-                  round % 2 ? tokyo.get() : chicago.get());
+    sel::setDefaultTimeZone(NSTimeZone::classObject(), round % 2 ? tokyo.get() : chicago.get());
   done = true;
   for (auto& reader : readers) reader.join();
   EXPECT_EQ(strange, 0);

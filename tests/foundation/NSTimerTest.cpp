@@ -9,8 +9,16 @@
 #include "platform/foundation/NSRunLoop.h"
 #include "platform/foundation/NSString.h"
 #include "platform/foundation/NSTimer.h"
+#include "platform/runtime/NSObject.h"
 #include "tests/foundation/TimeTesting.h"
 #include "tests/support/FaultWatch.h"
+
+namespace {
+namespace fixture {
+inline constexpr rt::Selector<"ping", void()> ping;
+inline constexpr rt::Selector<"tick:", void(NSTimer*)> tick;
+}  // namespace fixture
+}  // namespace
 
 using testing_support::ExpectFaults;
 using time_testing::utc;
@@ -42,7 +50,7 @@ struct TimerTarget : NSObject {
 }  // namespace
 
 DEFERRO_IMPLEMENT(TimerTarget, NSObject) {
-  c.method<&TimerTarget::tick>("tick:").method<&TimerTarget::ping>("ping");
+  c.method<&TimerTarget::tick>(fixture::tick).method<&TimerTarget::ping>(fixture::ping);
 }
 
 namespace {
@@ -60,14 +68,15 @@ class NSTimerTest : public time_testing::SettingsTest {
   }
 
   NSTimer* schedule(const char* name, double interval, bool repeats = false) {
-    NSTimer* timer = rt::msg<NSTimer*>(
-        NSTimer::classObject(), "scheduledTimerWithTimeInterval:target:selector:userInfo:repeats:"_sel,
-        interval, target.get(), "tick:"_sel, NSString::make(name), BOOL{repeats});
+    NSTimer* timer =
+        rt::cast<NSTimer>(sel::scheduledTimerWithTimeInterval_target_selector_userInfo_repeats(
+            NSTimer::classObject(), interval, target.get(), fixture::tick.sel(),
+            NSString::make(name), BOOL{repeats}));
     made.push_back(timer);
     return timer;
   }
 
-  NSRunLoop* loop() { return rt::msg<NSRunLoop*>(NSRunLoop::classObject(), "mainRunLoop"_sel); }
+  NSRunLoop* loop() { return rt::cast<NSRunLoop>(sel::mainRunLoop(NSRunLoop::classObject())); }
   double elapsed() const { return Clock::now() - start; }
 
   rt::AutoreleasePool pool;
@@ -126,10 +135,10 @@ TEST_F(NSTimerTest, InvalidatedTimerNeverFiresEvenWhenAlreadyDue) {
     second->invalidate();
   };
   NSTimer* stopped = schedule("stopped", 15);
-  rt::msg<void>(stopped, "invalidate"_sel);
+  sel::invalidate(stopped);
   loop()->runFor(30);
   EXPECT_EQ(log, (std::vector<Firing>{{"first", 10}, {"later", 20}}));
-  EXPECT_FALSE(rt::msg<BOOL>(stopped, "isValid"_sel));
+  EXPECT_FALSE(sel::isValid(stopped));
 }
 
 TEST_F(NSTimerTest, TimerScheduledByATimerActionFiresInTheSameRun) {
@@ -159,7 +168,7 @@ TEST_F(NSTimerTest, RunEndsAtItsInstantWhetherOrNotATimerIsDueThen) {
   loop()->runFor(10);
   EXPECT_EQ(log, (std::vector<Firing>{{"edge", 10}}));
   EXPECT_EQ(elapsed(), 10);
-  rt::msg<void>(loop(), "runUntilDate:"_sel, NSDate::make(start + 12));
+  sel::runUntilDate(loop(), NSDate::make(start + 12));
   EXPECT_EQ(log.back(), (Firing{"beyond", 10.5}));
   EXPECT_EQ(elapsed(), 12);
   // With nothing scheduled the clock still moves to the end of the run.
@@ -170,29 +179,27 @@ TEST_F(NSTimerTest, RunEndsAtItsInstantWhetherOrNotATimerIsDueThen) {
 TEST_F(NSTimerTest, OnePassFiresOnlyTheNextTimer) {
   schedule("a", 10);
   schedule("b", 20);
-  EXPECT_TRUE(rt::msg<BOOL>(loop(), "runMode:beforeDate:"_sel, NSDefaultRunLoopMode,
-                            NSDate::make(NSDate::distantFutureInterval)));
+  EXPECT_TRUE(sel::runMode_beforeDate(loop(), NSDefaultRunLoopMode,
+                                      NSDate::make(NSDate::distantFutureInterval)));
   EXPECT_EQ(log, (std::vector<Firing>{{"a", 10}}));
   EXPECT_EQ(elapsed(), 10);
   // A pass that may not reach the next timer stops at its limit.
-  EXPECT_TRUE(rt::msg<BOOL>(loop(), "runMode:beforeDate:"_sel, NSDefaultRunLoopMode,
-                            NSDate::make(start + 15)));
+  EXPECT_TRUE(sel::runMode_beforeDate(loop(), NSDefaultRunLoopMode, NSDate::make(start + 15)));
   EXPECT_EQ(log.size(), 1u);
   EXPECT_EQ(elapsed(), 15);
   loop()->runFor(10);
   // Nothing left that could ever run: the pass says so instead of waiting for ever.
-  EXPECT_FALSE(rt::msg<BOOL>(loop(), "runMode:beforeDate:"_sel, NSDefaultRunLoopMode,
-                             NSDate::make(NSDate::distantFutureInterval)));
+  EXPECT_FALSE(sel::runMode_beforeDate(loop(), NSDefaultRunLoopMode,
+                                       NSDate::make(NSDate::distantFutureInterval)));
 }
 
 TEST_F(NSTimerTest, ActionWithoutArgumentAndTargetThatDoesNotAnswer) {
-  NSTimer* pinging = rt::msg<NSTimer*>(
-      NSTimer::classObject(), "scheduledTimerWithTimeInterval:target:selector:userInfo:repeats:"_sel,
-      5.0, target.get(), "ping"_sel, nil, NO);
-  rt::Ref<NSObject> mute = rt::adopt(rt::msg<id>(NSObject::classObject(), "new"_sel));
-  rt::msg<NSTimer*>(NSTimer::classObject(),
-                    "scheduledTimerWithTimeInterval:target:selector:userInfo:repeats:"_sel, 6.0,
-                    mute.get(), "resetStateAndReprocessQueue"_sel, nil, NO);
+  NSTimer* pinging =
+      rt::cast<NSTimer>(sel::scheduledTimerWithTimeInterval_target_selector_userInfo_repeats(
+          NSTimer::classObject(), 5.0, target.get(), fixture::ping.sel(), nil, NO));
+  rt::Ref<NSObject> mute = rt::adopt(sel::new_(NSObject::classObject()));
+  rt::cast<NSTimer>(sel::scheduledTimerWithTimeInterval_target_selector_userInfo_repeats(
+      NSTimer::classObject(), 6.0, mute.get(), "resetStateAndReprocessQueue"_sel, nil, NO));
   schedule("after", 7);
   ExpectFaults faults;
   loop()->runFor(10);
@@ -205,7 +212,8 @@ TEST_F(NSTimerTest, ActionWithoutArgumentAndTargetThatDoesNotAnswer) {
 
 TEST_F(NSTimerTest, TimersFireOnlyInTheirModes) {
   schedule("default", 5);
-  rt::Ref<NSTimer> everywhere = NSTimer::make(5, target.get(), "tick:"_sel, NSString::make("common"), NO);
+  rt::Ref<NSTimer> everywhere =
+      NSTimer::make(5, target.get(), fixture::tick.sel(), NSString::make("common"), NO);
   loop()->addTimer(everywhere, NSRunLoopCommonModes);
   made.push_back(everywhere);
   loop()->runUntil(start + 10, toUTF8(NSModalPanelRunLoopMode));
@@ -217,8 +225,8 @@ TEST_F(NSTimerTest, TimersFireOnlyInTheirModes) {
 TEST_F(NSTimerTest, FireRunsTheActionAtOnceAndSpendsAOneShotTimer) {
   NSTimer* repeating = schedule("repeating", 10, true);
   NSTimer* once = schedule("once", 10);
-  rt::msg<void>(repeating, "fire"_sel);
-  rt::msg<void>(once, "fire"_sel);
+  sel::fire(repeating);
+  sel::fire(once);
   EXPECT_EQ(log, (std::vector<Firing>{{"repeating", 0}, {"once", 0}}));
   EXPECT_TRUE(repeating->isValid());
   EXPECT_FALSE(once->isValid());

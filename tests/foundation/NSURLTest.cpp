@@ -1,8 +1,9 @@
 // URLs: file URLs from paths (escaped and decoded), parts of absolute URLs, refusal of non-URLs.
 #include <gtest/gtest.h>
 
-#include "platform/foundation/NSURL.h"
+#include "platform/foundation/FoundationSelectors.h"
 #include "platform/foundation/NSString.h"
+#include "platform/foundation/NSURL.h"
 
 namespace {
 
@@ -11,15 +12,14 @@ std::string text(id string) { return toUTF8(string); }
 }  // namespace
 
 TEST(NSURL, FileURLsEscapeThePathAndGiveItBack) {
-  id url = rt::msg<id>(NSURL::classObject(), "fileURLWithPath:"_sel,
-                       NSString::make("/Users/me/Library/Mail/MPT/Action 1.plist").get());
+  id url = sel::fileURLWithPath(NSURL::classObject(),
+                                NSString::make("/Users/me/Library/Mail/MPT/Action 1.plist").get());
   ASSERT_TRUE(url);
-  EXPECT_TRUE(rt::msg<BOOL>(url, "isFileURL"_sel));
-  EXPECT_EQ(text(rt::msg<NSString*>(url, "absoluteString"_sel)),
-            "file:///Users/me/Library/Mail/MPT/Action%201.plist");
-  EXPECT_EQ(text(rt::msg<NSString*>(url, "path"_sel)), "/Users/me/Library/Mail/MPT/Action 1.plist");
-  EXPECT_EQ(text(rt::msg<NSString*>(url, "lastPathComponent"_sel)), "Action 1.plist");
-  EXPECT_EQ(text(rt::msg<NSString*>(url, "scheme"_sel)), "file");
+  EXPECT_TRUE(sel::isFileURL(url));
+  EXPECT_EQ(text(sel::absoluteString(url)), "file:///Users/me/Library/Mail/MPT/Action%201.plist");
+  EXPECT_EQ(text(rt::cast<NSString>(sel::path(url))), "/Users/me/Library/Mail/MPT/Action 1.plist");
+  EXPECT_EQ(text(sel::lastPathComponent(url)), "Action 1.plist");
+  EXPECT_EQ(text(sel::scheme(url)), "file");
 }
 
 TEST(NSURL, PartsOfAbsoluteURLs) {
@@ -37,21 +37,18 @@ TEST(NSURL, PartsOfAbsoluteURLs) {
       {"FILE:///tmp/x/", "FILE", "/tmp/x", "x"},
   };
   for (const Case& c : cases) {
-    id url = rt::msg<id>(NSURL::classObject(), "URLWithString:"_sel, NSString::make(c.text).get());
+    id url = sel::URLWithString(NSURL::classObject(), NSString::make(c.text).get());
     ASSERT_TRUE(url) << c.text;
-    EXPECT_EQ(text(rt::msg<NSString*>(url, "scheme"_sel)), c.scheme) << c.text;
-    EXPECT_EQ(text(rt::msg<NSString*>(url, "path"_sel)), c.path) << c.text;
-    EXPECT_EQ(text(rt::msg<NSString*>(url, "lastPathComponent"_sel)), c.last) << c.text;
-    EXPECT_EQ(text(rt::msg<NSString*>(url, "absoluteString"_sel)), c.text) << c.text;
+    EXPECT_EQ(text(sel::scheme(url)), c.scheme) << c.text;
+    EXPECT_EQ(text(rt::cast<NSString>(sel::path(url))), c.path) << c.text;
+    EXPECT_EQ(text(sel::lastPathComponent(url)), c.last) << c.text;
+    EXPECT_EQ(text(sel::absoluteString(url)), c.text) << c.text;
   }
-  EXPECT_EQ(text(rt::msg<NSString*>(NSURL::make("smtp://user@mail.example.com:587"), "host"_sel)),
-            "mail.example.com");
+  EXPECT_EQ(text(sel::host(NSURL::make("smtp://user@mail.example.com:587"))), "mail.example.com");
 }
 
 TEST(NSURL, TextThatIsNotAnAbsoluteURLGivesNil) {
   for (const char* notURL : {"", "no scheme here", "/just/a/path", "1http://x", "http://a b"})
-    EXPECT_EQ(rt::msg<id>(NSURL::classObject(), "URLWithString:"_sel,
-                          NSString::make(notURL).get()),
-              nil)
+    EXPECT_EQ(sel::URLWithString(NSURL::classObject(), NSString::make(notURL).get()), nil)
         << notURL;
 }

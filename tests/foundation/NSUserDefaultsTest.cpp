@@ -5,6 +5,8 @@
 
 #include <thread>
 
+#include "platform/appkit/AppKitSelectors.h"
+#include "platform/foundation/FoundationSelectors.h"
 #include "platform/foundation/NSArray.h"
 #include "platform/foundation/NSData.h"
 #include "platform/foundation/NSDate.h"
@@ -13,11 +15,14 @@
 #include "platform/foundation/NSMutableString.h"
 #include "platform/foundation/NSNull.h"
 #include "platform/foundation/NSNumber.h"
+#include "platform/foundation/NSObject+Description.h"
+#include "platform/foundation/NSObject+KeyValueCoding.h"
 #include "platform/foundation/NSObject+KeyValueObserving.h"
 #include "platform/foundation/NSPathUtilities.h"
 #include "platform/foundation/NSString.h"
 #include "platform/foundation/NSUserDefaults.h"
 #include "platform/foundation/SystemLog.h"
+#include "platform/runtime/NSObject.h"
 #include "tests/foundation/TemporaryFolder.h"
 
 namespace {
@@ -28,8 +33,7 @@ struct ChangeRecorder : NSObject {
   std::vector<std::string> newValues;
   void observe(NSString* keyPath, id, NSDictionary* change, void*) {
     keys.push_back(toUTF8(keyPath));
-    newValues.push_back(
-        toUTF8(rt::msg<id>(change->objectForKey(NSKeyValueChangeNewKey), "description"_sel)));
+    newValues.push_back(toUTF8(sel::description(change->objectForKey(NSKeyValueChangeNewKey))));
   }
 };
 
@@ -55,13 +59,13 @@ TEST_F(UserDefaults, UserValuesWinOverRegisteredOnesWhichAreNeverStored) {
   NSUserDefaults* defaults = NSUserDefaults::standardUserDefaults();
   defaults->registerDefaults(NSDictionary::make(
       {{"Mode"_ns, NSNumber::make(2L).get()}, {"Scale"_ns, NSNumber::make(1L).get()}}));
-  EXPECT_EQ(rt::msg<NSInteger>(defaults, "integerForKey:"_sel, "Mode"_ns), 2);
-  rt::msg<void>(defaults, "setInteger:forKey:"_sel, NSInteger{5}, "Mode"_ns);
-  EXPECT_EQ(rt::msg<NSInteger>(defaults, "integerForKey:"_sel, "Mode"_ns), 5);
+  EXPECT_EQ(sel::integerForKey(defaults, "Mode"_ns), 2);
+  sel::setInteger_forKey(defaults, 5, "Mode"_ns);
+  EXPECT_EQ(sel::integerForKey(defaults, "Mode"_ns), 5);
   // Removing the user's value shows the registered one again.
-  rt::msg<void>(defaults, "removeObjectForKey:"_sel, "Mode"_ns);
-  EXPECT_EQ(rt::msg<NSInteger>(defaults, "integerForKey:"_sel, "Mode"_ns), 2);
-  rt::msg<void>(defaults, "setBool:forKey:"_sel, YES, "Flag"_ns);
+  sel::removeObjectForKey(defaults, "Mode"_ns);
+  EXPECT_EQ(sel::integerForKey(defaults, "Mode"_ns), 2);
+  sel::setBool_forKey(defaults, YES, "Flag"_ns);
   EXPECT_EQ(defaults->persistentValues()->count(), 1u);
   EXPECT_EQ(defaults->dictionaryRepresentation()->count(), 3u);
   // Registration lasts only as long as the process.
@@ -95,10 +99,10 @@ TEST_F(UserDefaults, GettersReadOtherKindsAsThePlatformDoesOrAsZero) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.key);
     NSString* key = NSString::make(c.key).leak();
-    EXPECT_EQ(rt::msg<NSInteger>(defaults, "integerForKey:"_sel, key), c.integer);
-    EXPECT_EQ(rt::msg<double>(defaults, "doubleForKey:"_sel, key), c.real);
-    EXPECT_EQ(rt::msg<BOOL>(defaults, "boolForKey:"_sel, key), c.flag);
-    NSString* text = rt::msg<NSString*>(defaults, "stringForKey:"_sel, key);
+    EXPECT_EQ(sel::integerForKey(defaults, key), c.integer);
+    EXPECT_EQ(sel::doubleForKey(defaults, key), c.real);
+    EXPECT_EQ(sel::boolForKey(defaults, key), c.flag);
+    NSString* text = sel::stringForKey(defaults, key);
     EXPECT_EQ(text ? text->utf8() : std::string("<nil>"), c.text ? c.text : "<nil>");
     rt::releaseObject(key);
   }
@@ -110,17 +114,16 @@ TEST_F(UserDefaults, GettersReadOtherKindsAsThePlatformDoesOrAsZero) {
 
 TEST_F(UserDefaults, EveryChangeSurvivesARestart) {
   NSUserDefaults* defaults = NSUserDefaults::standardUserDefaults();
-  rt::msg<void>(defaults, "setObject:forKey:"_sel, "tomorrow"_ns, "Special"_ns);
-  rt::msg<void>(defaults, "setDouble:forKey:"_sel, 2.5, "Distance"_ns);
-  rt::msg<void>(defaults, "setBool:forKey:"_sel, YES, "Suppress"_ns);
-  rt::msg<void>(defaults, "setValue:forKey:"_sel,
-                NSData::make(std::vector<std::uint8_t>{1, 2}).get(), "Blob"_ns);
-  rt::msg<void>(defaults, "setObject:forKey:"_sel, "gone"_ns, "Removed"_ns);
-  rt::msg<void>(defaults, "removeObjectForKey:"_sel, "Removed"_ns);
+  sel::setObject_forKey(defaults, "tomorrow"_ns, "Special"_ns);
+  sel::setDouble_forKey(defaults, 2.5, "Distance"_ns);
+  sel::setBool_forKey(defaults, YES, "Suppress"_ns);
+  sel::setValue_forKey(defaults, NSData::make(std::vector<std::uint8_t>{1, 2}).get(), "Blob"_ns);
+  sel::setObject_forKey(defaults, "gone"_ns, "Removed"_ns);
+  sel::removeObjectForKey(defaults, "Removed"_ns);
   // No synchronize: a host that quits right after a change loses nothing.
   NSUserDefaults* restarted = afterRestart();
   ASSERT_NE(restarted, defaults);
-  EXPECT_EQ(toUTF8(rt::msg<id>(restarted, "valueForKey:"_sel, "Special"_ns)), "tomorrow");
+  EXPECT_EQ(toUTF8(sel::valueForKey(restarted, "Special"_ns)), "tomorrow");
   EXPECT_EQ(restarted->doubleForKey("Distance"_ns), 2.5);
   EXPECT_TRUE(restarted->boolForKey("Suppress"_ns));
   EXPECT_EQ(restarted->dataForKey("Blob"_ns)->length(), 2u);
@@ -132,16 +135,16 @@ TEST_F(UserDefaults, EveryChangeSurvivesARestart) {
   EXPECT_EQ(home.entries("Library/Preferences"),
             std::vector<std::string>{"com.example.mail.plist"});
   // A second defaults object over the same home sees the same values.
-  auto other = rt::adopt(rt::msg<NSUserDefaults*>(
-      rt::msg<id>(NSUserDefaults::classObject(), "alloc"_sel), "init"_sel));
+  auto other =
+      rt::adopt(rt::cast<NSUserDefaults>(sel::init(sel::alloc(NSUserDefaults::classObject()))));
   EXPECT_EQ(toUTF8(other->stringForKey("Special"_ns)), "tomorrow");
 }
 
 TEST_F(UserDefaults, StoredValueIsACopyAndForeignObjectsAreRefused) {
   NSUserDefaults* defaults = NSUserDefaults::standardUserDefaults();
-  auto text = rt::adopt(static_cast<NSMutableString*>(rt::msg<id>("draft"_ns, "mutableCopy"_sel)));
+  auto text = rt::adopt(static_cast<NSMutableString*>(sel::mutableCopy("draft"_ns)));
   defaults->setObjectForKey(text, "Text"_ns);
-  rt::msg<void>(text, "appendString:"_sel, " changed"_ns);
+  sel::appendString(text, " changed"_ns);
   EXPECT_EQ(toUTF8(defaults->stringForKey("Text"_ns)), "draft");
   // All the way down: a mutable list inside a dictionary is copied too, and reads back fixed.
   auto list = NSMutableArray::make({"one"_ns});
@@ -173,19 +176,20 @@ TEST_F(UserDefaults, ObserversHearEachChangeOfTheirKeyWithTheNewValue) {
   NSUserDefaults* defaults = NSUserDefaults::standardUserDefaults();
   auto recorder =
       rt::adopt(static_cast<ChangeRecorder*>(rt::createInstance(ChangeRecorder::classObject())));
-  rt::msg<void>(defaults, "addObserver:forKeyPath:options:context:"_sel, recorder.get(), "Mode"_ns,
-                NSKeyValueObservingOptionNew, static_cast<void*>(nullptr));
-  rt::msg<void>(defaults, "setInteger:forKey:"_sel, NSInteger{1}, "Mode"_ns);
-  rt::msg<void>(defaults, "setInteger:forKey:"_sel, NSInteger{9}, "Other"_ns);
-  rt::msg<void>(defaults, "setValue:forKey:"_sel, "2"_ns, "Mode"_ns);
-  rt::msg<void>(defaults, "removeObjectForKey:"_sel, "Mode"_ns);
+  sel::addObserver_forKeyPath_options_context(defaults, recorder.get(), "Mode"_ns,
+                                              NSKeyValueObservingOptionNew,
+                                              static_cast<void*>(nullptr));
+  sel::setInteger_forKey(defaults, 1, "Mode"_ns);
+  sel::setInteger_forKey(defaults, 9, "Other"_ns);
+  sel::setValue_forKey(defaults, "2"_ns, "Mode"_ns);
+  sel::removeObjectForKey(defaults, "Mode"_ns);
   // Registration shows a new value only where the user has none.
   defaults->registerDefaults(NSDictionary::make({{"Mode"_ns, NSNumber::make(3L).get()}}));
   defaults->setIntegerForKey(4, "Mode"_ns);
   defaults->registerDefaults(NSDictionary::make({{"Mode"_ns, NSNumber::make(5L).get()}}));
   EXPECT_EQ(recorder->keys, std::vector<std::string>(5, "Mode"));
   EXPECT_EQ(recorder->newValues, (std::vector<std::string>{"1", "2", "<null>", "3", "4"}));
-  rt::msg<void>(defaults, "removeObserver:forKeyPath:"_sel, recorder.get(), "Mode"_ns);
+  sel::removeObserver_forKeyPath(defaults, recorder.get(), "Mode"_ns);
 }
 
 // The delivery thread may read settings while the main thread changes them.
@@ -235,5 +239,5 @@ TEST(UserDefaultsPaths, SearchPathsAndHomeFollowTheMailHome) {
 }  // namespace
 
 DEFERRO_IMPLEMENT(ChangeRecorder, NSObject) {
-  c.method<&ChangeRecorder::observe>("observeValueForKeyPath:ofObject:change:context:");
+  c.method<&ChangeRecorder::observe>(sel::observeValueForKeyPath_ofObject_change_context);
 }

@@ -1,8 +1,10 @@
 // Geometry structures cross sends by value under the platform's encodings, and box into NSValue.
 #include <gtest/gtest.h>
 
-#include "platform/foundation/NSValue.h"
+#include "platform/foundation/NSObject+Description.h"
 #include "platform/foundation/NSString.h"
+#include "platform/foundation/NSValue.h"
+#include "platform/runtime/NSObject.h"
 
 TEST(NSValue, StructuresCarryThePlatformEncodings) {
   EXPECT_EQ(rt::signatureOf<NSRect>()->text, "{CGRect={CGPoint=dd}{CGSize=dd}}@:");
@@ -14,26 +16,20 @@ TEST(NSValue, StructuresCarryThePlatformEncodings) {
 TEST(NSValue, BoxesEachStructureAndComparesByContents) {
   Class cls = NSValue::classObject();
   NSRect frame = NSMakeRect(10, 20, 300, 400);
-  id rect = rt::msg<id>(cls, "valueWithRect:"_sel, frame);
-  EXPECT_EQ(rt::msg<NSRect>(rect, "rectValue"_sel), frame);
-  EXPECT_EQ(rt::msg<NSRange>(rt::msg<id>(cls, "valueWithRange:"_sel, NSMakeRange(3, 4)),
-                             "rangeValue"_sel),
-            NSMakeRange(3, 4));
-  EXPECT_EQ(rt::msg<NSPoint>(rt::msg<id>(cls, "valueWithPoint:"_sel, NSMakePoint(1, 2)),
-                             "pointValue"_sel),
-            NSMakePoint(1, 2));
-  EXPECT_EQ(rt::msg<NSSize>(rt::msg<id>(cls, "valueWithSize:"_sel, NSMakeSize(5, 6)),
-                            "sizeValue"_sel),
-            NSMakeSize(5, 6));
+  id rect = sel::valueWithRect(cls, frame);
+  EXPECT_EQ(sel::rectValue(rect), frame);
+  EXPECT_EQ(sel::rangeValue(sel::valueWithRange(cls, NSMakeRange(3, 4))), NSMakeRange(3, 4));
+  EXPECT_EQ(sel::pointValue(sel::valueWithPoint(cls, NSMakePoint(1, 2))), NSMakePoint(1, 2));
+  EXPECT_EQ(sel::sizeValue(sel::valueWithSize(cls, NSMakeSize(5, 6))), NSMakeSize(5, 6));
 
   auto same = NSValue::make(frame);
-  EXPECT_TRUE(rt::msg<BOOL>(rect, "isEqual:"_sel, same.get()));
-  EXPECT_EQ(rt::msg<NSUInteger>(rect, "hash"_sel), rt::msg<NSUInteger>(same, "hash"_sel));
+  EXPECT_TRUE(sel::isEqual(rect, same.get()));
+  EXPECT_EQ(sel::hash(rect), sel::hash(same));
   // A size is not a point even with the same numbers; asking for another kind gives zero.
   auto size = NSValue::make(NSMakeSize(1, 2));
-  EXPECT_FALSE(rt::msg<BOOL>(size, "isEqual:"_sel, NSValue::make(NSMakePoint(1, 2)).get()));
-  EXPECT_EQ(rt::msg<NSRect>(size, "rectValue"_sel), NSRect{});
-  EXPECT_EQ(toUTF8(rt::msg<NSString*>(rect, "description"_sel)), "NSRect: {{10, 20}, {300, 400}}");
+  EXPECT_FALSE(sel::isEqual(size, NSValue::make(NSMakePoint(1, 2)).get()));
+  EXPECT_EQ(sel::rectValue(size), NSRect{});
+  EXPECT_EQ(toUTF8(sel::description(rect)), "NSRect: {{10, 20}, {300, 400}}");
 }
 
 TEST(NSGeometry, InsetAndIntegralRectangles) {

@@ -3,14 +3,18 @@
 #include <gtest/gtest.h>
 
 #include "platform/foundation/FileContents.h"
+#include "platform/foundation/FoundationSelectors.h"
+#include "platform/foundation/NSArray+PropertyList.h"
 #include "platform/foundation/NSArray.h"
 #include "platform/foundation/NSData.h"
 #include "platform/foundation/NSDate.h"
+#include "platform/foundation/NSDictionary+PropertyList.h"
 #include "platform/foundation/NSDictionary.h"
 #include "platform/foundation/NSMutableArray.h"
 #include "platform/foundation/NSMutableDictionary.h"
 #include "platform/foundation/NSNull.h"
 #include "platform/foundation/NSNumber.h"
+#include "platform/foundation/NSObject+Description.h"
 #include "platform/foundation/NSString.h"
 #include "platform/foundation/PropertyList.h"
 #include "platform/foundation/PropertyListNesting.h"
@@ -21,12 +25,11 @@
 namespace {
 
 id readDictionary(Class cls, const std::string& path) {
-  return rt::msg<id>(cls, "dictionaryWithContentsOfFile:"_sel, NSString::make(path).get());
+  return sel::dictionaryWithContentsOfFile(cls, NSString::make(path).get());
 }
 
 BOOL write(id collection, const std::string& path, BOOL atomically) {
-  return rt::msg<BOOL>(collection, "writeToFile:atomically:"_sel, NSString::make(path).get(),
-                       atomically);
+  return sel::writeToFile_atomically(collection, NSString::make(path).get(), atomically);
 }
 
 rt::Ref<NSDictionary> everyKind() {
@@ -58,7 +61,7 @@ TEST(PropertyList, EveryKindSurvivesARoundTripInBothWriteModes) {
     ASSERT_TRUE(write(original, path, atomically));
     id read = readDictionary(NSDictionary::classObject(), path);
     ASSERT_TRUE(read);
-    EXPECT_TRUE(original->isEqual(read)) << toUTF8(rt::msg<id>(read, "description"_sel));
+    EXPECT_TRUE(original->isEqual(read)) << toUTF8(sel::description(read));
     // Kinds survive too, not only values: a boolean stays a boolean, a real stays real.
     auto* dictionary = rt::cast<NSDictionary>(read);
     EXPECT_EQ(rt::cast<NSNumber>(dictionary->objectForKey("yes"_ns))->kind(), NSNumber::Kind::Bool);
@@ -82,8 +85,7 @@ TEST(PropertyList, ArraysReadAndWriteAsWell) {
   std::string path = folder.path("list.plist");
   auto original = NSArray::make({"a"_ns, NSNumber::make(2.5).get()});
   ASSERT_TRUE(write(original, path, YES));
-  id read = rt::msg<id>(NSArray::classObject(), "arrayWithContentsOfFile:"_sel,
-                        NSString::make(path).get());
+  id read = sel::arrayWithContentsOfFile(NSArray::classObject(), NSString::make(path).get());
   EXPECT_TRUE(original->isEqual(read));
   // A file whose root is of the other kind is not what was asked for.
   EXPECT_FALSE(readDictionary(NSDictionary::classObject(), path));
@@ -108,8 +110,8 @@ TEST(PropertyList, BrokenOrMissingFilesReadAsNil) {
   }
   EXPECT_FALSE(readDictionary(NSDictionary::classObject(), folder.path("absent.plist")));
   EXPECT_FALSE(readDictionary(NSDictionary::classObject(), folder.root()));
-  EXPECT_FALSE(rt::msg<id>(NSDictionary::classObject(), "dictionaryWithContentsOfFile:"_sel,
-                           static_cast<id>(nullptr)));
+  EXPECT_FALSE(
+      sel::dictionaryWithContentsOfFile(NSDictionary::classObject(), static_cast<id>(nullptr)));
 }
 
 TEST(PropertyList, NestingBeyondAnyRealListIsRefusedWithoutACrash) {

@@ -32,12 +32,12 @@ void add(Class cls, const char* sel, const rt::Imp* imp) {
 }
 
 void addAsCategory(Class donor, Class host) {
-  rt::msg<void>(donor, "vtdfAddAsCategoryToClass:"_sel, host);
+  sel::vtdfAddAsCategoryToClass(donor, host);
 }
 
 void swizzle(Class host, const char* hostSel, const char* donorSel, BOOL classMethod) {
-  rt::msg<void>(host, "vtdfSwizzleMethod:withMethod:isClassMethod:"_sel,
-                rt::selRegisterName(hostSel), rt::selRegisterName(donorSel), classMethod);
+  sel::vtdfSwizzleMethod_withMethod_isClassMethod(host, rt::selRegisterName(hostSel),
+                                                  rt::selRegisterName(donorSel), classMethod);
 }
 
 NSInteger send(id receiver, const char* sel) {

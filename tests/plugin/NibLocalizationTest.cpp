@@ -11,17 +11,30 @@
 #include <string>
 #include <vector>
 
+#include "platform/appkit/AppKitSelectors.h"
+#include "platform/appkit/NSBundle+NSNibLoading.h"
+#include "platform/appkit/NSCell.h"
+#include "platform/appkit/NSControl.h"
+#include "platform/appkit/NSMatrix.h"
 #include "platform/appkit/NSNib.h"
 #include "platform/appkit/NSObject+NSKeyValueBinding.h"
+#include "platform/appkit/NSSegmentedCell.h"
+#include "platform/appkit/NSTabView.h"
+#include "platform/appkit/NSTableColumn.h"
+#include "platform/appkit/NSTableView.h"
+#include "platform/foundation/FoundationSelectors.h"
+#include "platform/foundation/NSArray.h"
 #include "platform/foundation/NSBundle.h"
 #include "platform/foundation/NSMutableArray.h"
 #include "platform/foundation/NSMutableDictionary.h"
 #include "platform/foundation/NSNumber.h"
+#include "platform/foundation/NSObject+KeyValueCoding.h"
 #include "platform/foundation/NSString.h"
 #include "platform/foundation/NSURL.h"
 #include "platform/foundation/ProcessSettings.h"
 #include "platform/foundation/StringsTable.h"
 #include "platform/foundation/Unicode.h"
+#include "platform/runtime/NSObject.h"
 #include "plugin/ui/NSBundle+VTDFLocalization.h"
 #include "tests/support/FaultWatch.h"
 
@@ -88,12 +101,13 @@ std::string text(id object, const char* getter, NSInteger index) {
   return toUTF8(rt::msg<id>(object, rt::selRegisterName(getter), index));
 }
 
-id element(id array, NSUInteger index) { return rt::msg<id>(array, "objectAtIndex:"_sel, index); }
+id element(id array, NSUInteger index) {
+  return sel::objectAtIndex(array, index);
+}
 
 id bindingOption(id object, id binding, id option) {
-  id info = rt::msg<id>(object, "infoForBinding:"_sel, binding);
-  return rt::msg<id>(rt::msg<id>(info, "objectForKey:"_sel, NSOptionsKey), "objectForKey:"_sel,
-                     option);
+  id info = sel::infoForBinding(object, binding);
+  return sel::objectForKey(sel::objectForKey(info, NSOptionsKey), option);
 }
 
 class NibLocalization : public ::testing::Test {
@@ -128,18 +142,17 @@ class NibLocalization : public ::testing::Test {
   }
 
   rt::Ref<LocalizedDialogOwner> newOwner() {
-    return rt::adopt(rt::msg<LocalizedDialogOwner*>(
-        rt::msg<id>(LocalizedDialogOwner::classObject(), "alloc"_sel), "init"_sel));
+    return rt::adopt(
+        rt::cast<LocalizedDialogOwner>(sel::init(sel::alloc(LocalizedDialogOwner::classObject()))));
   }
 
   BOOL loadNamed(const char* name, id owner) {
-    return rt::msg<BOOL>(bundleClass(), "loadNibNamed:owner:"_sel, NSString::make(name).get(),
-                         owner);
+    return sel::loadNibNamed_owner(bundleClass(), NSString::make(name).get(), owner);
   }
 
   BOOL loadFile(const std::filesystem::path& path, id table) {
-    return rt::msg<BOOL>(bundleClass(), "loadNibFile:externalNameTable:withZone:"_sel,
-                         NSString::make(path.string()).get(), table, static_cast<void*>(nullptr));
+    return sel::loadNibFile_externalNameTable_withZone(
+        bundleClass(), NSString::make(path.string()).get(), table, static_cast<void*>(nullptr));
   }
 
   rt::AutoreleasePool pool_;
@@ -161,7 +174,8 @@ DEFERRO_IMPLEMENT(LocalizedDialogOwner, NSObject) {
 }
 
 DEFERRO_IMPLEMENT(TitleCountingCell, NSObject) {
-  c.method<&TitleCountingCell::title>("title").method<&TitleCountingCell::setTitle>("setTitle:");
+  c.method<&TitleCountingCell::title>(sel::title)
+      .method<&TitleCountingCell::setTitle>(sel::setTitle);
 }
 
 TEST_F(NibLocalization, EnglishUsersGetThePlatformsLoadAndNoWalk) {
@@ -181,28 +195,28 @@ TEST_F(NibLocalization, GermanUsersGetEveryTextTranslated) {
   EXPECT_EQ(text(owner->plainView, "toolTip"), "Zum Bewegen ziehen");
   EXPECT_EQ(text(owner->checkBox, "title"), "Vor dem Senden erinnern");
 
-  id cells = rt::msg<id>(owner->radios, "cells"_sel);
+  id cells = sel::cells(owner->radios);
   EXPECT_EQ(text(element(cells, 0), "title"), "An einem gewählten Tag");
   EXPECT_EQ(text(element(cells, 2), "title"), "Zu einer genauen Zeit");
-  EXPECT_EQ(toUTF8(rt::msg<id>(owner->radios, "toolTipForCell:"_sel, element(cells, 1))),
+  EXPECT_EQ(toUTF8(sel::toolTipForCell(owner->radios, element(cells, 1))),
             "Wählen Sie eine Anzahl Minuten, Stunden oder Tage");
 
-  id items = rt::msg<id>(owner->dayPopUp, "itemArray"_sel);
+  id items = sel::itemArray(owner->dayPopUp);
   EXPECT_EQ(text(element(items, 0), "title"), "Heute");
   EXPECT_EQ(text(element(items, 2), "title"), "Nächster Werktag");
   EXPECT_EQ(text(element(items, 2), "toolTip"), "Montag bis Freitag");
 
   EXPECT_EQ(text(owner->units, "labelForSegment:", 1), "Stunden");
-  EXPECT_EQ(text(rt::msg<id>(owner->units, "cell"_sel), "toolTipForSegment:", 2), "In Tagen zählen");
-  id segmentMenu = rt::msg<id>(owner->units, "menuForSegment:"_sel, NSInteger{2});
-  EXPECT_EQ(text(element(rt::msg<id>(segmentMenu, "itemArray"_sel), 0), "title"), "Nur Werktage");
+  EXPECT_EQ(text(sel::cell(owner->units), "toolTipForSegment:", 2), "In Tagen zählen");
+  id segmentMenu = sel::menuForSegment(owner->units, 2);
+  EXPECT_EQ(text(element(sel::itemArray(segmentMenu), 0), "title"), "Nur Werktage");
 
-  id tabItems = rt::msg<id>(owner->tabs, "tabViewItems"_sel);
+  id tabItems = sel::tabViewItems(owner->tabs);
   EXPECT_EQ(text(element(tabItems, 0), "label"), "Einfach");
   EXPECT_EQ(text(element(tabItems, 1), "label"), "Erweitert");
 
-  id columns = rt::msg<id>(owner->table, "tableColumns"_sel);
-  EXPECT_EQ(text(rt::msg<id>(element(columns, 0), "headerCell"_sel), "stringValue"), "Nachricht");
+  id columns = sel::tableColumns(owner->table);
+  EXPECT_EQ(text(sel::headerCell(element(columns, 0)), "stringValue"), "Nachricht");
   EXPECT_EQ(text(element(columns, 1), "headerToolTip"), "Wann die Nachricht versendet wird");
 
   EXPECT_EQ(text(owner->tokens, "placeholderString"), "Etikett hinzufügen");
@@ -213,15 +227,15 @@ TEST_F(NibLocalization, GermanUsersGetEveryTextTranslated) {
                                  NSDisplayPatternBindingOption)),
             "%{value1}@ Minuten");
   // The bindings still lead to the owner after being made again.
-  rt::msg<void>(owner.get(), "setValue:forKey:"_sel, NSNumber::make(5L).get(), "limit"_ns);
+  sel::setValue_forKey(owner.get(), NSNumber::make(5L).get(), "limit"_ns);
   EXPECT_EQ(text(owner->limitLabel, "stringValue"), "5 Minuten");
   EXPECT_EQ(text(owner->limitField, "stringValue"), "5");
 
   // What is not a text shown to the user stays as it is, though the table has entries for it.
   EXPECT_EQ(text(owner->imageButton, "title"), "Calendar");
-  EXPECT_EQ(text(rt::msg<id>(owner->imageView, "cell"_sel), "title"), "Calendar");
-  id tokens = rt::msg<id>(owner->tokens, "objectValue"_sel);
-  ASSERT_EQ(rt::msg<NSUInteger>(tokens, "count"_sel), 2u);
+  EXPECT_EQ(text(sel::cell(owner->imageView), "title"), "Calendar");
+  id tokens = sel::objectValue(owner->tokens);
+  ASSERT_EQ(sel::count(tokens), 2u);
   EXPECT_EQ(toUTF8(element(tokens, 0)), "Work");
   EXPECT_EQ(toUTF8(element(tokens, 1)), "Family");
 }
@@ -251,20 +265,18 @@ TEST_F(NibLocalization, EveryNonEmptyTextGoesThroughItsSetterTranslatedOrNot) {
       {nullptr, {}},
   };
   for (const Case& c : cases) {
-    auto cell = rt::adopt(rt::msg<TitleCountingCell*>(rt::msg<id>(TitleCountingCell::classObject(), "alloc"_sel), "init"_sel));
+    auto cell = rt::adopt(
+        rt::cast<TitleCountingCell>(sel::init(sel::alloc(TitleCountingCell::classObject()))));
     if (c.title) cell->text = NSString::make(c.title);
-    rt::msg<void>(bundleClass(), "_vtdflocalizeTitleOfObject:table:"_sel, cell.get(),
-                  "TestDialog"_ns);
+    sel::_vtdflocalizeTitleOfObject_table(bundleClass(), cell.get(), "TestDialog"_ns);
     EXPECT_EQ(cell->titlesSet, c.set) << (c.title ? c.title : "nil");
   }
   // A missing entry gives back the very text asked for.
   auto untranslated = NSString::make("Deferro");
-  EXPECT_EQ(rt::msg<id>(bundleClass(), "_vtdflocalizedStringForString:table:"_sel,
-                        untranslated.get(), "TestDialog"_ns),
-            untranslated.get());
-  EXPECT_EQ(rt::msg<id>(bundleClass(), "_vtdflocalizedStringForString:table:"_sel, nil,
-                        "TestDialog"_ns),
-            nil);
+  EXPECT_EQ(
+      sel::_vtdflocalizedStringForString_table(bundleClass(), untranslated.get(), "TestDialog"_ns),
+      untranslated.get());
+  EXPECT_EQ(sel::_vtdflocalizedStringForString_table(bundleClass(), nil, "TestDialog"_ns), nil);
 }
 
 TEST_F(NibLocalization, NibsWithoutATranslationAreLoadedByThePlatform) {
@@ -284,13 +296,13 @@ TEST_F(NibLocalization, ANibLoadedByFileIsTranslatedWithoutChangingTheCallersTab
   auto names = NSMutableDictionary::make({{NSNibOwner, owner.get()}});
   ASSERT_TRUE(loadFile(bundlePath / "TestDialog.nib", names));
   EXPECT_EQ(text(owner->window, "title"), "Nachricht planen");
-  EXPECT_EQ(rt::msg<id>(names.get(), "objectForKey:"_sel, NSNibTopLevelObjects), nil);
+  EXPECT_EQ(sel::objectForKey(names.get(), NSNibTopLevelObjects), nil);
 
   // A caller's own array receives the top-level objects.
   auto collected = NSMutableArray::make();
-  rt::msg<void>(names.get(), "setObject:forKey:"_sel, collected.get(), NSNibTopLevelObjects);
+  sel::setObject_forKey(names.get(), collected.get(), NSNibTopLevelObjects);
   ASSERT_TRUE(loadFile(bundlePath / "TestDialog.nib", names));
-  ASSERT_EQ(rt::msg<NSUInteger>(collected.get(), "count"_sel), 1u);
+  ASSERT_EQ(sel::count(collected.get()), 1u);
   EXPECT_EQ(text(element(collected, 0), "title"), "Nachricht planen");
 }
 
@@ -307,15 +319,12 @@ TEST_F(NibLocalization, ANibThatDoesNotReadGivesNo) {
 
 TEST_F(NibLocalization, EveryTextOfTheNibHasAnEntryInEachTable) {
   auto url = NSURL::fileURL((bundlePath / "TestDialog.nib").string());
-  auto nib = rt::adopt(rt::msg<id>(rt::msg<id>(NSNib::classObject(), "alloc"_sel),
-                                   "initWithContentsOfURL:"_sel, url.get()));
+  auto nib = rt::adopt(sel::initWithContentsOfURL(sel::alloc(NSNib::classObject()), url.get()));
   auto owner = newOwner();
   id topLevel = nil;
-  ASSERT_TRUE(rt::msg<BOOL>(nib.get(), "instantiateNibWithOwner:topLevelObjects:"_sel, owner.get(),
-                            &topLevel));
+  ASSERT_TRUE(sel::instantiateNibWithOwner_topLevelObjects(nib.get(), owner.get(), &topLevel));
   // With a table that has no entries, every text reaches the lookup as it stands in the nib.
-  rt::msg<void>(bundleClass(), "_vtdflocalizeStringsInObject:table:"_sel, topLevel,
-                "NoSuchTable"_ns);
+  sel::_vtdflocalizeStringsInObject_table(bundleClass(), topLevel, "NoSuchTable"_ns);
   std::set<std::string> texts(lookedUp.begin(), lookedUp.end());
   // A check box's string value is its state, not a text; the display pattern is looked up
   // without the lookup operation.

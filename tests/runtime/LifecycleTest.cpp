@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/runtime/NSObject.h"
 #include "platform/runtime/Objc.h"
 
 namespace {
@@ -20,8 +21,9 @@ TEST(Lifecycle, InitializeRunsOnceBaseFirstAndAnHeirWithoutItsOwnRunsTheBases) {
   Class base = rt::ClassBuilder<NSObject>("InitBase", NSObject::classObject()).cls();
   Class withOwn = rt::ClassBuilder<NSObject>("InitWithOwn", base).cls();
   Class without = rt::ClassBuilder<NSObject>("InitWithout", base).cls();
-  rt::addMethod(rt::metaclassOf(base), "initialize"_sel, rt::implementation<&recordInitialize>());
-  rt::addMethod(rt::metaclassOf(withOwn), "initialize"_sel,
+  rt::addMethod(rt::metaclassOf(base), sel::initialize.sel(),
+                rt::implementation<&recordInitialize>());
+  rt::addMethod(rt::metaclassOf(withOwn), sel::initialize.sel(),
                 rt::implementation<&recordInitialize>());
   rt::addMethod(base, "answer"_sel, rt::implementation<&answer>());
   EXPECT_TRUE(initialized.empty()) << "nothing runs before the first message";
@@ -32,8 +34,8 @@ TEST(Lifecycle, InitializeRunsOnceBaseFirstAndAnHeirWithoutItsOwnRunsTheBases) {
   EXPECT_EQ(initialized, (std::vector<std::string>{"InitBase", "InitWithOwn"}));
 
   // The heir without its own runs the base's, with itself as receiver.
-  rt::msg<Class>(without, "class"_sel);
-  rt::msg<Class>(without, "class"_sel);
+  sel::class_(without);
+  sel::class_(without);
   rt::msg<NSInteger>(object, "answer"_sel);
   EXPECT_EQ(initialized, (std::vector<std::string>{"InitBase", "InitWithOwn", "InitWithout"}));
 }
@@ -48,29 +50,30 @@ struct Tracked : NSObject {
   rt::Ref<NSObject> held;
   void dealloc() {
     deallocated.push_back(label);
-    rt::msgSuper<void>(this, Tracked::classObject(), "dealloc"_sel);
+    sel::dealloc.super(this, Tracked::classObject());
   }
 };
 
 rt::Ref<Tracked> makeTracked(const char* label) {
-  auto object = rt::adopt(rt::msg<Tracked*>(rt::msg<id>(Tracked::classObject(), "alloc"_sel),
-                                            "init"_sel));
+  auto object = rt::adopt(rt::cast<Tracked>(sel::init(sel::alloc(Tracked::classObject()))));
   object->label = label;
   return object;
 }
 
 }  // namespace
 
-DEFERRO_IMPLEMENT(Tracked, NSObject) { c.method<&Tracked::dealloc>("dealloc"); }
+DEFERRO_IMPLEMENT(Tracked, NSObject) {
+  c.method<&Tracked::dealloc>(sel::dealloc);
+}
 
 TEST(Lifecycle, LastReleaseSendsDeallocAndTheOverrideRuns) {
   deallocated.clear();
   {
     auto outer = makeTracked("outer");
     outer->held = makeTracked("inner");
-    rt::msg<id>(outer, "retain"_sel);
-    EXPECT_EQ(rt::msg<NSUInteger>(outer, "retainCount"_sel), 2u);
-    rt::msg<void>(outer, "release"_sel);
+    sel::retain(outer);
+    EXPECT_EQ(sel::retainCount(outer), 2u);
+    sel::release(outer);
     EXPECT_TRUE(deallocated.empty());
   }
   // The inner object goes with the outer one's fields.
@@ -81,10 +84,10 @@ TEST(Lifecycle, AutoreleasedObjectsLiveUntilTheirPoolDrains) {
   deallocated.clear();
   {
     rt::AutoreleasePool pool;
-    rt::msg<id>(makeTracked("pooled").leak(), "autorelease"_sel);
+    sel::autorelease(makeTracked("pooled").leak());
     {
       rt::AutoreleasePool inner;
-      rt::msg<id>(makeTracked("inner pooled").leak(), "autorelease"_sel);
+      sel::autorelease(makeTracked("inner pooled").leak());
     }
     EXPECT_EQ(deallocated, (std::vector<std::string>{"inner pooled"}));
   }

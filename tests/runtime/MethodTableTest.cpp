@@ -7,6 +7,12 @@
 #include "platform/runtime/Objc.h"
 #include "tests/support/FaultWatch.h"
 
+namespace {
+namespace fixture {
+inline constexpr rt::Selector<"size", NSInteger()> size;
+}  // namespace fixture
+}  // namespace
+
 using testing_support::ExpectFaults;
 
 namespace {
@@ -134,7 +140,9 @@ struct Sized : NSObject {
 
 }  // namespace
 
-DEFERRO_IMPLEMENT(Sized, NSObject) { c.method<&Sized::getSize>("size"); }
+DEFERRO_IMPLEMENT(Sized, NSObject) {
+  c.method<&Sized::getSize>(fixture::size);
+}
 
 TEST(MethodTable, ChangesThatWouldRunCodeOnTheWrongLayoutAreRefused) {
   Class plain = defineClass("LayoutPlain", NSObject::classObject());
