@@ -6,6 +6,7 @@
 
 #include "platform/runtime/Objc.h"
 #include "tests/support/FaultWatch.h"
+#include "tests/support/RuntimeTesting.h"
 
 namespace {
 namespace fixture {
@@ -13,24 +14,15 @@ inline constexpr rt::Selector<"size", NSInteger()> size;
 }  // namespace fixture
 }  // namespace
 
+using testing_support::classConstant;
+using testing_support::constant;
 using testing_support::ExpectFaults;
+using testing_support::instanceOf;
 
 namespace {
 
-template <NSInteger N>
-NSInteger constant(id, SEL) {
-  return N;
-}
-
-template <NSInteger N>
-NSInteger classConstant(Class, SEL) {
-  return N;
-}
-
 // Every test makes classes of its own, so no test sees another's changes.
-Class defineClass(const std::string& name, Class base) {
-  return rt::ClassBuilder<NSObject>(name, base).cls();
-}
+Class defineClass(const std::string& name, Class base) { return testing_support::makeClass(name, base); }
 
 SEL selNamed(const char* name) { return rt::selRegisterName(name); }
 
@@ -40,8 +32,6 @@ NSInteger sendTwice(id receiver, SEL s) {
   EXPECT_EQ(first, second) << "the cached send disagrees with the first";
   return second;
 }
-
-rt::Ref<NSObject> instanceOf(Class cls) { return rt::adopt(rt::createInstance(cls)); }
 
 }  // namespace
 
