@@ -4,10 +4,7 @@
 
 void NSActionCell::copyStateFrom(const NSCell& other) {
   NSCell::copyStateFrom(other);
-  const auto& cell = static_cast<const NSActionCell&>(other);
-  target_ = cell.target_;
-  action_ = cell.action_;
-  tag_ = cell.tag_;
+  own_ = static_cast<const NSActionCell&>(other).own_;
 }
 
 DEFERRO_IMPLEMENT(NSActionCell, NSCell) {

@@ -7,18 +7,21 @@ struct NSActionCell : NSCell {
   DEFERRO_OBJECT(NSActionCell, NSCell);
 
   // Not retained, as on the platform: targets usually own the controls that point at them.
-  id target() const { return target_; }
-  void setTarget(id target) { target_ = target; }
-  SEL action() const { return action_; }
-  void setAction(SEL action) { action_ = action; }
-  NSInteger tag() const { return tag_; }
-  void setTag(NSInteger tag) { tag_ = tag; }
+  id target() const { return own_.target; }
+  void setTarget(id target) { own_.target = target; }
+  SEL action() const { return own_.action; }
+  void setAction(SEL action) { own_.action = action; }
+  NSInteger tag() const { return own_.tag; }
+  void setTag(NSInteger tag) { own_.tag = tag; }
 
  protected:
   void copyStateFrom(const NSCell& other) override;
 
  private:
-  id target_ = nullptr;
-  SEL action_ = nullptr;
-  NSInteger tag_ = 0;
+  struct State {
+    id target = nullptr;
+    SEL action = nullptr;
+    NSInteger tag = 0;
+  };
+  State own_;
 };

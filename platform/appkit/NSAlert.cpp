@@ -74,7 +74,7 @@ NSButton* NSAlert::suppressionButton() {
   if (!suppressionButton_) {
     suppressionButton_ = makeWithFrame<NSButton>(NSButton::classObject(),
                                                  NSMakeRect(0, 0, alertWidth - 2 * margin, 18));
-    suppressionButton_->setButtonType(NSSwitchButton);
+    sel::setButtonType(suppressionButton_.get(), NSSwitchButton);
     sel::setTitle(suppressionButton_.get(), "Do not show this message again"_ns);
   }
   return suppressionButton_.get();

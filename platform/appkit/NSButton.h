@@ -1,6 +1,7 @@
 // A push button, check box or radio button; its cell holds what it shows and its state.
 #pragma once
 
+#include "platform/appkit/AppKitSelectors.h"
 #include "platform/appkit/NSButtonCell.h"
 #include "platform/appkit/NSControl.h"
 
@@ -9,30 +10,11 @@ struct NSButton : NSControl {
 
   static Class cellClass(Class self, SEL);
 
-  id title();
-  void setTitle(id title);
-  id alternateTitle();
-  void setAlternateTitle(id title);
-  id image();
-  void setImage(id image);
-  id alternateImage();
-  void setAlternateImage(id image);
-  NSCellImagePosition imagePosition();
-  void setImagePosition(NSCellImagePosition position);
-  NSBezelStyle bezelStyle();
-  void setBezelStyle(NSBezelStyle style);
-  BOOL isBordered();
-  void setBordered(BOOL bordered);
-  void setButtonType(NSButtonType type);
-  NSInteger state();
-  void setState(NSInteger state);
-  BOOL allowsMixedState();
-  void setAllowsMixedState(BOOL allows);
-  void setNextState();
-  id keyEquivalent();
-  void setKeyEquivalent(id key);
-  NSUInteger keyEquivalentModifierMask();
-  void setKeyEquivalentModifierMask(NSUInteger mask);
+  // Kept for C++ callers that hold a button (the modal-run tests); they send the selector, so
+  // they take the path of any other sender. Everything else a button forwards is a send only.
+  NSInteger state() { return sel::state(this); }
+  void setState(NSInteger state) { sel::setState(this, state); }
+  void setButtonType(NSButtonType type) { sel::setButtonType(this, type); }
 
   // A person's click: the state changes as the button type says (a radio button also turns off
   // the radio buttons beside it that send the same action), then the action goes out.

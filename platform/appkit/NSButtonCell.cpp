@@ -15,24 +15,24 @@ id NSButtonCell::initTextCell(id title) {
   setType(NSTextCellType);
   setBordered(YES);
   sel::setTitle(this, title);
-  alternateTitle_ = ""_ns;
-  keyEquivalent_ = ""_ns;
+  own_.alternateTitle = ""_ns;
+  own_.keyEquivalent = ""_ns;
   return this;
 }
 
 id NSButtonCell::initImageCell(id image) {
   sel::initTextCell(this, ""_ns);
   sel::setImage(this, image);
-  imagePosition_ = NSImageOnly;
+  own_.imagePosition = NSImageOnly;
   return this;
 }
 
 void NSButtonCell::setTitle(id title) {
-  title_ = appkit::copied(title ? title : static_cast<id>(""_ns));
+  own_.title = appkit::copied(title ? title : static_cast<id>(""_ns));
 }
 
 void NSButtonCell::setAlternateTitle(id title) {
-  alternateTitle_ = appkit::copied(title ? title : static_cast<id>(""_ns));
+  own_.alternateTitle = appkit::copied(title ? title : static_cast<id>(""_ns));
 }
 
 id NSButtonCell::objectValue() {
@@ -44,20 +44,20 @@ void NSButtonCell::setObjectValue(id value) {
 }
 
 void NSButtonCell::setButtonType(NSButtonType type) {
-  buttonType_ = type;
+  own_.buttonType = type;
   // Check boxes and radio buttons show their mark beside the title and have no bezel.
   if (type == NSSwitchButton || type == NSRadioButton) {
-    imagePosition_ = NSImageLeft;
+    own_.imagePosition = NSImageLeft;
     setBordered(NO);
   }
 }
 
 void NSButtonCell::setKeyEquivalent(id key) {
-  keyEquivalent_ = appkit::copied(key ? key : static_cast<id>(""_ns));
+  own_.keyEquivalent = appkit::copied(key ? key : static_cast<id>(""_ns));
 }
 
 void NSButtonCell::setNextState() {
-  switch (buttonType_) {
+  switch (own_.buttonType) {
     case NSSwitchButton:
     case NSPushOnPushOffButton:
     case NSToggleButton:
@@ -74,18 +74,7 @@ void NSButtonCell::setNextState() {
 
 void NSButtonCell::copyStateFrom(const NSCell& other) {
   NSActionCell::copyStateFrom(other);
-  const auto& cell = static_cast<const NSButtonCell&>(other);
-  title_ = cell.title_;
-  alternateTitle_ = cell.alternateTitle_;
-  alternateImage_ = cell.alternateImage_;
-  keyEquivalent_ = cell.keyEquivalent_;
-  keyEquivalentModifierMask_ = cell.keyEquivalentModifierMask_;
-  buttonType_ = cell.buttonType_;
-  bezelStyle_ = cell.bezelStyle_;
-  imagePosition_ = cell.imagePosition_;
-  imageScaling_ = cell.imageScaling_;
-  highlightsBy_ = cell.highlightsBy_;
-  showsStateBy_ = cell.showsStateBy_;
+  own_ = static_cast<const NSButtonCell&>(other).own_;
 }
 
 DEFERRO_IMPLEMENT(NSButtonCell, NSActionCell) {

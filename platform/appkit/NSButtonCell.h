@@ -42,53 +42,56 @@ struct NSButtonCell : NSActionCell {
   id initImageCell(id image);
 
   // A button's title is its own; its value is its state.
-  id title() const { return title_.get(); }
+  id title() const { return own_.title.get(); }
   void setTitle(id title);
-  id alternateTitle() const { return alternateTitle_.get(); }
+  id alternateTitle() const { return own_.alternateTitle.get(); }
   void setAlternateTitle(id title);
   id objectValue();
   void setObjectValue(id value);
-  void setImage(id image) { image_ = image; }
-  id alternateImage() const { return alternateImage_.get(); }
-  void setAlternateImage(id image) { alternateImage_ = image; }
-  NSCellImagePosition imagePosition() const { return imagePosition_; }
-  void setImagePosition(NSCellImagePosition position) { imagePosition_ = position; }
-  NSImageScaling imageScaling() const { return imageScaling_; }
-  void setImageScaling(NSImageScaling scaling) { imageScaling_ = scaling; }
+  void setImage(id image) { keepImage(image); }
+  id alternateImage() const { return own_.alternateImage.get(); }
+  void setAlternateImage(id image) { own_.alternateImage = image; }
+  NSCellImagePosition imagePosition() const { return own_.imagePosition; }
+  void setImagePosition(NSCellImagePosition position) { own_.imagePosition = position; }
+  NSImageScaling imageScaling() const { return own_.imageScaling; }
+  void setImageScaling(NSImageScaling scaling) { own_.imageScaling = scaling; }
 
-  NSButtonType buttonType() const { return buttonType_; }
+  NSButtonType buttonType() const { return own_.buttonType; }
   void setButtonType(NSButtonType type);
-  NSBezelStyle bezelStyle() const { return bezelStyle_; }
-  void setBezelStyle(NSBezelStyle style) { bezelStyle_ = style; }
-  NSInteger highlightsBy() const { return highlightsBy_; }
-  void setHighlightsBy(NSInteger mask) { highlightsBy_ = mask; }
-  NSInteger showsStateBy() const { return showsStateBy_; }
-  void setShowsStateBy(NSInteger mask) { showsStateBy_ = mask; }
-  id keyEquivalent() const { return keyEquivalent_.get(); }
+  NSBezelStyle bezelStyle() const { return own_.bezelStyle; }
+  void setBezelStyle(NSBezelStyle style) { own_.bezelStyle = style; }
+  NSInteger highlightsBy() const { return own_.highlightsBy; }
+  void setHighlightsBy(NSInteger mask) { own_.highlightsBy = mask; }
+  NSInteger showsStateBy() const { return own_.showsStateBy; }
+  void setShowsStateBy(NSInteger mask) { own_.showsStateBy = mask; }
+  id keyEquivalent() const { return own_.keyEquivalent.get(); }
   void setKeyEquivalent(id key);
-  NSUInteger keyEquivalentModifierMask() const { return keyEquivalentModifierMask_; }
-  void setKeyEquivalentModifierMask(NSUInteger mask) { keyEquivalentModifierMask_ = mask; }
+  NSUInteger keyEquivalentModifierMask() const { return own_.keyEquivalentModifierMask; }
+  void setKeyEquivalentModifierMask(NSUInteger mask) { own_.keyEquivalentModifierMask = mask; }
 
   // The state that a click leaves: a check box or toggle flips, a radio button turns on, a
   // momentary button stays as it was.
   void setNextState();
-  BOOL isRadio() const { return buttonType_ == NSRadioButton; }
+  BOOL isRadio() const { return own_.buttonType == NSRadioButton; }
 
  protected:
   void copyStateFrom(const NSCell& other) override;
 
  private:
-  rt::Ref<NSObject> title_;
-  rt::Ref<NSObject> alternateTitle_;
-  rt::Ref<NSObject> alternateImage_;
-  rt::Ref<NSObject> keyEquivalent_;
-  NSUInteger keyEquivalentModifierMask_ = 0;
-  NSButtonType buttonType_ = NSMomentaryPushInButton;
-  NSBezelStyle bezelStyle_ = NSRoundedBezelStyle;
-  NSCellImagePosition imagePosition_ = NSNoImage;
-  NSImageScaling imageScaling_ = NSImageScaleProportionallyDown;
-  NSInteger highlightsBy_ = NSPushInCellMask | NSChangeGrayCellMask;
-  NSInteger showsStateBy_ = NSNoCellMask;
+  struct State {
+    rt::Ref<NSObject> title;
+    rt::Ref<NSObject> alternateTitle;
+    rt::Ref<NSObject> alternateImage;
+    rt::Ref<NSObject> keyEquivalent;
+    NSUInteger keyEquivalentModifierMask = 0;
+    NSButtonType buttonType = NSMomentaryPushInButton;
+    NSBezelStyle bezelStyle = NSRoundedBezelStyle;
+    NSCellImagePosition imagePosition = NSNoImage;
+    NSImageScaling imageScaling = NSImageScaleProportionallyDown;
+    NSInteger highlightsBy = NSPushInCellMask | NSChangeGrayCellMask;
+    NSInteger showsStateBy = NSNoCellMask;
+  };
+  State own_;
 };
 
 namespace sel {

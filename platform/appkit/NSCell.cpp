@@ -12,36 +12,36 @@ id NSCell::init() {
 }
 
 id NSCell::initTextCell(id string) {
-  type_ = NSTextCellType;
+  own_.type = NSTextCellType;
   sel::setStringValue(this, string);
   return this;
 }
 
 id NSCell::initImageCell(id image) {
-  type_ = NSImageCellType;
-  image_ = image;
+  own_.type = NSImageCellType;
+  own_.image = image;
   return this;
 }
 
 void NSCell::setObjectValue(id value) {
-  objectValue_ = appkit::copied(value);
+  own_.objectValue = appkit::copied(value);
 }
 
 id NSCell::stringValue() {
   id value = sel::objectValue(this);
   if (!value) return ""_ns;
-  if (formatter_)
-    if (id text = sel::stringForObjectValue(formatter_.get(), value)) return text;
+  if (own_.formatter)
+    if (id text = sel::stringForObjectValue(own_.formatter.get(), value)) return text;
   if (rt::isKindOf(value->isa, NSString::classObject())) return value;
   return sel::description(value);
 }
 
 BOOL NSCell::valueForText(id text, id* value) {
   *value = text;
-  if (!formatter_) return YES;
+  if (!own_.formatter) return YES;
   id parsed = nil;
   id error = nil;
-  if (!sel::getObjectValue_forString_errorDescription(formatter_.get(), &parsed, text, &error))
+  if (!sel::getObjectValue_forString_errorDescription(own_.formatter.get(), &parsed, text, &error))
     return NO;
   *value = parsed;
   return YES;
@@ -92,14 +92,14 @@ void NSCell::setTitle(id title) {
 
 void NSCell::setState(NSInteger state) {
   if (state < 0)
-    state_ = allowsMixedState_ ? NSMixedState : NSOnState;
+    own_.state = own_.allowsMixedState ? NSMixedState : NSOnState;
   else
-    state_ = state > 0 ? NSOnState : NSOffState;
+    own_.state = state > 0 ? NSOnState : NSOffState;
 }
 
 void NSCell::setImage(id image) {
-  if (image && type_ != NSImageCellType) type_ = NSImageCellType;
-  image_ = image;
+  if (image && own_.type != NSImageCellType) own_.type = NSImageCellType;
+  own_.image = image;
 }
 
 id NSCell::copyWithZone(void*) {
@@ -113,20 +113,10 @@ id NSCell::copy() {
 }
 
 void NSCell::copyStateFrom(const NSCell& other) {
-  objectValue_ = other.objectValue_;
-  image_ = other.image_;
-  representedObject_ = other.representedObject_;
-  font_ = other.font_;
-  formatter_ = other.formatter_;
-  alignment_ = other.alignment_;
+  own_ = other.own_;
+  // Not the cell's own state, but where it shows: a copy shows where the original does until it
+  // is put into a view of its own.
   controlView_ = other.controlView_;
-  type_ = other.type_;
-  state_ = other.state_;
-  allowsMixedState_ = other.allowsMixedState_;
-  enabled_ = other.enabled_;
-  editable_ = other.editable_;
-  bezeled_ = other.bezeled_;
-  bordered_ = other.bordered_;
 }
 
 DEFERRO_IMPLEMENT(NSCell, NSObject) {

@@ -48,10 +48,10 @@ struct NSCell : NSObject {
   id initTextCell(id string);
   id initImageCell(id image);
 
-  NSCellType type() const { return type_; }
-  void setType(NSCellType type) { type_ = type; }
+  NSCellType type() const { return own_.type; }
+  void setType(NSCellType type) { own_.type = type; }
 
-  id objectValue() const { return objectValue_.get(); }
+  id objectValue() const { return own_.objectValue.get(); }
   void setObjectValue(id value);
   // The object value as text: the formatter's text for it, the string itself, or the
   // description of another value. Text that the formatter refuses is kept as text.
@@ -67,34 +67,34 @@ struct NSCell : NSObject {
   id title();
   void setTitle(id title);
 
-  NSInteger state() const { return state_; }
+  NSInteger state() const { return own_.state; }
   void setState(NSInteger state);
-  BOOL allowsMixedState() const { return allowsMixedState_; }
-  void setAllowsMixedState(BOOL allows) { allowsMixedState_ = allows; }
-  BOOL isEnabled() const { return enabled_; }
-  void setEnabled(BOOL enabled) { enabled_ = enabled; }
-  BOOL isEditable() const { return editable_; }
-  void setEditable(BOOL editable) { editable_ = editable; }
-  BOOL isBezeled() const { return bezeled_; }
-  void setBezeled(BOOL bezeled) { bezeled_ = bezeled; }
-  BOOL isBordered() const { return bordered_; }
-  void setBordered(BOOL bordered) { bordered_ = bordered; }
-  id image() const { return image_.get(); }
+  BOOL allowsMixedState() const { return own_.allowsMixedState; }
+  void setAllowsMixedState(BOOL allows) { own_.allowsMixedState = allows; }
+  BOOL isEnabled() const { return own_.enabled; }
+  void setEnabled(BOOL enabled) { own_.enabled = enabled; }
+  BOOL isEditable() const { return own_.editable; }
+  void setEditable(BOOL editable) { own_.editable = editable; }
+  BOOL isBezeled() const { return own_.bezeled; }
+  void setBezeled(BOOL bezeled) { own_.bezeled = bezeled; }
+  BOOL isBordered() const { return own_.bordered; }
+  void setBordered(BOOL bordered) { own_.bordered = bordered; }
+  id image() const { return own_.image.get(); }
   // Giving a plain cell an image makes it an image cell, as on the platform.
   void setImage(id image);
-  id font() const { return font_.get(); }
-  void setFont(id font) { font_ = font; }
-  NSTextAlignment alignment() const { return alignment_; }
-  void setAlignment(NSTextAlignment alignment) { alignment_ = alignment; }
+  id font() const { return own_.font.get(); }
+  void setFont(id font) { own_.font = font; }
+  NSTextAlignment alignment() const { return own_.alignment; }
+  void setAlignment(NSTextAlignment alignment) { own_.alignment = alignment; }
   // A formatter turns the value into text and text into a value (stringForObjectValue:,
   // getObjectValue:forString:errorDescription:), as a number or date formatter does.
-  id formatter() const { return formatter_.get(); }
-  void setFormatter(id formatter) { formatter_ = formatter; }
+  id formatter() const { return own_.formatter.get(); }
+  void setFormatter(id formatter) { own_.formatter = formatter; }
   // What `text` means as a value: the formatter's reading of it, or the text itself without a
   // formatter. NO when the formatter refuses the text.
   BOOL valueForText(id text, id* value);
-  id representedObject() const { return representedObject_.get(); }
-  void setRepresentedObject(id object) { representedObject_ = object; }
+  id representedObject() const { return own_.representedObject.get(); }
+  void setRepresentedObject(id object) { own_.representedObject = object; }
 
   // The view that shows this cell; not retained, the view owns its cells.
   id controlView() const { return controlView_; }
@@ -115,22 +115,29 @@ struct NSCell : NSObject {
   // Each layout copies its own state after its base's, so a copy of any cell is complete.
   virtual void copyStateFrom(const NSCell& other);
 
-  rt::Ref<NSObject> objectValue_;
-  rt::Ref<NSObject> image_;
+  // The image without the change of type that setImage: makes: a button shows an image beside
+  // its title and stays a text cell.
+  void keepImage(id image) { own_.image = image; }
 
  private:
-  rt::Ref<NSObject> representedObject_;
-  rt::Ref<NSObject> font_;
-  rt::Ref<NSObject> formatter_;
+  // What a copy takes over as it is.
+  struct State {
+    rt::Ref<NSObject> objectValue;
+    rt::Ref<NSObject> image;
+    rt::Ref<NSObject> representedObject;
+    rt::Ref<NSObject> font;
+    rt::Ref<NSObject> formatter;
+    NSCellType type = NSTextCellType;
+    NSTextAlignment alignment = NSNaturalTextAlignment;
+    NSInteger state = NSOffState;
+    BOOL allowsMixedState = NO;
+    BOOL enabled = YES;
+    BOOL editable = NO;
+    BOOL bezeled = NO;
+    BOOL bordered = NO;
+  };
+  State own_;
   id controlView_ = nullptr;
-  NSCellType type_ = NSTextCellType;
-  NSTextAlignment alignment_ = NSNaturalTextAlignment;
-  NSInteger state_ = NSOffState;
-  BOOL allowsMixedState_ = NO;
-  BOOL enabled_ = YES;
-  BOOL editable_ = NO;
-  BOOL bezeled_ = NO;
-  BOOL bordered_ = NO;
 };
 
 struct NSString;

@@ -34,89 +34,11 @@ void NSControl::setCell(NSCell* cell) {
   sel::setControlView(cell, static_cast<id>(this));
 }
 
-namespace {
-
-id valueCell(NSControl* control) {
-  return sel::selectedCell(control);
-}
-
-}  // namespace
-
-id NSControl::objectValue() {
-  return sel::objectValue(valueCell(this));
-}
-void NSControl::setObjectValue(id value) {
-  sel::setObjectValue(valueCell(this), value);
-}
-id NSControl::stringValue() {
-  return sel::stringValue(valueCell(this));
-}
-void NSControl::setStringValue(id string) {
-  sel::setStringValue(valueCell(this), string);
-}
-NSInteger NSControl::integerValue() {
-  return sel::integerValue(valueCell(this));
-}
-int NSControl::intValue() {
-  return sel::intValue(valueCell(this));
-}
-double NSControl::doubleValue() {
-  return sel::doubleValue(valueCell(this));
-}
-void NSControl::setIntegerValue(NSInteger value) {
-  sel::setIntegerValue(valueCell(this), value);
-}
-void NSControl::setIntValue(int value) {
-  sel::setIntValue(valueCell(this), value);
-}
-void NSControl::setDoubleValue(double value) {
-  sel::setDoubleValue(valueCell(this), value);
-}
-
-id NSControl::formatter() {
-  return forwardToCell<id>(sel::formatter.sel());
-}
-void NSControl::setFormatter(id formatter) {
-  forwardToCell<void>(sel::setFormatter.sel(), formatter);
-}
-id NSControl::font() {
-  return forwardToCell<id>(sel::font.sel());
-}
-void NSControl::setFont(id font) {
-  forwardToCell<void>(sel::setFont.sel(), font);
-}
-NSTextAlignment NSControl::alignment() {
-  return forwardToCell<NSTextAlignment>(sel::alignment.sel());
-}
-void NSControl::setAlignment(NSTextAlignment alignment) {
-  forwardToCell<void>(sel::setAlignment.sel(), alignment);
-}
 BOOL NSControl::acceptsFirstResponder() {
   return sel::isEnabled(this);
 }
-BOOL NSControl::isEnabled() {
-  return sel::isEnabled(cell_.get());
-}
 void NSControl::setEnabled(BOOL enabled) {
   appkit::announcedChange(this, "enabled"_ns, [&] { sel::setEnabled(cell_.get(), enabled); });
-}
-id NSControl::target() {
-  return sel::target(cell_.get());
-}
-void NSControl::setTarget(id target) {
-  sel::setTarget(cell_.get(), target);
-}
-SEL NSControl::action() {
-  return sel::action(cell_.get());
-}
-void NSControl::setAction(SEL action) {
-  sel::setAction(cell_.get(), action);
-}
-NSInteger NSControl::tag() {
-  return sel::tag(cell_.get());
-}
-void NSControl::setTag(NSInteger tag) {
-  sel::setTag(cell_.get(), tag);
 }
 
 BOOL NSControl::sendActionTo(SEL action, id target) {
@@ -144,32 +66,22 @@ DEFERRO_IMPLEMENT(NSControl, NSView) {
       .method<&NSControl::cell>(sel::cell)
       .method<&NSControl::setCell>(sel::setCell)
       .method<&NSControl::selectedCell>(sel::selectedCell)
-      .method<&NSControl::objectValue>(sel::objectValue)
-      .method<&NSControl::setObjectValue>(sel::setObjectValue)
-      .method<&NSControl::stringValue>(sel::stringValue)
-      .method<&NSControl::setStringValue>(sel::setStringValue)
-      .method<&NSControl::integerValue>(sel::integerValue)
-      .method<&NSControl::intValue>(sel::intValue)
-      .method<&NSControl::doubleValue>(sel::doubleValue)
-      .method<&NSControl::setIntegerValue>(sel::setIntegerValue)
-      .method<&NSControl::setIntValue>(sel::setIntValue)
-      .method<&NSControl::setDoubleValue>(sel::setDoubleValue)
-      .method<&NSControl::formatter>(sel::formatter)
-      .method<&NSControl::setFormatter>(sel::setFormatter)
-      .method<&NSControl::font>(sel::font)
-      .method<&NSControl::setFont>(sel::setFont)
-      .method<&NSControl::alignment>(sel::alignment)
-      .method<&NSControl::setAlignment>(sel::setAlignment)
       .method<&NSControl::acceptsFirstResponder>(sel::acceptsFirstResponder)
-      .method<&NSControl::isEnabled>(sel::isEnabled)
       .method<&NSControl::setEnabled>(sel::setEnabled)
-      .method<&NSControl::target>(sel::target)
-      .method<&NSControl::setTarget>(sel::setTarget)
-      .method<&NSControl::action>(sel::action)
-      .method<&NSControl::setAction>(sel::setAction)
-      .method<&NSControl::tag>(sel::tag)
-      .method<&NSControl::setTag>(sel::setTag)
       .method<&NSControl::sendActionTo>(sel::sendAction_to)
       .method<&NSControl::performClick>(sel::performClick)
       .method<&NSControl::sizeToFit>(sel::sizeToFit);
+  // A matrix reads and writes the value of its selected cell, but keeps one target and action.
+  appkit::forwardToValueCell<sel::objectValue, sel::setObjectValue>(c);
+  appkit::forwardToValueCell<sel::stringValue, sel::setStringValue>(c);
+  appkit::forwardToValueCell<sel::integerValue, sel::setIntegerValue>(c);
+  appkit::forwardToValueCell<sel::intValue, sel::setIntValue>(c);
+  appkit::forwardToValueCell<sel::doubleValue, sel::setDoubleValue>(c);
+  appkit::forwardToCell<sel::formatter, sel::setFormatter>(c);
+  appkit::forwardToCell<sel::font, sel::setFont>(c);
+  appkit::forwardToCell<sel::alignment, sel::setAlignment>(c);
+  appkit::forwardToCell<sel::isEnabled>(c);
+  appkit::forwardToCell<sel::target, sel::setTarget>(c);
+  appkit::forwardToCell<sel::action, sel::setAction>(c);
+  appkit::forwardToCell<sel::tag, sel::setTag>(c);
 }

@@ -5,9 +5,11 @@
 #pragma once
 
 #include <initializer_list>
+#include <type_traits>
 
 #include "platform/appkit/NSCell.h"
 #include "platform/appkit/NSView.h"
+#include "platform/runtime/ClassBuilder.h"
 #include "platform/runtime/Messaging.h"
 
 struct NSControl : NSView {
@@ -24,33 +26,14 @@ struct NSControl : NSView {
   // The cell that values are read from and written to; a matrix answers its selected cell.
   id selectedCell() const { return cell_.get(); }
 
-  id objectValue();
-  void setObjectValue(id value);
-  id stringValue();
-  void setStringValue(id string);
-  NSInteger integerValue();
-  int intValue();
-  double doubleValue();
-  void setIntegerValue(NSInteger value);
-  void setIntValue(int value);
-  void setDoubleValue(double value);
+  // The value (objectValue, stringValue, the numbers and their setters) is forwarded to
+  // selectedCell; isEnabled, the formatter, font, alignment, target, action and tag to the cell
+  // (forwardToValueCell and forwardToCell, below).
 
-  id formatter();
-  void setFormatter(id formatter);
-  id font();
-  void setFont(id font);
-  NSTextAlignment alignment();
-  void setAlignment(NSTextAlignment alignment);
   // An enabled control can take the keyboard.
   BOOL acceptsFirstResponder();
-  BOOL isEnabled();
+  // Observers of "enabled" hear of the change, as views that follow the control need.
   void setEnabled(BOOL enabled);
-  id target();
-  void setTarget(id target);
-  SEL action();
-  void setAction(SEL action);
-  NSInteger tag();
-  void setTag(NSInteger tag);
 
   // Sends `action` from this control through the application, so that a nil target finds its
   // receiver in the responder chain. NO when nothing received it.
@@ -64,12 +47,6 @@ struct NSControl : NSView {
   void didEditBindings(std::initializer_list<id> bindings);
   // The same, then the control's action goes out.
   void finishUserEdit(std::initializer_list<id> bindings);
-
-  // Sends a message on to the cell: how a control's own properties reach the state it keeps there.
-  template <class R, class... A>
-  R forwardToCell(SEL sel, A... args) {
-    return rt::msg<R>(cell_.get(), sel, args...);
-  }
 
  private:
   rt::Ref<NSCell> cell_;
@@ -86,3 +63,54 @@ inline constexpr rt::Selector<"sendAction:to:", BOOL(SEL, id)> sendAction_to;
 inline constexpr rt::Selector<"setCell:", void(NSCell*)> setCell;
 inline constexpr rt::Selector<"sizeToFit", void()> sizeToFit;
 }  // namespace sel
+
+namespace appkit {
+
+namespace detail {
+
+// Where a forwarded message goes: the control's own cell, or the cell its value is read from
+// and written to (a matrix's selected cell).
+struct OwnCell {
+  static id of(NSControl* control) { return control->cell(); }
+};
+struct ValueCell {
+  static id of(NSControl* control) { return sel::selectedCell(control); }
+};
+
+template <class Control, class Target, auto Declaration,
+          class Signature = typename std::remove_cvref_t<decltype(Declaration)>::signature>
+struct CellForwarder;
+
+template <class Control, class Target, auto Declaration, class R, class... A>
+struct CellForwarder<Control, Target, Declaration, R(A...)> {
+  // Written against the control's own layout, as its own method would be, so that exchanges
+  // and re-basing judge it as they judged that method.
+  static R send(Control* self, SEL, A... args) { return Declaration(Target::of(self), args...); }
+};
+
+template <class Target, auto... Declarations, class Control>
+void registerForwarders(rt::ClassBuilder<Control>& c) {
+  static_assert(std::is_base_of_v<NSControl, Control>, "only a control has a cell to forward to");
+  (c.template method<&CellForwarder<Control, Target, Declarations>::send>(Declarations), ...);
+}
+
+}  // namespace detail
+
+// Registers on the control's class, for each declared selector, a method that sends the same
+// selector with the same arguments to the control's cell: how a control's own properties reach
+// the state it keeps there, declared once per property.
+//
+//   appkit::forwardToCell<sel::title, sel::setTitle>(c);
+template <auto... Declarations, class Control>
+void forwardToCell(rt::ClassBuilder<Control>& c) {
+  detail::registerForwarders<detail::OwnCell, Declarations...>(c);
+}
+
+// The same for the value, which goes to `selectedCell` (asked by message, so a matrix answers
+// its selected cell).
+template <auto... Declarations, class Control>
+void forwardToValueCell(rt::ClassBuilder<Control>& c) {
+  detail::registerForwarders<detail::ValueCell, Declarations...>(c);
+}
+
+}  // namespace appkit

@@ -14,81 +14,8 @@ Class NSDatePicker::cellClass(Class, SEL) {
 
 id NSDatePicker::initWithFrame(NSRect frame) {
   if (!sel::initWithFrame.super(this, NSDatePicker::classObject(), frame)) return nil;
-  setBezeled(YES);
+  sel::setBezeled(this, YES);
   return this;
-}
-
-id NSDatePicker::dateValue() {
-  return forwardToCell<id>(sel::dateValue.sel());
-}
-void NSDatePicker::setDateValue(id date) {
-  forwardToCell<void>(sel::setDateValue.sel(), date);
-}
-id NSDatePicker::minDate() {
-  return forwardToCell<id>(sel::minDate.sel());
-}
-void NSDatePicker::setMinDate(id date) {
-  forwardToCell<void>(sel::setMinDate.sel(), date);
-}
-id NSDatePicker::maxDate() {
-  return forwardToCell<id>(sel::maxDate.sel());
-}
-void NSDatePicker::setMaxDate(id date) {
-  forwardToCell<void>(sel::setMaxDate.sel(), date);
-}
-NSTimeInterval NSDatePicker::timeInterval() {
-  return forwardToCell<NSTimeInterval>(sel::timeInterval.sel());
-}
-void NSDatePicker::setTimeInterval(NSTimeInterval interval) {
-  forwardToCell<void>(sel::setTimeInterval.sel(), interval);
-}
-NSDatePickerElementFlags NSDatePicker::datePickerElements() {
-  return forwardToCell<NSDatePickerElementFlags>(sel::datePickerElements.sel());
-}
-void NSDatePicker::setDatePickerElements(NSDatePickerElementFlags elements) {
-  forwardToCell<void>(sel::setDatePickerElements.sel(), elements);
-}
-NSDatePickerStyle NSDatePicker::datePickerStyle() {
-  return forwardToCell<NSDatePickerStyle>(sel::datePickerStyle.sel());
-}
-void NSDatePicker::setDatePickerStyle(NSDatePickerStyle style) {
-  forwardToCell<void>(sel::setDatePickerStyle.sel(), style);
-}
-NSDatePickerMode NSDatePicker::datePickerMode() {
-  return forwardToCell<NSDatePickerMode>(sel::datePickerMode.sel());
-}
-void NSDatePicker::setDatePickerMode(NSDatePickerMode mode) {
-  forwardToCell<void>(sel::setDatePickerMode.sel(), mode);
-}
-id NSDatePicker::calendar() {
-  return forwardToCell<id>(sel::calendar.sel());
-}
-void NSDatePicker::setCalendar(id calendar) {
-  forwardToCell<void>(sel::setCalendar.sel(), calendar);
-}
-id NSDatePicker::locale() {
-  return forwardToCell<id>(sel::locale.sel());
-}
-void NSDatePicker::setLocale(id locale) {
-  forwardToCell<void>(sel::setLocale.sel(), locale);
-}
-id NSDatePicker::timeZone() {
-  return forwardToCell<id>(sel::timeZone.sel());
-}
-void NSDatePicker::setTimeZone(id timeZone) {
-  forwardToCell<void>(sel::setTimeZone.sel(), timeZone);
-}
-id NSDatePicker::delegate() {
-  return forwardToCell<id>(sel::delegate.sel());
-}
-void NSDatePicker::setDelegate(id delegate) {
-  forwardToCell<void>(sel::setDelegate.sel(), delegate);
-}
-BOOL NSDatePicker::isBezeled() {
-  return forwardToCell<BOOL>(sel::isBezeled.sel());
-}
-void NSDatePicker::setBezeled(BOOL bezeled) {
-  forwardToCell<void>(sel::setBezeled.sel(), bezeled);
 }
 
 namespace {
@@ -120,7 +47,7 @@ NSSize fittingSize(NSDatePickerStyle style, NSDatePickerElementFlags elements) {
 
 void NSDatePicker::sizeToFit() {
   NSRect frame = sel::frame(this);
-  frame.size = fittingSize(datePickerStyle(), datePickerElements());
+  frame.size = fittingSize(sel::datePickerStyle(this), sel::datePickerElements(this));
   sel::setFrame(this, frame);
 }
 
@@ -135,30 +62,18 @@ BOOL NSDatePicker::userSetDateValue(id date) {
 DEFERRO_IMPLEMENT(NSDatePicker, NSControl) {
   c.classMethod<&NSDatePicker::cellClass>(sel::cellClass);
   c.method<&NSDatePicker::initWithFrame>(sel::initWithFrame)
-      .method<&NSDatePicker::dateValue>(sel::dateValue)
-      .method<&NSDatePicker::setDateValue>(sel::setDateValue)
-      .method<&NSDatePicker::minDate>(sel::minDate)
-      .method<&NSDatePicker::setMinDate>(sel::setMinDate)
-      .method<&NSDatePicker::maxDate>(sel::maxDate)
-      .method<&NSDatePicker::setMaxDate>(sel::setMaxDate)
-      .method<&NSDatePicker::timeInterval>(sel::timeInterval)
-      .method<&NSDatePicker::setTimeInterval>(sel::setTimeInterval)
-      .method<&NSDatePicker::datePickerElements>(sel::datePickerElements)
-      .method<&NSDatePicker::setDatePickerElements>(sel::setDatePickerElements)
-      .method<&NSDatePicker::datePickerStyle>(sel::datePickerStyle)
-      .method<&NSDatePicker::setDatePickerStyle>(sel::setDatePickerStyle)
-      .method<&NSDatePicker::datePickerMode>(sel::datePickerMode)
-      .method<&NSDatePicker::setDatePickerMode>(sel::setDatePickerMode)
-      .method<&NSDatePicker::calendar>(sel::calendar)
-      .method<&NSDatePicker::setCalendar>(sel::setCalendar)
-      .method<&NSDatePicker::locale>(sel::locale)
-      .method<&NSDatePicker::setLocale>(sel::setLocale)
-      .method<&NSDatePicker::timeZone>(sel::timeZone)
-      .method<&NSDatePicker::setTimeZone>(sel::setTimeZone)
-      .method<&NSDatePicker::delegate>(sel::delegate)
-      .method<&NSDatePicker::setDelegate>(sel::setDelegate)
-      .method<&NSDatePicker::isBezeled>(sel::isBezeled)
-      .method<&NSDatePicker::setBezeled>(sel::setBezeled)
       .method<&NSDatePicker::sizeToFit>(sel::sizeToFit)
       .method<&NSDatePicker::userSetDateValue>(sel::_userSetDateValue);
+  appkit::forwardToCell<sel::dateValue, sel::setDateValue>(c);
+  appkit::forwardToCell<sel::minDate, sel::setMinDate>(c);
+  appkit::forwardToCell<sel::maxDate, sel::setMaxDate>(c);
+  appkit::forwardToCell<sel::timeInterval, sel::setTimeInterval>(c);
+  appkit::forwardToCell<sel::datePickerElements, sel::setDatePickerElements>(c);
+  appkit::forwardToCell<sel::datePickerStyle, sel::setDatePickerStyle>(c);
+  appkit::forwardToCell<sel::datePickerMode, sel::setDatePickerMode>(c);
+  appkit::forwardToCell<sel::calendar, sel::setCalendar>(c);
+  appkit::forwardToCell<sel::locale, sel::setLocale>(c);
+  appkit::forwardToCell<sel::timeZone, sel::setTimeZone>(c);
+  appkit::forwardToCell<sel::delegate, sel::setDelegate>(c);
+  appkit::forwardToCell<sel::isBezeled, sel::setBezeled>(c);
 }

@@ -11,31 +11,6 @@ struct NSDatePicker : NSControl {
   static Class cellClass(Class self, SEL);
   id initWithFrame(NSRect frame);
 
-  id dateValue();
-  void setDateValue(id date);
-  id minDate();
-  void setMinDate(id date);
-  id maxDate();
-  void setMaxDate(id date);
-  NSTimeInterval timeInterval();
-  void setTimeInterval(NSTimeInterval interval);
-  NSDatePickerElementFlags datePickerElements();
-  void setDatePickerElements(NSDatePickerElementFlags elements);
-  NSDatePickerStyle datePickerStyle();
-  void setDatePickerStyle(NSDatePickerStyle style);
-  NSDatePickerMode datePickerMode();
-  void setDatePickerMode(NSDatePickerMode mode);
-  id calendar();
-  void setCalendar(id calendar);
-  id locale();
-  void setLocale(id locale);
-  id timeZone();
-  void setTimeZone(id timeZone);
-  id delegate();
-  void setDelegate(id delegate);
-  BOOL isBezeled();
-  void setBezeled(BOOL bezeled);
-
   // The size that shows the picker's elements in its style; the origin stays.
   void sizeToFit();
 

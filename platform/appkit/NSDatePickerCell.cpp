@@ -15,8 +15,8 @@ NSTimeInterval instant(id date) {
 
 id NSDatePickerCell::clampedDate(id date) const {
   if (!date) return date;
-  if (minDate_ && instant(date) < instant(minDate_.get())) return minDate_.get();
-  if (maxDate_ && instant(date) > instant(maxDate_.get())) return maxDate_.get();
+  if (own_.minDate && instant(date) < instant(own_.minDate.get())) return own_.minDate.get();
+  if (own_.maxDate && instant(date) > instant(own_.maxDate.get())) return own_.maxDate.get();
   return date;
 }
 
@@ -32,39 +32,29 @@ void NSDatePickerCell::setObjectValue(id date) {
 }
 
 void NSDatePickerCell::setMinDate(id date) {
-  minDate_ = date;
+  own_.minDate = date;
   if (id shown = objectValue()) setDateValue(shown);
 }
 
 void NSDatePickerCell::setMaxDate(id date) {
-  maxDate_ = date;
+  own_.maxDate = date;
   if (id shown = objectValue()) setDateValue(shown);
 }
 
 id NSDatePickerCell::validatedDate(id date) {
   SEL validate = sel::datePickerCell_validateProposedDateValue_timeInterval.sel();
-  if (delegate_ && rt::respondsTo(delegate_->isa, validate)) {
-    NSTimeInterval interval = timeInterval_;
+  if (own_.delegate && rt::respondsTo(own_.delegate->isa, validate)) {
+    NSTimeInterval interval = own_.timeInterval;
     rt::Ref<NSObject> keep(date);
-    rt::msg<void>(delegate_, validate, static_cast<id>(this), &date, &interval);
-    timeInterval_ = interval;
+    rt::msg<void>(own_.delegate, validate, static_cast<id>(this), &date, &interval);
+    own_.timeInterval = interval;
   }
   return clampedDate(date);
 }
 
 void NSDatePickerCell::copyStateFrom(const NSCell& other) {
   NSActionCell::copyStateFrom(other);
-  const auto& cell = static_cast<const NSDatePickerCell&>(other);
-  minDate_ = cell.minDate_;
-  maxDate_ = cell.maxDate_;
-  calendar_ = cell.calendar_;
-  locale_ = cell.locale_;
-  timeZone_ = cell.timeZone_;
-  delegate_ = cell.delegate_;
-  timeInterval_ = cell.timeInterval_;
-  elements_ = cell.elements_;
-  style_ = cell.style_;
-  mode_ = cell.mode_;
+  own_ = static_cast<const NSDatePickerCell&>(other).own_;
 }
 
 DEFERRO_IMPLEMENT(NSDatePickerCell, NSActionCell) {

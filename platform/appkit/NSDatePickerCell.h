@@ -39,29 +39,29 @@ struct NSDatePickerCell : NSActionCell {
   // The date is kept within the minimum and maximum dates, whichever are set; a value that is
   // no date is refused.
   void setObjectValue(id date);
-  id minDate() const { return minDate_.get(); }
+  id minDate() const { return own_.minDate.get(); }
   void setMinDate(id date);
-  id maxDate() const { return maxDate_.get(); }
+  id maxDate() const { return own_.maxDate.get(); }
   void setMaxDate(id date);
   // The date moved into the range [minDate, maxDate].
   id clampedDate(id date) const;
 
-  NSTimeInterval timeInterval() const { return timeInterval_; }
-  void setTimeInterval(NSTimeInterval interval) { timeInterval_ = interval; }
-  NSDatePickerElementFlags datePickerElements() const { return elements_; }
-  void setDatePickerElements(NSDatePickerElementFlags elements) { elements_ = elements; }
-  NSDatePickerStyle datePickerStyle() const { return style_; }
-  void setDatePickerStyle(NSDatePickerStyle style) { style_ = style; }
-  NSDatePickerMode datePickerMode() const { return mode_; }
-  void setDatePickerMode(NSDatePickerMode mode) { mode_ = mode; }
-  id calendar() const { return calendar_.get(); }
-  void setCalendar(id calendar) { calendar_ = calendar; }
-  id locale() const { return locale_.get(); }
-  void setLocale(id locale) { locale_ = locale; }
-  id timeZone() const { return timeZone_.get(); }
-  void setTimeZone(id timeZone) { timeZone_ = timeZone; }
-  id delegate() const { return delegate_; }
-  void setDelegate(id delegate) { delegate_ = delegate; }
+  NSTimeInterval timeInterval() const { return own_.timeInterval; }
+  void setTimeInterval(NSTimeInterval interval) { own_.timeInterval = interval; }
+  NSDatePickerElementFlags datePickerElements() const { return own_.elements; }
+  void setDatePickerElements(NSDatePickerElementFlags elements) { own_.elements = elements; }
+  NSDatePickerStyle datePickerStyle() const { return own_.style; }
+  void setDatePickerStyle(NSDatePickerStyle style) { own_.style = style; }
+  NSDatePickerMode datePickerMode() const { return own_.mode; }
+  void setDatePickerMode(NSDatePickerMode mode) { own_.mode = mode; }
+  id calendar() const { return own_.calendar.get(); }
+  void setCalendar(id calendar) { own_.calendar = calendar; }
+  id locale() const { return own_.locale.get(); }
+  void setLocale(id locale) { own_.locale = locale; }
+  id timeZone() const { return own_.timeZone.get(); }
+  void setTimeZone(id timeZone) { own_.timeZone = timeZone; }
+  id delegate() const { return own_.delegate; }
+  void setDelegate(id delegate) { own_.delegate = delegate; }
 
   // What a person's choice of `date` becomes: the delegate may correct it
   // (datePickerCell:validateProposedDateValue:timeInterval:), then the range applies.
@@ -71,17 +71,20 @@ struct NSDatePickerCell : NSActionCell {
   void copyStateFrom(const NSCell& other) override;
 
  private:
-  rt::Ref<NSObject> minDate_;
-  rt::Ref<NSObject> maxDate_;
-  rt::Ref<NSObject> calendar_;
-  rt::Ref<NSObject> locale_;
-  rt::Ref<NSObject> timeZone_;
-  id delegate_ = nullptr;  // not retained
-  NSTimeInterval timeInterval_ = 0;
-  NSDatePickerElementFlags elements_ =
-      NSYearMonthDayDatePickerElementFlag | NSHourMinuteSecondDatePickerElementFlag;
-  NSDatePickerStyle style_ = NSTextFieldAndStepperDatePickerStyle;
-  NSDatePickerMode mode_ = NSSingleDateMode;
+  struct State {
+    rt::Ref<NSObject> minDate;
+    rt::Ref<NSObject> maxDate;
+    rt::Ref<NSObject> calendar;
+    rt::Ref<NSObject> locale;
+    rt::Ref<NSObject> timeZone;
+    id delegate = nullptr;  // not retained
+    NSTimeInterval timeInterval = 0;
+    NSDatePickerElementFlags elements =
+        NSYearMonthDayDatePickerElementFlag | NSHourMinuteSecondDatePickerElementFlag;
+    NSDatePickerStyle style = NSTextFieldAndStepperDatePickerStyle;
+    NSDatePickerMode mode = NSSingleDateMode;
+  };
+  State own_;
 };
 
 namespace sel {

@@ -10,10 +10,7 @@ id NSImageCell::init() {
 
 void NSImageCell::copyStateFrom(const NSCell& other) {
   NSCell::copyStateFrom(other);
-  const auto& cell = static_cast<const NSImageCell&>(other);
-  imageScaling_ = cell.imageScaling_;
-  imageAlignment_ = cell.imageAlignment_;
-  imageFrameStyle_ = cell.imageFrameStyle_;
+  own_ = static_cast<const NSImageCell&>(other).own_;
 }
 
 DEFERRO_IMPLEMENT(NSImageCell, NSCell) {

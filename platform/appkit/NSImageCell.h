@@ -30,22 +30,25 @@ struct NSImageCell : NSCell {
 
   id init();
   // The value of an image cell is its image.
-  id objectValue() const { return image_.get(); }
+  id objectValue() const { return image(); }
   void setObjectValue(id image) { sel::setImage(this, image); }
-  NSImageScaling imageScaling() const { return imageScaling_; }
-  void setImageScaling(NSImageScaling scaling) { imageScaling_ = scaling; }
-  NSImageAlignment imageAlignment() const { return imageAlignment_; }
-  void setImageAlignment(NSImageAlignment alignment) { imageAlignment_ = alignment; }
-  NSImageFrameStyle imageFrameStyle() const { return imageFrameStyle_; }
-  void setImageFrameStyle(NSImageFrameStyle style) { imageFrameStyle_ = style; }
+  NSImageScaling imageScaling() const { return own_.imageScaling; }
+  void setImageScaling(NSImageScaling scaling) { own_.imageScaling = scaling; }
+  NSImageAlignment imageAlignment() const { return own_.imageAlignment; }
+  void setImageAlignment(NSImageAlignment alignment) { own_.imageAlignment = alignment; }
+  NSImageFrameStyle imageFrameStyle() const { return own_.imageFrameStyle; }
+  void setImageFrameStyle(NSImageFrameStyle style) { own_.imageFrameStyle = style; }
 
  protected:
   void copyStateFrom(const NSCell& other) override;
 
  private:
-  NSImageScaling imageScaling_ = NSImageScaleProportionallyDown;
-  NSImageAlignment imageAlignment_ = NSImageAlignCenter;
-  NSImageFrameStyle imageFrameStyle_ = NSImageFrameNone;
+  struct State {
+    NSImageScaling imageScaling = NSImageScaleProportionallyDown;
+    NSImageAlignment imageAlignment = NSImageAlignCenter;
+    NSImageFrameStyle imageFrameStyle = NSImageFrameNone;
+  };
+  State own_;
 };
 
 namespace sel {

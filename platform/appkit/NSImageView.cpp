@@ -10,14 +10,9 @@ Class NSImageView::cellClass(Class, SEL) {
 
 DEFERRO_IMPLEMENT(NSImageView, NSControl) {
   c.classMethod<&NSImageView::cellClass>(sel::cellClass);
-  c.method<&NSImageView::image>(sel::image)
-      .method<&NSImageView::setImage>(sel::setImage)
-      .method<&NSImageView::imageScaling>(sel::imageScaling)
-      .method<&NSImageView::setImageScaling>(sel::setImageScaling)
-      .method<&NSImageView::imageAlignment>(sel::imageAlignment)
-      .method<&NSImageView::setImageAlignment>(sel::setImageAlignment)
-      .method<&NSImageView::imageFrameStyle>(sel::imageFrameStyle)
-      .method<&NSImageView::setImageFrameStyle>(sel::setImageFrameStyle)
-      .method<&NSImageView::isEditable>(sel::isEditable)
-      .method<&NSImageView::setEditable>(sel::setEditable);
+  appkit::forwardToCell<sel::image, sel::setImage>(c);
+  appkit::forwardToCell<sel::imageScaling, sel::setImageScaling>(c);
+  appkit::forwardToCell<sel::imageAlignment, sel::setImageAlignment>(c);
+  appkit::forwardToCell<sel::imageFrameStyle, sel::setImageFrameStyle>(c);
+  appkit::forwardToCell<sel::isEditable, sel::setEditable>(c);
 }

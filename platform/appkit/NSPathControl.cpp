@@ -9,5 +9,5 @@ Class NSPathControl::cellClass(Class, SEL) {
 
 DEFERRO_IMPLEMENT(NSPathControl, NSControl) {
   c.classMethod<&NSPathControl::cellClass>(sel::cellClass);
-  c.method<&NSPathControl::URL>(sel::URL).method<&NSPathControl::setURL>(sel::setURL);
+  appkit::forwardToCell<sel::URL, sel::setURL>(c);
 }

@@ -8,7 +8,4 @@ struct NSPathControl : NSControl {
   DEFERRO_OBJECT(NSPathControl, NSControl);
 
   static Class cellClass(Class self, SEL);
-
-  id URL() { return forwardToCell<id>(sel::URL.sel()); }
-  void setURL(id url) { forwardToCell<void>(sel::setURL.sel(), url); }
 };

@@ -12,33 +12,6 @@ struct NSPopUpButton : NSButton {
   static Class cellClass(Class self, SEL);
   id initWithFramePullsDown(NSRect frame, BOOL pullsDown);
 
-  id menu();
-  void setMenu(id menu);
-  BOOL pullsDown();
-  void setPullsDown(BOOL pullsDown);
-  void addItemWithTitle(id title);
-  void addItemsWithTitles(id titles);
-  void insertItemWithTitle(id title, NSInteger index);
-  void removeItemAtIndex(NSInteger index);
-  void removeAllItems();
-  id itemArray();
-  NSInteger numberOfItems();
-  id itemAtIndex(NSInteger index);
-  id itemTitles();
-  id itemTitleAtIndex(NSInteger index);
-  id itemWithTitle(id title);
-  NSInteger indexOfItem(id item);
-  NSInteger indexOfItemWithTitle(id title);
-  NSInteger indexOfItemWithTag(NSInteger tag);
-  void selectItemAtIndex(NSInteger index);
-  void selectItem(id item);
-  void selectItemWithTitle(id title);
-  BOOL selectItemWithTag(NSInteger tag);
-  id selectedItem();
-  NSInteger indexOfSelectedItem();
-  NSInteger selectedTag();
-  id titleOfSelectedItem();
-
   // A person opens the menu and chooses the entry at `index`: it becomes the chosen one, the
   // bindings hear of it, and the entry's own action goes out — or, for an entry without one,
   // the button's. NO when the button, or the entry, could not be chosen.

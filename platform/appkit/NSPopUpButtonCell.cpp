@@ -20,7 +20,7 @@ id NSPopUpButtonCell::initTextCell(id title) {
 
 id NSPopUpButtonCell::initTextCellPullsDown(id title, BOOL pullsDown) {
   if (!sel::initTextCell.super(this, NSPopUpButtonCell::classObject(), ""_ns)) return nil;
-  pullsDown_ = pullsDown;
+  own_.pullsDown = pullsDown;
   menu_ = rt::adopt(sel::initWithTitle(sel::alloc(NSMenu::classObject()), ""_ns));
   if (title && sel::length(title) > 0) addItemWithTitle(title);
   return this;
@@ -49,22 +49,22 @@ void NSPopUpButtonCell::insertItemWithTitle(id title, NSInteger index) {
   index = std::clamp<NSInteger>(index, 0, numberOfItems());
   sel::insertItemWithTitle_action_keyEquivalent_atIndex(menu_.get(), title,
                                                         static_cast<SEL>(nullptr), ""_ns, index);
-  if (selectedIndex_ >= index) ++selectedIndex_;
-  if (selectedIndex_ < 0) selectItemAtIndex(0);
+  if (own_.selectedIndex >= index) ++own_.selectedIndex;
+  if (own_.selectedIndex < 0) selectItemAtIndex(0);
 }
 
 void NSPopUpButtonCell::removeItemAtIndex(NSInteger index) {
   if (index < 0 || index >= numberOfItems()) return;
   sel::removeItemAtIndex(menu_.get(), index);
-  if (index == selectedIndex_)
+  if (index == own_.selectedIndex)
     selectItemAtIndex(numberOfItems() > 0 ? 0 : -1);
-  else if (index < selectedIndex_)
-    --selectedIndex_;
+  else if (index < own_.selectedIndex)
+    --own_.selectedIndex;
 }
 
 void NSPopUpButtonCell::removeAllItems() {
   sel::removeAllItems(menu_.get());
-  selectedIndex_ = -1;
+  own_.selectedIndex = -1;
 }
 
 id NSPopUpButtonCell::itemArray() {
@@ -111,7 +111,7 @@ void NSPopUpButtonCell::selectItemAtIndex(NSInteger index) {
   // The chosen entry is the one that shows a check mark when the menu opens.
   for (NSInteger i = 0; i < count; ++i)
     sel::setState(itemAtIndex(i), i == index ? NSOnState : NSOffState);
-  selectedIndex_ = index;
+  own_.selectedIndex = index;
 }
 
 void NSPopUpButtonCell::selectItem(id item) {
@@ -130,7 +130,7 @@ BOOL NSPopUpButtonCell::selectItemWithTag(NSInteger tag) {
 }
 
 NSInteger NSPopUpButtonCell::indexOfSelectedItem() {
-  return selectedIndex_ < numberOfItems() ? selectedIndex_ : -1;
+  return own_.selectedIndex < numberOfItems() ? own_.selectedIndex : -1;
 }
 
 id NSPopUpButtonCell::selectedItem() {
@@ -169,9 +169,9 @@ void NSPopUpButtonCell::setObjectValue(id value) {
 void NSPopUpButtonCell::copyStateFrom(const NSCell& other) {
   NSButtonCell::copyStateFrom(other);
   const auto& cell = static_cast<const NSPopUpButtonCell&>(other);
+  own_ = cell.own_;
+  // Entries of its own, so that choosing in the copy leaves the original's check marks alone.
   menu_ = appkit::copied(cell.menu_.get());
-  selectedIndex_ = cell.selectedIndex_;
-  pullsDown_ = cell.pullsDown_;
 }
 
 DEFERRO_IMPLEMENT(NSPopUpButtonCell, NSButtonCell) {

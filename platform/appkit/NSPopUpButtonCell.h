@@ -14,8 +14,8 @@ struct NSPopUpButtonCell : NSButtonCell {
 
   id menu() const { return menu_.get(); }
   void setMenu(id menu);
-  BOOL pullsDown() const { return pullsDown_; }
-  void setPullsDown(BOOL pullsDown) { pullsDown_ = pullsDown; }
+  BOOL pullsDown() const { return own_.pullsDown; }
+  void setPullsDown(BOOL pullsDown) { own_.pullsDown = pullsDown; }
 
   void addItemWithTitle(id title);
   void addItemsWithTitles(id titles);
@@ -53,8 +53,11 @@ struct NSPopUpButtonCell : NSButtonCell {
 
  private:
   rt::Ref<NSObject> menu_;
-  NSInteger selectedIndex_ = -1;
-  BOOL pullsDown_ = NO;
+  struct State {
+    NSInteger selectedIndex = -1;
+    BOOL pullsDown = NO;
+  };
+  State own_;
 };
 
 namespace sel {

@@ -10,7 +10,7 @@
 
 // Out-of-range segments are a fault, as on the platform, and change nothing.
 const NSSegmentedCell::Segment* NSSegmentedCell::segmentAt(NSInteger segment) const {
-  if (segment >= 0 && segment < segmentCount()) return &segments_[segment];
+  if (segment >= 0 && segment < segmentCount()) return &own_.segments[segment];
   rt::reportFault("-[NSSegmentedCell]: segment " + std::to_string(segment) + " beyond the count " +
                   std::to_string(segmentCount()));
   return nullptr;
@@ -21,7 +21,7 @@ NSSegmentedCell::Segment* NSSegmentedCell::segmentAt(NSInteger segment) {
 }
 
 void NSSegmentedCell::setSegmentCount(NSInteger count) {
-  segments_.resize(static_cast<std::size_t>(std::max<NSInteger>(count, 0)));
+  own_.segments.resize(static_cast<std::size_t>(std::max<NSInteger>(count, 0)));
 }
 
 id NSSegmentedCell::labelForSegment(NSInteger segment) const {
@@ -82,20 +82,20 @@ BOOL NSSegmentedCell::isSelectedForSegment(NSInteger segment) const {
 void NSSegmentedCell::setSelectedForSegment(BOOL selected, NSInteger segment) {
   Segment* s = segmentAt(segment);
   if (!s) return;
-  if (selected && trackingMode_ == NSSegmentSwitchTrackingSelectOne)
-    for (Segment& other : segments_) other.selected = NO;
+  if (selected && own_.trackingMode == NSSegmentSwitchTrackingSelectOne)
+    for (Segment& other : own_.segments) other.selected = NO;
   s->selected = selected;
 }
 
 NSInteger NSSegmentedCell::selectedSegment() const {
   for (NSInteger i = 0; i < segmentCount(); ++i)
-    if (segments_[i].selected) return i;
+    if (own_.segments[i].selected) return i;
   return -1;
 }
 
 void NSSegmentedCell::setSelectedSegment(NSInteger segment) {
   if (segment < 0) {
-    for (Segment& s : segments_) s.selected = NO;
+    for (Segment& s : own_.segments) s.selected = NO;
     return;
   }
   setSelectedForSegment(YES, segment);
@@ -103,7 +103,7 @@ void NSSegmentedCell::setSelectedSegment(NSInteger segment) {
 
 BOOL NSSegmentedCell::selectSegmentWithTag(NSInteger tag) {
   for (NSInteger i = 0; i < segmentCount(); ++i)
-    if (segments_[i].tag == tag) {
+    if (own_.segments[i].tag == tag) {
       setSelectedForSegment(YES, i);
       return YES;
     }
@@ -121,9 +121,7 @@ void NSSegmentedCell::setObjectValue(id value) {
 
 void NSSegmentedCell::copyStateFrom(const NSCell& other) {
   NSActionCell::copyStateFrom(other);
-  const auto& cell = static_cast<const NSSegmentedCell&>(other);
-  segments_ = cell.segments_;
-  trackingMode_ = cell.trackingMode_;
+  own_ = static_cast<const NSSegmentedCell&>(other).own_;
 }
 
 DEFERRO_IMPLEMENT(NSSegmentedCell, NSActionCell) {

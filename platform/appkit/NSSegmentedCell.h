@@ -16,7 +16,7 @@ enum NSSegmentSwitchTracking : NSUInteger {
 struct NSSegmentedCell : NSActionCell {
   DEFERRO_OBJECT(NSSegmentedCell, NSActionCell);
 
-  NSInteger segmentCount() const { return static_cast<NSInteger>(segments_.size()); }
+  NSInteger segmentCount() const { return static_cast<NSInteger>(own_.segments.size()); }
   // New segments are empty; segments past the new count go.
   void setSegmentCount(NSInteger count);
 
@@ -42,8 +42,8 @@ struct NSSegmentedCell : NSActionCell {
   NSInteger selectedSegment() const;
   void setSelectedSegment(NSInteger segment);
   BOOL selectSegmentWithTag(NSInteger tag);
-  NSSegmentSwitchTracking trackingMode() const { return trackingMode_; }
-  void setTrackingMode(NSSegmentSwitchTracking mode) { trackingMode_ = mode; }
+  NSSegmentSwitchTracking trackingMode() const { return own_.trackingMode; }
+  void setTrackingMode(NSSegmentSwitchTracking mode) { own_.trackingMode = mode; }
 
   // The value is the selected segment's index.
   id objectValue();
@@ -66,8 +66,11 @@ struct NSSegmentedCell : NSActionCell {
   const Segment* segmentAt(NSInteger segment) const;
   Segment* segmentAt(NSInteger segment);
 
-  std::vector<Segment> segments_;
-  NSSegmentSwitchTracking trackingMode_ = NSSegmentSwitchTrackingSelectOne;
+  struct State {
+    std::vector<Segment> segments;
+    NSSegmentSwitchTracking trackingMode = NSSegmentSwitchTrackingSelectOne;
+  };
+  State own_;
 };
 
 namespace sel {

@@ -11,17 +11,6 @@ struct NSStepper : NSControl {
 
   static Class cellClass(Class self, SEL);
 
-  double minValue();
-  void setMinValue(double value);
-  double maxValue();
-  void setMaxValue(double value);
-  double increment();
-  void setIncrement(double increment);
-  BOOL valueWraps();
-  void setValueWraps(BOOL wraps);
-  BOOL autorepeat();
-  void setAutorepeat(BOOL autorepeat);
-
   // A person clicks the upper or the lower arrow once. NO when the stepper is disabled.
   BOOL userStepUp() { return userStep(+1); }
   BOOL userStepDown() { return userStep(-1); }

@@ -6,30 +6,25 @@
 
 id NSStepperCell::initTextCell(id) {
   if (!sel::initTextCell.super(this, NSStepperCell::classObject(), nil)) return nil;
-  sel::setDoubleValue(this, minValue_);
+  sel::setDoubleValue(this, own_.minValue);
   return this;
 }
 
 void NSStepperCell::setObjectValue(id value) {
-  double number = appkit::numberIn(value, sel::doubleValue.sel(), minValue_);
+  double number = appkit::numberIn(value, sel::doubleValue.sel(), own_.minValue);
   sel::setObjectValue.super(this, NSStepperCell::classObject(), appkit::numberWithDouble(number));
 }
 
 double NSStepperCell::steppedValue(int direction) {
-  double value = sel::doubleValue(this) + direction * increment_;
-  if (value > maxValue_) return valueWraps_ ? minValue_ : maxValue_;
-  if (value < minValue_) return valueWraps_ ? maxValue_ : minValue_;
+  double value = sel::doubleValue(this) + direction * own_.increment;
+  if (value > own_.maxValue) return own_.valueWraps ? own_.minValue : own_.maxValue;
+  if (value < own_.minValue) return own_.valueWraps ? own_.maxValue : own_.minValue;
   return value;
 }
 
 void NSStepperCell::copyStateFrom(const NSCell& other) {
   NSActionCell::copyStateFrom(other);
-  const auto& cell = static_cast<const NSStepperCell&>(other);
-  minValue_ = cell.minValue_;
-  maxValue_ = cell.maxValue_;
-  increment_ = cell.increment_;
-  valueWraps_ = cell.valueWraps_;
-  autorepeat_ = cell.autorepeat_;
+  own_ = static_cast<const NSStepperCell&>(other).own_;
 }
 
 DEFERRO_IMPLEMENT(NSStepperCell, NSActionCell) {

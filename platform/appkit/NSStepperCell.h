@@ -14,16 +14,16 @@ struct NSStepperCell : NSActionCell {
   // A value that is no number (text, say) is kept as the number it reads as.
   void setObjectValue(id value);
 
-  double minValue() const { return minValue_; }
-  void setMinValue(double value) { minValue_ = value; }
-  double maxValue() const { return maxValue_; }
-  void setMaxValue(double value) { maxValue_ = value; }
-  double increment() const { return increment_; }
-  void setIncrement(double increment) { increment_ = increment; }
-  BOOL valueWraps() const { return valueWraps_; }
-  void setValueWraps(BOOL wraps) { valueWraps_ = wraps; }
-  BOOL autorepeat() const { return autorepeat_; }
-  void setAutorepeat(BOOL autorepeat) { autorepeat_ = autorepeat; }
+  double minValue() const { return own_.minValue; }
+  void setMinValue(double value) { own_.minValue = value; }
+  double maxValue() const { return own_.maxValue; }
+  void setMaxValue(double value) { own_.maxValue = value; }
+  double increment() const { return own_.increment; }
+  void setIncrement(double increment) { own_.increment = increment; }
+  BOOL valueWraps() const { return own_.valueWraps; }
+  void setValueWraps(BOOL wraps) { own_.valueWraps = wraps; }
+  BOOL autorepeat() const { return own_.autorepeat; }
+  void setAutorepeat(BOOL autorepeat) { own_.autorepeat = autorepeat; }
 
   // The value one step up (+1) or down (-1): it stops at a bound, or wraps to the other one.
   double steppedValue(int direction);
@@ -32,11 +32,14 @@ struct NSStepperCell : NSActionCell {
   void copyStateFrom(const NSCell& other) override;
 
  private:
-  double minValue_ = 0;
-  double maxValue_ = 59;
-  double increment_ = 1;
-  BOOL valueWraps_ = YES;
-  BOOL autorepeat_ = YES;
+  struct State {
+    double minValue = 0;
+    double maxValue = 59;
+    double increment = 1;
+    BOOL valueWraps = YES;
+    BOOL autorepeat = YES;
+  };
+  State own_;
 };
 
 namespace sel {

@@ -14,22 +14,6 @@ struct NSTextField : NSControl {
 
   // Only a field whose text can be edited or selected takes the keyboard; a label does not.
   BOOL acceptsFirstResponder();
-  id placeholderString();
-  void setPlaceholderString(id placeholder);
-  id textColor();
-  void setTextColor(id color);
-  id backgroundColor();
-  void setBackgroundColor(id color);
-  BOOL isEditable();
-  void setEditable(BOOL editable);
-  BOOL isSelectable();
-  void setSelectable(BOOL selectable);
-  BOOL isBezeled();
-  void setBezeled(BOOL bezeled);
-  BOOL isBordered();
-  void setBordered(BOOL bordered);
-  BOOL drawsBackground();
-  void setDrawsBackground(BOOL draws);
   id delegate() const { return delegate_; }
   void setDelegate(id delegate) { delegate_ = delegate; }
 

@@ -3,17 +3,12 @@
 #include "platform/appkit/AppKitValues.h"
 
 void NSTextFieldCell::setPlaceholderString(id placeholder) {
-  placeholderString_ = appkit::copied(placeholder);
+  own_.placeholderString = appkit::copied(placeholder);
 }
 
 void NSTextFieldCell::copyStateFrom(const NSCell& other) {
   NSActionCell::copyStateFrom(other);
-  const auto& cell = static_cast<const NSTextFieldCell&>(other);
-  placeholderString_ = cell.placeholderString_;
-  textColor_ = cell.textColor_;
-  backgroundColor_ = cell.backgroundColor_;
-  selectable_ = cell.selectable_;
-  drawsBackground_ = cell.drawsBackground_;
+  own_ = static_cast<const NSTextFieldCell&>(other).own_;
 }
 
 DEFERRO_IMPLEMENT(NSTextFieldCell, NSActionCell) {

@@ -7,26 +7,29 @@
 struct NSTextFieldCell : NSActionCell {
   DEFERRO_OBJECT(NSTextFieldCell, NSActionCell);
 
-  id placeholderString() const { return placeholderString_.get(); }
+  id placeholderString() const { return own_.placeholderString.get(); }
   void setPlaceholderString(id placeholder);
-  id textColor() const { return textColor_.get(); }
-  void setTextColor(id color) { textColor_ = color; }
-  id backgroundColor() const { return backgroundColor_.get(); }
-  void setBackgroundColor(id color) { backgroundColor_ = color; }
-  BOOL isSelectable() const { return selectable_; }
-  void setSelectable(BOOL selectable) { selectable_ = selectable; }
-  BOOL drawsBackground() const { return drawsBackground_; }
-  void setDrawsBackground(BOOL draws) { drawsBackground_ = draws; }
+  id textColor() const { return own_.textColor.get(); }
+  void setTextColor(id color) { own_.textColor = color; }
+  id backgroundColor() const { return own_.backgroundColor.get(); }
+  void setBackgroundColor(id color) { own_.backgroundColor = color; }
+  BOOL isSelectable() const { return own_.selectable; }
+  void setSelectable(BOOL selectable) { own_.selectable = selectable; }
+  BOOL drawsBackground() const { return own_.drawsBackground; }
+  void setDrawsBackground(BOOL draws) { own_.drawsBackground = draws; }
 
  protected:
   void copyStateFrom(const NSCell& other) override;
 
  private:
-  rt::Ref<NSObject> placeholderString_;
-  rt::Ref<NSObject> textColor_;
-  rt::Ref<NSObject> backgroundColor_;
-  BOOL selectable_ = NO;
-  BOOL drawsBackground_ = NO;
+  struct State {
+    rt::Ref<NSObject> placeholderString;
+    rt::Ref<NSObject> textColor;
+    rt::Ref<NSObject> backgroundColor;
+    BOOL selectable = NO;
+    BOOL drawsBackground = NO;
+  };
+  State own_;
 };
 
 namespace sel {

@@ -8,7 +8,4 @@ struct NSTokenField : NSTextField {
   DEFERRO_OBJECT(NSTokenField, NSTextField);
 
   static Class cellClass(Class self, SEL);
-
-  NSTokenStyle tokenStyle();
-  void setTokenStyle(NSTokenStyle style);
 };

@@ -47,7 +47,7 @@ void NSTokenFieldCell::setStringValue(id string) {
 
 void NSTokenFieldCell::copyStateFrom(const NSCell& other) {
   NSTextFieldCell::copyStateFrom(other);
-  tokenStyle_ = static_cast<const NSTokenFieldCell&>(other).tokenStyle_;
+  own_ = static_cast<const NSTokenFieldCell&>(other).own_;
 }
 
 DEFERRO_IMPLEMENT(NSTokenFieldCell, NSTextFieldCell) {

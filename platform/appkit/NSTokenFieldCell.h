@@ -16,14 +16,17 @@ struct NSTokenFieldCell : NSTextFieldCell {
 
   id stringValue();
   void setStringValue(id string);
-  NSTokenStyle tokenStyle() const { return tokenStyle_; }
-  void setTokenStyle(NSTokenStyle style) { tokenStyle_ = style; }
+  NSTokenStyle tokenStyle() const { return own_.tokenStyle; }
+  void setTokenStyle(NSTokenStyle style) { own_.tokenStyle = style; }
 
  protected:
   void copyStateFrom(const NSCell& other) override;
 
  private:
-  NSTokenStyle tokenStyle_ = NSDefaultTokenStyle;
+  struct State {
+    NSTokenStyle tokenStyle = NSDefaultTokenStyle;
+  };
+  State own_;
 };
 
 namespace sel {
