@@ -1,5 +1,6 @@
 #include "plugin/display/VTDFClockString.h"
 
+#include <cmath>
 #include <string>
 
 #include "platform/foundation/NSCalendar.h"
@@ -28,9 +29,11 @@ char32_t clockFace(NSInteger hour, NSInteger minute) {
 }  // namespace
 
 rt::Ref<NSString> clockStringForDate(NSDate* date) {
-  if (!date) return nullptr;
-  auto* calendar = rt::cast<NSCalendar>(sel::currentCalendar(NSCalendar::classObject()));
-  auto* parts = sel::components_fromDate(calendar, NSCalendarUnitHour | NSCalendarUnitMinute, date);
+  // A NaN date is no time of day; the calendar would answer it with hours far out of range.
+  if (!date || std::isnan(sel::timeIntervalSinceReferenceDate(date))) return nullptr;
+  id calendar = sel::currentCalendar(NSCalendar::classObject());
+  NSDateComponents* parts =
+      sel::components_fromDate(calendar, NSCalendarUnitHour | NSCalendarUnitMinute, date);
   const char32_t face = clockFace(sel::hour(parts), sel::minute(parts));
   const char32_t fromPlane1 = face - 0x10000;
   return NSString::make(std::u16string{static_cast<char16_t>(0xD800 + (fromPlane1 >> 10)),

@@ -1,5 +1,6 @@
 // The clock-face label: which of the 24 faces a local time shows.
 #include <gtest/gtest.h>
+#include <cmath>
 
 #include "platform/foundation/NSDate.h"
 #include "platform/foundation/NSString.h"
@@ -69,8 +70,10 @@ TEST_F(ClockString, TheSameInstantShowsTheLocalTimeOfTheDefaultZone) {
   EXPECT_EQ(faceAt(instant), 0x1F557u);  // 08:05
 }
 
-TEST_F(ClockString, NoDateGivesNoLabel) {
+// A NaN date has no wall-clock time; the calendar answers it with hour -596, which is no face.
+TEST_F(ClockString, NoDateAndANaNDateGiveNoLabel) {
   EXPECT_FALSE(clockStringForDate(nil));
+  EXPECT_FALSE(clockStringForDate(NSDate::make(std::nan(""))));
 }
 
 }  // namespace
