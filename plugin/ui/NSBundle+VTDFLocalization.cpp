@@ -48,7 +48,9 @@ rt::Ref<NSObject>& localizationBundleOverride() {
 
 // What a lookup answers when the table has no entry: compared by identity, so that a
 // translation that happens to read the same is still told apart.
-NSString* notFoundSentinel() { return "I AM THE DEFAULT VALUE"_ns; }
+NSString* notFoundSentinel() {
+  return "I AM THE DEFAULT VALUE"_ns;
+}
 
 // Asked by message, so that a host class that poses as another kind is taken at its word.
 template <class T>
@@ -107,8 +109,7 @@ BOOL loadNibNamed(Class self, SEL, NSString* name, id owner) {
 BOOL loadNibFile(Class self, SEL, NSString* path, NSDictionary* names, void* zone) {
   id bundle = VTDFLocalizationBundle();
   NSString* table = tableNameOf(path);
-  if (!hasTranslation(bundle, table))
-    return sel::loadNibFileHook.original(self, path, names, zone);
+  if (!hasTranslation(bundle, table)) return sel::loadNibFileHook.original(self, path, names, zone);
   rt::Ref<NSNib> nib = nibAt(path);
   id topLevelObjects = sel::objectForKey(names, NSNibTopLevelObjects);
   id namesToUse = names;
@@ -324,4 +325,6 @@ id VTDFLocalizationBundle() {
   return sel::bundleForClass(NSBundle::classObject(), principal);
 }
 
-void VTDFSetLocalizationBundle(id bundle) { localizationBundleOverride() = bundle; }
+void VTDFSetLocalizationBundle(id bundle) {
+  localizationBundleOverride() = bundle;
+}

@@ -21,8 +21,7 @@ namespace sel {
 
 // The bundle's two nib loaders. Once exchanged, they translate a nib of the plug-in when the
 // user's language has a table for it, and pass every other load on to the platform's loader.
-inline constexpr rt::Hook<"loadNibNamed:owner:", "deferroLoadNibNamed:owner:",
-                          BOOL(NSString*, id)>
+inline constexpr rt::Hook<"loadNibNamed:owner:", "deferroLoadNibNamed:owner:", BOOL(NSString*, id)>
     loadNibNamedHook;
 inline constexpr rt::Hook<"loadNibFile:externalNameTable:withZone:",
                           "deferroLoadNibFile:externalNameTable:withZone:",
@@ -41,8 +40,7 @@ inline constexpr rt::Selector<"_vtdflocalizeAlternateTitleOfObject:table:", void
     _vtdflocalizeAlternateTitleOfObject_table;
 inline constexpr rt::Selector<"_vtdflocalizeLabelOfObject:table:", void(id, NSString*)>
     _vtdflocalizeLabelOfObject_table;
-inline constexpr rt::Selector<"_vtdflocalizePlaceholderStringOfObject:table:",
-                              void(id, NSString*)>
+inline constexpr rt::Selector<"_vtdflocalizePlaceholderStringOfObject:table:", void(id, NSString*)>
     _vtdflocalizePlaceholderStringOfObject_table;
 inline constexpr rt::Selector<"_vtdflocalizeStringValueOfObject:table:", void(id, NSString*)>
     _vtdflocalizeStringValueOfObject_table;

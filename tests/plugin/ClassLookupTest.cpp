@@ -16,7 +16,9 @@ using testing_support::makeClass;
 
 namespace {
 
-Class lookUp(const char* name) { return VTDFClassFromString(NSString::make(name)); }
+Class lookUp(const char* name) {
+  return VTDFClassFromString(NSString::make(name));
+}
 
 std::size_t logged(const std::string& line) {
   std::size_t n = 0;

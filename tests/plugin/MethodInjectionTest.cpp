@@ -29,19 +29,17 @@ inline constexpr rt::Hook<"absent", "deferroOrphan", NSInteger()> absentHook;
 }  // namespace fixture
 
 // A hook that reaches the host's code through its original and changes the answer.
-NSInteger hookedWork(id self, SEL) { return 100 + fixture::workHook.original(self); }
+NSInteger hookedWork(id self, SEL) {
+  return 100 + fixture::workHook.original(self);
+}
 
 template <rt::SelectorLiteral Name, class Signature>
 void add(Class cls, rt::Selector<Name, Signature> selector, const rt::Imp* imp) {
   rt::addMethod(cls, selector.sel(), imp);
 }
 
-void addAsCategory(Class donor, Class host) { sel::vtdfAddAsCategoryToClass(donor, host); }
-
-template <class Hook>
-void swizzle(Class host, const Hook& hook, BOOL isClassMethod) {
-  sel::vtdfSwizzleMethod_withMethod_isClassMethod(host, hook.host.sel(), hook.donor.sel(),
-                                                  isClassMethod);
+void addAsCategory(Class donor, Class host) {
+  sel::vtdfAddAsCategoryToClass(donor, host);
 }
 
 std::size_t logged(const std::string& line) {
@@ -79,7 +77,7 @@ TEST(MethodInjection, AHookReachesTheHostCodeAndAddingAgainKeepsTheExchange) {
   add(host, fixture::workHook.host, rt::implementation<&constant<1>>());
   add(donor, fixture::workHook.donor, rt::hookImplementation<&hookedWork>());
   addAsCategory(donor, host);
-  swizzle(host, fixture::workHook, NO);
+  VTDFSwizzleHook(host, fixture::workHook, NO);
   auto object = instanceOf(host);
   EXPECT_EQ(fixture::workHook.host(object), 101);
   addAsCategory(donor, host);
@@ -93,7 +91,7 @@ TEST(MethodInjection, ExchangeOnAnHeirChangesTheBaseMethodForEveryHeir) {
   Class sibling = makeClass("InjEditorSibling", base);
   add(base, fixture::workHook.host, rt::implementation<&constant<1>>());
   add(base, fixture::workHook.donor, rt::hookImplementation<&hookedWork>());
-  swizzle(heir, fixture::workHook, NO);
+  VTDFSwizzleHook(heir, fixture::workHook, NO);
   EXPECT_EQ(fixture::workHook.host(instanceOf(sibling)), 101);
   EXPECT_EQ(fixture::workHook.host(instanceOf(base)), 101);
 }
@@ -107,10 +105,10 @@ TEST(MethodInjection, ClassMethodExchangeLooksOnlyAtClassMethods) {
   add(host, fixture::instanceOnlyHook.host, rt::implementation<&constant<3>>());
   add(hostSide, fixture::instanceOnlyHook.donor, rt::implementation<&classConstant<4>>());
 
-  swizzle(host, fixture::handleFailureHook, YES);
+  VTDFSwizzleHook(host, fixture::handleFailureHook, YES);
   EXPECT_EQ(fixture::handleFailureHook.host(host), 2);
   // A class method that exists only as an instance method counts as missing.
-  swizzle(host, fixture::instanceOnlyHook, YES);
+  VTDFSwizzleHook(host, fixture::instanceOnlyHook, YES);
   EXPECT_EQ(fixture::instanceOnlyHook.host(instanceOf(host)), 3);
   EXPECT_EQ(logged("WARNING: Could not swizzle method instanceOnly"), 1u);
 }
@@ -120,8 +118,8 @@ TEST(MethodInjection, AMissingSelectorOnEitherSideWarnsWithTheHostSelector) {
   Class host = makeClass("InjMissing");
   add(host, fixture::presentHook.host, rt::implementation<&constant<1>>());
   add(host, fixture::absentHook.donor, rt::implementation<&constant<2>>());
-  swizzle(host, fixture::presentHook, NO);
-  swizzle(host, fixture::absentHook, NO);
+  VTDFSwizzleHook(host, fixture::presentHook, NO);
+  VTDFSwizzleHook(host, fixture::absentHook, NO);
   EXPECT_EQ(logged("WARNING: Could not swizzle method present"), 1u);
   EXPECT_EQ(logged("WARNING: Could not swizzle method absent"), 1u);
   EXPECT_EQ(fixture::presentHook.host(instanceOf(host)), 1);

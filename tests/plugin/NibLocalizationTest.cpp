@@ -14,8 +14,8 @@
 
 #include "platform/appkit/AppKitSelectors.h"
 #include "platform/appkit/NSBox.h"
-#include "platform/appkit/NSButton.h"
 #include "platform/appkit/NSBundle+NSNibLoading.h"
+#include "platform/appkit/NSButton.h"
 #include "platform/appkit/NSCell.h"
 #include "platform/appkit/NSControl.h"
 #include "platform/appkit/NSImageView.h"
@@ -110,14 +110,15 @@ id recordLookup(Class self, SEL, id text, id table) {
   return fixture::lookupRecorder.original(self, text, table);
 }
 
-Class bundleClass() { return NSBundle::classObject(); }
+Class bundleClass() {
+  return NSBundle::classObject();
+}
 
 // Through the plug-in's own exchange, as the bootstrap installs the hooks. Exchanging is its own
 // undo, so the same call installs and removes.
 template <class Hook>
 void exchange(const Hook& hook) {
-  sel::vtdfSwizzleMethod_withMethod_isClassMethod(bundleClass(), hook.host.sel(),
-                                                  hook.donor.sel(), YES);
+  VTDFSwizzleHook(bundleClass(), hook, YES);
 }
 
 void exchangeLoaders() {
@@ -131,7 +132,9 @@ void exchangeAll() {
   exchange(fixture::lookupRecorder);
 }
 
-id element(id array, NSUInteger index) { return sel::objectAtIndex(array, index); }
+id element(id array, NSUInteger index) {
+  return sel::objectAtIndex(array, index);
+}
 
 id bindingOption(id object, id binding, id option) {
   id info = sel::infoForBinding(object, binding);
@@ -184,23 +187,33 @@ struct DialogText {
   const char* expected;
 };
 
-void PrintTo(const DialogText& row, std::ostream* out) { *out << row.name; }
+void PrintTo(const DialogText& row, std::ostream* out) {
+  *out << row.name;
+}
 
 class GermanDialog : public NibLocalization, public ::testing::WithParamInterface<DialogText> {};
 
-std::string rowName(const ::testing::TestParamInfo<DialogText>& info) { return info.param.name; }
+std::string rowName(const ::testing::TestParamInfo<DialogText>& info) {
+  return info.param.name;
+}
 
 }  // namespace
 
 DEFERRO_IMPLEMENT(LocalizedDialogOwner, NSObject) {
   c.field<&LocalizedDialogOwner::window>("window").field<&LocalizedDialogOwner::box>("box");
-  c.field<&LocalizedDialogOwner::checkBox>("checkBox").field<&LocalizedDialogOwner::radios>("radios");
-  c.field<&LocalizedDialogOwner::imageButton>("imageButton").field<&LocalizedDialogOwner::imageView>("imageView");
-  c.field<&LocalizedDialogOwner::tokens>("tokens").field<&LocalizedDialogOwner::limitField>("limitField");
-  c.field<&LocalizedDialogOwner::limitLabel>("limitLabel").field<&LocalizedDialogOwner::dayPopUp>("dayPopUp");
+  c.field<&LocalizedDialogOwner::checkBox>("checkBox")
+      .field<&LocalizedDialogOwner::radios>("radios");
+  c.field<&LocalizedDialogOwner::imageButton>("imageButton")
+      .field<&LocalizedDialogOwner::imageView>("imageView");
+  c.field<&LocalizedDialogOwner::tokens>("tokens").field<&LocalizedDialogOwner::limitField>(
+      "limitField");
+  c.field<&LocalizedDialogOwner::limitLabel>("limitLabel")
+      .field<&LocalizedDialogOwner::dayPopUp>("dayPopUp");
   c.field<&LocalizedDialogOwner::units>("units").field<&LocalizedDialogOwner::tabs>("tabs");
-  c.field<&LocalizedDialogOwner::simpleText>("simpleText").field<&LocalizedDialogOwner::table>("table");
-  c.field<&LocalizedDialogOwner::plainView>("plainView").field<&LocalizedDialogOwner::limit>("limit");
+  c.field<&LocalizedDialogOwner::simpleText>("simpleText")
+      .field<&LocalizedDialogOwner::table>("table");
+  c.field<&LocalizedDialogOwner::plainView>("plainView")
+      .field<&LocalizedDialogOwner::limit>("limit");
 }
 
 DEFERRO_IMPLEMENT(TitleCountingCell, NSObject) {
@@ -243,16 +256,14 @@ INSTANTIATE_TEST_SUITE_P(
                    "Zum Bewegen ziehen"},
         DialogText{"CheckBoxTitle", [](LocalizedDialogOwner& o) { return sel::title(o.checkBox); },
                    "Vor dem Senden erinnern"},
-        DialogText{"FirstRadioTitle",
-                   [](LocalizedDialogOwner& o) {
-                     return sel::title(element(sel::cells(o.radios), 0));
-                   },
-                   "An einem gewählten Tag"},
-        DialogText{"LastRadioTitle",
-                   [](LocalizedDialogOwner& o) {
-                     return sel::title(element(sel::cells(o.radios), 2));
-                   },
-                   "Zu einer genauen Zeit"},
+        DialogText{
+            "FirstRadioTitle",
+            [](LocalizedDialogOwner& o) { return sel::title(element(sel::cells(o.radios), 0)); },
+            "An einem gewählten Tag"},
+        DialogText{
+            "LastRadioTitle",
+            [](LocalizedDialogOwner& o) { return sel::title(element(sel::cells(o.radios), 2)); },
+            "Zu einer genauen Zeit"},
         DialogText{"RadioToolTip",
                    [](LocalizedDialogOwner& o) {
                      id cell = element(sel::cells(o.radios), 1);
@@ -277,11 +288,10 @@ INSTANTIATE_TEST_SUITE_P(
         DialogText{"SegmentLabel",
                    [](LocalizedDialogOwner& o) { return sel::labelForSegment(o.units, 1); },
                    "Stunden"},
-        DialogText{"SegmentToolTip",
-                   [](LocalizedDialogOwner& o) {
-                     return sel::toolTipForSegment(sel::cell(o.units), 2);
-                   },
-                   "In Tagen zählen"},
+        DialogText{
+            "SegmentToolTip",
+            [](LocalizedDialogOwner& o) { return sel::toolTipForSegment(sel::cell(o.units), 2); },
+            "In Tagen zählen"},
         DialogText{"SegmentMenuItem",
                    [](LocalizedDialogOwner& o) {
                      id menu = sel::menuForSegment(o.units, 2);
@@ -382,7 +392,9 @@ TEST_F(NibLocalization, ALoaderWhoseExchangeDidNotHappenFaultsAndGivesNo) {
 TEST_F(NibLocalization, TheSelectedTabsViewIsWalkedTwiceAndStaysRight) {
   auto owner = newOwner();
   ASSERT_TRUE(loadNamed("TestDialog", owner));
-  auto count = [](const std::string& text) { return std::count(lookedUp.begin(), lookedUp.end(), text); };
+  auto count = [](const std::string& text) {
+    return std::count(lookedUp.begin(), lookedUp.end(), text);
+  };
   // Once as the tab's view and once as a subview of the tab view: the second pass sees the
   // translation, which is no key of the table, and leaves it.
   EXPECT_EQ(count("Sent when you choose"), 1);
