@@ -115,8 +115,8 @@ TEST_F(MailDateCategory, ContainsStringAsTheSubstringSearchFindsIt) {
   // An empty or missing argument is never found.
   EXPECT_FALSE(contains("", 0));
   EXPECT_FALSE(contains(nullptr, 0));
-  EXPECT_TRUE(sel::containsString(holder, NSString::make(",").get()));
-  EXPECT_FALSE(sel::containsString(holder, NSString::make("").get()));
+  EXPECT_TRUE(sel::containsString(holder, NSString::make(",")));
+  EXPECT_FALSE(sel::containsString(holder, NSString::make("")));
 }
 
 // Writers and readers on several threads while the default zone keeps changing: every text is in
