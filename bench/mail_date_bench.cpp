@@ -7,21 +7,21 @@
 
 #include <memory>
 
-#include "plugin/scheduling/MailDateText.h"
+#include "plugin/scheduling/VTDFMailDateText.h"
 
 namespace {
 
-constexpr char16_t kPattern[] = u"EEE, d MMM yyyy HH:mm:ss ZZZ";
-constexpr char16_t kHeader[] = u"Tue, 3 Mar 2015 14:05:09 +0100 (CET)";
-constexpr std::int64_t kInstant = 1425387909;
-constexpr int kOffset = 3600;
+constexpr char16_t datePattern[] = u"EEE, d MMM yyyy HH:mm:ss ZZZ";
+constexpr char16_t headerText[] = u"Tue, 3 Mar 2015 14:05:09 +0100 (CET)";
+constexpr std::int64_t firstInstant = 1425387909;
+constexpr int offsetSeconds = 3600;
 
 std::unique_ptr<icu::SimpleDateFormat> makeFormat() {
   UErrorCode status = U_ZERO_ERROR;
-  auto format = std::make_unique<icu::SimpleDateFormat>(icu::UnicodeString(kPattern),
+  auto format = std::make_unique<icu::SimpleDateFormat>(icu::UnicodeString(datePattern),
                                                         icu::Locale("en_US_POSIX"), status);
   format->setLenient(false);
-  format->adoptTimeZone(new icu::SimpleTimeZone(kOffset * 1000, "offset"));
+  format->adoptTimeZone(new icu::SimpleTimeZone(offsetSeconds * 1000, "offset"));
   return format;
 }
 
@@ -37,32 +37,32 @@ UDate icuRead(icu::SimpleDateFormat& format, std::u16string_view text) {
 }  // namespace
 
 static void BM_ReadMailDate(benchmark::State& state) {
-  for (auto _ : state) benchmark::DoNotOptimize(readMailDate(kHeader));
+  for (auto _ : state) benchmark::DoNotOptimize(VTDFReadMailDate(headerText));
 }
 BENCHMARK(BM_ReadMailDate);
 
 static void BM_IcuReadFormatterPerCall(benchmark::State& state) {
   for (auto _ : state) {
     auto format = makeFormat();
-    benchmark::DoNotOptimize(icuRead(*format, kHeader));
+    benchmark::DoNotOptimize(icuRead(*format, headerText));
   }
 }
 BENCHMARK(BM_IcuReadFormatterPerCall);
 
 static void BM_IcuReadFormatterReused(benchmark::State& state) {
   auto format = makeFormat();
-  for (auto _ : state) benchmark::DoNotOptimize(icuRead(*format, kHeader));
+  for (auto _ : state) benchmark::DoNotOptimize(icuRead(*format, headerText));
 }
 BENCHMARK(BM_IcuReadFormatterReused);
 
 static void BM_WriteMailDate(benchmark::State& state) {
-  std::int64_t instant = kInstant;
-  for (auto _ : state) benchmark::DoNotOptimize(writeMailDate(++instant, kOffset));
+  std::int64_t instant = firstInstant;
+  for (auto _ : state) benchmark::DoNotOptimize(VTDFWriteMailDate(++instant, offsetSeconds));
 }
 BENCHMARK(BM_WriteMailDate);
 
 static void BM_IcuWriteFormatterPerCall(benchmark::State& state) {
-  std::int64_t instant = kInstant;
+  std::int64_t instant = firstInstant;
   for (auto _ : state) {
     auto format = makeFormat();
     icu::UnicodeString text;
@@ -74,7 +74,7 @@ BENCHMARK(BM_IcuWriteFormatterPerCall);
 
 static void BM_IcuWriteFormatterReused(benchmark::State& state) {
   auto format = makeFormat();
-  std::int64_t instant = kInstant;
+  std::int64_t instant = firstInstant;
   for (auto _ : state) {
     icu::UnicodeString text;
     format->format(static_cast<UDate>(++instant) * 1000.0, text);

@@ -20,14 +20,14 @@ namespace {
 const std::filesystem::path bundlePath =
     std::filesystem::path(__FILE__).parent_path() / "../tests/plugin/fixtures/NibStrings.bundle";
 
-rt::Ref<NSObject> dialogNib() {
+rt::Ref<NSNib> dialogNib() {
   auto url = NSURL::fileURL((bundlePath / "TestDialog.nib").string());
-  return rt::adopt(sel::initWithContentsOfURL(sel::alloc(NSNib::classObject()), url.get()));
+  return rt::make<NSNib>(sel::initWithContentsOfURL, url);
 }
 
 id instantiate(id nib) {
   id topLevel = nil;
-  sel::instantiateNibWithOwner_topLevelObjects(nib, static_cast<id>(nil), &topLevel);
+  sel::instantiateNibWithOwner_topLevelObjects(nib, nil, &topLevel);
   return topLevel;
 }
 

@@ -11,8 +11,7 @@ namespace {
 
 // Both live for the process. Reads of the cache need no lock; `threadlock` serializes writes.
 struct ClassNameLookup {
-  rt::Ref<NSRecursiveLock> threadlock =
-      rt::adopt(rt::cast<NSRecursiveLock>(sel::new_(NSRecursiveLock::classObject())));
+  rt::Ref<NSRecursiveLock> threadlock = rt::make<NSRecursiveLock>();
   VTDFClassNameCache classNameLookup;
 };
 

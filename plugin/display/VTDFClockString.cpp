@@ -1,5 +1,6 @@
 #include "plugin/display/VTDFClockString.h"
 
+#include <cmath>
 #include <string>
 
 #include "platform/foundation/NSCalendar.h"
@@ -9,9 +10,9 @@
 
 namespace {
 
-constexpr char32_t kOneOClock = 0x1F550;
-constexpr char32_t kOneThirty = 0x1F55C;
-constexpr char16_t kNoBreakSpace = 0x00A0;
+constexpr char32_t oneOClock = 0x1F550;
+constexpr char32_t oneThirty = 0x1F55C;
+constexpr char16_t noBreakSpace = 0x00A0;
 
 // The dial shows 12, 1, ..., 11; midnight and noon are both twelve.
 NSInteger dialHour(NSInteger hour) {
@@ -21,19 +22,21 @@ NSInteger dialHour(NSInteger hour) {
 
 // Minutes 15 to 45 show the half hour of the same hour; the face never moves on to the next hour.
 char32_t clockFace(NSInteger hour, NSInteger minute) {
-  const char32_t first = minute >= 15 && minute <= 45 ? kOneThirty : kOneOClock;
+  const char32_t first = minute >= 15 && minute <= 45 ? oneThirty : oneOClock;
   return first + static_cast<char32_t>(dialHour(hour) - 1);
 }
 
 }  // namespace
 
-rt::Ref<NSString> clockStringForDate(NSDate* date) {
-  if (!date) return nullptr;
-  auto* calendar = rt::cast<NSCalendar>(sel::currentCalendar(NSCalendar::classObject()));
-  auto* parts = sel::components_fromDate(calendar, NSCalendarUnitHour | NSCalendarUnitMinute, date);
+rt::Ref<NSString> VTDFClockStringForDate(NSDate* date) {
+  // A NaN date is no time of day; the calendar would answer it with hours far out of range.
+  if (!date || std::isnan(sel::timeIntervalSinceReferenceDate(date))) return nullptr;
+  id calendar = sel::currentCalendar(NSCalendar::classObject());
+  NSDateComponents* parts =
+      sel::components_fromDate(calendar, NSCalendarUnitHour | NSCalendarUnitMinute, date);
   const char32_t face = clockFace(sel::hour(parts), sel::minute(parts));
   const char32_t fromPlane1 = face - 0x10000;
   return NSString::make(std::u16string{static_cast<char16_t>(0xD800 + (fromPlane1 >> 10)),
                                        static_cast<char16_t>(0xDC00 + (fromPlane1 & 0x3FF)),
-                                       kNoBreakSpace});
+                                       noBreakSpace});
 }

@@ -1,29 +1,43 @@
-#include <string>
+#include "plugin/ui/NSBundle+VTDFLocalization.h"
 
-#include "platform/appkit/Answers.h"
+#include <atomic>
+
 #include "platform/appkit/AppKitSelectors.h"
 #include "platform/appkit/AppKitValues.h"
+#include "platform/appkit/NSActionCell.h"
+#include "platform/appkit/NSBox.h"
+#include "platform/appkit/NSButton.h"
 #include "platform/appkit/NSButtonCell.h"
 #include "platform/appkit/NSCell.h"
 #include "platform/appkit/NSControl.h"
 #include "platform/appkit/NSMatrix.h"
+#include "platform/appkit/NSMenu.h"
 #include "platform/appkit/NSMenuItem.h"
 #include "platform/appkit/NSNib.h"
 #include "platform/appkit/NSObject+NSKeyValueBinding.h"
+#include "platform/appkit/NSPathControl.h"
+#include "platform/appkit/NSPopUpButton.h"
 #include "platform/appkit/NSSegmentedCell.h"
+#include "platform/appkit/NSSegmentedControl.h"
 #include "platform/appkit/NSTabView.h"
+#include "platform/appkit/NSTabViewItem.h"
 #include "platform/appkit/NSTableColumn.h"
 #include "platform/appkit/NSTableView.h"
+#include "platform/appkit/NSTextField.h"
+#include "platform/appkit/NSTextFieldCell.h"
+#include "platform/appkit/NSTokenFieldCell.h"
 #include "platform/appkit/NSView.h"
+#include "platform/appkit/NSWindow.h"
 #include "platform/foundation/FoundationSelectors.h"
 #include "platform/foundation/NSArray.h"
 #include "platform/foundation/NSBundle.h"
 #include "platform/foundation/NSDictionary.h"
+#include "platform/foundation/NSMutableArray.h"
+#include "platform/foundation/NSMutableDictionary.h"
 #include "platform/foundation/NSString.h"
 #include "platform/foundation/NSURL.h"
 #include "platform/runtime/NSObject.h"
 #include "platform/runtime/Objc.h"
-#include "plugin/ui/NSBundle+VTDFLocalization.h"
 
 namespace {
 
@@ -34,17 +48,21 @@ rt::Ref<NSObject>& localizationBundleOverride() {
 
 // What a lookup answers when the table has no entry: compared by identity, so that a
 // translation that happens to read the same is still told apart.
-NSString* notFoundSentinel() { return "I AM THE DEFAULT VALUE"_ns; }
+NSString* notFoundSentinel() {
+  return "I AM THE DEFAULT VALUE"_ns;
+}
 
-using appkit::answers;
-
-bool isKind(id object, const char* className) {
-  Class cls = rt::lookUpClass(className);
-  return object && cls && sel::isKindOfClass(object, cls);
+// Asked by message, so that a host class that poses as another kind is taken at its word.
+template <class T>
+bool isKind(id object) {
+  return object && sel::isKindOfClass(object, T::classObject());
 }
 
 // A getter sent only to an object that has it: a missing method leaves things as they are.
-id get(id object, SEL getter) { return answers(object, getter) ? rt::msg<id>(object, getter) : nil; }
+template <rt::SelectorLiteral Name, class R>
+R get(id object, rt::Selector<Name, R()> getter) {
+  return getter.isAnsweredBy(object) ? getter(object) : nullptr;
+}
 
 void walk(Class self, id object, id table) {
   sel::_vtdflocalizeStringsInObject_table(self, object, table);
@@ -54,61 +72,59 @@ id translated(Class self, id text, id table) {
   return sel::_vtdflocalizedStringForString_table(self, text, table);
 }
 
-void localize(Class self, const char* property, id object, id table) {
-  std::string selector = std::string("_vtdflocalize") + property + "OfObject:table:";
-  rt::msg<void>(self, rt::selRegisterName(selector), object, table);
-}
-
 // The table of the nib `tableName` in the plug-in's bundle, when it is not the English one: an
 // English table means the nib is in the user's language already.
-bool hasTranslation(id bundle, id tableName) {
-  id path = sel::pathForResource_ofType(bundle, tableName, "strings"_ns);
+bool hasTranslation(id bundle, NSString* tableName) {
+  NSString* path = sel::pathForResource_ofType(bundle, tableName, "strings"_ns);
   if (!path) return false;
-  id folder = sel::lastPathComponent(sel::stringByDeletingLastPathComponent(path));
-  return !sel::isEqualToString(folder, "en.lproj"_ns);
+  NSString* languageFolder = sel::stringByDeletingLastPathComponent(path);
+  NSString* language = sel::lastPathComponent(languageFolder);
+  return !sel::isEqualToString(language, "en.lproj"_ns);
 }
 
-id tableNameOf(id nibPath) {
-  return sel::stringByDeletingPathExtension(sel::lastPathComponent(nibPath));
+// A nib's strings table has the nib's base name.
+NSString* tableNameOf(NSString* nibPath) {
+  NSString* fileName = sel::lastPathComponent(nibPath);
+  return sel::stringByDeletingPathExtension(fileName);
 }
 
-rt::Ref<NSObject> nibAt(id path) {
-  id url = sel::fileURLWithPath(rt::lookUpClass("NSURL"), path);
-  id nib = sel::alloc(rt::lookUpClass("NSNib"));
-  return rt::adopt(sel::initWithContentsOfURL(nib, url));
+rt::Ref<NSNib> nibAt(NSString* path) {
+  id url = sel::fileURLWithPath(NSURL::classObject(), path);
+  return rt::make<NSNib>(sel::initWithContentsOfURL, url);
 }
 
-BOOL loadNibNamed(Class self, SEL, id name, id owner) {
+BOOL loadNibNamed(Class self, SEL, NSString* name, id owner) {
   id bundle = VTDFLocalizationBundle();
-  id path = sel::pathForResource_ofType(bundle, name, "nib"_ns);
-  id table = path ? tableNameOf(path) : nil;
-  // After the exchange our own selector runs the platform's loader.
+  NSString* path = sel::pathForResource_ofType(bundle, name, "nib"_ns);
+  NSString* table = path ? tableNameOf(path) : nil;
   if (!path || !hasTranslation(bundle, table))
-    return sel::deferroLoadNibNamed_owner(self, name, owner);
-  rt::Ref<NSObject> nib = nibAt(path);
+    return sel::loadNibNamedHook.original(self, name, owner);
+  rt::Ref<NSNib> nib = nibAt(path);
   id topLevelObjects = nil;
-  BOOL loaded = sel::instantiateNibWithOwner_topLevelObjects(nib.get(), owner, &topLevelObjects);
+  BOOL loaded = sel::instantiateNibWithOwner_topLevelObjects(nib, owner, &topLevelObjects);
   walk(self, topLevelObjects, table);
   return loaded;
 }
 
-BOOL loadNibFile(Class self, SEL, id path, id names, void* zone) {
+BOOL loadNibFile(Class self, SEL, NSString* path, NSDictionary* names, void* zone) {
   id bundle = VTDFLocalizationBundle();
-  id table = tableNameOf(path);
-  if (!hasTranslation(bundle, table))
-    return sel::deferroLoadNibFile_externalNameTable_withZone(self, path, names, zone);
-  rt::Ref<NSObject> nib = nibAt(path);
+  NSString* table = tableNameOf(path);
+  if (!hasTranslation(bundle, table)) return sel::loadNibFileHook.original(self, path, names, zone);
+  rt::Ref<NSNib> nib = nibAt(path);
   id topLevelObjects = sel::objectForKey(names, NSNibTopLevelObjects);
+  id namesToUse = names;
   rt::Ref<NSObject> ownNames;
-  if (!isKind(topLevelObjects, "NSArray")) {
+  if (!isKind<NSArray>(topLevelObjects)) {
     // The caller's table stays as it was; the copy collects the top-level objects.
-    ownNames = names ? rt::adopt(sel::mutableCopy(names))
-                     : rt::adopt(sel::new_(rt::lookUpClass("NSMutableDictionary")));
-    topLevelObjects = sel::array(rt::lookUpClass("NSMutableArray"));
-    sel::setObject_forKey(ownNames.get(), topLevelObjects, NSNibTopLevelObjects);
-    names = ownNames.get();
+    if (names)
+      ownNames = rt::adopt(sel::mutableCopy(names));
+    else
+      ownNames = rt::make<NSMutableDictionary>();
+    topLevelObjects = sel::array(NSMutableArray::classObject());
+    sel::setObject_forKey(ownNames, topLevelObjects, NSNibTopLevelObjects);
+    namesToUse = ownNames.get();
   }
-  BOOL loaded = sel::instantiateNibWithExternalNameTable(nib.get(), names);
+  BOOL loaded = sel::instantiateNibWithExternalNameTable(nib, namesToUse);
   walk(self, topLevelObjects, table);
   return loaded;
 }
@@ -121,33 +137,23 @@ id localizedStringForString(Class, SEL, id text, id table) {
 }
 
 // Every text goes through its setter, translated or not; only a missing or empty one does not.
-template <const char* Getter, const char* Setter>
+template <const auto& Getter, const auto& Setter>
 void localizeProperty(Class self, SEL, id object, id table) {
-  static const SEL getter = rt::selRegisterName(Getter);
-  static const SEL setter = rt::selRegisterName(Setter);
-  if (!answers(object, setter)) return;
-  id result = translated(self, get(object, getter), table);
-  if (result) rt::msg<void>(object, setter, result);
+  if (!Setter.isAnsweredBy(object)) return;
+  id result = translated(self, get(object, Getter), table);
+  if (result) Setter(object, result);
 }
-
-constexpr char title[] = "title", setTitle[] = "setTitle:";
-constexpr char alternateTitle[] = "alternateTitle", setAlternateTitle[] = "setAlternateTitle:";
-constexpr char stringValue[] = "stringValue", setStringValue[] = "setStringValue:";
-constexpr char placeholderString[] = "placeholderString",
-               setPlaceholderString[] = "setPlaceholderString:";
-constexpr char toolTip[] = "toolTip", setToolTip[] = "setToolTip:";
-constexpr char label[] = "label", setLabel[] = "setLabel:";
 
 // The same observed object and key path, with the options given.
 void rebind(id control, id binding, id info, id options) {
-  sel::bind_toObject_withKeyPath_options(control, binding,
-                                         sel::objectForKey(info, NSObservedObjectKey),
-                                         sel::objectForKey(info, NSObservedKeyPathKey), options);
+  id observed = sel::objectForKey(info, NSObservedObjectKey);
+  id keyPath = sel::objectForKey(info, NSObservedKeyPathKey);
+  sel::bind_toObject_withKeyPath_options(control, binding, observed, keyPath, options);
 }
 
 void localizeBindings(Class self, id control, id table) {
   id displayPattern = NSDisplayPatternValueBinding;
-  id exposed = get(control, sel::exposedBindings.sel());
+  id exposed = get(control, sel::exposedBindings);
   id info = sel::infoForBinding(control, displayPattern);
   if (sel::containsObject(exposed, displayPattern) && info) {
     id options = sel::objectForKey(info, NSOptionsKey);
@@ -156,7 +162,7 @@ void localizeBindings(Class self, id control, id table) {
     id result =
         sel::localizedStringForKey_value_table(VTDFLocalizationBundle(), pattern, pattern, table);
     auto changed = rt::adopt(sel::mutableCopy(options));
-    if (result) sel::setObject_forKey(changed.get(), result, NSDisplayPatternBindingOption);
+    if (result) sel::setObject_forKey(changed, result, NSDisplayPatternBindingOption);
     rebind(control, displayPattern, info, changed);
   }
   info = sel::infoForBinding(control, NSValueBinding);
@@ -165,24 +171,24 @@ void localizeBindings(Class self, id control, id table) {
   auto changed = rt::adopt(sel::mutableCopy(options));
   for (id key : appkit::elementsOf(sel::allKeys(options))) {
     id value = sel::objectForKey(options, key);
-    if (!isKind(value, "NSString")) continue;
-    if (id result = translated(self, value, table))
-      sel::setObject_forKey(changed.get(), result, key);
+    if (!isKind<NSString>(value)) continue;
+    if (id result = translated(self, value, table)) sel::setObject_forKey(changed, result, key);
   }
   rebind(control, NSValueBinding, info, changed);
 }
 
 void localizeMatrix(Class self, id matrix, id table) {
-  id cells = get(matrix, sel::cells.sel());
+  id cells = get(matrix, sel::cells);
   walk(self, cells, table);
   for (id cell : appkit::elementsOf(cells)) {
-    id tip = translated(self, sel::toolTipForCell(matrix, cell), table);
-    if (tip) sel::setToolTip_forCell(matrix, tip, cell);
+    id tip = sel::toolTipForCell(matrix, cell);
+    if (id translatedTip = translated(self, tip, table))
+      sel::setToolTip_forCell(matrix, translatedTip, cell);
   }
 }
 
 void localizeSegments(Class self, id control, id table) {
-  id cell = get(control, sel::cell.sel());
+  id cell = get(control, sel::cell);
   NSInteger count = sel::segmentCount(control);
   for (NSInteger segment = 0; segment < count; ++segment) {
     if (id text = translated(self, sel::labelForSegment(control, segment), table))
@@ -194,9 +200,9 @@ void localizeSegments(Class self, id control, id table) {
 }
 
 void localizeTable(Class self, id tableView, id table) {
-  for (id column : appkit::elementsOf(get(tableView, sel::tableColumns.sel()))) {
-    localize(self, "StringValue", get(column, sel::headerCell.sel()), table);
-    if (id tip = translated(self, get(column, sel::headerToolTip.sel()), table))
+  for (id column : appkit::elementsOf(get(tableView, sel::tableColumns))) {
+    sel::_vtdflocalizeStringValueOfObject_table(self, get(column, sel::headerCell), table);
+    if (id tip = translated(self, get(column, sel::headerToolTip), table))
       sel::setHeaderToolTip(column, tip);
   }
   NSInteger columns = sel::numberOfColumns(tableView);
@@ -207,101 +213,118 @@ void localizeTable(Class self, id tableView, id table) {
 }
 
 void localizeControl(Class self, id control, id table) {
-  if (isKind(control, "NSTextField") || isKind(control, "NSPathControl"))
+  if (isKind<NSTextField>(control) || isKind<NSPathControl>(control))
     localizeBindings(self, control, table);
-  if (isKind(control, "NSButton")) {
-    if (isKind(control, "NSPopUpButton"))
-      walk(self, get(get(control, sel::menu.sel()), sel::itemArray.sel()), table);
-    else
-      walk(self, get(control, sel::cell.sel()), table);
-  } else if (isKind(control, "NSMatrix")) {
+  if (isKind<NSButton>(control)) {
+    if (isKind<NSPopUpButton>(control)) {
+      id menu = get(control, sel::menu);
+      walk(self, get(menu, sel::itemArray), table);
+    } else {
+      walk(self, get(control, sel::cell), table);
+    }
+  } else if (isKind<NSMatrix>(control)) {
     localizeMatrix(self, control, table);
-  } else if (isKind(control, "NSSegmentedControl")) {
+  } else if (isKind<NSSegmentedControl>(control)) {
     localizeSegments(self, control, table);
-  } else if (isKind(control, "NSTableView")) {
+  } else if (isKind<NSTableView>(control)) {
     localizeTable(self, control, table);
   } else {
-    walk(self, get(control, sel::cell.sel()), table);
+    walk(self, get(control, sel::cell), table);
   }
 }
 
 void localizeView(Class self, id view, id table) {
-  localize(self, "ToolTip", view, table);
-  if (isKind(view, "NSBox"))
-    localize(self, "Title", view, table);
-  else if (isKind(view, "NSControl"))
+  sel::_vtdflocalizeToolTipOfObject_table(self, view, table);
+  if (isKind<NSBox>(view))
+    sel::_vtdflocalizeTitleOfObject_table(self, view, table);
+  else if (isKind<NSControl>(view))
     localizeControl(self, view, table);
-  else if (isKind(view, "NSTabView"))
-    walk(self, get(view, sel::tabViewItems.sel()), table);
-  walk(self, get(view, sel::subviews.sel()), table);
+  else if (isKind<NSTabView>(view))
+    walk(self, get(view, sel::tabViewItems), table);
+  walk(self, get(view, sel::subviews), table);
 }
 
 // The first kind that matches decides; a token-field cell is also a text-field cell, so it is
 // asked about first.
 void localizeStringsInObject(Class self, SEL, id object, id table) {
   if (!object) return;
-  if (isKind(object, "NSArray")) {
+  if (isKind<NSArray>(object)) {
     for (id element : appkit::elementsOf(object)) walk(self, element, table);
-  } else if (isKind(object, "NSCell") && !isKind(object, "NSActionCell")) {
-  } else if (isKind(object, "NSButtonCell")) {
-    if (rt::msg<NSUInteger>(object, sel::imagePosition.sel()) == 1) return;  // image only
-    localize(self, "Title", object, table);
-    localize(self, "StringValue", object, table);
-    localize(self, "AlternateTitle", object, table);
-  } else if (isKind(object, "NSTokenFieldCell")) {
-    localize(self, "PlaceholderString", object, table);
-  } else if (isKind(object, "NSTextFieldCell")) {
-    localize(self, "StringValue", object, table);
-    localize(self, "PlaceholderString", object, table);
-  } else if (isKind(object, "NSActionCell")) {
-    if (rt::msg<NSUInteger>(object, sel::type.sel()) != 1) return;  // not a text cell
-    localize(self, "Title", object, table);
-    localize(self, "StringValue", object, table);
-  } else if (isKind(object, "NSMenu")) {
-    localize(self, "Title", object, table);
-    walk(self, get(object, sel::itemArray.sel()), table);
-  } else if (isKind(object, "NSMenuItem")) {
-    localize(self, "Title", object, table);
-    localize(self, "ToolTip", object, table);
-    walk(self, get(object, sel::submenu.sel()), table);
-  } else if (isKind(object, "NSView")) {
+  } else if (isKind<NSCell>(object) && !isKind<NSActionCell>(object)) {
+  } else if (isKind<NSButtonCell>(object)) {
+    if (sel::imagePosition(object) == NSImageOnly) return;
+    sel::_vtdflocalizeTitleOfObject_table(self, object, table);
+    sel::_vtdflocalizeStringValueOfObject_table(self, object, table);
+    sel::_vtdflocalizeAlternateTitleOfObject_table(self, object, table);
+  } else if (isKind<NSTokenFieldCell>(object)) {
+    sel::_vtdflocalizePlaceholderStringOfObject_table(self, object, table);
+  } else if (isKind<NSTextFieldCell>(object)) {
+    sel::_vtdflocalizeStringValueOfObject_table(self, object, table);
+    sel::_vtdflocalizePlaceholderStringOfObject_table(self, object, table);
+  } else if (isKind<NSActionCell>(object)) {
+    if (sel::type(object) != NSTextCellType) return;
+    sel::_vtdflocalizeTitleOfObject_table(self, object, table);
+    sel::_vtdflocalizeStringValueOfObject_table(self, object, table);
+  } else if (isKind<NSMenu>(object)) {
+    sel::_vtdflocalizeTitleOfObject_table(self, object, table);
+    walk(self, get(object, sel::itemArray), table);
+  } else if (isKind<NSMenuItem>(object)) {
+    sel::_vtdflocalizeTitleOfObject_table(self, object, table);
+    sel::_vtdflocalizeToolTipOfObject_table(self, object, table);
+    walk(self, get(object, sel::submenu), table);
+  } else if (isKind<NSView>(object)) {
     localizeView(self, object, table);
-  } else if (isKind(object, "NSWindow")) {
-    localize(self, "Title", object, table);
-    walk(self, get(object, sel::contentView.sel()), table);
-  } else if (isKind(object, "NSTabViewItem")) {
-    localize(self, "Label", object, table);
-    walk(self, get(object, sel::view.sel()), table);
-  } else if (isKind(object, "NSTableColumn")) {
-    localize(self, "Title", get(object, sel::headerCell.sel()), table);
+  } else if (isKind<NSWindow>(object)) {
+    sel::_vtdflocalizeTitleOfObject_table(self, object, table);
+    walk(self, get(object, sel::contentView), table);
+  } else if (isKind<NSTabViewItem>(object)) {
+    sel::_vtdflocalizeLabelOfObject_table(self, object, table);
+    walk(self, get(object, sel::view), table);
+  } else if (isKind<NSTableColumn>(object)) {
+    sel::_vtdflocalizeTitleOfObject_table(self, get(object, sel::headerCell), table);
   }
 }
 
-Class bundleClass() { return rt::lookUpClass("NSBundle"); }
-
-const rt::CategoryRegistration localization(&bundleClass, [](rt::CategoryBuilder& c) {
-  c.classMethod<&loadNibNamed>(sel::deferroLoadNibNamed_owner)
-      .classMethod<&loadNibFile>(sel::deferroLoadNibFile_externalNameTable_withZone)
-      .classMethod<&localizeStringsInObject>(sel::_vtdflocalizeStringsInObject_table)
-      .classMethod<&localizedStringForString>(sel::_vtdflocalizedStringForString_table)
-      .classMethod<&localizeProperty<title, setTitle>>(sel::_vtdflocalizeTitleOfObject_table)
-      .classMethod<&localizeProperty<alternateTitle, setAlternateTitle>>(
-          "_vtdflocalizeAlternateTitleOfObject:table:")
-      .classMethod<&localizeProperty<stringValue, setStringValue>>(
-          "_vtdflocalizeStringValueOfObject:table:")
-      .classMethod<&localizeProperty<placeholderString, setPlaceholderString>>(
-          "_vtdflocalizePlaceholderStringOfObject:table:")
-      .classMethod<&localizeProperty<toolTip, setToolTip>>(sel::_vtdflocalizeToolTipOfObject_table)
-      .classMethod<&localizeProperty<label, setLabel>>(sel::_vtdflocalizeLabelOfObject_table);
-});
+// The plug-in's principal class, once it exists: the bootstrap may define it after the first
+// nib has loaded, so only a found class is kept.
+Class principalClass() {
+  static std::atomic<Class> found{nullptr};
+  Class cls = found.load(std::memory_order_acquire);
+  if (!cls) {
+    cls = rt::lookUpClass("VTDFBundle");
+    if (cls) found.store(cls, std::memory_order_release);
+  }
+  return cls;
+}
 
 }  // namespace
 
-id VTDFLocalizationBundle() {
-  if (id bundle = localizationBundleOverride().get()) return bundle;
-  Class principal = rt::lookUpClass("VTDFBundle");
-  if (!principal) return nil;
-  return sel::bundleForClass(bundleClass(), principal);
+DEFERRO_CATEGORY(NSBundle, VTDFLocalization) {
+  c.classHook<&loadNibNamed>(sel::loadNibNamedHook)
+      .classHook<&loadNibFile>(sel::loadNibFileHook)
+      .classMethod<&localizeStringsInObject>(sel::_vtdflocalizeStringsInObject_table)
+      .classMethod<&localizedStringForString>(sel::_vtdflocalizedStringForString_table)
+      .classMethod<&localizeProperty<sel::title, sel::setTitle>>(
+          sel::_vtdflocalizeTitleOfObject_table)
+      .classMethod<&localizeProperty<sel::alternateTitle, sel::setAlternateTitle>>(
+          sel::_vtdflocalizeAlternateTitleOfObject_table)
+      .classMethod<&localizeProperty<sel::stringValue, sel::setStringValue>>(
+          sel::_vtdflocalizeStringValueOfObject_table)
+      .classMethod<&localizeProperty<sel::placeholderString, sel::setPlaceholderString>>(
+          sel::_vtdflocalizePlaceholderStringOfObject_table)
+      .classMethod<&localizeProperty<sel::toolTip, sel::setToolTip>>(
+          sel::_vtdflocalizeToolTipOfObject_table)
+      .classMethod<&localizeProperty<sel::label, sel::setLabel>>(
+          sel::_vtdflocalizeLabelOfObject_table);
 }
 
-void VTDFSetLocalizationBundle(id bundle) { localizationBundleOverride() = bundle; }
+id VTDFLocalizationBundle() {
+  if (id bundle = localizationBundleOverride().get()) return bundle;
+  Class principal = principalClass();
+  if (!principal) return nil;
+  return sel::bundleForClass(NSBundle::classObject(), principal);
+}
+
+void VTDFSetLocalizationBundle(id bundle) {
+  localizationBundleOverride() = bundle;
+}

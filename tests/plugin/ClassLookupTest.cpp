@@ -10,14 +10,15 @@
 #include "platform/foundation/NSString.h"
 #include "platform/runtime/Objc.h"
 #include "plugin/core/VTDFFunctions.h"
+#include "tests/support/RuntimeTesting.h"
+
+using testing_support::makeClass;
 
 namespace {
 
-Class makeClass(const std::string& name) {
-  return rt::ClassBuilder<NSObject>(name, NSObject::classObject()).cls();
+Class lookUp(const char* name) {
+  return VTDFClassFromString(NSString::make(name));
 }
-
-Class lookUp(const char* name) { return VTDFClassFromString(NSString::make(name)); }
 
 std::size_t logged(const std::string& line) {
   std::size_t n = 0;

@@ -1,6 +1,8 @@
 // The clock-face label: which of the 24 faces a local time shows.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "platform/foundation/NSDate.h"
 #include "platform/foundation/NSString.h"
 #include "platform/foundation/ProcessSettings.h"
@@ -27,7 +29,7 @@ char32_t faceOf(NSString* label) {
 
 char32_t faceAt(double instant) {
   auto date = NSDate::make(instant);
-  auto label = clockStringForDate(date);
+  auto label = VTDFClockStringForDate(date);
   return label ? faceOf(label) : 0;
 }
 
@@ -69,8 +71,10 @@ TEST_F(ClockString, TheSameInstantShowsTheLocalTimeOfTheDefaultZone) {
   EXPECT_EQ(faceAt(instant), 0x1F557u);  // 08:05
 }
 
-TEST_F(ClockString, NoDateGivesNoLabel) {
-  EXPECT_FALSE(clockStringForDate(nil));
+// A NaN date has no wall-clock time; the calendar answers it with hour -596, which is no face.
+TEST_F(ClockString, NoDateAndANaNDateGiveNoLabel) {
+  EXPECT_FALSE(VTDFClockStringForDate(nil));
+  EXPECT_FALSE(VTDFClockStringForDate(NSDate::make(std::nan(""))));
 }
 
 }  // namespace

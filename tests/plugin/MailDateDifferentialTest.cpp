@@ -14,12 +14,12 @@
 #include <string>
 #include <vector>
 
-#include "plugin/scheduling/MailDateText.h"
+#include "plugin/scheduling/VTDFMailDateText.h"
 
 namespace {
 
-constexpr char16_t kWeekdayPattern[] = u"EEE, d MMM yyyy HH:mm:ss ZZZ";
-constexpr char16_t kPlainPattern[] = u"d MMM yyyy HH:mm:ss ZZZ";
+constexpr char16_t weekdayPattern[] = u"EEE, d MMM yyyy HH:mm:ss ZZZ";
+constexpr char16_t plainPattern[] = u"d MMM yyyy HH:mm:ss ZZZ";
 
 std::unique_ptr<icu::SimpleDateFormat> makeFormat(const char16_t* pattern) {
   UErrorCode status = U_ZERO_ERROR;
@@ -46,8 +46,8 @@ class IcuReader {
   }
 
  private:
-  std::unique_ptr<icu::SimpleDateFormat> weekday_ = makeFormat(kWeekdayPattern);
-  std::unique_ptr<icu::SimpleDateFormat> plain_ = makeFormat(kPlainPattern);
+  std::unique_ptr<icu::SimpleDateFormat> weekday_ = makeFormat(weekdayPattern);
+  std::unique_ptr<icu::SimpleDateFormat> plain_ = makeFormat(plainPattern);
 };
 
 // ICU's text for an instant at a fixed offset, with one formatter kept per offset.
@@ -56,7 +56,7 @@ class IcuWriter {
   std::u16string write(std::int64_t instant, int offsetSeconds) {
     auto& format = formats_[offsetSeconds];
     if (!format) {
-      format = makeFormat(kWeekdayPattern);
+      format = makeFormat(weekdayPattern);
       format->adoptTimeZone(new icu::SimpleTimeZone(offsetSeconds * 1000, "offset"));
     }
     icu::UnicodeString text;
@@ -111,7 +111,7 @@ class MailDateDifferential : public testing::Test {
  protected:
   // Checks one text; returns whether ICU took it.
   bool agree(std::u16string_view text) {
-    const auto ours = readMailDate(text);
+    const auto ours = VTDFReadMailDate(text);
     const auto icu = icu_.read(text);
     if (ours) {
       EXPECT_EQ(ours, icu) << "accepted " << testing::PrintToString(std::u16string(text));
@@ -127,20 +127,20 @@ class MailDateDifferential : public testing::Test {
 };
 
 // Proleptic days of 1 January 1583 and of 31 December 9999, since 1970.
-constexpr std::int64_t kFirst1583 = -141349;
-constexpr std::int64_t kLast9999 = 2932896;
+constexpr std::int64_t first1583 = -141349;
+constexpr std::int64_t last9999 = 2932896;
 
 TEST_F(MailDateDifferential, ReadsWhatItWritesAsIcuDoes) {
   const std::vector<int> offsets = zoneGridOffsets();
-  std::uniform_int_distribution<std::int64_t> instants(kFirst1583 * 86400,
-                                                       kLast9999 * 86400 + 86399);
+  std::uniform_int_distribution<std::int64_t> instants(first1583 * 86400,
+                                                       last9999 * 86400 + 86399);
   const std::size_t size = corpusSize();
   for (std::size_t i = 0; i < size; ++i) {
     const std::int64_t instant = instants(random_);
     const int offset = offsets[i % offsets.size()];
-    const std::u16string text(writeMailDate(instant, offset).view());
+    const std::u16string text(VTDFWriteMailDate(instant, offset).view());
     ASSERT_EQ(text, icuWriter_.write(instant, offset)) << instant << " at " << offset;
-    ASSERT_EQ(readMailDate(text), instant) << testing::PrintToString(text);
+    ASSERT_EQ(VTDFReadMailDate(text), instant) << testing::PrintToString(text);
     EXPECT_TRUE(agree(text));
     const std::u16string plain = text.substr(text.find(u' ') + 1);
     EXPECT_TRUE(agree(plain));
@@ -159,7 +159,7 @@ TEST_F(MailDateDifferential, WritesAsIcuOverTheWholeCalendar) {
   for (std::size_t i = 0; i < size; ++i) {
     const std::int64_t instant = instants(random_);
     const int offset = offsets(random_) * 287;
-    ASSERT_EQ(writeMailDate(instant, offset).view(), icuWriter_.write(instant, offset))
+    ASSERT_EQ(VTDFWriteMailDate(instant, offset).view(), icuWriter_.write(instant, offset))
         << instant << " at " << offset;
   }
 }

@@ -1,6 +1,7 @@
 // Translating nibs as they load: German users get every text of the dialog in German, English
 // users and nibs without a table get the platform's load, and the walk touches exactly the
 // texts a person sees, through their setters.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,16 +13,26 @@
 #include <vector>
 
 #include "platform/appkit/AppKitSelectors.h"
+#include "platform/appkit/NSBox.h"
 #include "platform/appkit/NSBundle+NSNibLoading.h"
+#include "platform/appkit/NSButton.h"
 #include "platform/appkit/NSCell.h"
 #include "platform/appkit/NSControl.h"
+#include "platform/appkit/NSImageView.h"
 #include "platform/appkit/NSMatrix.h"
 #include "platform/appkit/NSNib.h"
 #include "platform/appkit/NSObject+NSKeyValueBinding.h"
+#include "platform/appkit/NSPopUpButton.h"
 #include "platform/appkit/NSSegmentedCell.h"
+#include "platform/appkit/NSSegmentedControl.h"
 #include "platform/appkit/NSTabView.h"
 #include "platform/appkit/NSTableColumn.h"
 #include "platform/appkit/NSTableView.h"
+#include "platform/appkit/NSTextField.h"
+#include "platform/appkit/NSTextFieldCell.h"
+#include "platform/appkit/NSTokenField.h"
+#include "platform/appkit/NSView.h"
+#include "platform/appkit/NSWindow.h"
 #include "platform/foundation/FoundationSelectors.h"
 #include "platform/foundation/NSArray.h"
 #include "platform/foundation/NSBundle.h"
@@ -35,19 +46,43 @@
 #include "platform/foundation/StringsTable.h"
 #include "platform/foundation/Unicode.h"
 #include "platform/runtime/NSObject.h"
+#include "plugin/core/NSObject+VTDFObject.h"
 #include "plugin/ui/NSBundle+VTDFLocalization.h"
 #include "tests/support/FaultWatch.h"
 
 namespace {
 
+namespace fixture {
+// Recorders put in front of the walk and of the text lookup; each reaches the plug-in's code
+// through the original of its hook.
+inline constexpr rt::Hook<"_vtdflocalizeStringsInObject:table:",
+                          "recordingLocalizeStringsInObject:table:", void(id, NSString*)>
+    walkRecorder;
+inline constexpr rt::Hook<"_vtdflocalizedStringForString:table:",
+                          "recordingLocalizedStringForString:table:", id(id, NSString*)>
+    lookupRecorder;
+}  // namespace fixture
+
 const std::filesystem::path fixtures = std::filesystem::path(__FILE__).parent_path() / "fixtures";
 const std::filesystem::path bundlePath = fixtures / "NibStrings.bundle";
 
-// The nib's owner, with an outlet for each object the tests look at.
+// The nib's owner, with an outlet for each object the tests look at, and the value that two
+// text fields are bound to.
 struct LocalizedDialogOwner : NSObject {
   DEFERRO_OBJECT(LocalizedDialogOwner, NSObject);
-  rt::Ref<NSObject> window, box, checkBox, radios, imageButton, imageView, tokens, limitField,
-      limitLabel, dayPopUp, units, tabs, simpleText, table, plainView, limit;
+  rt::Ref<NSWindow> window;
+  rt::Ref<NSBox> box;
+  rt::Ref<NSButton> checkBox, imageButton;
+  rt::Ref<NSMatrix> radios;
+  rt::Ref<NSImageView> imageView;
+  rt::Ref<NSTokenField> tokens;
+  rt::Ref<NSTextField> limitField, limitLabel, simpleText;
+  rt::Ref<NSPopUpButton> dayPopUp;
+  rt::Ref<NSSegmentedControl> units;
+  rt::Ref<NSTabView> tabs;
+  rt::Ref<NSTableView> table;
+  rt::Ref<NSView> plainView;
+  rt::Ref<NSNumber> limit;
 };
 
 // A cell that counts what reaches its title setter.
@@ -62,43 +97,39 @@ struct TitleCountingCell : NSObject {
   }
 };
 
-// Recorders put in front of the walk and of the text lookup; each sends its own selector on,
-// which after the exchange runs the plug-in's code.
 int walks = 0;
 std::vector<std::string> lookedUp;
 
 void countWalk(Class self, SEL, id object, id table) {
   ++walks;
-  rt::msg<void>(self, "recordingLocalizeStringsInObject:table:"_sel, object, table);
+  fixture::walkRecorder.original(self, object, table);
 }
 
 id recordLookup(Class self, SEL, id text, id table) {
   lookedUp.push_back(toUTF8(text));
-  return rt::msg<id>(self, "recordingLocalizedStringForString:table:"_sel, text, table);
+  return fixture::lookupRecorder.original(self, text, table);
 }
 
-Class bundleClass() { return NSBundle::classObject(); }
-
-void exchange(const char* platform, const char* replacement) {
-  rt::exchangeImplementations(rt::classMethod(bundleClass(), rt::selRegisterName(platform)),
-                              rt::classMethod(bundleClass(), rt::selRegisterName(replacement)));
+Class bundleClass() {
+  return NSBundle::classObject();
 }
 
-// Exchanging is its own undo, so the same call installs and removes everything.
+// Through the plug-in's own exchange, as the bootstrap installs the hooks. Exchanging is its own
+// undo, so the same call installs and removes.
+template <class Hook>
+void exchange(const Hook& hook) {
+  VTDFSwizzleHook(bundleClass(), hook, YES);
+}
+
+void exchangeLoaders() {
+  exchange(sel::loadNibNamedHook);
+  exchange(sel::loadNibFileHook);
+}
+
 void exchangeAll() {
-  exchange("loadNibNamed:owner:", "deferroLoadNibNamed:owner:");
-  exchange("loadNibFile:externalNameTable:withZone:",
-           "deferroLoadNibFile:externalNameTable:withZone:");
-  exchange("_vtdflocalizeStringsInObject:table:", "recordingLocalizeStringsInObject:table:");
-  exchange("_vtdflocalizedStringForString:table:", "recordingLocalizedStringForString:table:");
-}
-
-std::string text(id object, const char* getter) {
-  return toUTF8(rt::msg<id>(object, rt::selRegisterName(getter)));
-}
-
-std::string text(id object, const char* getter, NSInteger index) {
-  return toUTF8(rt::msg<id>(object, rt::selRegisterName(getter), index));
+  exchangeLoaders();
+  exchange(fixture::walkRecorder);
+  exchange(fixture::lookupRecorder);
 }
 
 id element(id array, NSUInteger index) {
@@ -107,20 +138,12 @@ id element(id array, NSUInteger index) {
 
 id bindingOption(id object, id binding, id option) {
   id info = sel::infoForBinding(object, binding);
-  return sel::objectForKey(sel::objectForKey(info, NSOptionsKey), option);
+  id options = sel::objectForKey(info, NSOptionsKey);
+  return sel::objectForKey(options, option);
 }
 
 class NibLocalization : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    rt::addMethod(rt::metaclassOf(bundleClass()),
-                  rt::selRegisterName("recordingLocalizeStringsInObject:table:"),
-                  rt::implementation<&countWalk>());
-    rt::addMethod(rt::metaclassOf(bundleClass()),
-                  rt::selRegisterName("recordingLocalizedStringForString:table:"),
-                  rt::implementation<&recordLookup>());
-  }
-
   void SetUp() override {
     languages_ = ProcessSettings::preferredLanguages();
     ProcessSettings::setPreferredLanguages({"de"});
@@ -141,18 +164,15 @@ class NibLocalization : public ::testing::Test {
     ProcessSettings::setPreferredLanguages(languages_);
   }
 
-  rt::Ref<LocalizedDialogOwner> newOwner() {
-    return rt::adopt(
-        rt::cast<LocalizedDialogOwner>(sel::init(sel::alloc(LocalizedDialogOwner::classObject()))));
-  }
+  rt::Ref<LocalizedDialogOwner> newOwner() { return rt::make<LocalizedDialogOwner>(); }
 
   BOOL loadNamed(const char* name, id owner) {
-    return sel::loadNibNamed_owner(bundleClass(), NSString::make(name).get(), owner);
+    return sel::loadNibNamed_owner(bundleClass(), NSString::make(name), owner);
   }
 
   BOOL loadFile(const std::filesystem::path& path, id table) {
-    return sel::loadNibFile_externalNameTable_withZone(
-        bundleClass(), NSString::make(path.string()).get(), table, static_cast<void*>(nullptr));
+    return sel::loadNibFile_externalNameTable_withZone(bundleClass(), NSString::make(path.string()),
+                                                       table, nullptr);
   }
 
   rt::AutoreleasePool pool_;
@@ -160,17 +180,40 @@ class NibLocalization : public ::testing::Test {
   std::string mainBundle_;
 };
 
+// One text of the dialog after a German load, as the row's reader finds it.
+struct DialogText {
+  const char* name;
+  id (*read)(LocalizedDialogOwner& owner);
+  const char* expected;
+};
+
+void PrintTo(const DialogText& row, std::ostream* out) {
+  *out << row.name;
+}
+
+class GermanDialog : public NibLocalization, public ::testing::WithParamInterface<DialogText> {};
+
+std::string rowName(const ::testing::TestParamInfo<DialogText>& info) {
+  return info.param.name;
+}
+
 }  // namespace
 
 DEFERRO_IMPLEMENT(LocalizedDialogOwner, NSObject) {
   c.field<&LocalizedDialogOwner::window>("window").field<&LocalizedDialogOwner::box>("box");
-  c.field<&LocalizedDialogOwner::checkBox>("checkBox").field<&LocalizedDialogOwner::radios>("radios");
-  c.field<&LocalizedDialogOwner::imageButton>("imageButton").field<&LocalizedDialogOwner::imageView>("imageView");
-  c.field<&LocalizedDialogOwner::tokens>("tokens").field<&LocalizedDialogOwner::limitField>("limitField");
-  c.field<&LocalizedDialogOwner::limitLabel>("limitLabel").field<&LocalizedDialogOwner::dayPopUp>("dayPopUp");
+  c.field<&LocalizedDialogOwner::checkBox>("checkBox")
+      .field<&LocalizedDialogOwner::radios>("radios");
+  c.field<&LocalizedDialogOwner::imageButton>("imageButton")
+      .field<&LocalizedDialogOwner::imageView>("imageView");
+  c.field<&LocalizedDialogOwner::tokens>("tokens").field<&LocalizedDialogOwner::limitField>(
+      "limitField");
+  c.field<&LocalizedDialogOwner::limitLabel>("limitLabel")
+      .field<&LocalizedDialogOwner::dayPopUp>("dayPopUp");
   c.field<&LocalizedDialogOwner::units>("units").field<&LocalizedDialogOwner::tabs>("tabs");
-  c.field<&LocalizedDialogOwner::simpleText>("simpleText").field<&LocalizedDialogOwner::table>("table");
-  c.field<&LocalizedDialogOwner::plainView>("plainView").field<&LocalizedDialogOwner::limit>("limit");
+  c.field<&LocalizedDialogOwner::simpleText>("simpleText")
+      .field<&LocalizedDialogOwner::table>("table");
+  c.field<&LocalizedDialogOwner::plainView>("plainView")
+      .field<&LocalizedDialogOwner::limit>("limit");
 }
 
 DEFERRO_IMPLEMENT(TitleCountingCell, NSObject) {
@@ -178,77 +221,185 @@ DEFERRO_IMPLEMENT(TitleCountingCell, NSObject) {
       .method<&TitleCountingCell::setTitle>(sel::setTitle);
 }
 
+DEFERRO_CATEGORY(NSBundle, NibLocalizationRecorders) {
+  c.classHook<&countWalk>(fixture::walkRecorder).classHook<&recordLookup>(fixture::lookupRecorder);
+}
+
 TEST_F(NibLocalization, EnglishUsersGetThePlatformsLoadAndNoWalk) {
   ProcessSettings::setPreferredLanguages({"en", "de"});
   auto owner = newOwner();
   ASSERT_TRUE(loadNamed("TestDialog", owner));
   EXPECT_EQ(walks, 0);
-  EXPECT_EQ(text(owner->window, "title"), "Schedule Message");
+  EXPECT_EQ(toUTF8(sel::title(owner->window)), "Schedule Message");
 }
 
-TEST_F(NibLocalization, GermanUsersGetEveryTextTranslated) {
+TEST_P(GermanDialog, ShowsTheText) {
   auto owner = newOwner();
   ASSERT_TRUE(loadNamed("TestDialog", owner));
-  EXPECT_EQ(text(owner->window, "title"), "Nachricht planen");
-  EXPECT_EQ(text(owner->box, "title"), "Zustellung");
-  EXPECT_EQ(text(owner->box, "toolTip"), "Wie die Nachricht versendet wird");
-  EXPECT_EQ(text(owner->plainView, "toolTip"), "Zum Bewegen ziehen");
-  EXPECT_EQ(text(owner->checkBox, "title"), "Vor dem Senden erinnern");
+  EXPECT_EQ(toUTF8(GetParam().read(*owner)), GetParam().expected);
+}
 
-  id cells = sel::cells(owner->radios);
-  EXPECT_EQ(text(element(cells, 0), "title"), "An einem gewählten Tag");
-  EXPECT_EQ(text(element(cells, 2), "title"), "Zu einer genauen Zeit");
-  EXPECT_EQ(toUTF8(sel::toolTipForCell(owner->radios, element(cells, 1))),
-            "Wählen Sie eine Anzahl Minuten, Stunden oder Tage");
+// Every text a person reads is translated, wherever it sits: titles, tool tips, cells of a
+// matrix, items of a pop-up and of a segment's menu, segment labels, tab labels, column headers,
+// placeholders, and the options of bindings, which still lead to the owner once made again.
+INSTANTIATE_TEST_SUITE_P(
+    Translated, GermanDialog,
+    ::testing::Values(
+        DialogText{"WindowTitle", [](LocalizedDialogOwner& o) { return sel::title(o.window); },
+                   "Nachricht planen"},
+        DialogText{"BoxTitle", [](LocalizedDialogOwner& o) { return sel::title(o.box); },
+                   "Zustellung"},
+        DialogText{"BoxToolTip", [](LocalizedDialogOwner& o) { return sel::toolTip(o.box); },
+                   "Wie die Nachricht versendet wird"},
+        DialogText{"PlainViewToolTip",
+                   [](LocalizedDialogOwner& o) { return sel::toolTip(o.plainView); },
+                   "Zum Bewegen ziehen"},
+        DialogText{"CheckBoxTitle", [](LocalizedDialogOwner& o) { return sel::title(o.checkBox); },
+                   "Vor dem Senden erinnern"},
+        DialogText{
+            "FirstRadioTitle",
+            [](LocalizedDialogOwner& o) { return sel::title(element(sel::cells(o.radios), 0)); },
+            "An einem gewählten Tag"},
+        DialogText{
+            "LastRadioTitle",
+            [](LocalizedDialogOwner& o) { return sel::title(element(sel::cells(o.radios), 2)); },
+            "Zu einer genauen Zeit"},
+        DialogText{"RadioToolTip",
+                   [](LocalizedDialogOwner& o) {
+                     id cell = element(sel::cells(o.radios), 1);
+                     return sel::toolTipForCell(o.radios, cell);
+                   },
+                   "Wählen Sie eine Anzahl Minuten, Stunden oder Tage"},
+        DialogText{"FirstPopUpItem",
+                   [](LocalizedDialogOwner& o) {
+                     return sel::title(element(sel::itemArray(o.dayPopUp), 0));
+                   },
+                   "Heute"},
+        DialogText{"LastPopUpItem",
+                   [](LocalizedDialogOwner& o) {
+                     return sel::title(element(sel::itemArray(o.dayPopUp), 2));
+                   },
+                   "Nächster Werktag"},
+        DialogText{"PopUpItemToolTip",
+                   [](LocalizedDialogOwner& o) {
+                     return sel::toolTip(element(sel::itemArray(o.dayPopUp), 2));
+                   },
+                   "Montag bis Freitag"},
+        DialogText{"SegmentLabel",
+                   [](LocalizedDialogOwner& o) { return sel::labelForSegment(o.units, 1); },
+                   "Stunden"},
+        DialogText{
+            "SegmentToolTip",
+            [](LocalizedDialogOwner& o) { return sel::toolTipForSegment(sel::cell(o.units), 2); },
+            "In Tagen zählen"},
+        DialogText{"SegmentMenuItem",
+                   [](LocalizedDialogOwner& o) {
+                     id menu = sel::menuForSegment(o.units, 2);
+                     return sel::title(element(sel::itemArray(menu), 0));
+                   },
+                   "Nur Werktage"},
+        DialogText{"FirstTabLabel",
+                   [](LocalizedDialogOwner& o) {
+                     return sel::label(element(sel::tabViewItems(o.tabs), 0));
+                   },
+                   "Einfach"},
+        DialogText{"SecondTabLabel",
+                   [](LocalizedDialogOwner& o) {
+                     return sel::label(element(sel::tabViewItems(o.tabs), 1));
+                   },
+                   "Erweitert"},
+        DialogText{"ColumnHeader",
+                   [](LocalizedDialogOwner& o) {
+                     id column = element(sel::tableColumns(o.table), 0);
+                     return sel::stringValue(sel::headerCell(column));
+                   },
+                   "Nachricht"},
+        DialogText{"ColumnHeaderToolTip",
+                   [](LocalizedDialogOwner& o) {
+                     return sel::headerToolTip(element(sel::tableColumns(o.table), 1));
+                   },
+                   "Wann die Nachricht versendet wird"},
+        DialogText{"TokenFieldPlaceholder",
+                   [](LocalizedDialogOwner& o) { return sel::placeholderString(o.tokens); },
+                   "Etikett hinzufügen"},
+        DialogText{"TextFieldPlaceholder",
+                   [](LocalizedDialogOwner& o) { return sel::placeholderString(o.limitField); },
+                   "Keine Grenze"},
+        DialogText{"NullPlaceholderOfValueBinding",
+                   [](LocalizedDialogOwner& o) {
+                     return bindingOption(o.limitField, NSValueBinding,
+                                          NSNullPlaceholderBindingOption);
+                   },
+                   "Keine Grenze"},
+        DialogText{"DisplayPatternOfBinding",
+                   [](LocalizedDialogOwner& o) {
+                     return bindingOption(o.limitLabel, NSDisplayPatternValueBinding,
+                                          NSDisplayPatternBindingOption);
+                   },
+                   "%{value1}@ Minuten"},
+        DialogText{"DisplayPatternShowsTheOwnersValue",
+                   [](LocalizedDialogOwner& o) {
+                     sel::setValue_forKey(&o, NSNumber::make(5), "limit"_ns);
+                     return sel::stringValue(o.limitLabel);
+                   },
+                   "5 Minuten"},
+        DialogText{"ValueBindingShowsTheOwnersValue",
+                   [](LocalizedDialogOwner& o) {
+                     sel::setValue_forKey(&o, NSNumber::make(5), "limit"_ns);
+                     return sel::stringValue(o.limitField);
+                   },
+                   "5"}),
+    rowName);
 
-  id items = sel::itemArray(owner->dayPopUp);
-  EXPECT_EQ(text(element(items, 0), "title"), "Heute");
-  EXPECT_EQ(text(element(items, 2), "title"), "Nächster Werktag");
-  EXPECT_EQ(text(element(items, 2), "toolTip"), "Montag bis Freitag");
+// What is not a text shown to a person stays as it is, though the table has entries for it: the
+// title of an image-only button or cell, and the values of a token field.
+INSTANTIATE_TEST_SUITE_P(
+    Kept, GermanDialog,
+    ::testing::Values(
+        DialogText{"ImageOnlyButtonTitle",
+                   [](LocalizedDialogOwner& o) { return sel::title(o.imageButton); }, "Calendar"},
+        DialogText{"ImageCellTitle",
+                   [](LocalizedDialogOwner& o) { return sel::title(sel::cell(o.imageView)); },
+                   "Calendar"},
+        DialogText{"FirstToken",
+                   [](LocalizedDialogOwner& o) { return element(sel::objectValue(o.tokens), 0); },
+                   "Work"},
+        DialogText{"SecondToken",
+                   [](LocalizedDialogOwner& o) { return element(sel::objectValue(o.tokens), 1); },
+                   "Family"}),
+    rowName);
 
-  EXPECT_EQ(text(owner->units, "labelForSegment:", 1), "Stunden");
-  EXPECT_EQ(text(sel::cell(owner->units), "toolTipForSegment:", 2), "In Tagen zählen");
-  id segmentMenu = sel::menuForSegment(owner->units, 2);
-  EXPECT_EQ(text(element(sel::itemArray(segmentMenu), 0), "title"), "Nur Werktage");
-
-  id tabItems = sel::tabViewItems(owner->tabs);
-  EXPECT_EQ(text(element(tabItems, 0), "label"), "Einfach");
-  EXPECT_EQ(text(element(tabItems, 1), "label"), "Erweitert");
-
-  id columns = sel::tableColumns(owner->table);
-  EXPECT_EQ(text(sel::headerCell(element(columns, 0)), "stringValue"), "Nachricht");
-  EXPECT_EQ(text(element(columns, 1), "headerToolTip"), "Wann die Nachricht versendet wird");
-
-  EXPECT_EQ(text(owner->tokens, "placeholderString"), "Etikett hinzufügen");
-  EXPECT_EQ(text(owner->limitField, "placeholderString"), "Keine Grenze");
-  EXPECT_EQ(toUTF8(bindingOption(owner->limitField, NSValueBinding, NSNullPlaceholderBindingOption)),
-            "Keine Grenze");
-  EXPECT_EQ(toUTF8(bindingOption(owner->limitLabel, NSDisplayPatternValueBinding,
-                                 NSDisplayPatternBindingOption)),
-            "%{value1}@ Minuten");
-  // The bindings still lead to the owner after being made again.
-  sel::setValue_forKey(owner.get(), NSNumber::make(5L).get(), "limit"_ns);
-  EXPECT_EQ(text(owner->limitLabel, "stringValue"), "5 Minuten");
-  EXPECT_EQ(text(owner->limitField, "stringValue"), "5");
-
-  // What is not a text shown to the user stays as it is, though the table has entries for it.
-  EXPECT_EQ(text(owner->imageButton, "title"), "Calendar");
-  EXPECT_EQ(text(sel::cell(owner->imageView), "title"), "Calendar");
-  id tokens = sel::objectValue(owner->tokens);
-  ASSERT_EQ(sel::count(tokens), 2u);
-  EXPECT_EQ(toUTF8(element(tokens, 0)), "Work");
-  EXPECT_EQ(toUTF8(element(tokens, 1)), "Family");
+// Before its exchange, or when the exchange failed, a loader's donor selector runs the plug-in's
+// code; its pass to the platform's loader must then give up, not call the plug-in again.
+TEST_F(NibLocalization, ALoaderWhoseExchangeDidNotHappenFaultsAndGivesNo) {
+  exchangeLoaders();  // undone for this test
+  auto owner = newOwner();
+  auto names = NSMutableDictionary::make({{NSNibOwner, owner.get()}});
+  {
+    testing_support::ExpectFaults faults;
+    EXPECT_FALSE(sel::loadNibNamedHook.donor(bundleClass(), "Untranslated"_ns, owner));
+    EXPECT_FALSE(sel::loadNibFileHook.donor(
+        bundleClass(), NSString::make((bundlePath / "Untranslated.nib").string()), names, nullptr));
+    ASSERT_EQ(faults.count(), 2u);
+    EXPECT_THAT(faults.lines()[0], ::testing::HasSubstr("deferroLoadNibNamed:owner:"));
+    EXPECT_THAT(faults.lines()[1],
+                ::testing::HasSubstr("deferroLoadNibFile:externalNameTable:withZone:"));
+  }
+  EXPECT_FALSE(owner->window);
+  exchangeLoaders();
 }
 
 TEST_F(NibLocalization, TheSelectedTabsViewIsWalkedTwiceAndStaysRight) {
   auto owner = newOwner();
   ASSERT_TRUE(loadNamed("TestDialog", owner));
-  auto count = [](const std::string& text) { return std::count(lookedUp.begin(), lookedUp.end(), text); };
+  auto count = [](const std::string& text) {
+    return std::count(lookedUp.begin(), lookedUp.end(), text);
+  };
   // Once as the tab's view and once as a subview of the tab view: the second pass sees the
   // translation, which is no key of the table, and leaves it.
   EXPECT_EQ(count("Sent when you choose"), 1);
   EXPECT_EQ(count("Gesendet, wann Sie es wählen"), 1);
-  EXPECT_EQ(text(owner->simpleText, "stringValue"), "Gesendet, wann Sie es wählen");
+  EXPECT_EQ(toUTF8(sel::stringValue(owner->simpleText)), "Gesendet, wann Sie es wählen");
   EXPECT_EQ(count("Sent at the exact time"), 1);
   EXPECT_EQ(count("Gesendet zur genauen Zeit"), 0);
 }
@@ -265,17 +416,15 @@ TEST_F(NibLocalization, EveryNonEmptyTextGoesThroughItsSetterTranslatedOrNot) {
       {nullptr, {}},
   };
   for (const Case& c : cases) {
-    auto cell = rt::adopt(
-        rt::cast<TitleCountingCell>(sel::init(sel::alloc(TitleCountingCell::classObject()))));
+    auto cell = rt::make<TitleCountingCell>();
     if (c.title) cell->text = NSString::make(c.title);
-    sel::_vtdflocalizeTitleOfObject_table(bundleClass(), cell.get(), "TestDialog"_ns);
+    sel::_vtdflocalizeTitleOfObject_table(bundleClass(), cell, "TestDialog"_ns);
     EXPECT_EQ(cell->titlesSet, c.set) << (c.title ? c.title : "nil");
   }
   // A missing entry gives back the very text asked for.
   auto untranslated = NSString::make("Deferro");
-  EXPECT_EQ(
-      sel::_vtdflocalizedStringForString_table(bundleClass(), untranslated.get(), "TestDialog"_ns),
-      untranslated.get());
+  EXPECT_EQ(sel::_vtdflocalizedStringForString_table(bundleClass(), untranslated, "TestDialog"_ns),
+            untranslated.get());
   EXPECT_EQ(sel::_vtdflocalizedStringForString_table(bundleClass(), nil, "TestDialog"_ns), nil);
 }
 
@@ -288,22 +437,22 @@ TEST_F(NibLocalization, NibsWithoutATranslationAreLoadedByThePlatform) {
   auto names = NSMutableDictionary::make({{NSNibOwner, owner.get()}});
   EXPECT_TRUE(loadFile(bundlePath / "Untranslated.nib", names));
   EXPECT_EQ(walks, 0);
-  EXPECT_EQ(text(owner->window, "title"), "Schedule Message");
+  EXPECT_EQ(toUTF8(sel::title(owner->window)), "Schedule Message");
 }
 
 TEST_F(NibLocalization, ANibLoadedByFileIsTranslatedWithoutChangingTheCallersTable) {
   auto owner = newOwner();
   auto names = NSMutableDictionary::make({{NSNibOwner, owner.get()}});
   ASSERT_TRUE(loadFile(bundlePath / "TestDialog.nib", names));
-  EXPECT_EQ(text(owner->window, "title"), "Nachricht planen");
-  EXPECT_EQ(sel::objectForKey(names.get(), NSNibTopLevelObjects), nil);
+  EXPECT_EQ(toUTF8(sel::title(owner->window)), "Nachricht planen");
+  EXPECT_EQ(sel::objectForKey(names, NSNibTopLevelObjects), nil);
 
   // A caller's own array receives the top-level objects.
   auto collected = NSMutableArray::make();
-  sel::setObject_forKey(names.get(), collected.get(), NSNibTopLevelObjects);
+  sel::setObject_forKey(names, collected, NSNibTopLevelObjects);
   ASSERT_TRUE(loadFile(bundlePath / "TestDialog.nib", names));
-  ASSERT_EQ(sel::count(collected.get()), 1u);
-  EXPECT_EQ(text(element(collected, 0), "title"), "Nachricht planen");
+  ASSERT_EQ(sel::count(collected), 1u);
+  EXPECT_EQ(toUTF8(sel::title(element(collected, 0))), "Nachricht planen");
 }
 
 TEST_F(NibLocalization, ANibThatDoesNotReadGivesNo) {
@@ -319,10 +468,10 @@ TEST_F(NibLocalization, ANibThatDoesNotReadGivesNo) {
 
 TEST_F(NibLocalization, EveryTextOfTheNibHasAnEntryInEachTable) {
   auto url = NSURL::fileURL((bundlePath / "TestDialog.nib").string());
-  auto nib = rt::adopt(sel::initWithContentsOfURL(sel::alloc(NSNib::classObject()), url.get()));
+  auto nib = rt::make<NSNib>(sel::initWithContentsOfURL, url);
   auto owner = newOwner();
   id topLevel = nil;
-  ASSERT_TRUE(sel::instantiateNibWithOwner_topLevelObjects(nib.get(), owner.get(), &topLevel));
+  ASSERT_TRUE(sel::instantiateNibWithOwner_topLevelObjects(nib, owner, &topLevel));
   // With a table that has no entries, every text reaches the lookup as it stands in the nib.
   sel::_vtdflocalizeStringsInObject_table(bundleClass(), topLevel, "NoSuchTable"_ns);
   std::set<std::string> texts(lookedUp.begin(), lookedUp.end());

@@ -1,26 +1,26 @@
-#include "plugin/scheduling/MailDateText.h"
+#include "plugin/scheduling/VTDFMailDateText.h"
 
 #include <algorithm>
 
 namespace {
 
-constexpr std::int64_t kSecondsPerDay = 86400;
+constexpr std::int64_t secondsPerDay = 86400;
 // 15 October 1582, the platform calendar's first Gregorian day, in days since 1970-01-01.
-constexpr std::int64_t kFirstGregorianDay = -141427;
-constexpr int kFirstGregorianYear = 1582;
+constexpr std::int64_t firstGregorianDay = -141427;
+constexpr int firstGregorianYear = 1582;
 // The platform calendar refuses later years in strict mode.
-constexpr std::int64_t kLatestYear = 144683;
+constexpr std::int64_t latestYear = 144683;
 // Any number past this is out of every field's range; stops overflow on long digit runs.
-constexpr std::int64_t kNumberCeiling = 1'000'000'000;
+constexpr std::int64_t numberCeiling = 1'000'000'000;
 
-constexpr std::array<std::u16string_view, 7> kShortWeekdays = {u"Sun", u"Mon", u"Tue", u"Wed",
+constexpr std::array<std::u16string_view, 7> shortWeekdays = {u"Sun", u"Mon", u"Tue", u"Wed",
                                                                u"Thu", u"Fri", u"Sat"};
-constexpr std::array<std::u16string_view, 12> kShortMonths = {
+constexpr std::array<std::u16string_view, 12> shortMonths = {
     u"Jan", u"Feb", u"Mar", u"Apr", u"May", u"Jun", u"Jul", u"Aug", u"Sep", u"Oct", u"Nov", u"Dec"};
 
 // Names as keys, five bits a letter, so that matching a name is one comparison. Twelve letters
 // fit, more than the longest name has.
-constexpr int kMaxNameLetters = 12;
+constexpr int maxNameLetters = 12;
 
 constexpr std::uint64_t withLetter(std::uint64_t key, char16_t lowerCaseLetter) {
   return key << 5 | static_cast<std::uint64_t>(lowerCaseLetter - u'a' + 1);
@@ -37,20 +37,20 @@ constexpr std::array<std::uint64_t, N> keysOf(const std::array<std::u16string_vi
 // The strict parse takes a weekday in any of its four widths and a month in its wide or its short
 // form; a name's value is its index modulo the length of one width. The short forms, which headers
 // use, come first.
-constexpr std::array<std::u16string_view, 28> kWeekdayNames = {
+constexpr std::array<std::u16string_view, 28> weekdayNames = {
     u"sun",    u"mon",    u"tue",     u"wed",       u"thu",      u"fri",    u"sat",
     u"sunday", u"monday", u"tuesday", u"wednesday", u"thursday", u"friday", u"saturday",
     u"su",     u"mo",     u"tu",      u"we",        u"th",       u"fr",     u"sa",
     u"s",      u"m",      u"t",       u"w",         u"t",        u"f",      u"s"};
-constexpr std::array<std::u16string_view, 24> kMonthNames = {
+constexpr std::array<std::u16string_view, 24> monthNames = {
     u"jan", u"feb",  u"mar",  u"apr",    u"may",       u"jun",      u"jul",      u"aug",
     u"sep", u"oct",  u"nov",  u"dec",    u"january",   u"february", u"march",    u"april",
     u"may", u"june", u"july", u"august", u"september", u"october",  u"november", u"december"};
-constexpr auto kWeekdayKeys = keysOf(kWeekdayNames);
-constexpr auto kMonthKeys = keysOf(kMonthNames);
+constexpr auto weekdayKeys = keysOf(weekdayNames);
+constexpr auto monthKeys = keysOf(monthNames);
 
 // Zero of every run of decimal digits (general category Nd) in Unicode 15; each run holds 0 to 9.
-constexpr std::array<char32_t, 68> kDigitZeros = {
+constexpr std::array<char32_t, 68> digitZeros = {
     0x30,    0x660,   0x6F0,   0x7C0,   0x966,   0x9E6,   0xA66,   0xAE6,   0xB66,   0xBE6,
     0xC66,   0xCE6,   0xD66,   0xDE6,   0xE50,   0xED0,   0xF20,   0x1040,  0x1090,  0x17E0,
     0x1810,  0x1946,  0x19D0,  0x1A80,  0x1A90,  0x1B50,  0x1BB0,  0x1C40,  0x1C50,  0xA620,
@@ -118,7 +118,7 @@ CivilDate julianFromDays(std::int64_t days) {
 }
 
 bool isLeapYear(std::int64_t year) {
-  if (year < kFirstGregorianYear) return year % 4 == 0;
+  if (year < firstGregorianYear) return year % 4 == 0;
   return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
 }
 
@@ -131,7 +131,7 @@ int monthLength(std::int64_t year, int month) {
 // (so 5 to 14 October 1582 fall ten days later).
 std::int64_t daysFromCalendarDate(std::int64_t year, int month, int day) {
   const std::int64_t gregorian = daysFromGregorian(year, month, day);
-  return gregorian >= kFirstGregorianDay ? gregorian : daysFromJulian(year, month, day);
+  return gregorian >= firstGregorianDay ? gregorian : daysFromJulian(year, month, day);
 }
 
 // White_Space together with Pattern_White_Space: what the strict parse takes for a pattern space
@@ -159,8 +159,8 @@ bool isMinusSign(char32_t c) {
 
 int digitValue(char32_t c) {
   if (c < 0x80) return c >= u'0' && c <= u'9' ? static_cast<int>(c - u'0') : -1;
-  auto next = std::upper_bound(kDigitZeros.begin(), kDigitZeros.end(), c);
-  if (next == kDigitZeros.begin()) return -1;
+  auto next = std::upper_bound(digitZeros.begin(), digitZeros.end(), c);
+  if (next == digitZeros.begin()) return -1;
   const char32_t offset = c - *(next - 1);
   return offset < 10 ? static_cast<int>(offset) : -1;
 }
@@ -238,7 +238,7 @@ class Scanner {
       } else if (unit < 0x80 || (digit = digitValue(peek(&width))) < 0) {
         break;
       }
-      value = std::min(value * 10 + digit, kNumberCeiling);
+      value = std::min(value * 10 + digit, numberCeiling);
       advance(width);
     }
     if (at_ == digitsStart || static_cast<std::size_t>(at_ - start) < minUnits ||
@@ -267,7 +267,7 @@ class Scanner {
         key = withLetter(key, u't');
         ++letters;
       }
-      if (letters > kMaxNameLetters) return std::nullopt;
+      if (letters > maxNameLetters) return std::nullopt;
       ++at_;
     }
     for (std::size_t i = 0; i < N; ++i)
@@ -349,11 +349,11 @@ class Scanner {
 std::optional<std::int64_t> readPattern(std::u16string_view text, bool withWeekday) {
   Scanner in(text);
   // The weekday is read and then ignored: the date fields decide the day.
-  if (withWeekday && !(in.name(kWeekdayKeys, 7) && in.literal(u',') && in.space()))
+  if (withWeekday && !(in.name(weekdayKeys, 7) && in.literal(u',') && in.space()))
     return std::nullopt;
   const auto day = in.number(1);
   if (!day || !in.space()) return std::nullopt;
-  const auto month = in.name(kMonthKeys, 12);
+  const auto month = in.name(monthKeys, 12);
   if (!month || !in.space()) return std::nullopt;
   const auto year = in.number(1);
   if (!year || !in.space()) return std::nullopt;
@@ -367,16 +367,16 @@ std::optional<std::int64_t> readPattern(std::u16string_view text, bool withWeekd
   if (!offset) return std::nullopt;
 
   const int monthNumber = *month + 1;
-  if (*year < 1 || *year > kLatestYear || *day < 1 || *day > monthLength(*year, monthNumber) ||
+  if (*year < 1 || *year > latestYear || *day < 1 || *day > monthLength(*year, monthNumber) ||
       *hour > 23 || *minute > 59 || *second > 59)
     return std::nullopt;
   const std::int64_t days = daysFromCalendarDate(*year, monthNumber, static_cast<int>(*day));
-  return days * kSecondsPerDay + *hour * 3600 + *minute * 60 + *second - *offset;
+  return days * secondsPerDay + *hour * 3600 + *minute * 60 + *second - *offset;
 }
 
 class TextWriter {
  public:
-  explicit TextWriter(MailDateText& out) : out_(out) {}
+  explicit TextWriter(VTDFMailDateText& out) : out_(out) {}
 
   void text(std::u16string_view s) {
     for (char16_t c : s) out_.units[out_.length++] = c;
@@ -394,12 +394,12 @@ class TextWriter {
   }
 
  private:
-  MailDateText& out_;
+  VTDFMailDateText& out_;
 };
 
 }  // namespace
 
-std::optional<std::int64_t> readMailDate(std::u16string_view text) {
+std::optional<std::int64_t> VTDFReadMailDate(std::u16string_view text) {
   for (std::size_t open = text.find(u'('); open != std::u16string_view::npos;
        open = text.find(u'(', open + 1)) {
     if (open > 0 && text[open - 1] == u' ') {
@@ -414,24 +414,24 @@ std::optional<std::int64_t> readMailDate(std::u16string_view text) {
   return readPattern(text, false);
 }
 
-MailDateText writeMailDate(std::int64_t secondsSinceEpoch, int offsetSeconds) {
+VTDFMailDateText VTDFWriteMailDate(std::int64_t secondsSinceEpoch, int offsetSeconds) {
   const std::int64_t local = secondsSinceEpoch + offsetSeconds;
-  const std::int64_t days = floorDiv(local, kSecondsPerDay);
-  const std::int64_t secondOfDay = local - days * kSecondsPerDay;
+  const std::int64_t days = floorDiv(local, secondsPerDay);
+  const std::int64_t secondOfDay = local - days * secondsPerDay;
   const CivilDate date =
-      days >= kFirstGregorianDay ? gregorianFromDays(days) : julianFromDays(days);
+      days >= firstGregorianDay ? gregorianFromDays(days) : julianFromDays(days);
   // Years before 1 AD are written as years of the era before Christ, without the era.
   const std::int64_t eraYear = date.year > 0 ? date.year : 1 - date.year;
   // 1 January 1970 was a Thursday.
   const int weekday = static_cast<int>(days + 4 - floorDiv(days + 4, 7) * 7);
 
-  MailDateText result;
+  VTDFMailDateText result;
   TextWriter out(result);
-  out.text(kShortWeekdays[weekday]);
+  out.text(shortWeekdays[weekday]);
   out.text(u", ");
   out.number(date.day, 1);
   out.text(u" ");
-  out.text(kShortMonths[date.month - 1]);
+  out.text(shortMonths[date.month - 1]);
   out.text(u" ");
   out.number(eraYear, 4);
   out.text(u" ");

@@ -13,7 +13,7 @@
 
 // Written text in a fixed array: the longest form, with a twelve-digit year and an offset with
 // seconds, needs 41 code units.
-struct MailDateText {
+struct VTDFMailDateText {
   std::array<char16_t, 48> units{};
   std::size_t length = 0;
 
@@ -26,9 +26,9 @@ struct MailDateText {
 // gives. Of what it takes, only zone names (GMT, UTC, ...) in place of a numeric offset, numbers
 // in exponent notation and the infinity and NaN signs are refused. A weekday that does not match
 // the date is ignored, as the platform ignores it.
-std::optional<std::int64_t> readMailDate(std::u16string_view text);
+std::optional<std::int64_t> VTDFReadMailDate(std::u16string_view text);
 
 // The mail date form of an instant, shown at `offsetSeconds` east of UTC (the default time zone's
 // offset at that instant, below one day in size). Fractions of a second are the caller's to drop
 // by flooring.
-MailDateText writeMailDate(std::int64_t secondsSinceEpoch, int offsetSeconds);
+VTDFMailDateText VTDFWriteMailDate(std::int64_t secondsSinceEpoch, int offsetSeconds);

@@ -1,3 +1,5 @@
+#include "plugin/scheduling/NSString+VTDFAdditions.h"
+
 #include <cmath>
 
 #include "platform/foundation/Autoreleased.h"
@@ -6,25 +8,24 @@
 #include "platform/foundation/NSDate.h"
 #include "platform/foundation/NSString.h"
 #include "platform/foundation/NSTimeZone.h"
-#include "plugin/scheduling/MailDateText.h"
-#include "plugin/scheduling/NSString+VTAdditions.h"
+#include "plugin/scheduling/VTDFMailDateText.h"
 
 namespace {
 
 // Past this many seconds from 1970 a double no longer holds whole seconds apart, and the form's
 // year would outgrow what any calendar in use can read back.
-constexpr double kLargestWritableSeconds = 4503599627370496.0;
+constexpr double largestWritableSeconds = 4503599627370496.0;
 
 NSString* mailHeaderStringFromDate(Class, SEL, NSDate* date) {
   if (!date) return nil;
   const double since1970 =
       std::floor(sel::timeIntervalSinceReferenceDate(date)) + Clock::referenceDateFrom1970;
-  if (!(std::fabs(since1970) < kLargestWritableSeconds)) return nil;
+  if (!(std::fabs(since1970) < largestWritableSeconds)) return nil;
   // Asked at every call: the default zone is a process setting that may change at any time.
-  NSTimeZone* zone = rt::cast<NSTimeZone>(sel::defaultTimeZone(NSTimeZone::classObject()));
+  id zone = sel::defaultTimeZone(NSTimeZone::classObject());
   const NSInteger offset = sel::secondsFromGMTForDate(zone, date);
-  const MailDateText text =
-      writeMailDate(static_cast<std::int64_t>(since1970), static_cast<int>(offset));
+  const VTDFMailDateText text =
+      VTDFWriteMailDate(static_cast<std::int64_t>(since1970), static_cast<int>(offset));
   return autoreleased(NSString::make(std::u16string(text.view())));
 }
 
@@ -41,8 +42,8 @@ BOOL containsString(NSString* self, SEL, NSString* other) {
 
 }  // namespace
 
-DEFERRO_CATEGORY(NSString, VTDeferroAdditions) {
-  c.classMethod<&mailHeaderStringFromDate>(sel::mailHeaderStringFromDate);
-  c.method<&containsStringWithOptions>(sel::containsString_options);
+DEFERRO_CATEGORY(NSString, VTDFAdditions) {
+  c.classMethod<&mailHeaderStringFromDate>(sel::vtdfMailHeaderStringFromDate);
+  c.method<&containsStringWithOptions>(sel::vtdfContainsString_options);
   c.method<&containsString>(sel::containsString);
 }
