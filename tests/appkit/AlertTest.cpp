@@ -30,11 +30,10 @@ TEST_F(Alert, ClassicButtonsAndTheSuppressionBoxAreAnsweredThroughThePanel) {
   for (Case c : {Case{"Download", false, NSAlertDefaultReturn},
                  Case{"Cancel", true, NSAlertAlternateReturn}}) {
     // The informative text arrives formatted; a percent sign in it is shown as it is.
-    NSAlert* alert = rt::cast<NSAlert>(
-        sel::
-            alertWithMessageText_defaultButton_alternateButton_otherButton_informativeTextWithFormat(
-                NSAlert::classObject(), "The manager is missing."_ns, "Download"_ns, "Cancel"_ns,
-                nil, "100% free."_ns));
+    id alert = sel::
+        alertWithMessageText_defaultButton_alternateButton_otherButton_informativeTextWithFormat(
+            NSAlert::classObject(), "The manager is missing."_ns, "Download"_ns, "Cancel"_ns, nil,
+            "100% free."_ns);
     sel::setShowsSuppressionButton(alert, YES);
     driver->then([&](NSWindow* window) {
       UIDriver::setChecked(UIDriver::viewWithTitle(window, "Do not show this message again"_ns),
@@ -43,18 +42,19 @@ TEST_F(Alert, ClassicButtonsAndTheSuppressionBoxAreAnsweredThroughThePanel) {
     driver->then(UIDriver::clicking(NSString::make(c.button).get()));
 
     EXPECT_EQ(sel::runModal(alert), c.code) << c.button;
-    EXPECT_EQ(sel::state(sel::suppressionButton(alert)), c.tick ? NSOnState : NSOffState);
+    NSButton* suppression = sel::suppressionButton(alert);
+    EXPECT_EQ(sel::state(suppression), c.tick ? NSOnState : NSOffState);
     EXPECT_EQ(toUTF8(sel::informativeText(alert)), "100% free.");
-    EXPECT_FALSE(alert->window()->isVisible());
+    EXPECT_FALSE(sel::isVisible(sel::window(alert)));
   }
 }
 
 TEST_F(Alert, AddedButtonsAnswerInTheOrderTheyWereAdded) {
-  auto alert = rt::adopt(rt::cast<NSAlert>(sel::new_(NSAlert::classObject())));
-  for (id title : {"Yes"_ns, "Not now"_ns, "Never"_ns}) sel::addButtonWithTitle(alert.get(), title);
+  auto alert = rt::make<NSAlert>();
+  for (id title : {"Yes"_ns, "Not now"_ns, "Never"_ns}) sel::addButtonWithTitle(alert, title);
   driver->then(UIDriver::clicking("Never"_ns));
-  EXPECT_EQ(alert->runModal(), NSAlertThirdButtonReturn);
-  EXPECT_EQ(alert->suppressionButton()->superview(), nullptr)
+  EXPECT_EQ(sel::runModal(alert), NSAlertThirdButtonReturn);
+  EXPECT_EQ(sel::superview(sel::suppressionButton(alert)), nullptr)
       << "the check box is shown only when asked for";
 }
 

@@ -45,19 +45,13 @@ struct DefaultsListener : NSObject {
   }
 };
 
-template <class T>
-rt::Ref<T> made(const char* className, const char* init = "init") {
-  id object = sel::alloc(rt::lookUpClass(className));
-  if (std::string(init) == "initWithFrame:")
-    return rt::adopt(rt::cast<T>(sel::initWithFrame(object, NSRect{})));
-  return rt::adopt(rt::cast<T>(rt::msg<id>(object, rt::selRegisterName(init))));
+// A view of the class by that name, made as a nib makes it.
+rt::Ref<NSView> view(const char* className) {
+  return rt::make<NSView>(rt::lookUpClass(className), sel::initWithFrame, NSRect{});
 }
 
-rt::Ref<NSObject> view(const char* className) { return made<NSObject>(className, "initWithFrame:"); }
-
 void bind(id object, id binding, id to, const char* keyPath, id options = nil) {
-  sel::bind_toObject_withKeyPath_options(object, binding, to, NSString::make(keyPath).get(),
-                                         options);
+  sel::bind_toObject_withKeyPath_options(object, binding, to, NSString::make(keyPath), options);
 }
 
 std::string stringValue(id control) {
@@ -85,28 +79,29 @@ DEFERRO_IMPLEMENT(DefaultsListener, NSObject) {
 TEST_F(UserDefaultsBinding, FieldShowsTheDefaultWritesEachEditAndObserversHearEveryWriter) {
   rt::AutoreleasePool pool;
   defaults()->setObjectForKey(NSString::make("3"), "Counter"_ns);
-  auto listener = made<DefaultsListener>("DefaultsListener");
-  sel::addObserver_forKeyPath_options_context(sharedController(), listener.get(),
-                                              "values.Counter"_ns, 0, static_cast<void*>(nullptr));
+  auto listener = rt::make<DefaultsListener>();
+  sel::addObserver_forKeyPath_options_context(sharedController(), listener, "values.Counter"_ns, 0,
+                                              nullptr);
   auto field = view("NSTextField");
   bind(field, NSValueBinding, sharedController(), "values.Counter");
   EXPECT_EQ(stringValue(field), "3");
 
   // Every edit goes to the defaults at once, not only the last.
   for (const char* typed : {"12", "13"}) {
-    ASSERT_TRUE(sel::_userTypeString(field.get(), NSString::make(typed).get()));
+    ASSERT_TRUE(sel::_userTypeString(field, NSString::make(typed)));
     EXPECT_EQ(toUTF8(defaults()->objectForKey("Counter"_ns)), typed);
   }
   // The controller's own write and a write straight to the defaults reach the field and the
   // observer alike, once each.
-  sel::setValue_forKey(sel::values(sharedController()), NSString::make("20").get(), "Counter"_ns);
+  id values = sel::values(sharedController());
+  sel::setValue_forKey(values, NSString::make("20"), "Counter"_ns);
   EXPECT_EQ(stringValue(field), "20");
   defaults()->setObjectForKey(NSString::make("30"), "Counter"_ns);
   EXPECT_EQ(stringValue(field), "30");
   EXPECT_EQ(listener->heard, (std::vector<std::string>{"12", "13", "20", "30"}));
 
-  sel::removeObserver_forKeyPath(sharedController(), listener.get(), "values.Counter"_ns);
-  sel::unbind(field.get(), NSValueBinding);
+  sel::removeObserver_forKeyPath(sharedController(), listener, "values.Counter"_ns);
+  sel::unbind(field, NSValueBinding);
 }
 
 TEST_F(UserDefaultsBinding, SelectionsStoreTheIndexOfTheChosenEntry) {
@@ -115,16 +110,16 @@ TEST_F(UserDefaultsBinding, SelectionsStoreTheIndexOfTheChosenEntry) {
   defaults()->setIntegerForKey(1, "Mode"_ns);
   auto popUp = view("NSPopUpButton");
   for (const char* title : {"Minutes", "Hours", "Days"})
-    sel::addItemWithTitle(popUp.get(), NSString::make(title).get());
+    sel::addItemWithTitle(popUp, NSString::make(title));
   auto matrix = view("NSMatrix");
-  sel::renewRows_columns(matrix.get(), 3, 1);
+  sel::renewRows_columns(matrix, 3, 1);
   bind(popUp, NSSelectedIndexBinding, sharedController(), "values.Scale");
   bind(matrix, NSSelectedIndexBinding, sharedController(), "values.Mode");
-  EXPECT_EQ(sel::indexOfSelectedItem(popUp.get()), 2);
-  EXPECT_EQ(sel::selectedRow(matrix.get()), 1);
+  EXPECT_EQ(sel::indexOfSelectedItem(popUp), 2);
+  EXPECT_EQ(sel::selectedRow(matrix), 1);
 
-  ASSERT_TRUE(sel::_userSelectItemAtIndex(popUp.get(), 0));
-  ASSERT_TRUE(sel::_userSelectCellAtRow_column(matrix.get(), 2, 0));
+  ASSERT_TRUE(sel::_userSelectItemAtIndex(popUp, 0));
+  ASSERT_TRUE(sel::_userSelectCellAtRow_column(matrix, 2, 0));
   EXPECT_EQ(defaults()->integerForKey("Scale"_ns), 0);
   EXPECT_EQ(defaults()->integerForKey("Mode"_ns), 2);
 }
@@ -143,17 +138,17 @@ TEST_F(UserDefaultsBinding, ABindingEndsWhenEitherSideGoesAndKeepsNeitherAlive) 
   auto field = view("NSTextField");
   int goneBefore = BoundModel::gone;
   {
-    auto model = made<BoundModel>("BoundModel");
+    auto model = rt::make<BoundModel>();
     bind(field, NSValueBinding, model, "minutes");
   }
   EXPECT_EQ(BoundModel::gone, goneBefore + 1);
-  EXPECT_EQ(sel::infoForBinding(field.get(), NSValueBinding), nil);
-  EXPECT_TRUE(sel::_userTypeString(field.get(), "7"_ns));
+  EXPECT_EQ(sel::infoForBinding(field, NSValueBinding), nil);
+  EXPECT_TRUE(sel::_userTypeString(field, "7"_ns));
 }
 
 TEST(Binding, InfoPlaceholderAndDisplayPatternFollowTheBoundValueUntilUnbound) {
   rt::AutoreleasePool pool;
-  auto model = made<BoundModel>("BoundModel");
+  auto model = rt::make<BoundModel>();
   auto field = view("NSTextField");
   auto label = view("NSTextField");
   auto options = NSDictionary::make({{NSNullPlaceholderBindingOption, "No limit"_ns}});
@@ -162,39 +157,51 @@ TEST(Binding, InfoPlaceholderAndDisplayPatternFollowTheBoundValueUntilUnbound) {
   bind(field, NSValueBinding, model, "minutes", options);
   bind(label, NSDisplayPatternValueBinding, model, "minutes", pattern);
 
-  id info = sel::infoForBinding(field.get(), NSValueBinding);
+  id info = sel::infoForBinding(field, NSValueBinding);
   ASSERT_TRUE(info);
   EXPECT_EQ(sel::objectForKey(info, NSObservedObjectKey), model.get());
   EXPECT_EQ(toUTF8(sel::objectForKey(info, NSObservedKeyPathKey)), "minutes");
-  EXPECT_TRUE(sel::isEqual(sel::objectForKey(info, NSOptionsKey), options.get()));
-  EXPECT_EQ(sel::infoForBinding(field.get(), NSEnabledBinding), nil);
+  id boundOptions = sel::objectForKey(info, NSOptionsKey);
+  EXPECT_TRUE(sel::isEqual(boundOptions, options));
+  EXPECT_EQ(sel::infoForBinding(field, NSEnabledBinding), nil);
 
   // Nothing to show: the field shows the placeholder as a hint, not as its text.
   EXPECT_EQ(stringValue(field), "");
-  EXPECT_EQ(toUTF8(sel::placeholderString(field.get())), "No limit");
+  EXPECT_EQ(toUTF8(sel::placeholderString(field)), "No limit");
   EXPECT_EQ(stringValue(label), "no minutes");
 
-  sel::setValue_forKey(model.get(), NSNumber::make(15L).get(), "minutes"_ns);
+  sel::setValue_forKey(model, NSNumber::make(15), "minutes"_ns);
   EXPECT_EQ(stringValue(field), "15");
   EXPECT_EQ(stringValue(label), "15 minutes");
 
-  sel::unbind(field.get(), NSValueBinding);
-  EXPECT_EQ(sel::infoForBinding(field.get(), NSValueBinding), nil);
-  sel::setValue_forKey(model.get(), NSNumber::make(20L).get(), "minutes"_ns);
+  sel::unbind(field, NSValueBinding);
+  EXPECT_EQ(sel::infoForBinding(field, NSValueBinding), nil);
+  sel::setValue_forKey(model, NSNumber::make(20), "minutes"_ns);
   EXPECT_EQ(stringValue(field), "15");
   EXPECT_EQ(stringValue(label), "20 minutes");
-  sel::unbind(label.get(), NSDisplayPatternValueBinding);
+  sel::unbind(label, NSDisplayPatternValueBinding);
 }
 
+// A view exposes the bindings of its kind: the display pattern only where there is text to
+// show, a value only on controls.
 TEST(Binding, ExposedBindingsFollowTheKindOfView) {
-  rt::AutoreleasePool pool;
-  auto contains = [](const char* className, id binding) {
-    return sel::containsObject(sel::exposedBindings(view(className).get()), binding);
+  struct Case {
+    const char* className;
+    NSString* binding;
+    bool exposed;
   };
-  EXPECT_TRUE(contains("NSTextField", NSDisplayPatternValueBinding));
-  EXPECT_TRUE(contains("NSPathControl", NSDisplayPatternValueBinding));
-  EXPECT_FALSE(contains("NSButton", NSDisplayPatternValueBinding));
-  EXPECT_TRUE(contains("NSButton", NSValueBinding));
-  EXPECT_TRUE(contains("NSPopUpButton", NSSelectedIndexBinding));
-  EXPECT_FALSE(contains("NSView", NSValueBinding));
+  const Case cases[] = {
+      {"NSTextField", NSDisplayPatternValueBinding, true},
+      {"NSPathControl", NSDisplayPatternValueBinding, true},
+      {"NSButton", NSDisplayPatternValueBinding, false},
+      {"NSButton", NSValueBinding, true},
+      {"NSPopUpButton", NSSelectedIndexBinding, true},
+      {"NSView", NSValueBinding, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.className) + " " + toUTF8(c.binding));
+    rt::AutoreleasePool pool;
+    id exposed = sel::exposedBindings(view(c.className));
+    EXPECT_EQ(bool(sel::containsObject(exposed, c.binding)), c.exposed);
+  }
 }

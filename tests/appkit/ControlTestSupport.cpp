@@ -3,28 +3,19 @@
 #include "platform/appkit/AppKitSelectors.h"
 #include "platform/runtime/NSObject.h"
 
-namespace {
-namespace fixture {
-inline constexpr rt::Selector<"clicked:", void(id)> clicked;
-}  // namespace fixture
-}  // namespace
-
 using control_tests::ControlActionRecorder;
 
 DEFERRO_IMPLEMENT(ControlActionRecorder, NSObject) {
-  c.method<&ControlActionRecorder::clicked>(fixture::clicked);
+  c.method<&ControlActionRecorder::clicked>(control_tests::clicked);
 }
 
 namespace control_tests {
 
-rt::Ref<ControlActionRecorder> makeRecorder() {
-  return rt::adopt(
-      rt::cast<ControlActionRecorder>(sel::new_(ControlActionRecorder::classObject())));
-}
+rt::Ref<ControlActionRecorder> makeRecorder() { return rt::make<ControlActionRecorder>(); }
 
 void target(id control, ControlActionRecorder* recorder) {
-  sel::setTarget(control, static_cast<id>(recorder));
-  sel::setAction(control, fixture::clicked.sel());
+  sel::setTarget(control, recorder);
+  sel::setAction(control, clicked.sel());
 }
 
 }  // namespace control_tests

@@ -1,4 +1,4 @@
-// What the control tests share: a target that records the actions it receives, and views made
+// What the AppKit tests share: a target that records the actions it receives, and views made
 // the way a nib makes them.
 #pragma once
 
@@ -8,6 +8,9 @@
 #include "platform/runtime/NSObject.h"
 
 namespace control_tests {
+
+// The action a recorder answers.
+inline constexpr rt::Selector<"clicked:", void(id)> clicked;
 
 struct ControlActionRecorder : NSObject {
   DEFERRO_OBJECT(ControlActionRecorder, NSObject);
@@ -19,10 +22,10 @@ rt::Ref<ControlActionRecorder> makeRecorder();
 
 template <class T>
 rt::Ref<T> makeView(NSRect frame = NSMakeRect(0, 0, 100, 20)) {
-  return rt::adopt(rt::cast<T>(sel::initWithFrame(sel::alloc(T::classObject()), frame)));
+  return rt::make<T>(sel::initWithFrame, frame);
 }
 
-// Points the control's action at the recorder.
+// Points the control's (or item's) action at the recorder.
 void target(id control, ControlActionRecorder* recorder);
 
 }  // namespace control_tests

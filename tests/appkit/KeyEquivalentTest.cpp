@@ -11,29 +11,16 @@
 #include "platform/appkit/UIDriver.h"
 #include "platform/foundation/NSString.h"
 #include "platform/runtime/NSObject.h"
+#include "tests/appkit/ControlTestSupport.h"
 #include "tests/support/FaultWatch.h"
 
-namespace {
-namespace fixture {
-inline constexpr rt::Selector<"schedule:", void(id)> schedule;
-}  // namespace fixture
-}  // namespace
+using control_tests::ControlActionRecorder;
 
 namespace {
-
-struct MenuTarget : NSObject {
-  DEFERRO_OBJECT(MenuTarget, NSObject);
-  int performed = 0;
-  id lastSender = nil;
-  void schedule(id sender) {
-    ++performed;
-    lastSender = sender;
-  }
-};
 
 // Answers validateMenuItem:, as an application does for the items it owns.
-struct ValidatingTarget : MenuTarget {
-  DEFERRO_OBJECT(ValidatingTarget, MenuTarget);
+struct ValidatingTarget : ControlActionRecorder {
+  DEFERRO_OBJECT(ValidatingTarget, ControlActionRecorder);
   BOOL allow = NO;
   std::vector<id> asked;
   BOOL validateMenuItem(id item) {
@@ -42,11 +29,6 @@ struct ValidatingTarget : MenuTarget {
   }
 };
 
-template <class T>
-rt::Ref<T> make() {
-  return rt::adopt(rt::cast<T>(sel::new_(T::classObject())));
-}
-
 constexpr NSUInteger shiftOptionCommand = NSShiftKeyMask | NSAlternateKeyMask | NSCommandKeyMask;
 
 class KeyEquivalents : public ::testing::Test {
@@ -54,12 +36,13 @@ class KeyEquivalents : public ::testing::Test {
   void SetUp() override {
     NSMenu* top = mainMenu.get();
     for (const char* title : {"Mail", "File", "Edit", "View", "Mailbox", "Message"}) {
-      auto submenu = make<NSMenu>();
+      auto submenu = rt::make<NSMenu>();
       id item = sel::addItemWithTitle_action_keyEquivalent(top, NSString::make(title).get(),
-                                                           SEL{nullptr}, ""_ns);
-      sel::setSubmenu_forItem(top, submenu.get(), item);
+                                                           nullptr, ""_ns);
+      sel::setSubmenu_forItem(top, submenu, item);
     }
-    messageMenu = sel::submenu(sel::itemAtIndex(top, 5));
+    id messageItem = sel::itemAtIndex(top, 5);
+    messageMenu = sel::submenu(messageItem);
     sel::addItemWithTitle_action_keyEquivalent(messageMenu, "Send Again"_ns, "sendAgain:"_sel,
                                                "d"_ns);
     NSApplication::shared()->setMainMenu(mainMenu.get());
@@ -72,7 +55,7 @@ class KeyEquivalents : public ::testing::Test {
   // The scheduling item as a plug-in inserts it: the second entry of the sixth menu.
   NSMenuItem* insertItem(id target) {
     auto* item = rt::cast<NSMenuItem>(sel::insertItemWithTitle_action_keyEquivalent_atIndex(
-        messageMenu, "Schedule"_ns, fixture::schedule.sel(), "d"_ns, 1));
+        messageMenu, "Schedule"_ns, control_tests::clicked.sel(), "d"_ns, 1));
     sel::setKeyEquivalentModifierMask(item, shiftOptionCommand);
     sel::setTarget(item, target);
     return item;
@@ -82,38 +65,37 @@ class KeyEquivalents : public ::testing::Test {
     return NSApplication::shared()->performKeyEquivalent("d"_ns, mask);
   }
 
-  rt::Ref<NSMenu> mainMenu = make<NSMenu>();
+  rt::Ref<NSMenu> mainMenu = rt::make<NSMenu>();
   NSMenu* messageMenu = nullptr;
 };
 
 TEST_F(KeyEquivalents, TargetsValidationDecidesWhetherTheItemIsPerformed) {
-  auto target = make<ValidatingTarget>();
+  auto target = rt::make<ValidatingTarget>();
   NSMenuItem* item = insertItem(target.get());
 
   EXPECT_FALSE(press());
-  EXPECT_EQ(target->performed, 0);
+  EXPECT_TRUE(target->senders.empty());
   ASSERT_EQ(target->asked.size(), 1u);
   EXPECT_EQ(target->asked[0], item);
   EXPECT_FALSE(item->isEnabled());
   // Choosing it from the menu is validated the same way.
   EXPECT_FALSE(UIDriver::choose(item));
-  EXPECT_EQ(target->performed, 0);
+  EXPECT_TRUE(target->senders.empty());
 
   target->allow = YES;
   EXPECT_TRUE(press());
-  EXPECT_EQ(target->performed, 1);
-  EXPECT_EQ(target->lastSender, item);
+  EXPECT_EQ(target->senders, std::vector<id>{item});
   EXPECT_TRUE(item->isEnabled());
   EXPECT_TRUE(UIDriver::choose(item));
-  EXPECT_EQ(target->performed, 2);
+  EXPECT_EQ(target->senders.size(), 2u);
 }
 
 TEST_F(KeyEquivalents, WithoutValidateMenuItemTheItemIsEnabledWhenItsActionIsAnswered) {
-  auto answering = make<MenuTarget>();
-  auto deaf = make<NSObject>();
+  auto answering = control_tests::makeRecorder();
+  auto deaf = rt::make<NSObject>();
   NSMenuItem* item = insertItem(answering.get());
   EXPECT_TRUE(press());
-  EXPECT_EQ(answering->performed, 1);
+  EXPECT_EQ(answering->senders.size(), 1u);
 
   // A target that does not answer the action disables the item; nothing is sent to it, so
   // there is no unknown-selector fault either.
@@ -127,28 +109,35 @@ TEST_F(KeyEquivalents, WithoutValidateMenuItemTheItemIsEnabledWhenItsActionIsAns
   EXPECT_FALSE(press());
   NSApplication::shared()->setDelegate(answering.get());
   EXPECT_TRUE(press());
-  EXPECT_EQ(answering->performed, 2);
+  EXPECT_EQ(answering->senders.size(), 2u);
 }
 
 TEST_F(KeyEquivalents, OnlyTheExactModifierKeysMatch) {
-  auto target = make<MenuTarget>();
+  auto target = control_tests::makeRecorder();
   insertItem(target.get());
   struct Case {
+    const char* name;
     NSUInteger mask;
     bool performed;
   };
-  for (Case c : {Case{NSCommandKeyMask, false}, Case{NSShiftKeyMask | NSCommandKeyMask, false},
-                 Case{shiftOptionCommand | NSControlKeyMask, false},
-                 // Bits below the device-independent ones (which side's key) do not count.
-                 Case{shiftOptionCommand | 0x2, true}, Case{shiftOptionCommand, true}}) {
-    int before = target->performed;
-    EXPECT_EQ(press(c.mask), c.performed) << c.mask;
-    EXPECT_EQ(target->performed - before, c.performed ? 1 : 0) << c.mask;
+  const Case cases[] = {
+      {"command alone", NSCommandKeyMask, false},
+      {"one modifier short", NSShiftKeyMask | NSCommandKeyMask, false},
+      {"one modifier more", shiftOptionCommand | NSControlKeyMask, false},
+      // Bits below the device-independent ones (which side's key) do not count.
+      {"with a device-dependent bit", shiftOptionCommand | 0x2, true},
+      {"exactly the item's", shiftOptionCommand, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::size_t before = target->senders.size();
+    EXPECT_EQ(press(c.mask), c.performed);
+    EXPECT_EQ(target->senders.size() - before, c.performed ? 1u : 0u);
   }
 }
 
 TEST_F(KeyEquivalents, UpdateAppliesValidationToEveryItemOfAnAutoenablingMenu) {
-  auto target = make<ValidatingTarget>();
+  auto target = rt::make<ValidatingTarget>();
   NSMenuItem* item = insertItem(target.get());
   auto* other = rt::cast<NSMenuItem>(sel::itemAtIndex(messageMenu, 0));
   mainMenu->update();
@@ -163,11 +152,10 @@ TEST_F(KeyEquivalents, UpdateAppliesValidationToEveryItemOfAnAutoenablingMenu) {
 }
 
 TEST(NSMenu, IndexesOutOfRangeAreFaultsNotCrashes) {
-  auto menu = make<NSMenu>();
+  auto menu = rt::make<NSMenu>();
   testing_support::ExpectFaults faults;
-  EXPECT_EQ(sel::itemAtIndex(menu.get(), 0), nil);
-  EXPECT_EQ(sel::insertItemWithTitle_action_keyEquivalent_atIndex(menu.get(), "x"_ns, SEL{nullptr},
-                                                                  ""_ns, 2),
+  EXPECT_EQ(sel::itemAtIndex(menu, 0), nil);
+  EXPECT_EQ(sel::insertItemWithTitle_action_keyEquivalent_atIndex(menu, "x"_ns, nullptr, ""_ns, 2),
             nil);
   EXPECT_EQ(faults.count(), 2u);
   EXPECT_EQ(menu->numberOfItems(), 0);
@@ -175,9 +163,6 @@ TEST(NSMenu, IndexesOutOfRangeAreFaultsNotCrashes) {
 
 }  // namespace
 
-DEFERRO_IMPLEMENT(MenuTarget, NSObject) {
-  c.method<&MenuTarget::schedule>(fixture::schedule);
-}
-DEFERRO_IMPLEMENT(ValidatingTarget, MenuTarget) {
+DEFERRO_IMPLEMENT(ValidatingTarget, ControlActionRecorder) {
   c.method<&ValidatingTarget::validateMenuItem>(sel::validateMenuItem);
 }

@@ -17,6 +17,7 @@
 #include "platform/foundation/NSString.h"
 #include "platform/foundation/NSTimer.h"
 #include "platform/runtime/NSObject.h"
+#include "tests/appkit/ControlTestSupport.h"
 #include "tests/support/FaultWatch.h"
 
 namespace {
@@ -47,31 +48,26 @@ struct SheetOwner : NSObject {
   }
 };
 
-template <class T>
-rt::Ref<T> make() {
-  return rt::adopt(rt::cast<T>(sel::new_(T::classObject())));
-}
-
 class ModalRun : public ::testing::Test {
  protected:
   void SetUp() override {
-    sel::setTitle(parent.get(), "Compose"_ns);
-    sel::setTitle(panel.get(), "When"_ns);
-    addButton("Send Later", fixture::confirm.sel());
-    addButton("Cancel", fixture::cancel.sel());
-    remember = addButton("Remember", nullptr);
-    remember->setButtonType(NSSwitchButton);
+    sel::setTitle(parent, "Compose"_ns);
+    sel::setTitle(panel, "When"_ns);
+    addButton(panel, "Send Later", fixture::confirm.sel());
+    addButton(panel, "Cancel", fixture::cancel.sel());
+    remember = addButton(panel, "Remember", nullptr);
+    sel::setButtonType(remember, NSSwitchButton);
     parent->makeKeyAndOrderFront(nil);
   }
   void TearDown() override { app->setDriver(nullptr); }
 
-  NSButton* addButton(const char* title, SEL action) {
-    auto button = rt::adopt(rt::cast<NSButton>(
-        sel::initWithFrame(sel::alloc(NSButton::classObject()), NSMakeRect(0, 0, 80, 24))));
-    sel::setTitle(button.get(), NSString::make(title).get());
-    sel::setTarget(button.get(), static_cast<id>(owner.get()));
-    sel::setAction(button.get(), action);
-    panel->contentView()->addSubview(button.get());
+  // A button of the window's whose action goes to the owner.
+  NSButton* addButton(NSWindow* window, const char* title, SEL action) {
+    auto button = control_tests::makeView<NSButton>(NSMakeRect(0, 0, 80, 24));
+    sel::setTitle(button, NSString::make(title).get());
+    sel::setTarget(button, owner);
+    sel::setAction(button, action);
+    sel::addSubview(sel::contentView(window), button);
     return button.get();
   }
 
@@ -82,9 +78,9 @@ class ModalRun : public ::testing::Test {
   }
 
   NSApplication* app = NSApplication::shared();
-  rt::Ref<SheetOwner> owner = make<SheetOwner>();
-  rt::Ref<NSWindow> parent = make<NSWindow>();
-  rt::Ref<NSPanel> panel = make<NSPanel>();
+  rt::Ref<SheetOwner> owner = rt::make<SheetOwner>();
+  rt::Ref<NSWindow> parent = rt::make<NSWindow>();
+  rt::Ref<NSPanel> panel = rt::make<NSPanel>();
   NSButton* remember = nullptr;
 };
 
@@ -105,18 +101,16 @@ TEST_F(ModalRun, DriverAnswersASheetAndTheDidEndSelectorGetsTheButtonsCode) {
         })
         .then(UIDriver::clicking(NSString::make(c.button).get()));
     sel::beginSheet_modalForWindow_modalDelegate_didEndSelector_contextInfo(
-        app, static_cast<id>(panel.get()), static_cast<id>(parent.get()),
-        static_cast<id>(owner.get()), fixture::sheetDidEnd_returnCode_contextInfo.sel(),
-        static_cast<void*>(&context));
+        app, panel, parent, owner, fixture::sheetDidEnd_returnCode_contextInfo.sel(), &context);
 
-    NSInteger code = sel::runModalForWindow(app, static_cast<id>(panel.get()));
+    NSInteger code = sel::runModalForWindow(app, panel);
     EXPECT_EQ(code, c.code) << c.button;
     // The run went on after the first step, which ticked the check box.
     EXPECT_EQ(seen, std::vector<NSWindow*>{panel.get()});
-    EXPECT_EQ(remember->state(), NSOnState);
+    EXPECT_EQ(sel::state(remember), NSOnState);
     EXPECT_EQ(app->modalWindow(), nil);
 
-    sel::endSheet_returnCode(app, static_cast<id>(panel.get()), code);
+    sel::endSheet_returnCode(app, panel, code);
     ASSERT_EQ(owner->endings.size(), 1u);
     EXPECT_EQ(owner->endings[0].sheet, panel.get());
     EXPECT_EQ(owner->endings[0].code, c.code);
@@ -127,7 +121,7 @@ TEST_F(ModalRun, DriverAnswersASheetAndTheDidEndSelectorGetsTheButtonsCode) {
     panel->orderOut(nil);
     EXPECT_TRUE(parent->isKeyWindow()) << "the key focus returns to the window under the sheet";
     owner->endings.clear();
-    remember->setState(NSOffState);
+    sel::setState(remember, NSOffState);
   }
 }
 
@@ -144,18 +138,13 @@ TEST_F(ModalRun, RunThatNothingAnswersIsAbortedWithAFault) {
   testing_support::ExpectFaults faults;
   EXPECT_EQ(app->runModalForWindow(panel.get()), NSModalResponseAbort);
   EXPECT_EQ(faults.count(), 1u);
-  EXPECT_EQ(remember->state(), NSOnState);
+  EXPECT_EQ(sel::state(remember), NSOnState);
   EXPECT_EQ(app->modalWindow(), nil);
 }
 
 TEST_F(ModalRun, SecondRunForTheSameWindowIsRefusedWhileOthersNest) {
-  auto alert = make<NSPanel>();
-  auto ok = rt::adopt(rt::cast<NSButton>(
-      sel::initWithFrame(sel::alloc(NSButton::classObject()), NSMakeRect(0, 0, 80, 24))));
-  sel::setTitle(ok.get(), "OK"_ns);
-  sel::setTarget(ok.get(), static_cast<id>(owner.get()));
-  sel::setAction(ok.get(), fixture::confirm.sel());
-  alert->contentView()->addSubview(ok.get());
+  auto alert = rt::make<NSPanel>();
+  addButton(alert, "OK", fixture::confirm.sel());
 
   NSInteger nested = 99;
   installDriver()

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "platform/appkit/NibDescription.h"
+#include "tests/support/NibText.h"
 
 using nib::NibDescription;
+using testing_support::nibText;
 
 namespace {
 
@@ -15,15 +17,10 @@ std::optional<NibDescription> read(const std::string& xml, std::string* why = nu
   return description;
 }
 
-std::string wrapped(const std::string& objects, const std::string& connections = "") {
-  return "<nib version=\"1\"><objects>" + objects + "</objects><connections>" + connections +
-         "</connections></nib>";
-}
-
 }  // namespace
 
 TEST(NibDescription, KeepsObjectsStepsAndConnectionsInDocumentOrder) {
-  auto description = read(wrapped(R"(
+  auto description = read(nibText(R"(
     <object class="NSWindow" id="window">
       <string key="title">Schedule</string>
       <object key="contentView" class="NSView" id="content">
@@ -95,35 +92,37 @@ TEST(NibDescription, RefusesBrokenFilesWithTheReason) {
       {"not XML", "<nib version=\"1\"><objects>", "not well-formed"},
       {"other document", "<plist/>", "must be <nib>"},
       {"unknown version", "<nib version=\"2\"/>", "unknown version"},
-      {"object without class", wrapped("<object id=\"a\"/>"), "\"class\""},
-      {"id used twice", wrapped("<object class=\"A\" id=\"a\"/><object class=\"B\" id=\"a\"/>"),
+      {"object without class", nibText("<object id=\"a\"/>"), "\"class\""},
+      {"id used twice", nibText("<object class=\"A\" id=\"a\"/><object class=\"B\" id=\"a\"/>"),
        "used twice"},
-      {"owner id taken", wrapped("<object class=\"A\" id=\"owner\"/>"), "reserved"},
-      {"dangling outlet", wrapped("<object class=\"A\" id=\"a\"/>",
-                                  "<outlet source=\"a\" property=\"p\" destination=\"b\"/>"),
+      {"owner id taken", nibText("<object class=\"A\" id=\"owner\"/>"), "reserved"},
+      {"dangling outlet",
+       nibText("<object class=\"A\" id=\"a\"/>",
+               "<outlet source=\"a\" property=\"p\" destination=\"b\"/>"),
        "\"b\""},
-      {"dangling source", wrapped("", "<action source=\"x\" selector=\"go:\"/>"), "\"x\""},
-      {"integer with junk", wrapped("<object class=\"A\"><integer key=\"k\" value=\"4x\"/></object>"),
-       "not an integer"},
-      {"infinite real", wrapped("<object class=\"A\"><real key=\"k\" value=\"inf\"/></object>"),
+      {"dangling source", nibText("", "<action source=\"x\" selector=\"go:\"/>"), "\"x\""},
+      {"integer with junk",
+       nibText("<object class=\"A\"><integer key=\"k\" value=\"4x\"/></object>"), "not an integer"},
+      {"infinite real", nibText("<object class=\"A\"><real key=\"k\" value=\"inf\"/></object>"),
        "finite"},
-      {"bad flag", wrapped("<object class=\"A\"><bool key=\"k\" value=\"true\"/></object>"),
+      {"bad flag", nibText("<object class=\"A\"><bool key=\"k\" value=\"true\"/></object>"),
        "YES or NO"},
-      {"unknown value", wrapped("<object class=\"A\"><colour key=\"k\"/></object>"),
+      {"unknown value", nibText("<object class=\"A\"><colour key=\"k\"/></object>"),
        "unknown element"},
       {"connection of an object without id",
-       wrapped("<object class=\"A\"><action selector=\"go:\"/></object>"), "needs its object"},
+       nibText("<object class=\"A\"><action selector=\"go:\"/></object>"), "needs its object"},
       {"empty matrix row",
-       wrapped("<object class=\"NSMatrix\"><children key=\"cells\"><row/></children></object>"),
+       nibText("<object class=\"NSMatrix\"><children key=\"cells\"><row/></children></object>"),
        "at least one cell"},
       {"tool tip of an unknown cell",
-       wrapped("<object class=\"NSMatrix\"><cellToolTip cell=\"z\">t</cellToolTip></object>"),
+       nibText("<object class=\"NSMatrix\"><cellToolTip cell=\"z\">t</cellToolTip></object>"),
        "\"z\""},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
     std::string why;
-    EXPECT_FALSE(read(c.xml, &why)) << c.name;
-    EXPECT_NE(why.find(c.reason), std::string::npos) << c.name << ": " << why;
+    EXPECT_FALSE(read(c.xml, &why));
+    EXPECT_NE(why.find(c.reason), std::string::npos) << why;
   }
 }
 
@@ -133,6 +132,6 @@ TEST(NibDescription, RefusesNestingDeepEnoughToExhaustTheStack) {
   for (int i = 0; i < 5000; ++i) deep += "</array>";
   deep += "</array>";
   std::string why;
-  EXPECT_FALSE(read(wrapped("<object class=\"A\">" + deep + "</object>"), &why));
+  EXPECT_FALSE(read(nibText("<object class=\"A\">" + deep + "</object>"), &why));
   EXPECT_NE(why.find("nested too deeply"), std::string::npos) << why;
 }

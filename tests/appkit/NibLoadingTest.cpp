@@ -21,6 +21,7 @@
 #include "platform/foundation/SystemLog.h"
 #include "platform/runtime/NSObject.h"
 #include "tests/support/FaultWatch.h"
+#include "tests/support/NibText.h"
 
 namespace {
 namespace fixture {
@@ -28,6 +29,8 @@ inline constexpr rt::Selector<"confirm:", void(id)> confirm;
 inline constexpr rt::Selector<"setPanel:", void(id)> setPanel;
 }  // namespace fixture
 }  // namespace
+
+using testing_support::nibText;
 
 namespace {
 
@@ -60,17 +63,10 @@ std::string writeNib(const std::string& name, const std::string& xml) {
 }
 
 rt::Ref<NSNib> nibFrom(const std::string& name, const std::string& xml) {
-  auto url = NSURL::fileURL(writeNib(name, xml));
-  id nib = sel::alloc(NSNib::classObject());
-  return rt::adopt(rt::cast<NSNib>(sel::initWithContentsOfURL(nib, url.get())));
+  return rt::make<NSNib>(sel::initWithContentsOfURL, NSURL::fileURL(writeNib(name, xml)));
 }
 
-std::string inNib(const std::string& objects, const std::string& connections = "") {
-  return "<nib version=\"1\"><objects>" + objects + "</objects><connections>" + connections +
-         "</connections></nib>";
-}
-
-const std::string panelNib = inNib(R"(
+const std::string panelNib = nibText(R"(
   <object class="NSWindow" id="panel">
     <string key="title">Schedule</string>
     <object key="contentView" class="NSView">
@@ -112,9 +108,9 @@ TEST(NibLoading, MakesTheTreeSetsPropertiesAndConnectsBeforeWaking) {
   rt::AutoreleasePool pool;
   auto nib = nibFrom("panel", panelNib);
   ASSERT_TRUE(nib);
-  auto owner = rt::adopt(rt::cast<NibOwner>(sel::init(sel::alloc(NibOwner::classObject()))));
+  auto owner = rt::make<NibOwner>();
   id topLevel = nil;
-  ASSERT_TRUE(sel::instantiateNibWithOwner_topLevelObjects(nib.get(), owner.get(), &topLevel));
+  ASSERT_TRUE(sel::instantiateNibWithOwner_topLevelObjects(nib, owner, &topLevel));
   ASSERT_EQ(sel::count(topLevel), 2u);
   id panel = sel::objectAtIndex(topLevel, 0);
   EXPECT_EQ(owner->panel.get(), panel);
@@ -128,7 +124,7 @@ TEST(NibLoading, MakesTheTreeSetsPropertiesAndConnectsBeforeWaking) {
   // enumeration, a flag and a rectangle.
   EXPECT_EQ(toUTF8(sel::title(ok)), "OK");
   EXPECT_EQ(sel::tag(ok), 7);
-  EXPECT_EQ(rt::msg<NSUInteger>(ok, sel::imagePosition.sel()), 2u);
+  EXPECT_EQ(sel::imagePosition(ok), NSImageLeft);
   EXPECT_FALSE(sel::isEnabled(ok));
   EXPECT_EQ(sel::frame(ok), NSMakeRect(10, 10, 80, 24));
   EXPECT_EQ(sel::target(ok), owner.get());
@@ -146,33 +142,32 @@ TEST(NibLoading, MakesTheTreeSetsPropertiesAndConnectsBeforeWaking) {
 
   // A second instantiation makes a fresh set of objects.
   id again = nil;
-  ASSERT_TRUE(sel::instantiateNibWithOwner_topLevelObjects(nib.get(), owner.get(), &again));
+  ASSERT_TRUE(sel::instantiateNibWithOwner_topLevelObjects(nib, owner, &again));
   EXPECT_NE(sel::objectAtIndex(again, 0), panel);
 }
 
 TEST(NibLoading, ExternalNameTableGivesTheOwnerAndReceivesTheTopLevelObjects) {
   rt::AutoreleasePool pool;
   auto nib = nibFrom("panel", panelNib);
-  auto owner = rt::adopt(rt::cast<NibOwner>(sel::init(sel::alloc(NibOwner::classObject()))));
+  auto owner = rt::make<NibOwner>();
   auto collected = NSMutableArray::make();
-  auto table = NSMutableDictionary::make({{NSNibOwner, owner.get()}, {NSNibTopLevelObjects, collected.get()}});
-  ASSERT_TRUE(sel::instantiateNibWithExternalNameTable(nib.get(), table.get()));
-  EXPECT_EQ(sel::count(collected.get()), 2u);
-  EXPECT_EQ(owner->panel.get(), sel::objectAtIndex(collected.get(), 0));
+  auto table = NSMutableDictionary::make(
+      {{NSNibOwner, owner.get()}, {NSNibTopLevelObjects, collected.get()}});
+  ASSERT_TRUE(sel::instantiateNibWithExternalNameTable(nib, table));
+  EXPECT_EQ(sel::count(collected), 2u);
+  EXPECT_EQ(owner->panel.get(), sel::objectAtIndex(collected, 0));
 }
 
 TEST(NibLoading, BundleLoadsANibFileWithAnExternalNameTable) {
   rt::AutoreleasePool pool;
-  auto owner = rt::adopt(rt::cast<NibOwner>(sel::init(sel::alloc(NibOwner::classObject()))));
+  auto owner = rt::make<NibOwner>();
   auto table = NSMutableDictionary::make({{NSNibOwner, owner.get()}});
   auto path = NSString::make(writeNib("panel", panelNib));
-  Class bundle = rt::lookUpClass("NSBundle");
-  ASSERT_TRUE(sel::loadNibFile_externalNameTable_withZone(bundle, path.get(), table.get(),
-                                                          static_cast<void*>(nullptr)));
+  Class bundle = NSBundle::classObject();
+  ASSERT_TRUE(sel::loadNibFile_externalNameTable_withZone(bundle, path, table, nullptr));
   EXPECT_TRUE(owner->panel);
   auto missing = NSString::make("/nonexistent/Nothing.nib");
-  EXPECT_FALSE(sel::loadNibFile_externalNameTable_withZone(bundle, missing.get(), table.get(),
-                                                           static_cast<void*>(nullptr)));
+  EXPECT_FALSE(sel::loadNibFile_externalNameTable_withZone(bundle, missing, table, nullptr));
 }
 
 TEST(NibLoading, ANibByNameComesFromTheGivenBundle) {
@@ -182,14 +177,12 @@ TEST(NibLoading, ANibByNameComesFromTheGivenBundle) {
   std::ofstream(folder / "Panel.nib") << panelNib;
   NSBundle* bundle = NSBundle::bundleWithPath(folder.string());
   auto named = [&](const char* name) {
-    id nib = sel::alloc(NSNib::classObject());
-    return rt::adopt(sel::initWithNibNamed_bundle(nib, NSString::make(name).get(), bundle));
+    return rt::make<NSNib>(sel::initWithNibNamed_bundle, NSString::make(name), bundle);
   };
   auto nib = named("Panel");
   ASSERT_TRUE(nib);
   id topLevel = nil;
-  EXPECT_TRUE(
-      sel::instantiateNibWithOwner_topLevelObjects(nib.get(), static_cast<id>(nil), &topLevel));
+  EXPECT_TRUE(sel::instantiateNibWithOwner_topLevelObjects(nib, nil, &topLevel));
   EXPECT_EQ(sel::count(topLevel), 2u);
   SystemLog::shared().clear();
   EXPECT_FALSE(named("Missing"));
@@ -202,27 +195,34 @@ TEST(NibLoading, ANibThatDoesNotReadGivesNoNibAndAFailedInstantiationKeepsNothin
   EXPECT_FALSE(nibFrom("broken", "<nib version=\"1\"><objects><object class=\"NSView\">"));
   ASSERT_EQ(SystemLog::shared().lines().size(), 1u);
   EXPECT_NE(SystemLog::shared().lines()[0].find("deferro-nib-test-broken.nib"), std::string::npos);
-  EXPECT_FALSE(nibFrom("dangling", inNib("", R"(<outlet source="owner" property="panel" destination="nowhere"/>)")));
+  EXPECT_FALSE(
+      nibFrom("dangling",
+              nibText("", R"(<outlet source="owner" property="panel" destination="nowhere"/>)")));
 
   struct Case {
     const char* name;
     std::string xml;
   };
   const Case cases[] = {
-      {"unknown class", inNib(R"(<object class="NoSuchClass"/>)")},
-      {"key without setter", inNib(R"(<object class="NSView"><string key="noSuchKey">x</string></object>)")},
-      {"value of the wrong form", inNib(R"(<object class="NSButton"><rect key="title" x="0" y="0" width="1" height="1"/></object>)")},
-      {"outlet the owner lacks", inNib(R"(<object class="NSView" id="v"/>)", R"(<outlet source="owner" property="nothing" destination="v"/>)")},
-      {"unknown factory", inNib(R"(<object class="NSView" factory="sharedView"/>)")},
+      {"unknown class", nibText(R"(<object class="NoSuchClass"/>)")},
+      {"key without setter",
+       nibText(R"(<object class="NSView"><string key="noSuchKey">x</string></object>)")},
+      {"value of the wrong form",
+       nibText(
+           R"(<object class="NSButton"><rect key="title" x="0" y="0" width="1" height="1"/></object>)")},
+      {"outlet the owner lacks",
+       nibText(R"(<object class="NSView" id="v"/>)",
+               R"(<outlet source="owner" property="nothing" destination="v"/>)")},
+      {"unknown factory", nibText(R"(<object class="NSView" factory="sharedView"/>)")},
   };
-  auto owner = rt::adopt(rt::cast<NibOwner>(sel::init(sel::alloc(NibOwner::classObject()))));
+  auto owner = rt::make<NibOwner>();
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
     auto nib = nibFrom("refused", c.xml);
-    ASSERT_TRUE(nib) << c.name;
+    ASSERT_TRUE(nib);
     id topLevel = nil;
-    EXPECT_FALSE(sel::instantiateNibWithOwner_topLevelObjects(nib.get(), owner.get(), &topLevel))
-        << c.name;
-    EXPECT_EQ(topLevel, nil) << c.name;
+    EXPECT_FALSE(sel::instantiateNibWithOwner_topLevelObjects(nib, owner, &topLevel));
+    EXPECT_EQ(topLevel, nil);
   }
   EXPECT_EQ(owner->awakenings, 0);
 }

@@ -47,11 +47,6 @@ void note(T* self, SEL cmd, id) {
   self->received += rt::selGetName(cmd);
 }
 
-template <class T>
-rt::Ref<T> make() {
-  return rt::adopt(rt::cast<T>(sel::new_(T::classObject())));
-}
-
 class ResponderChain : public ::testing::Test {
  protected:
   void TearDown() override { NSApplication::shared()->setDelegate(nil); }
@@ -59,12 +54,11 @@ class ResponderChain : public ::testing::Test {
 };
 
 TEST_F(ResponderChain, NilTargetActionReachesTheNearestLinkThatAnswersIt) {
-  auto window = make<FocusWindow>();
-  auto outer = make<NSView>();
-  auto focus = make<FocusView>();
-  auto windowDelegate = make<ChainRecorder>();
-  auto appDelegate =
-      rt::adopt(static_cast<ChainRecorder*>(sel::new_(rt::lookUpClass("ChainAppDelegate"))));
+  auto window = rt::make<FocusWindow>();
+  auto outer = rt::make<NSView>();
+  auto focus = rt::make<FocusView>();
+  auto windowDelegate = rt::make<ChainRecorder>();
+  auto appDelegate = rt::make<ChainRecorder>(rt::lookUpClass("ChainAppDelegate"));
   window->contentView()->addSubview(outer.get());
   outer->addSubview(focus.get());
   window->setDelegate(windowDelegate.get());
@@ -89,12 +83,12 @@ TEST_F(ResponderChain, NilTargetActionReachesTheNearestLinkThatAnswersIt) {
 }
 
 TEST_F(ResponderChain, WindowControllerComesBetweenTheWindowAndItsDelegate) {
-  auto window = make<NSWindow>();
-  auto delegate = make<ChainRecorder>();
+  auto window = rt::make<NSWindow>();
+  auto delegate = rt::make<ChainRecorder>();
   window->setDelegate(delegate.get());
   window->makeKeyAndOrderFront(nil);
   {
-    auto controller = make<ChainController>();
+    auto controller = rt::make<ChainController>();
     controller->setWindow(window.get());
     EXPECT_EQ(window->windowController(), controller.get());
     EXPECT_TRUE(app->sendAction(fixture::c.sel(), nil, nil));
@@ -108,8 +102,8 @@ TEST_F(ResponderChain, WindowControllerComesBetweenTheWindowAndItsDelegate) {
 }
 
 TEST_F(ResponderChain, FirstResponderMustAcceptAndDefaultsToTheWindow) {
-  auto window = make<NSWindow>();
-  auto plain = make<NSView>();
+  auto window = rt::make<NSWindow>();
+  auto plain = rt::make<NSView>();
   window->contentView()->addSubview(plain.get());
   EXPECT_EQ(window->firstResponder(), window.get());
   EXPECT_FALSE(window->makeFirstResponder(plain.get()));
@@ -117,9 +111,9 @@ TEST_F(ResponderChain, FirstResponderMustAcceptAndDefaultsToTheWindow) {
 }
 
 TEST_F(ResponderChain, KeyFocusPassesToTheFrontmostWindowLeft) {
-  auto front = make<NSWindow>();
+  auto front = rt::make<NSWindow>();
   {
-    auto back = make<NSWindow>();
+    auto back = rt::make<NSWindow>();
     back->makeKeyAndOrderFront(nil);
     front->makeKeyAndOrderFront(nil);
     EXPECT_TRUE(front->isKeyWindow());

@@ -18,24 +18,15 @@
 #include "platform/foundation/NSArray.h"
 #include "platform/foundation/NSString.h"
 #include "platform/runtime/NSObject.h"
+#include "tests/appkit/ControlTestSupport.h"
+
+using control_tests::ControlActionRecorder;
 
 namespace {
-namespace fixture {
-inline constexpr rt::Selector<"schedule:", void(id)> schedule;
-}  // namespace fixture
-}  // namespace
-
-namespace {
-
-struct ItemTarget : NSObject {
-  DEFERRO_OBJECT(ItemTarget, NSObject);
-  std::vector<id> senders;
-  void schedule(id sender) { senders.push_back(sender); }
-};
 
 // Answers validateToolbarItem: with `enable`, as a compose editor does with its send state.
-struct ItemValidator : ItemTarget {
-  DEFERRO_OBJECT(ItemValidator, ItemTarget);
+struct ItemValidator : ControlActionRecorder {
+  DEFERRO_OBJECT(ItemValidator, ControlActionRecorder);
   BOOL enable = NO;
   BOOL validateToolbarItem(id) { return enable; }
 };
@@ -43,7 +34,7 @@ struct ItemValidator : ItemTarget {
 struct ToolbarOwner : NSObject {
   DEFERRO_OBJECT(ToolbarOwner, NSObject);
   std::vector<std::pair<std::string, BOOL>> asked;  // identifier, willBeInserted
-  id itemTarget = nil;
+  ControlActionRecorder* itemTarget = nullptr;
 
   id defaults(id) {
     return rt::autoreleaseObject(
@@ -53,34 +44,26 @@ struct ToolbarOwner : NSObject {
   id item(id, id identifier, BOOL willBeInserted) {
     asked.emplace_back(toUTF8(identifier), willBeInserted);
     if (toUTF8(identifier) == "Missing") return nil;
-    auto made = rt::adopt(rt::cast<NSToolbarItem>(
-        sel::initWithItemIdentifier(sel::alloc(NSToolbarItem::classObject()), identifier)));
-    sel::setLabel(made.get(), identifier);
-    sel::setTarget(made.get(), itemTarget);
-    sel::setAction(made.get(), fixture::schedule.sel());
+    auto made = rt::make<NSToolbarItem>(sel::initWithItemIdentifier, identifier);
+    sel::setLabel(made, identifier);
+    control_tests::target(made, itemTarget);
     return rt::autoreleaseObject(made.leak());
   }
 };
 
-template <class T>
-rt::Ref<T> make() {
-  return rt::adopt(rt::cast<T>(sel::new_(T::classObject())));
-}
-
 std::vector<std::string> identifiersOf(id items) {
   std::vector<std::string> identifiers;
-  for (id item : *static_cast<NSArray*>(items))
+  for (id item : *rt::cast<NSArray>(items))
     identifiers.push_back(toUTF8(sel::itemIdentifier(item)));
   return identifiers;
 }
 
 class Toolbar : public ::testing::Test {
  protected:
-  void SetUp() override { sel::setDelegate(toolbar.get(), static_cast<id>(owner.get())); }
-  rt::Ref<ToolbarOwner> owner = make<ToolbarOwner>();
-  rt::Ref<NSToolbar> toolbar = rt::adopt(rt::cast<NSToolbar>(
-      sel::initWithIdentifier(sel::alloc(NSToolbar::classObject()), "Compose"_ns)));
-  rt::Ref<NSWindow> window = make<NSWindow>();
+  void SetUp() override { sel::setDelegate(toolbar, owner); }
+  rt::Ref<ToolbarOwner> owner = rt::make<ToolbarOwner>();
+  rt::Ref<NSToolbar> toolbar = rt::make<NSToolbar>(sel::initWithIdentifier, "Compose"_ns);
+  rt::Ref<NSWindow> window = rt::make<NSWindow>();
 };
 
 TEST_F(Toolbar, ToolbarTakesTheDefaultsAndThePaletteTheAllowedIdentifiers) {
@@ -97,27 +80,35 @@ TEST_F(Toolbar, ToolbarTakesTheDefaultsAndThePaletteTheAllowedIdentifiers) {
   EXPECT_EQ(owner->asked,
             (std::vector<std::pair<std::string, BOOL>>{{"A", NO}, {"B", NO}, {"C", NO}}));
   // Palette items are new ones, not the toolbar's.
-  EXPECT_NE(static_cast<NSArray*>(palette)->objectAtIndex(0), toolbar->itemList()[0].get());
+  EXPECT_NE(sel::objectAtIndex(palette, 0), toolbar->itemList()[0].get());
 }
 
 TEST_F(Toolbar, RefreshValidatesEveryItemThroughItsTarget) {
-  auto validator = make<ItemValidator>();
-  auto plain = make<ItemTarget>();
-  auto deaf = make<NSObject>();
+  auto validator = rt::make<ItemValidator>();
+  auto plain = control_tests::makeRecorder();
+  auto deaf = rt::make<NSObject>();
   owner->itemTarget = validator.get();
   window->setToolbar(toolbar.get());
   window->orderFront(nil);
   NSToolbarItem* a = toolbar->itemList()[0].get();
   NSToolbarItem* b = toolbar->itemList()[2].get();
-  sel::setTarget(b, static_cast<id>(plain.get()));
+  sel::setTarget(b, plain);
 
+  // An item is enabled by what its target's validateToolbarItem: says, else by whether its
+  // target answers the action at all.
   struct Case {
+    const char* name;
     BOOL validatorSays;
     id bTarget;
     BOOL aEnabled, bEnabled;
   };
-  for (Case c :
-       {Case{NO, plain.get(), NO, YES}, Case{YES, deaf.get(), YES, NO}, Case{NO, nil, NO, NO}}) {
+  const Case cases[] = {
+      {"validator refuses, b's target answers", NO, plain.get(), NO, YES},
+      {"validator allows, b's target is deaf", YES, deaf.get(), YES, NO},
+      {"validator refuses, b has no target", NO, nil, NO, NO},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
     validator->enable = c.validatorSays;
     b->setTarget(c.bTarget);
     // The refresh that follows every event.
@@ -128,15 +119,12 @@ TEST_F(Toolbar, RefreshValidatesEveryItemThroughItsTarget) {
 }
 
 TEST_F(Toolbar, ClickOnTheViewAndChoiceOfTheMenuFormSendTheItemsAction) {
-  auto target = make<ItemTarget>();
-  auto item = rt::adopt(rt::cast<NSToolbarItem>(
-      sel::initWithItemIdentifier(sel::alloc(NSToolbarItem::classObject()), "Deferred"_ns)));
-  auto button = rt::adopt(rt::cast<NSButton>(
-      sel::initWithFrame(sel::alloc(NSButton::classObject()), NSMakeRect(0, 0, 42, 25))));
+  auto target = control_tests::makeRecorder();
+  auto item = rt::make<NSToolbarItem>(sel::initWithItemIdentifier, "Deferred"_ns);
+  auto button = control_tests::makeView<NSButton>(NSMakeRect(0, 0, 42, 25));
   // The view is set before the target and action, which the item still passes on to it.
-  sel::setView(item.get(), static_cast<id>(button.get()));
-  sel::setTarget(item.get(), static_cast<id>(target.get()));
-  sel::setAction(item.get(), fixture::schedule.sel());
+  sel::setView(item, button);
+  control_tests::target(item, target);
 
   UIDriver::clickToolbarItem(item.get());
   ASSERT_EQ(target->senders.size(), 1u);
@@ -147,8 +135,8 @@ TEST_F(Toolbar, ClickOnTheViewAndChoiceOfTheMenuFormSendTheItemsAction) {
   ASSERT_EQ(target->senders.size(), 2u);
   EXPECT_EQ(target->senders[1], item.get());
 
-  auto menuForm = rt::adopt(rt::cast<NSMenuItem>(sel::initWithTitle_action_keyEquivalent(
-      sel::alloc(NSMenuItem::classObject()), "Deferred"_ns, fixture::schedule.sel(), ""_ns)));
+  auto menuForm = rt::make<NSMenuItem>(sel::initWithTitle_action_keyEquivalent, "Deferred"_ns,
+                                       control_tests::clicked.sel(), ""_ns);
   menuForm->setTarget(target.get());
   item->setMenuFormRepresentation(menuForm.get());
   UIDriver::chooseMenuForm(item.get());
@@ -164,10 +152,7 @@ TEST_F(Toolbar, ClickOnTheViewAndChoiceOfTheMenuFormSendTheItemsAction) {
 
 }  // namespace
 
-DEFERRO_IMPLEMENT(ItemTarget, NSObject) {
-  c.method<&ItemTarget::schedule>(fixture::schedule);
-}
-DEFERRO_IMPLEMENT(ItemValidator, ItemTarget) {
+DEFERRO_IMPLEMENT(ItemValidator, ControlActionRecorder) {
   c.method<&ItemValidator::validateToolbarItem>(sel::validateToolbarItem);
 }
 DEFERRO_IMPLEMENT(ToolbarOwner, NSObject) {

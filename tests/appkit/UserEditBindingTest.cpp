@@ -33,7 +33,7 @@ using control_tests::makeView;
 namespace {
 
 struct EditCase {
-  const char* what;
+  const char* name;
   std::function<rt::Ref<NSObject>()> make;
   NSString* binding;
   std::function<void(id control)> programChange;
@@ -43,16 +43,15 @@ struct EditCase {
 
 rt::Ref<NSObject> popUp() {
   auto control = makeView<NSPopUpButton>();
-  sel::addItemsWithTitles(control,
-                          NSArray::make({"Today"_ns, "Tomorrow"_ns, "Next Workday"_ns}).get());
+  sel::addItemsWithTitles(control, NSArray::make({"Today"_ns, "Tomorrow"_ns, "Next Workday"_ns}));
   return control;
 }
 
 rt::Ref<NSObject> radioMatrix() {
-  auto prototype = rt::adopt(rt::cast<NSButtonCell>(sel::new_(NSButtonCell::classObject())));
+  auto prototype = rt::make<NSButtonCell>();
   sel::setButtonType(prototype, NSRadioButton);
-  return rt::adopt(sel::initWithFrame_mode_prototype_numberOfRows_numberOfColumns(
-      sel::alloc(NSMatrix::classObject()), NSRect{}, NSRadioModeMatrix, prototype.get(), 3, 1));
+  return rt::make<NSMatrix>(sel::initWithFrame_mode_prototype_numberOfRows_numberOfColumns,
+                            NSRect{}, NSRadioModeMatrix, prototype, 3, 1);
 }
 
 rt::Ref<NSObject> segments() {
@@ -68,56 +67,63 @@ rt::Ref<NSObject> checkBox() {
 }
 
 double numberIn(id value) {
-  if (value && rt::isKindOf(value->isa, NSDate::classObject()))
+  if (sel::isKindOfClass(value, NSDate::classObject()))
     return sel::timeIntervalSinceReferenceDate(value);
   return sel::doubleValue(value);
 }
 
-class UserEditBinding : public ::testing::Test {
+const EditCase editCases[] = {
+    {"CheckBox", checkBox, NSValueBinding, [](id c) { sel::setState(c, NSOnState); },
+     [](id c) {
+       sel::performClick(c, nil);
+       return YES;
+     },
+     0},
+    {"PopUp", popUp, NSSelectedIndexBinding, [](id c) { sel::selectItemAtIndex(c, 1); },
+     [](id c) { return sel::_userSelectItemAtIndex(c, 2); }, 2},
+    {"RadioMatrix", radioMatrix, NSSelectedIndexBinding,
+     [](id c) { sel::selectCellAtRow_column(c, 2, 0); },
+     [](id c) { return sel::_userSelectCellAtRow_column(c, 1, 0); }, 1},
+    {"SegmentedControl", segments, NSSelectedIndexBinding,
+     [](id c) { sel::setSelectedSegment(c, 1); }, [](id c) { return sel::_userClickSegment(c, 2); },
+     2},
+    {"Stepper", [] { return rt::Ref<NSObject>(makeView<NSStepper>()); }, NSValueBinding,
+     [](id c) { sel::setDoubleValue(c, 7.0); }, [](id c) { return sel::_userStepUp(c); }, 8},
+    {"DatePicker", [] { return rt::Ref<NSObject>(makeView<NSDatePicker>()); }, NSValueBinding,
+     [](id c) { sel::setDateValue(c, NSDate::make(500)); },
+     [](id c) { return sel::_userSetDateValue(c, NSDate::make(900)); }, 900},
+};
+
+// A person's edit of each kind of control is written to the bound default; the same change
+// made by the program is not.
+class UserEditBinding : public ::testing::TestWithParam<EditCase> {
  protected:
   void SetUp() override { NSUserDefaults::configure("", ""); }
   void TearDown() override { NSUserDefaults::configure("", ""); }
 };
 
-}  // namespace
-
-TEST_F(UserEditBinding, APersonsEditIsWrittenAndAProgramsChangeIsNot) {
-  const EditCase cases[] = {
-      {"check box", checkBox, NSValueBinding, [](id c) { sel::setState(c, NSOnState); },
-       [](id c) {
-         sel::performClick(c, nil);
-         return YES;
-       },
-       0},
-      {"pop-up", popUp, NSSelectedIndexBinding, [](id c) { sel::selectItemAtIndex(c, 1); },
-       [](id c) { return sel::_userSelectItemAtIndex(c, 2); }, 2},
-      {"radio matrix", radioMatrix, NSSelectedIndexBinding,
-       [](id c) { sel::selectCellAtRow_column(c, 2, 0); },
-       [](id c) { return sel::_userSelectCellAtRow_column(c, 1, 0); }, 1},
-      {"segmented control", segments, NSSelectedIndexBinding,
-       [](id c) { sel::setSelectedSegment(c, 1); },
-       [](id c) { return sel::_userClickSegment(c, 2); }, 2},
-      {"stepper", [] { return rt::Ref<NSObject>(makeView<NSStepper>()); }, NSValueBinding,
-       [](id c) { sel::setDoubleValue(c, 7.0); }, [](id c) { return sel::_userStepUp(c); }, 8},
-      {"date picker", [] { return rt::Ref<NSObject>(makeView<NSDatePicker>()); }, NSValueBinding,
-       [](id c) { sel::setDateValue(c, NSDate::make(500).get()); },
-       [](id c) { return sel::_userSetDateValue(c, NSDate::make(900).get()); }, 900},
-  };
+TEST_P(UserEditBinding, APersonsEditIsWrittenAndAProgramsChangeIsNot) {
+  const EditCase& c = GetParam();
   id controller = sel::sharedUserDefaultsController(NSUserDefaultsController::classObject());
   NSUserDefaults* defaults = NSUserDefaults::standardUserDefaults();
-  for (const EditCase& c : cases) {
-    rt::AutoreleasePool pool;
-    NSString* key = "UserEditBindingKey"_ns;
-    defaults->setObjectForKey(nullptr, key);
-    auto control = c.make();
-    sel::bind_toObject_withKeyPath_options(control, c.binding, controller,
-                                           "values.UserEditBindingKey"_ns, nil);
-    c.programChange(control);
-    EXPECT_EQ(defaults->objectForKey(key), nil) << c.what << ": a program's change was written";
-    ASSERT_TRUE(c.personEdit(control)) << c.what;
-    id written = defaults->objectForKey(key);
-    ASSERT_TRUE(written) << c.what << ": the edit was not written";
-    EXPECT_EQ(numberIn(written), c.expected) << c.what;
-    sel::unbind(control, c.binding);
-  }
+  rt::AutoreleasePool pool;
+  NSString* key = "UserEditBindingKey"_ns;
+  defaults->setObjectForKey(nullptr, key);
+  auto control = c.make();
+  sel::bind_toObject_withKeyPath_options(control, c.binding, controller,
+                                         "values.UserEditBindingKey"_ns, nil);
+  c.programChange(control);
+  EXPECT_EQ(defaults->objectForKey(key), nil) << "a program's change was written";
+  ASSERT_TRUE(c.personEdit(control));
+  id written = defaults->objectForKey(key);
+  ASSERT_TRUE(written) << "the edit was not written";
+  EXPECT_EQ(numberIn(written), c.expected);
+  sel::unbind(control, c.binding);
 }
+
+INSTANTIATE_TEST_SUITE_P(Controls, UserEditBinding, ::testing::ValuesIn(editCases),
+                         [](const ::testing::TestParamInfo<EditCase>& info) {
+                           return std::string(info.param.name);
+                         });
+
+}  // namespace

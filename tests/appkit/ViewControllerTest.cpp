@@ -28,7 +28,7 @@ struct CodeController : NSViewController {
   std::string received;
   void loadView() {
     ++loads;
-    setView(rt::adopt(rt::cast<NSView>(sel::new_(NSView::classObject()))));
+    setView(rt::make<NSView>());
   }
   void viewDidLoad() { ++didLoads; }
   void compose(id) { received += "compose:"; }
@@ -40,16 +40,16 @@ struct FieldView : NSView {
 };
 
 TEST(ViewController, LoadsItsViewOnceOnDemandAndJoinsTheResponderChain) {
-  auto controller = rt::adopt(rt::cast<CodeController>(sel::new_(CodeController::classObject())));
+  auto controller = rt::make<CodeController>();
   EXPECT_FALSE(controller->isViewLoaded());
-  NSView* view = rt::cast<NSView>(sel::view(controller.get()));
+  NSView* view = rt::cast<NSView>(sel::view(controller));
   ASSERT_NE(view, nullptr);
-  EXPECT_EQ(rt::cast<NSView>(sel::view(controller.get())), view);
+  EXPECT_EQ(sel::view(controller), view);
   EXPECT_EQ(controller->loads, 1);
   EXPECT_EQ(controller->didLoads, 1);
 
-  auto window = rt::adopt(rt::cast<NSWindow>(sel::new_(NSWindow::classObject())));
-  auto field = rt::adopt(rt::cast<FieldView>(sel::new_(FieldView::classObject())));
+  auto window = rt::make<NSWindow>();
+  auto field = rt::make<FieldView>();
   window->setContentViewController(controller.get());
   EXPECT_EQ(window->contentView(), view);
   view->addSubview(field.get());
@@ -60,10 +60,9 @@ TEST(ViewController, LoadsItsViewOnceOnDemandAndJoinsTheResponderChain) {
 }
 
 TEST(ViewController, WithoutNibOrViewOfItsOwnItIsAFault) {
-  auto controller =
-      rt::adopt(rt::cast<NSViewController>(sel::new_(NSViewController::classObject())));
+  auto controller = rt::make<NSViewController>();
   testing_support::ExpectFaults faults;
-  EXPECT_EQ(sel::view(controller.get()), nil);
+  EXPECT_EQ(sel::view(controller), nil);
   ASSERT_EQ(faults.count(), 1u);
   EXPECT_EQ(faults.lines()[0], "-[NSViewController loadView]: has no nib name and no view");
 }

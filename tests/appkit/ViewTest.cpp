@@ -61,7 +61,7 @@ TEST(View, AViewCannotBecomeItsOwnDescendant) {
 }
 
 TEST(View, TheWholeTreeLearnsItsWindowAndForgetsItWhenTakenOut) {
-  auto window = rt::adopt(rt::cast<NSWindow>(sel::new_(NSWindow::classObject())));
+  auto window = rt::make<NSWindow>();
   auto content = makeView<NSView>();
   auto group = makeView<NSView>();
   auto watcher = makeView<WindowWatcher>();

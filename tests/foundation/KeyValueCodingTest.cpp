@@ -1,7 +1,6 @@
 // Key-value coding through getters and setters, stored fields, boxed scalars and key paths.
 #include <gtest/gtest.h>
 
-#include "platform/appkit/AppKitSelectors.h"
 #include "platform/foundation/FoundationSelectors.h"
 #include "platform/foundation/NSDictionary.h"
 #include "platform/foundation/NSNumber.h"
@@ -12,7 +11,9 @@
 
 namespace {
 namespace fixture {
+inline constexpr rt::Selector<"isEnabled", BOOL()> isEnabled;
 inline constexpr rt::Selector<"ratio", double()> ratio;
+inline constexpr rt::Selector<"setEnabled:", void(BOOL)> setEnabled;
 inline constexpr rt::Selector<"setName:", void(NSString*)> setName;
 }  // namespace fixture
 }  // namespace
@@ -42,8 +43,6 @@ struct Mailbox : NSObject {
   int nameSets = 0;
 };
 
-rt::Ref<Mailbox> makeMailbox() { return rt::adopt(rt::cast<Mailbox>(rt::createInstance(Mailbox::classObject()))); }
-
 id get(id object, const char* key) {
   return sel::valueForKey(object, NSString::make(key).get());
 }
@@ -57,8 +56,8 @@ void set(id object, id value, const char* key) {
 DEFERRO_IMPLEMENT(Mailbox, NSObject) {
   c.method<&Mailbox::name>(sel::name)
       .method<&Mailbox::setName>(fixture::setName)
-      .method<&Mailbox::isEnabled>(sel::isEnabled)
-      .method<&Mailbox::setEnabled>(sel::setEnabled)
+      .method<&Mailbox::isEnabled>(fixture::isEnabled)
+      .method<&Mailbox::setEnabled>(fixture::setEnabled)
       .method<&Mailbox::ratio>(fixture::ratio);
   c.field<&Mailbox::name_>("_name")
       .field<&Mailbox::ratio_>("_ratio")
@@ -68,7 +67,7 @@ DEFERRO_IMPLEMENT(Mailbox, NSObject) {
 }
 
 TEST(KeyValueCoding, GoesThroughGetterAndSetterWhenThereAreSome) {
-  auto box = makeMailbox();
+  auto box = rt::make<Mailbox>();
   set(box, "Outbox"_ns, "name");
   EXPECT_EQ(box->nameSets, 1) << "the setter ran, not a write of the field";
   EXPECT_EQ(get(box, "name"), "Outbox"_ns);
@@ -82,7 +81,7 @@ TEST(KeyValueCoding, GoesThroughGetterAndSetterWhenThereAreSome) {
 }
 
 TEST(KeyValueCoding, FallsBackToStoredFieldsAndBoxesScalars) {
-  auto box = makeMailbox();
+  auto box = rt::make<Mailbox>();
   // `ratio` has a getter but no setter: reading uses the getter, writing the field _ratio.
   EXPECT_EQ(sel::doubleValue(get(box, "ratio")), 0.5);
   set(box, NSNumber::make(2), "ratio");
@@ -92,14 +91,14 @@ TEST(KeyValueCoding, FallsBackToStoredFieldsAndBoxesScalars) {
   EXPECT_EQ(box->count_, 41);
   EXPECT_EQ(sel::integerValue(get(box, "count")), 41);
 
-  set(box, NSValue::make(NSMakeRect(1, 2, 3, 4)).get(), "frame");
+  set(box, NSValue::make(NSMakeRect(1, 2, 3, 4)), "frame");
   EXPECT_EQ(box->frame_, NSMakeRect(1, 2, 3, 4));
   EXPECT_EQ(sel::rectValue(get(box, "frame")), NSMakeRect(1, 2, 3, 4));
 }
 
 TEST(KeyValueCoding, KeyPathsWalkObjectsAndDictionaries) {
-  auto child = makeMailbox();
-  auto parent = makeMailbox();
+  auto child = rt::make<Mailbox>();
+  auto parent = rt::make<Mailbox>();
   set(child, parent.get(), "parent");
   sel::setValue_forKeyPath(child, "Inbox"_ns, "parent.name"_ns);
   EXPECT_EQ(toUTF8(parent->name()), "Inbox");
@@ -113,7 +112,7 @@ TEST(KeyValueCoding, KeyPathsWalkObjectsAndDictionaries) {
 }
 
 TEST(KeyValueCoding, UnknownKeysAndUnusableValuesAreFaults) {
-  auto box = makeMailbox();
+  auto box = rt::make<Mailbox>();
   ExpectFaults faults;
   EXPECT_EQ(get(box, "noSuchKey"), nil);
   set(box, "x"_ns, "noSuchKey");

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/appkit/AppKitSelectors.h"
+#include "platform/appkit/AppKitSelectors.h"  // observeValueForKeyPath:ofObject:change:context:
 #include "platform/foundation/NSDictionary.h"
 #include "platform/foundation/NSNull.h"
 #include "platform/foundation/NSNumber.h"
@@ -66,11 +66,6 @@ struct Listener : NSObject {
   std::vector<Heard> heard;
 };
 
-template <class T>
-rt::Ref<T> make() {
-  return rt::adopt(rt::cast<T>(rt::createInstance(T::classObject())));
-}
-
 int contextTag;
 void* const context = &contextTag;
 
@@ -90,13 +85,13 @@ DEFERRO_IMPLEMENT(Listener, NSObject) {
 }
 
 TEST(KeyValueObserving, ChangeCarriesNewAndOldValuesAsTheOptionsAsk) {
-  auto schedule = make<Schedule>();
-  auto both = make<Listener>();
-  auto newOnly = make<Listener>();
+  auto schedule = rt::make<Schedule>();
+  auto both = rt::make<Listener>();
+  auto newOnly = rt::make<Listener>();
   observe(schedule, both, "mode"_ns, NSKeyValueObservingOptionNew | NSKeyValueObservingOptionOld);
   observe(schedule, newOnly, "mode"_ns, NSKeyValueObservingOptionNew);
 
-  sel::setValue_forKey(schedule, NSNumber::make(2).get(), "mode"_ns);
+  sel::setValue_forKey(schedule, NSNumber::make(2), "mode"_ns);
   // The setter announces the change itself as well; the nested pair is heard once.
   ASSERT_EQ(both->heard.size(), 1u);
   EXPECT_EQ(both->heard[0].keyPath, "mode");
@@ -114,8 +109,8 @@ TEST(KeyValueObserving, ChangeCarriesNewAndOldValuesAsTheOptionsAsk) {
 }
 
 TEST(KeyValueObserving, InitialOptionTellsTheCurrentValueAtOnce) {
-  auto schedule = make<Schedule>();
-  auto listener = make<Listener>();
+  auto schedule = rt::make<Schedule>();
+  auto listener = rt::make<Listener>();
   schedule->mode_ = 7;
   observe(schedule, listener, "mode"_ns,
           NSKeyValueObservingOptionInitial | NSKeyValueObservingOptionNew);
@@ -124,13 +119,13 @@ TEST(KeyValueObserving, InitialOptionTellsTheCurrentValueAtOnce) {
 }
 
 TEST(KeyValueObserving, KeyPathHearsChangesOfItsFirstKeyWithNullForNil) {
-  auto schedule = make<Schedule>();
-  auto listener = make<Listener>();
+  auto schedule = rt::make<Schedule>();
+  auto listener = rt::make<Listener>();
   observe(schedule, listener, "next.mode"_ns,
           NSKeyValueObservingOptionNew | NSKeyValueObservingOptionOld);
-  auto next = make<Schedule>();
+  auto next = rt::make<Schedule>();
   next->mode_ = 3;
-  sel::setValue_forKey(schedule, next.get(), "next"_ns);
+  sel::setValue_forKey(schedule, next, "next"_ns);
   ASSERT_EQ(listener->heard.size(), 1u);
   EXPECT_EQ(listener->heard[0].keyPath, "next.mode");
   EXPECT_EQ(listener->heard[0].oldValue, "<null>");
@@ -138,43 +133,42 @@ TEST(KeyValueObserving, KeyPathHearsChangesOfItsFirstKeyWithNullForNil) {
 }
 
 TEST(KeyValueObserving, NoCallAfterRemoval) {
-  auto schedule = make<Schedule>();
-  auto listener = make<Listener>();
+  auto schedule = rt::make<Schedule>();
+  auto listener = rt::make<Listener>();
   observe(schedule, listener, "mode"_ns, NSKeyValueObservingOptionNew);
   observe(schedule, listener, "mode"_ns, NSKeyValueObservingOptionNew);
   {
     ExpectFaults faults;
     int otherTag;
-    sel::removeObserver_forKeyPath_context(schedule, listener.get(), "mode"_ns,
-                                           static_cast<void*>(&otherTag));
+    sel::removeObserver_forKeyPath_context(schedule, listener, "mode"_ns, &otherTag);
     EXPECT_EQ(faults.count(), 1u) << "nothing is registered with that context";
   }
   schedule->setMode(1);
   EXPECT_EQ(listener->heard.size(), 2u);
 
-  sel::removeObserver_forKeyPath_context(schedule, listener.get(), "mode"_ns, context);
-  sel::removeObserver_forKeyPath(schedule, listener.get(), "mode"_ns);
+  sel::removeObserver_forKeyPath_context(schedule, listener, "mode"_ns, context);
+  sel::removeObserver_forKeyPath(schedule, listener, "mode"_ns);
   schedule->setMode(2);
   EXPECT_EQ(listener->heard.size(), 2u);
 
   ExpectFaults faults;
-  sel::removeObserver_forKeyPath(schedule, listener.get(), "mode"_ns);
+  sel::removeObserver_forKeyPath(schedule, listener, "mode"_ns);
   EXPECT_EQ(faults.count(), 1u);
 }
 
 TEST(KeyValueObserving, ObservationEndsWhenEitherSideIsDeallocated) {
-  auto listener = make<Listener>();
+  auto listener = rt::make<Listener>();
   {
-    auto schedule = make<Schedule>();
+    auto schedule = rt::make<Schedule>();
     observe(schedule, listener, "mode"_ns, NSKeyValueObservingOptionNew);
   }
   // A new object may reuse the address of the one that went; it is not observed.
-  for (int i = 0; i < 4; ++i) make<Schedule>()->setMode(5);
+  for (int i = 0; i < 4; ++i) rt::make<Schedule>()->setMode(5);
   EXPECT_TRUE(listener->heard.empty());
 
-  auto schedule = make<Schedule>();
+  auto schedule = rt::make<Schedule>();
   {
-    auto shortLived = make<Listener>();
+    auto shortLived = rt::make<Listener>();
     observe(schedule, shortLived, "mode"_ns, NSKeyValueObservingOptionNew);
   }
   schedule->setMode(3);  // would reach a freed observer if the observation had stayed

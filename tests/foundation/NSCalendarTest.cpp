@@ -70,8 +70,7 @@ TEST_F(NSCalendarTest, OnlyTheAskedUnitsAreFilled) {
 
 TEST_F(NSCalendarTest, CurrentCalendarTakesTheDefaultZoneOfTheMomentItIsMade) {
   ProcessSettings::setDefaultTimeZoneName("Asia/Tokyo");
-  auto tokyo =
-      rt::Ref<NSCalendar>(rt::cast<NSCalendar>(sel::currentCalendar(NSCalendar::classObject())));
+  rt::Ref<NSCalendar> tokyo = rt::cast<NSCalendar>(sel::currentCalendar(NSCalendar::classObject()));
   ProcessSettings::setDefaultTimeZoneName("Europe/London");
   auto london = NSCalendar::makeCurrent();
   double instant = utc(2015, 1, 1, 12);
@@ -116,22 +115,20 @@ TEST_F(NSCalendarTest, AddingCarriesIntoLargerUnitsInsteadOfWrapping) {
   auto berlin = calendarIn("Europe/Berlin");
   double saturdayNoon = utc(2015, 3, 28, 11);
   EXPECT_EQ(berlin->instantByAdding(oneDay, saturdayNoon), utc(2015, 3, 29, 10));
-  EXPECT_EQ(berlin->instantByAdding(twentyFourHours, saturdayNoon), utc(2015, 3, 29, 11));
-  EXPECT_EQ(berlin->fields(NSCalendarUnitHour, berlin->instantByAdding(twentyFourHours, saturdayNoon)).hour,
-            13);
+  double dayLater = berlin->instantByAdding(twentyFourHours, saturdayNoon);
+  EXPECT_EQ(dayLater, utc(2015, 3, 29, 11));
+  EXPECT_EQ(berlin->fields(NSCalendarUnitHour, dayLater).hour, 13);
 }
 
 TEST_F(NSCalendarTest, AddingThroughMessagesNeedsBothArguments) {
   auto calendar = calendarIn("GMT");
   auto amounts = NSDateComponents::make();
   sel::setDay(amounts, 2);
-  NSDate* later = sel::dateByAddingComponents_toDate_options(
-      calendar, amounts, NSDate::make(utc(2015, 3, 3)), NSCalendarOptions{0});
+  NSDate* later = sel::dateByAddingComponents_toDate_options(calendar, amounts,
+                                                             NSDate::make(utc(2015, 3, 3)), 0);
   ASSERT_NE(later, nil);
   EXPECT_EQ(intervalOf(later), utc(2015, 3, 5));
-  EXPECT_EQ(
-      sel::dateByAddingComponents_toDate_options(calendar, amounts, nil, NSCalendarOptions{0}),
-      nil);
+  EXPECT_EQ(sel::dateByAddingComponents_toDate_options(calendar, amounts, nil, 0), nil);
 }
 
 TEST_F(NSCalendarTest, DatesFromComponentsRoundTripAndOverflowCarries) {

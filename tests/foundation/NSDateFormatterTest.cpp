@@ -19,8 +19,7 @@ class NSDateFormatterTest : public time_testing::SettingsTest {
  protected:
   static rt::Ref<NSDateFormatter> formatter(const char* pattern, const char* locale,
                                             const char* zone) {
-    auto made =
-        rt::adopt(rt::cast<NSDateFormatter>(sel::init(sel::alloc(NSDateFormatter::classObject()))));
+    auto made = rt::make<NSDateFormatter>();
     sel::setDateFormat(made, NSString::make(pattern));
     sel::setLocale(made, NSLocale::make(locale));
     sel::setTimeZone(made, NSTimeZone::named(zone));
@@ -145,9 +144,9 @@ TEST_F(NSDateFormatterTest, TemplatesGiveEachLocaleItsOwnOrder) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.locale);
-    NSString* pattern = rt::cast<NSString>(sel::dateFormatFromTemplate_options_locale(
-        NSDateFormatter::classObject(), NSString::make("dMMMMyyyyHHmm"), 0,
-        NSLocale::make(c.locale)));
+    id pattern = sel::dateFormatFromTemplate_options_locale(NSDateFormatter::classObject(),
+                                                            NSString::make("dMMMMyyyyHHmm"), 0,
+                                                            NSLocale::make(c.locale));
     EXPECT_EQ(toUTF8(pattern), c.pattern);
   }
   // The pattern reads what it writes.

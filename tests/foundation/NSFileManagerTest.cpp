@@ -21,7 +21,9 @@ namespace fs = std::filesystem;
 
 class FileManager : public ::testing::Test {
  protected:
-  NSString* at(const std::string& relative) { return NSString::make(folder.path(relative)).leak(); }
+  rt::Ref<NSString> at(const std::string& relative) {
+    return NSString::make(folder.path(relative));
+  }
   void touch(const std::string& relative, const std::string& bytes = "x") {
     std::ofstream(folder.path(relative)) << bytes;
   }
@@ -32,7 +34,7 @@ class FileManager : public ::testing::Test {
   BOOL createFolder(const std::string& relative, BOOL intermediate, id* error,
                     NSDictionary* attributes = nullptr) {
     return sel::createDirectoryAtPath_withIntermediateDirectories_attributes_error(
-        manager, rt::adopt(at(relative)).get(), intermediate, attributes, error);
+        manager, at(relative), intermediate, attributes, error);
   }
 
   TemporaryFolder folder;
@@ -47,11 +49,12 @@ TEST_F(FileManager, ExistenceTellsFoldersFromFiles) {
     BOOL exists, isFolder;
   };
   for (const Case& c : {Case{"", YES, YES}, Case{"file", YES, NO}, Case{"absent", NO, NO}}) {
-    auto path = rt::adopt(at(c.path));
+    SCOPED_TRACE(c.path);
+    auto path = at(c.path);
     BOOL isFolder = !c.isFolder;
-    EXPECT_EQ(sel::fileExistsAtPath_isDirectory(manager, path.get(), &isFolder), c.exists);
-    EXPECT_EQ(isFolder, c.isFolder) << c.path;
-    EXPECT_EQ(sel::fileExistsAtPath(manager, path.get()), c.exists);
+    EXPECT_EQ(sel::fileExistsAtPath_isDirectory(manager, path, &isFolder), c.exists);
+    EXPECT_EQ(isFolder, c.isFolder);
+    EXPECT_EQ(sel::fileExistsAtPath(manager, path), c.exists);
   }
   EXPECT_FALSE(manager->fileExistsAtPathIsDirectory(nullptr, nullptr));
 }
@@ -83,18 +86,16 @@ TEST_F(FileManager, ListMoveCopyRemove) {
   touch("tree/b.txt", "bee");
   touch("tree/.hidden");
   touch("tree/inner/a.txt", "ay");
-  auto tree = rt::adopt(at("tree"));
-  NSArray* names =
-      sel::contentsOfDirectoryAtPath_error(manager, tree.get(), static_cast<id*>(nullptr));
+  auto tree = at("tree");
+  NSArray* names = sel::contentsOfDirectoryAtPath_error(manager, tree, nullptr);
   ASSERT_TRUE(names);
   std::vector<std::string> listed;
   for (id name : *names) listed.push_back(toUTF8(name));
   EXPECT_EQ(listed, (std::vector<std::string>{".hidden", "b.txt", "inner"}));
 
-  auto copy = rt::adopt(at("copy"));
-  EXPECT_TRUE(
-      sel::copyItemAtPath_toPath_error(manager, tree.get(), copy.get(), static_cast<id*>(nullptr)));
-  NSData* copied = manager->contentsAtPath(rt::adopt(at("copy/inner/a.txt")));
+  auto copy = at("copy");
+  EXPECT_TRUE(sel::copyItemAtPath_toPath_error(manager, tree, copy, nullptr));
+  NSData* copied = manager->contentsAtPath(at("copy/inner/a.txt"));
   ASSERT_TRUE(copied);
   EXPECT_EQ(std::string(copied->span().begin(), copied->span().end()), "ay");
   // Neither a copy nor a move replaces what is there.
@@ -103,13 +104,12 @@ TEST_F(FileManager, ListMoveCopyRemove) {
   EXPECT_EQ(rt::cast<NSError>(error)->code(), NSFileWriteFileExistsError);
   EXPECT_FALSE(manager->moveItemAtPath(tree, copy, nullptr));
 
-  auto moved = rt::adopt(at("moved"));
-  EXPECT_TRUE(sel::moveItemAtPath_toPath_error(manager, tree.get(), moved.get(),
-                                               static_cast<id*>(nullptr)));
+  auto moved = at("moved");
+  EXPECT_TRUE(sel::moveItemAtPath_toPath_error(manager, tree, moved, nullptr));
   EXPECT_FALSE(manager->fileExistsAtPath(tree));
-  EXPECT_TRUE(manager->fileExistsAtPath(rt::adopt(at("moved/inner/a.txt"))));
+  EXPECT_TRUE(manager->fileExistsAtPath(at("moved/inner/a.txt")));
 
-  EXPECT_TRUE(sel::removeItemAtPath_error(manager, moved.get(), static_cast<id*>(nullptr)));
+  EXPECT_TRUE(sel::removeItemAtPath_error(manager, moved, nullptr));
   EXPECT_FALSE(manager->fileExistsAtPath(moved));
   error = nullptr;
   EXPECT_FALSE(manager->removeItemAtPath(moved, &error));

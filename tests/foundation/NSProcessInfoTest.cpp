@@ -12,9 +12,7 @@ namespace {
 class NSProcessInfoTest : public ::testing::Test {
  protected:
   void TearDown() override { SystemVersion::setMinor(savedMinor); }
-  NSProcessInfo* info() {
-    return rt::cast<NSProcessInfo>(sel::processInfo(NSProcessInfo::classObject()));
-  }
+  id info() { return sel::processInfo(NSProcessInfo::classObject()); }
   int savedMinor = SystemVersion::minor();
 };
 

@@ -11,11 +11,6 @@
 namespace {
 
 template <class Lock>
-rt::Ref<Lock> makeLock() {
-  return rt::adopt(rt::cast<Lock>(sel::new_(Lock::classObject())));
-}
-
-template <class Lock>
 bool otherThreadGets(Lock* lock) {
   bool got = false;
   std::thread([&] {
@@ -28,7 +23,7 @@ bool otherThreadGets(Lock* lock) {
 }  // namespace
 
 TEST(NSRecursiveLock, HolderTakesItAgainOthersWaitUntilTheLastUnlock) {
-  auto lock = makeLock<NSRecursiveLock>();
+  auto lock = rt::make<NSRecursiveLock>();
   sel::lock(lock);
   EXPECT_TRUE(sel::tryLock(lock));
   EXPECT_FALSE(otherThreadGets(lock.get()));
@@ -39,7 +34,7 @@ TEST(NSRecursiveLock, HolderTakesItAgainOthersWaitUntilTheLastUnlock) {
 }
 
 TEST(NSLock, IsNotTakenTwice) {
-  auto lock = makeLock<NSLock>();
+  auto lock = rt::make<NSLock>();
   std::lock_guard guard(*lock);
   EXPECT_FALSE(sel::tryLock(lock));
   EXPECT_FALSE(otherThreadGets(lock.get()));

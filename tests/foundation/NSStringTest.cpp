@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <functional>
 
 #include "platform/foundation/FoundationSelectors.h"
 #include "platform/foundation/NSArray.h"
@@ -12,26 +13,20 @@
 
 using testing_support::ExpectFaults;
 
-namespace {
-
-std::string text(id string) { return toUTF8(string); }
-
-}  // namespace
-
 TEST(NSString, LengthAndIndexesCountUTF16CodeUnits) {
   auto s = NSString::make("a\xF0\x9F\x98\x80" "b");  // a, U+1F600, b
   EXPECT_EQ(sel::length(s), 4u);
-  EXPECT_EQ(rt::msg<unichar>(s, sel::characterAtIndex.sel(), NSUInteger{1}), 0xD83D);
-  EXPECT_EQ(rt::msg<unichar>(s, sel::characterAtIndex.sel(), NSUInteger{2}), 0xDE00);
-  EXPECT_EQ(rt::msg<unichar>(s, sel::characterAtIndex.sel(), NSUInteger{3}), u'b');
+  EXPECT_EQ(sel::characterAtIndex(s, 1), 0xD83D);
+  EXPECT_EQ(sel::characterAtIndex(s, 2), 0xDE00);
+  EXPECT_EQ(sel::characterAtIndex(s, 3), u'b');
   EXPECT_STREQ(sel::UTF8String(s),
                "a\xF0\x9F\x98\x80"
                "b");
   // Cutting between the two halves of the emoji keeps each half as it is.
-  EXPECT_EQ(text(sel::substringToIndex(s, 2)), "a\xEF\xBF\xBD");
+  EXPECT_EQ(toUTF8(sel::substringToIndex(s, 2)), "a\xEF\xBF\xBD");
 
   ExpectFaults faults;
-  EXPECT_EQ(rt::msg<unichar>(s, sel::characterAtIndex.sel(), NSUInteger{4}), 0);
+  EXPECT_EQ(sel::characterAtIndex(s, 4), 0);
   EXPECT_EQ(sel::substringWithRange(s, NSMakeRange(3, 2)), nil);
   EXPECT_EQ(faults.count(), 2u);
 }
@@ -69,7 +64,7 @@ TEST(NSString, SearchOptions) {
   for (const Case& c : cases) {
     auto haystack = NSString::make(c.haystack);
     auto needle = NSString::make(c.needle);
-    EXPECT_EQ(sel::rangeOfString_options(haystack, needle.get(), c.options), c.expected)
+    EXPECT_EQ(sel::rangeOfString_options(haystack, needle, c.options), c.expected)
         << c.haystack << " / " << c.needle << " / " << c.options;
   }
   EXPECT_EQ(sel::rangeOfString("abcabc"_ns, "ca"_ns), NSMakeRange(2, 2));
@@ -97,10 +92,10 @@ TEST(NSString, PathOperations) {
   };
   for (const Case& c : cases) {
     auto path = NSString::make(c.path);
-    EXPECT_EQ(text(sel::lastPathComponent(path)), c.last) << c.path;
-    EXPECT_EQ(text(sel::pathExtension(path)), c.extension) << c.path;
-    EXPECT_EQ(text(sel::stringByDeletingPathExtension(path)), c.withoutExtension) << c.path;
-    EXPECT_EQ(text(sel::stringByDeletingLastPathComponent(path)), c.parent) << c.path;
+    EXPECT_EQ(toUTF8(sel::lastPathComponent(path)), c.last) << c.path;
+    EXPECT_EQ(toUTF8(sel::pathExtension(path)), c.extension) << c.path;
+    EXPECT_EQ(toUTF8(sel::stringByDeletingPathExtension(path)), c.withoutExtension) << c.path;
+    EXPECT_EQ(toUTF8(sel::stringByDeletingLastPathComponent(path)), c.parent) << c.path;
   }
 
   struct Join {
@@ -115,12 +110,12 @@ TEST(NSString, PathOperations) {
       {"", "scratch.tiff", "scratch.tiff"},
       {"/tmp", "", "/tmp"},
   };
-  for (const Join& j : joins)
-    EXPECT_EQ(text(sel::stringByAppendingPathComponent(NSString::make(j.base),
-                                                       NSString::make(j.component).get())),
-              j.expected)
-        << j.base << " + " << j.component;
-  EXPECT_EQ(text(sel::stringByAppendingPathExtension("/tmp/scratch.old/"_ns, "tiff"_ns)),
+  for (const Join& j : joins) {
+    auto joined =
+        sel::stringByAppendingPathComponent(NSString::make(j.base), NSString::make(j.component));
+    EXPECT_EQ(toUTF8(joined), j.expected) << j.base << " + " << j.component;
+  }
+  EXPECT_EQ(toUTF8(sel::stringByAppendingPathExtension("/tmp/scratch.old/"_ns, "tiff"_ns)),
             "/tmp/scratch.old.tiff");
 }
 
@@ -165,8 +160,8 @@ TEST(NSString, MutableAndImmutableWithTheSameTextAreEqualAndHashAlike) {
   // The copy of a mutable string is immutable and does not follow later changes.
   auto frozen = rt::adopt(rt::cast<NSString>(sel::copy(mutableText)));
   sel::appendString(mutableText, " Mail"_ns);
-  EXPECT_EQ(text(mutableText), "Deferro Mail");
-  EXPECT_EQ(text(frozen), "Deferro");
+  EXPECT_EQ(toUTF8(mutableText), "Deferro Mail");
+  EXPECT_EQ(toUTF8(frozen), "Deferro");
   EXPECT_FALSE(sel::respondsToSelector(frozen, sel::appendString.sel()));
   // An immutable string's copy is the string itself.
   auto same = rt::adopt(sel::copy(frozen));
@@ -181,9 +176,9 @@ TEST(NSString, MutableEditsInPlaceAndRefusesRangesBeyondTheText) {
   sel::insertString_atIndex(text16, "it "_ns, 5);
   sel::replaceCharactersInRange_withString(text16, NSMakeRange(0, 4), "Mail"_ns);
   sel::deleteCharactersInRange(text16, NSMakeRange(8, 5));
-  EXPECT_EQ(text(text16), "Mail it ");
+  EXPECT_EQ(toUTF8(text16), "Mail it ");
   sel::insertString_atIndex(text16, "!"_ns, 8);
-  EXPECT_EQ(text(text16), "Mail it !");
+  EXPECT_EQ(toUTF8(text16), "Mail it !");
 
   ExpectFaults faults;
   sel::insertString_atIndex(text16, "x"_ns, 10);
@@ -191,7 +186,7 @@ TEST(NSString, MutableEditsInPlaceAndRefusesRangesBeyondTheText) {
   ASSERT_EQ(faults.count(), 2u);
   EXPECT_EQ(faults.lines()[1],
             "-[NSMutableString deleteCharactersInRange:]: range {5, 5} beyond length 9");
-  EXPECT_EQ(text(text16), "Mail it !");
+  EXPECT_EQ(toUTF8(text16), "Mail it !");
 }
 
 TEST(NSString, LiteralsAreOneObjectPerTextAndOutliveReleases) {
@@ -199,47 +194,73 @@ TEST(NSString, LiteralsAreOneObjectPerTextAndOutliveReleases) {
   rt::releaseObject(first);
   rt::releaseObject(first);
   EXPECT_EQ(first, "Outbox"_ns);
-  EXPECT_EQ(text(first), "Outbox");
+  EXPECT_EQ(toUTF8(first), "Outbox");
 }
 
-TEST(NSString, CaseComparisonSplittingAndReplacing) {
-  EXPECT_EQ(text(sel::uppercaseString("Stra\xC3\x9F"
-                                      "e"_ns)),
-            "STRASSE");
-  EXPECT_EQ(text(sel::lowercaseString("\xC3\x89T\xC3\x89"_ns)), "\xC3\xA9t\xC3\xA9");
+// Case mapping is Unicode's, not byte by byte (a sharp s upper-cases to two letters); replacing
+// takes every occurrence, and an empty target replaces nothing.
+TEST(NSString, CaseMappingAndReplacingMakeNewText) {
+  struct Case {
+    const char* name;
+    std::function<id()> result;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"uppercase of a sharp s", [] { return sel::uppercaseString("Straße"_ns); }, "STRASSE"},
+      {"lowercase of accented capitals",
+       [] { return sel::lowercaseString("\xC3\x89T\xC3\x89"_ns); }, "\xC3\xA9t\xC3\xA9"},
+      {"replacing every occurrence",
+       [] {
+         return sel::stringByReplacingOccurrencesOfString_withString("aXXbXX"_ns, "XX"_ns, "X"_ns);
+       },
+       "aXbX"},
+      {"replacing an empty target",
+       [] { return sel::stringByReplacingOccurrencesOfString_withString("abc"_ns, ""_ns, "X"_ns); },
+       "abc"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(toUTF8(c.result()), c.expected);
+  }
+}
+
+// Comparison is by UTF-16 code unit, a prefix orders first; an empty string is no one's prefix
+// and is contained in nothing, as on the platform.
+TEST(NSString, ComparisonAndContainment) {
   EXPECT_EQ(sel::compare("abc"_ns, "abd"_ns), NSOrderedAscending);
   EXPECT_EQ(sel::compare("abc"_ns, "ab"_ns), NSOrderedDescending);
   EXPECT_EQ(sel::compare("abc"_ns, "abc"_ns), NSOrderedSame);
-  EXPECT_TRUE(sel::hasPrefix("Deferro"_ns, "Def"_ns));
-  EXPECT_FALSE(sel::hasPrefix("Deferro"_ns, ""_ns));
-  EXPECT_TRUE(sel::hasSuffix("Deferro"_ns, "rro"_ns));
+  struct Case {
+    const char* name;
+    bool answer;
+    bool expected;
+  };
+  const Case cases[] = {
+      {"prefix", sel::hasPrefix("Deferro"_ns, "Def"_ns), true},
+      {"empty prefix", sel::hasPrefix("Deferro"_ns, ""_ns), false},
+      {"suffix", sel::hasSuffix("Deferro"_ns, "rro"_ns), true},
+      {"contained", sel::containsString("Deferro"_ns, "ferr"_ns), true},
+      {"empty contained", sel::containsString("Deferro"_ns, ""_ns), false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.answer, c.expected) << c.name;
+}
 
-  auto parts = sel::componentsSeparatedByString("a,,b,"_ns, ","_ns);
+TEST(NSString, SplittingKeepsEmptyPartsAtEitherEnd) {
+  NSArray* parts = sel::componentsSeparatedByString("a,,b,"_ns, ","_ns);
   ASSERT_EQ(parts->count(), 4u);
-  EXPECT_EQ(text(parts->objectAtIndex(0)), "a");
-  EXPECT_EQ(text(parts->objectAtIndex(1)), "");
-  EXPECT_EQ(text(parts->objectAtIndex(2)), "b");
-  EXPECT_EQ(text(parts->objectAtIndex(3)), "");
-  EXPECT_EQ(text(sel::componentsJoinedByString(parts, "+"_ns)), "a++b+");
-
-  EXPECT_EQ(
-      text(sel::stringByReplacingOccurrencesOfString_withString("aXXbXX"_ns, "XX"_ns, "X"_ns)),
-      "aXbX");
-  EXPECT_EQ(text(sel::stringByReplacingOccurrencesOfString_withString("abc"_ns, ""_ns, "X"_ns)),
-            "abc");
-  EXPECT_TRUE(sel::containsString("Deferro"_ns, "ferr"_ns));
-  EXPECT_FALSE(sel::containsString("Deferro"_ns, ""_ns));
+  EXPECT_EQ(toUTF8(parts->objectAtIndex(0)), "a");
+  EXPECT_EQ(toUTF8(parts->objectAtIndex(1)), "");
+  EXPECT_EQ(toUTF8(parts->objectAtIndex(2)), "b");
+  EXPECT_EQ(toUTF8(parts->objectAtIndex(3)), "");
+  EXPECT_EQ(toUTF8(sel::componentsJoinedByString(parts, "+"_ns)), "a++b+");
 }
 
 TEST(NSString, ClassFactoriesMakeInstancesOfTheReceiver) {
   id mutableText = sel::stringWithString(NSMutableString::classObject(), "ab"_ns);
   ASSERT_TRUE(rt::dynamicCast<NSMutableString>(mutableText));
   sel::appendString(mutableText, "c"_ns);
-  EXPECT_EQ(text(mutableText), "abc");
-  EXPECT_EQ(text(sel::stringWithUTF8String(NSString::classObject(),
-                                           static_cast<const char*>("\xC3\xA9"))),
-            "\xC3\xA9");
-  EXPECT_EQ(sel::stringWithUTF8String(NSString::classObject(), static_cast<const char*>(nullptr)),
-            nil);
+  EXPECT_EQ(toUTF8(mutableText), "abc");
+  EXPECT_EQ(toUTF8(sel::stringWithUTF8String(NSString::classObject(), "\xC3\xA9")), "\xC3\xA9");
+  EXPECT_EQ(sel::stringWithUTF8String(NSString::classObject(), nullptr), nil);
   EXPECT_EQ(toUTF8(nil), "");
 }

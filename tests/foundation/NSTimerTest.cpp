@@ -59,7 +59,7 @@ class NSTimerTest : public time_testing::SettingsTest {
  protected:
   void SetUp() override {
     ProcessSettings::useVirtualClock(start);
-    target = rt::adopt(static_cast<TimerTarget*>(rt::createInstance(TimerTarget::classObject())));
+    target = rt::make<TimerTarget>();
     target->log = &log;
   }
   void TearDown() override {
@@ -70,8 +70,8 @@ class NSTimerTest : public time_testing::SettingsTest {
   NSTimer* schedule(const char* name, double interval, bool repeats = false) {
     NSTimer* timer =
         rt::cast<NSTimer>(sel::scheduledTimerWithTimeInterval_target_selector_userInfo_repeats(
-            NSTimer::classObject(), interval, target.get(), fixture::tick.sel(),
-            NSString::make(name), BOOL{repeats}));
+            NSTimer::classObject(), interval, target, fixture::tick.sel(), NSString::make(name),
+            repeats));
     made.push_back(timer);
     return timer;
   }
@@ -194,17 +194,17 @@ TEST_F(NSTimerTest, OnePassFiresOnlyTheNextTimer) {
 }
 
 TEST_F(NSTimerTest, ActionWithoutArgumentAndTargetThatDoesNotAnswer) {
-  NSTimer* pinging =
-      rt::cast<NSTimer>(sel::scheduledTimerWithTimeInterval_target_selector_userInfo_repeats(
-          NSTimer::classObject(), 5.0, target.get(), fixture::ping.sel(), nil, NO));
-  rt::Ref<NSObject> mute = rt::adopt(sel::new_(NSObject::classObject()));
-  rt::cast<NSTimer>(sel::scheduledTimerWithTimeInterval_target_selector_userInfo_repeats(
-      NSTimer::classObject(), 6.0, mute.get(), "resetStateAndReprocessQueue"_sel, nil, NO));
+  id pinging = sel::scheduledTimerWithTimeInterval_target_selector_userInfo_repeats(
+      NSTimer::classObject(), 5, target, fixture::ping.sel(), nil, NO);
+  // The target does not answer the action: a fault when the timer fires, and no crash.
+  auto mute = rt::make<NSObject>();
+  sel::scheduledTimerWithTimeInterval_target_selector_userInfo_repeats(
+      NSTimer::classObject(), 6, mute, "resetStateAndReprocessQueue"_sel, nil, NO);
   schedule("after", 7);
   ExpectFaults faults;
   loop()->runFor(10);
   EXPECT_EQ(log, (std::vector<Firing>{{"ping", 5}, {"after", 7}}));
-  EXPECT_FALSE(pinging->isValid());
+  EXPECT_FALSE(sel::isValid(pinging));
   ASSERT_EQ(faults.count(), 1u);
   EXPECT_EQ(faults.lines()[0],
             "-[NSObject resetStateAndReprocessQueue]: unrecognized selector sent to instance");
@@ -213,7 +213,7 @@ TEST_F(NSTimerTest, ActionWithoutArgumentAndTargetThatDoesNotAnswer) {
 TEST_F(NSTimerTest, TimersFireOnlyInTheirModes) {
   schedule("default", 5);
   rt::Ref<NSTimer> everywhere =
-      NSTimer::make(5, target.get(), fixture::tick.sel(), NSString::make("common"), NO);
+      NSTimer::make(5, target, fixture::tick.sel(), NSString::make("common"), NO);
   loop()->addTimer(everywhere, NSRunLoopCommonModes);
   made.push_back(everywhere);
   loop()->runUntil(start + 10, toUTF8(NSModalPanelRunLoopMode));

@@ -5,21 +5,15 @@
 #include "platform/foundation/NSString.h"
 #include "platform/foundation/NSURL.h"
 
-namespace {
-
-std::string text(id string) { return toUTF8(string); }
-
-}  // namespace
-
 TEST(NSURL, FileURLsEscapeThePathAndGiveItBack) {
   id url = sel::fileURLWithPath(NSURL::classObject(),
-                                NSString::make("/Users/me/Library/Mail/MPT/Action 1.plist").get());
+                                NSString::make("/Users/me/Library/Mail/MPT/Action 1.plist"));
   ASSERT_TRUE(url);
   EXPECT_TRUE(sel::isFileURL(url));
-  EXPECT_EQ(text(sel::absoluteString(url)), "file:///Users/me/Library/Mail/MPT/Action%201.plist");
-  EXPECT_EQ(text(rt::cast<NSString>(sel::path(url))), "/Users/me/Library/Mail/MPT/Action 1.plist");
-  EXPECT_EQ(text(sel::lastPathComponent(url)), "Action 1.plist");
-  EXPECT_EQ(text(sel::scheme(url)), "file");
+  EXPECT_EQ(toUTF8(sel::absoluteString(url)), "file:///Users/me/Library/Mail/MPT/Action%201.plist");
+  EXPECT_EQ(toUTF8(sel::path(url)), "/Users/me/Library/Mail/MPT/Action 1.plist");
+  EXPECT_EQ(toUTF8(sel::lastPathComponent(url)), "Action 1.plist");
+  EXPECT_EQ(toUTF8(sel::scheme(url)), "file");
 }
 
 TEST(NSURL, PartsOfAbsoluteURLs) {
@@ -37,18 +31,18 @@ TEST(NSURL, PartsOfAbsoluteURLs) {
       {"FILE:///tmp/x/", "FILE", "/tmp/x", "x"},
   };
   for (const Case& c : cases) {
-    id url = sel::URLWithString(NSURL::classObject(), NSString::make(c.text).get());
-    ASSERT_TRUE(url) << c.text;
-    EXPECT_EQ(text(sel::scheme(url)), c.scheme) << c.text;
-    EXPECT_EQ(text(rt::cast<NSString>(sel::path(url))), c.path) << c.text;
-    EXPECT_EQ(text(sel::lastPathComponent(url)), c.last) << c.text;
-    EXPECT_EQ(text(sel::absoluteString(url)), c.text) << c.text;
+    SCOPED_TRACE(c.text);
+    id url = sel::URLWithString(NSURL::classObject(), NSString::make(c.text));
+    ASSERT_TRUE(url);
+    EXPECT_EQ(toUTF8(sel::scheme(url)), c.scheme);
+    EXPECT_EQ(toUTF8(sel::path(url)), c.path);
+    EXPECT_EQ(toUTF8(sel::lastPathComponent(url)), c.last);
+    EXPECT_EQ(toUTF8(sel::absoluteString(url)), c.text);
   }
-  EXPECT_EQ(text(sel::host(NSURL::make("smtp://user@mail.example.com:587"))), "mail.example.com");
+  EXPECT_EQ(toUTF8(sel::host(NSURL::make("smtp://user@mail.example.com:587"))), "mail.example.com");
 }
 
 TEST(NSURL, TextThatIsNotAnAbsoluteURLGivesNil) {
   for (const char* notURL : {"", "no scheme here", "/just/a/path", "1http://x", "http://a b"})
-    EXPECT_EQ(sel::URLWithString(NSURL::classObject(), NSString::make(notURL).get()), nil)
-        << notURL;
+    EXPECT_EQ(sel::URLWithString(NSURL::classObject(), NSString::make(notURL)), nil) << notURL;
 }

@@ -5,7 +5,7 @@
 
 #include <thread>
 
-#include "platform/appkit/AppKitSelectors.h"
+#include "platform/appkit/AppKitSelectors.h"  // observeValueForKeyPath:ofObject:change:context:
 #include "platform/foundation/FoundationSelectors.h"
 #include "platform/foundation/NSArray.h"
 #include "platform/foundation/NSData.h"
@@ -58,7 +58,7 @@ class UserDefaults : public ::testing::Test {
 TEST_F(UserDefaults, UserValuesWinOverRegisteredOnesWhichAreNeverStored) {
   NSUserDefaults* defaults = NSUserDefaults::standardUserDefaults();
   defaults->registerDefaults(NSDictionary::make(
-      {{"Mode"_ns, NSNumber::make(2L).get()}, {"Scale"_ns, NSNumber::make(1L).get()}}));
+      {{"Mode"_ns, NSNumber::make(2).get()}, {"Scale"_ns, NSNumber::make(1).get()}}));
   EXPECT_EQ(sel::integerForKey(defaults, "Mode"_ns), 2);
   sel::setInteger_forKey(defaults, 5, "Mode"_ns);
   EXPECT_EQ(sel::integerForKey(defaults, "Mode"_ns), 5);
@@ -80,7 +80,7 @@ TEST_F(UserDefaults, GettersReadOtherKindsAsThePlatformDoesOrAsZero) {
   defaults->setObjectForKey("-1.5e2 apples"_ns, "real"_ns);
   defaults->setObjectForKey("YES"_ns, "yesText"_ns);
   defaults->setObjectForKey("words"_ns, "text"_ns);
-  defaults->setObjectForKey(NSNumber::make(7L), "number"_ns);
+  defaults->setObjectForKey(NSNumber::make(7), "number"_ns);
   defaults->setObjectForKey(date, "date"_ns);
   defaults->setObjectForKey(list, "list"_ns);
   struct Case {
@@ -98,13 +98,12 @@ TEST_F(UserDefaults, GettersReadOtherKindsAsThePlatformDoesOrAsZero) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.key);
-    NSString* key = NSString::make(c.key).leak();
+    auto key = NSString::make(c.key);
     EXPECT_EQ(sel::integerForKey(defaults, key), c.integer);
     EXPECT_EQ(sel::doubleForKey(defaults, key), c.real);
     EXPECT_EQ(sel::boolForKey(defaults, key), c.flag);
     NSString* text = sel::stringForKey(defaults, key);
     EXPECT_EQ(text ? text->utf8() : std::string("<nil>"), c.text ? c.text : "<nil>");
-    rt::releaseObject(key);
   }
   EXPECT_FALSE(defaults->arrayForKey("numeric"_ns));
   EXPECT_FALSE(defaults->dictionaryForKey("list"_ns));
@@ -117,7 +116,7 @@ TEST_F(UserDefaults, EveryChangeSurvivesARestart) {
   sel::setObject_forKey(defaults, "tomorrow"_ns, "Special"_ns);
   sel::setDouble_forKey(defaults, 2.5, "Distance"_ns);
   sel::setBool_forKey(defaults, YES, "Suppress"_ns);
-  sel::setValue_forKey(defaults, NSData::make(std::vector<std::uint8_t>{1, 2}).get(), "Blob"_ns);
+  sel::setValue_forKey(defaults, NSData::make(std::vector<std::uint8_t>{1, 2}), "Blob"_ns);
   sel::setObject_forKey(defaults, "gone"_ns, "Removed"_ns);
   sel::removeObjectForKey(defaults, "Removed"_ns);
   // No synchronize: a host that quits right after a change loses nothing.
@@ -135,14 +134,13 @@ TEST_F(UserDefaults, EveryChangeSurvivesARestart) {
   EXPECT_EQ(home.entries("Library/Preferences"),
             std::vector<std::string>{"com.example.mail.plist"});
   // A second defaults object over the same home sees the same values.
-  auto other =
-      rt::adopt(rt::cast<NSUserDefaults>(sel::init(sel::alloc(NSUserDefaults::classObject()))));
+  auto other = rt::make<NSUserDefaults>();
   EXPECT_EQ(toUTF8(other->stringForKey("Special"_ns)), "tomorrow");
 }
 
 TEST_F(UserDefaults, StoredValueIsACopyAndForeignObjectsAreRefused) {
   NSUserDefaults* defaults = NSUserDefaults::standardUserDefaults();
-  auto text = rt::adopt(static_cast<NSMutableString*>(sel::mutableCopy("draft"_ns)));
+  auto text = rt::adopt(rt::cast<NSMutableString>(sel::mutableCopy("draft"_ns)));
   defaults->setObjectForKey(text, "Text"_ns);
   sel::appendString(text, " changed"_ns);
   EXPECT_EQ(toUTF8(defaults->stringForKey("Text"_ns)), "draft");
@@ -174,22 +172,20 @@ TEST_F(UserDefaults, UnreadablePreferencesFileStartsEmpty) {
 
 TEST_F(UserDefaults, ObserversHearEachChangeOfTheirKeyWithTheNewValue) {
   NSUserDefaults* defaults = NSUserDefaults::standardUserDefaults();
-  auto recorder =
-      rt::adopt(static_cast<ChangeRecorder*>(rt::createInstance(ChangeRecorder::classObject())));
-  sel::addObserver_forKeyPath_options_context(defaults, recorder.get(), "Mode"_ns,
-                                              NSKeyValueObservingOptionNew,
-                                              static_cast<void*>(nullptr));
+  auto recorder = rt::make<ChangeRecorder>();
+  sel::addObserver_forKeyPath_options_context(defaults, recorder, "Mode"_ns,
+                                              NSKeyValueObservingOptionNew, nullptr);
   sel::setInteger_forKey(defaults, 1, "Mode"_ns);
   sel::setInteger_forKey(defaults, 9, "Other"_ns);
   sel::setValue_forKey(defaults, "2"_ns, "Mode"_ns);
   sel::removeObjectForKey(defaults, "Mode"_ns);
   // Registration shows a new value only where the user has none.
-  defaults->registerDefaults(NSDictionary::make({{"Mode"_ns, NSNumber::make(3L).get()}}));
+  defaults->registerDefaults(NSDictionary::make({{"Mode"_ns, NSNumber::make(3).get()}}));
   defaults->setIntegerForKey(4, "Mode"_ns);
-  defaults->registerDefaults(NSDictionary::make({{"Mode"_ns, NSNumber::make(5L).get()}}));
+  defaults->registerDefaults(NSDictionary::make({{"Mode"_ns, NSNumber::make(5).get()}}));
   EXPECT_EQ(recorder->keys, std::vector<std::string>(5, "Mode"));
   EXPECT_EQ(recorder->newValues, (std::vector<std::string>{"1", "2", "<null>", "3", "4"}));
-  sel::removeObserver_forKeyPath(defaults, recorder.get(), "Mode"_ns);
+  sel::removeObserver_forKeyPath(defaults, recorder, "Mode"_ns);
 }
 
 // The delivery thread may read settings while the main thread changes them.
