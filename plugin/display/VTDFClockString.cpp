@@ -28,7 +28,7 @@ char32_t clockFace(NSInteger hour, NSInteger minute) {
 
 }  // namespace
 
-rt::Ref<NSString> VTDFClockStringForDate(NSDate* date) {
+rt::Ref<NSString> clockStringForDate(NSDate* date) {
   // A NaN date is no time of day; the calendar would answer it with hours far out of range.
   if (!date || std::isnan(sel::timeIntervalSinceReferenceDate(date))) return nullptr;
   id calendar = sel::currentCalendar(NSCalendar::classObject());

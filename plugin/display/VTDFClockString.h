@@ -10,4 +10,4 @@ struct NSString;
 // A new string, three UTF-16 code units long, that the caller owns; null for no date or a NaN
 // date. The local time comes from +[NSCalendar currentCalendar], so the default time zone of the
 // moment counts.
-rt::Ref<NSString> VTDFClockStringForDate(NSDate* date);
+rt::Ref<NSString> clockStringForDate(NSDate* date);

@@ -299,7 +299,7 @@ Class principalClass() {
 
 }  // namespace
 
-DEFERRO_CATEGORY(NSBundle, VTDFLocalization) {
+DEFERRO_CATEGORY(NSBundle, VTVTDFLocalization) {
   c.classHook<&loadNibNamed>(sel::loadNibNamedHook)
       .classHook<&loadNibFile>(sel::loadNibFileHook)
       .classMethod<&localizeStringsInObject>(sel::_vtdflocalizeStringsInObject_table)

@@ -29,7 +29,7 @@ char32_t faceOf(NSString* label) {
 
 char32_t faceAt(double instant) {
   auto date = NSDate::make(instant);
-  auto label = VTDFClockStringForDate(date);
+  auto label = clockStringForDate(date);
   return label ? faceOf(label) : 0;
 }
 
@@ -73,8 +73,8 @@ TEST_F(ClockString, TheSameInstantShowsTheLocalTimeOfTheDefaultZone) {
 
 // A NaN date has no wall-clock time; the calendar answers it with hour -596, which is no face.
 TEST_F(ClockString, NoDateAndANaNDateGiveNoLabel) {
-  EXPECT_FALSE(VTDFClockStringForDate(nil));
-  EXPECT_FALSE(VTDFClockStringForDate(NSDate::make(std::nan(""))));
+  EXPECT_FALSE(clockStringForDate(nil));
+  EXPECT_FALSE(clockStringForDate(NSDate::make(std::nan(""))));
 }
 
 }  // namespace

@@ -11,8 +11,8 @@
 #include "platform/foundation/NSDate.h"
 #include "platform/foundation/NSString.h"
 #include "platform/foundation/ProcessSettings.h"
-#include "plugin/scheduling/NSDate+VTDFAdditions.h"
-#include "plugin/scheduling/NSString+VTDFAdditions.h"
+#include "plugin/scheduling/NSDate+VTAdditions.h"
+#include "plugin/scheduling/NSString+VTAdditions.h"
 #include "tests/foundation/TimeTesting.h"
 
 using time_testing::utc;
@@ -32,11 +32,11 @@ NSDate* dateAt(double instant) {
 }
 
 NSString* headerFor(NSDate* date) {
-  return sel::vtdfMailHeaderStringFromDate(NSString::classObject(), date);
+  return sel::mailHeaderStringFromDate(NSString::classObject(), date);
 }
 
 NSDate* dateFrom(NSString* text) {
-  return sel::vtdfDateFromMailHeaderString(NSDate::classObject(), text);
+  return sel::dateFromMailHeaderString(NSDate::classObject(), text);
 }
 
 std::string text(NSString* s) {
@@ -73,7 +73,7 @@ TEST_F(MailDateCategory, WritesInTheDefaultZoneAndReadsBackInAnyZone) {
     NSDate* date = dateAt(c.instant);
     NSString* header = headerFor(date);
     EXPECT_EQ(text(header), c.header) << c.zone;
-    EXPECT_EQ(text(sel::vtdfMailHeaderString(date)), c.header) << c.zone;
+    EXPECT_EQ(text(sel::mailHeaderString(date)), c.header) << c.zone;
     for (const char* readingZone : {"UTC", "Pacific/Auckland", "America/Los_Angeles"}) {
       useZone(readingZone);
       EXPECT_EQ(intervalOrNaN(dateFrom(header)), std::floor(c.instant))
@@ -93,7 +93,7 @@ TEST_F(MailDateCategory, OldDatesCarryTheZoneOffsetWithItsSeconds) {
 
 TEST_F(MailDateCategory, NilAndUnreadableTextsGiveNoDate) {
   EXPECT_EQ(headerFor(nil), nil);
-  EXPECT_EQ(sel::vtdfMailHeaderString(static_cast<NSDate*>(nil)), nil);
+  EXPECT_EQ(sel::mailHeaderString(static_cast<NSDate*>(nil)), nil);
   EXPECT_EQ(dateFrom(nil), nil);
   for (const char* unreadable :
        {"", "tomorrow", "Tue 3 Mar 2015 14:05:09 +0100", "Tue, 3 Mar 2015 14:05:09 +0100(CET)"})
@@ -105,7 +105,7 @@ TEST_F(MailDateCategory, NilAndUnreadableTextsGiveNoDate) {
 TEST_F(MailDateCategory, ContainsStringAsTheSubstringSearchFindsIt) {
   auto holder = NSString::make("Tue, 3 Mar");
   auto contains = [&](const char* needle, NSStringCompareOptions options) {
-    return sel::vtdfContainsString_options(holder, needle ? NSString::make(needle).get() : nullptr,
+    return sel::containsString_options(holder, needle ? NSString::make(needle).get() : nullptr,
                                        options);
   };
   EXPECT_TRUE(contains(",", 0));

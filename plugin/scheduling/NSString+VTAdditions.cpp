@@ -1,4 +1,4 @@
-#include "plugin/scheduling/NSString+VTDFAdditions.h"
+#include "plugin/scheduling/NSString+VTAdditions.h"
 
 #include <cmath>
 
@@ -42,8 +42,8 @@ BOOL containsString(NSString* self, SEL, NSString* other) {
 
 }  // namespace
 
-DEFERRO_CATEGORY(NSString, VTDFAdditions) {
-  c.classMethod<&mailHeaderStringFromDate>(sel::vtdfMailHeaderStringFromDate);
-  c.method<&containsStringWithOptions>(sel::vtdfContainsString_options);
+DEFERRO_CATEGORY(NSString, VTDeferroAdditions) {
+  c.classMethod<&mailHeaderStringFromDate>(sel::mailHeaderStringFromDate);
+  c.method<&containsStringWithOptions>(sel::containsString_options);
   c.method<&containsString>(sel::containsString);
 }

@@ -1,16 +1,16 @@
-#include "plugin/scheduling/NSDate+VTDFAdditions.h"
+#include "plugin/scheduling/NSDate+VTAdditions.h"
 
 #include "platform/foundation/Autoreleased.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/NSDate.h"
 #include "platform/foundation/NSString.h"
-#include "plugin/scheduling/NSString+VTDFAdditions.h"
+#include "plugin/scheduling/NSString+VTAdditions.h"
 #include "plugin/scheduling/VTDFMailDateText.h"
 
 namespace {
 
 NSString* mailHeaderString(NSDate* self, SEL) {
-  return sel::vtdfMailHeaderStringFromDate(NSString::classObject(), self);
+  return sel::mailHeaderStringFromDate(NSString::classObject(), self);
 }
 
 NSDate* dateFromMailHeaderString(Class, SEL, NSString* text) {
@@ -23,7 +23,7 @@ NSDate* dateFromMailHeaderString(Class, SEL, NSString* text) {
 
 }  // namespace
 
-DEFERRO_CATEGORY(NSDate, VTDFAdditions) {
-  c.method<&mailHeaderString>(sel::vtdfMailHeaderString);
-  c.classMethod<&dateFromMailHeaderString>(sel::vtdfDateFromMailHeaderString);
+DEFERRO_CATEGORY(NSDate, VTDeferroAdditions) {
+  c.method<&mailHeaderString>(sel::mailHeaderString);
+  c.classMethod<&dateFromMailHeaderString>(sel::dateFromMailHeaderString);
 }
