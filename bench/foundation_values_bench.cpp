@@ -53,6 +53,7 @@ void BaselineSnprintf(benchmark::State& state) {
   for (auto _ : state) {
     std::snprintf(buffer, sizeof buffer, "[%s %s] line %d", "VTDeferroPluginDelegate",
                   "checkForUpdate", 42);
+    // The platform's strings are UTF-16, so the baseline pays for the same widening.
     benchmark::DoNotOptimize(std::u16string(buffer, buffer + std::char_traits<char>::length(buffer)));
   }
 }

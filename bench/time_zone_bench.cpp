@@ -14,37 +14,39 @@
 
 namespace {
 
-constexpr double kInstant = 446994309.0;  // 2015-03-03 13:05:09 UTC
-constexpr const char* kZone = "Europe/Berlin";
+constexpr double sampleInstant = 446994309.0;  // 2015-03-03 13:05:09 UTC
+constexpr const char* zoneName = "Europe/Berlin";
+constexpr const char* mailPattern = "EEE, d MMM yyyy HH:mm:ss ZZZ";
 
 }  // namespace
 
 static void BM_OffsetFromSharedRules(benchmark::State& state) {
   rt::AutoreleasePool pool;
-  auto zone = NSTimeZone::named(kZone);
-  auto date = NSDate::make(kInstant);
-  for (auto _ : state) benchmark::DoNotOptimize(sel::secondsFromGMTForDate(zone, date.get()));
+  auto zone = NSTimeZone::named(zoneName);
+  auto date = NSDate::make(sampleInstant);
+  for (auto _ : state) benchmark::DoNotOptimize(sel::secondsFromGMTForDate(zone, date));
 }
 BENCHMARK(BM_OffsetFromSharedRules);
 
 static void BM_OffsetOfDefaultZone(benchmark::State& state) {
-  ProcessSettings::setDefaultTimeZoneName(kZone);
-  auto date = NSDate::make(kInstant);
+  ProcessSettings::setDefaultTimeZoneName(zoneName);
+  auto date = NSDate::make(sampleInstant);
   for (auto _ : state) {
     rt::AutoreleasePool pool;
-    NSTimeZone* zone = rt::cast<NSTimeZone>(sel::defaultTimeZone(NSTimeZone::classObject()));
-    benchmark::DoNotOptimize(sel::secondsFromGMTForDate(zone, date.get()));
+    id zone = sel::defaultTimeZone(NSTimeZone::classObject());
+    benchmark::DoNotOptimize(sel::secondsFromGMTForDate(zone, date));
   }
 }
 BENCHMARK(BM_OffsetOfDefaultZone);
 
 static void BM_OffsetFromIcuZonePerCall(benchmark::State& state) {
-  const icu::UnicodeString id = icu::UnicodeString::fromUTF8(kZone);
+  const icu::UnicodeString id = icu::UnicodeString::fromUTF8(zoneName);
+  const double millis = icuMillis(sampleInstant);
   for (auto _ : state) {
     std::unique_ptr<icu::TimeZone> zone(icu::TimeZone::createTimeZone(id));
     int32_t raw = 0, dst = 0;
     UErrorCode status = U_ZERO_ERROR;
-    zone->getOffset((kInstant + 978307200.0) * 1000.0, false, raw, dst, status);
+    zone->getOffset(millis, false, raw, dst, status);
     benchmark::DoNotOptimize(raw + dst);
   }
 }
@@ -52,19 +54,19 @@ BENCHMARK(BM_OffsetFromIcuZonePerCall);
 
 static void BM_FormatterKept(benchmark::State& state) {
   auto formatter = NSDateFormatter::make();
-  formatter->setDateFormat(NSString::make("EEE, d MMM yyyy HH:mm:ss ZZZ"));
-  double instant = kInstant;
+  formatter->setDateFormat(NSString::make(mailPattern));
+  double instant = sampleInstant;
   for (auto _ : state) benchmark::DoNotOptimize(formatter->formatted(++instant).size());
 }
 BENCHMARK(BM_FormatterKept);
 
 static void BM_FormatterPerDate(benchmark::State& state) {
-  auto pattern = NSString::make("EEE, d MMM yyyy HH:mm:ss ZZZ");
-  double instant = kInstant;
+  auto pattern = NSString::make(mailPattern);
+  double instant = sampleInstant;
   for (auto _ : state) {
     rt::AutoreleasePool pool;
     auto formatter = NSDateFormatter::make();
-    formatter->setDateFormat(pattern.get());
+    formatter->setDateFormat(pattern);
     benchmark::DoNotOptimize(formatter->formatted(++instant).size());
   }
 }

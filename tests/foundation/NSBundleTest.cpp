@@ -15,6 +15,7 @@
 #include "platform/foundation/ProcessSettings.h"
 #include "platform/foundation/SystemLog.h"
 #include "tests/foundation/TemporaryFolder.h"
+#include "tests/support/TextBytes.h"
 
 namespace {
 
@@ -27,15 +28,6 @@ const char* const infoPlist = R"(<?xml version="1.0" encoding="UTF-8"?>
   <key>CFBundleVersion</key><string>42</string>
   <key>CFBundleExecutable</key><string>Sample</string>
 </dict></plist>)";
-
-std::string utf16BigEndian(std::u16string_view text) {
-  std::string bytes = "\xFE\xFF";
-  for (char16_t c : text) {
-    bytes += static_cast<char>(c >> 8);
-    bytes += static_cast<char>(c & 0xFF);
-  }
-  return bytes;
-}
 
 // A bundle in a temporary folder: Info.plist, an executable, and resources in en, de and fr.
 class Bundles : public ::testing::Test {
@@ -67,9 +59,9 @@ class Bundles : public ::testing::Test {
   NSBundle* bundle() { return NSBundle::bundleWithPath(folder.path("Sample.mailbundle")); }
   std::string resource(NSBundle* b, const char* name, const char* type,
                        const char* subfolder = nullptr) {
-    NSString* path = sel::pathForResource_ofType_inDirectory(
-        b, NSString::make(name).get(), type ? NSString::make(type).get() : nullptr,
-        subfolder ? NSString::make(subfolder).get() : nullptr);
+    auto orNil = [](const char* s) { return s ? NSString::make(s) : nullptr; };
+    NSString* path =
+        sel::pathForResource_ofType_inDirectory(b, orNil(name), orNil(type), orNil(subfolder));
     if (!path) return "<nil>";
     std::string text = path->utf8();
     return text.substr(text.find("Resources/") + 10);
@@ -120,9 +112,7 @@ TEST_F(Bundles, AbsentKeyGivesTheValueObjectItselfOrElseTheKey) {
   ProcessSettings::setPreferredLanguages({"de"});
   NSBundle* b = bundle();
   NSString* sentinel = "I AM THE DEFAULT VALUE"_ns;
-  EXPECT_EQ(
-      sel::localizedStringForKey_value_table(b, "Unknown"_ns, sentinel, static_cast<id>(nullptr)),
-      sentinel);
+  EXPECT_EQ(sel::localizedStringForKey_value_table(b, "Unknown"_ns, sentinel, nullptr), sentinel);
   EXPECT_EQ(localized(b, "Unknown"_ns, ""_ns), "Unknown");
   EXPECT_EQ(localized(b, "Unknown"_ns, nullptr), "Unknown");
   // A present key wins over the value; an empty table name is the default table.
@@ -133,9 +123,10 @@ TEST_F(Bundles, AbsentKeyGivesTheValueObjectItselfOrElseTheKey) {
 
 TEST_F(Bundles, UTF16AndPropertyListTablesAreRead) {
   add("Contents/Resources/de.lproj/DeferroDialog.strings",
-      utf16BigEndian(u"/* dialog */\n\"Send at:\" = \"Senden um:\";\n"
-                     u"// the quotes are typographic\n"
-                     u"\"Say \\\"when\\\"\" = \"\\U201ESag wann\\U201C\\n\";"));
+      testing_support::utf16Bytes(u"/* dialog */\n\"Send at:\" = \"Senden um:\";\n"
+                                  u"// the quotes are typographic\n"
+                                  u"\"Say \\\"when\\\"\" = \"\\U201ESag wann\\U201C\\n\";",
+                                  true));
   add("Contents/Resources/fr.lproj/DeferroDialog.strings",
       "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
       "<key>Send at:</key><string>Envoyer \xC3\xA0 :</string></dict></plist>");
@@ -172,7 +163,7 @@ TEST_F(Bundles, InfoDictionaryAndPaths) {
   EXPECT_TRUE(toUTF8(b->executablePath()).ends_with("Sample.mailbundle/Contents/MacOS/Sample"));
   EXPECT_FALSE(NSBundle::bundleWithPath(folder.path("Sample.mailbundle/Contents/Info.plist")));
   EXPECT_FALSE(NSBundle::bundleWithPath(folder.path("absent")));
-  EXPECT_FALSE(sel::bundleWithPath(NSBundle::classObject(), static_cast<id>(nullptr)));
+  EXPECT_FALSE(sel::bundleWithPath(NSBundle::classObject(), nullptr));
 }
 
 // A class whose code lives in a shared object inside a bundle belongs to that bundle; any other

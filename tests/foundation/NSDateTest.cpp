@@ -14,8 +14,8 @@ namespace {
 
 class NSDateTest : public time_testing::SettingsTest {};
 
-NSDate* dateSince1970(double seconds) {
-  return rt::cast<NSDate>(sel::dateWithTimeIntervalSince1970(NSDate::classObject(), seconds));
+id dateSince1970(double seconds) {
+  return sel::dateWithTimeIntervalSince1970(NSDate::classObject(), seconds);
 }
 
 }  // namespace
@@ -23,8 +23,7 @@ NSDate* dateSince1970(double seconds) {
 TEST_F(NSDateTest, NowIsTheVirtualClockWhenOneIsSet) {
   ProcessSettings::useVirtualClock(utc(2015, 3, 3, 12));
   NSDate* now = rt::cast<NSDate>(sel::date(NSDate::classObject()));
-  NSDate* inAMinute =
-      rt::cast<NSDate>(sel::dateWithTimeIntervalSinceNow(NSDate::classObject(), 60.0));
+  id inAMinute = sel::dateWithTimeIntervalSinceNow(NSDate::classObject(), 60);
   EXPECT_EQ(intervalOf(now), utc(2015, 3, 3, 12));
   EXPECT_EQ(sel::timeIntervalSinceNow(inAMinute), 60.0);
   Clock::advanceBy(90);
@@ -36,7 +35,7 @@ TEST_F(NSDateTest, NowIsTheVirtualClockWhenOneIsSet) {
 }
 
 TEST_F(NSDateTest, ReferenceDatesAndOrdering) {
-  NSDate* epoch = dateSince1970(0);
+  id epoch = dateSince1970(0);
   EXPECT_EQ(sel::timeIntervalSinceReferenceDate(epoch), -978307200.0);
   NSDate* later = sel::dateByAddingTimeInterval(epoch, 1.5);
   EXPECT_EQ(sel::compare(epoch, later), NSOrderedAscending);
@@ -45,8 +44,8 @@ TEST_F(NSDateTest, ReferenceDatesAndOrdering) {
   EXPECT_EQ(sel::laterDate(epoch, later), later);
   EXPECT_TRUE(sel::isEqual(dateSince1970(1.5), later));
   EXPECT_FALSE(sel::isEqual(later, NSString::make("1.5")));
-  NSDate* future = rt::cast<NSDate>(sel::distantFuture(NSDate::classObject()));
-  NSDate* past = rt::cast<NSDate>(sel::distantPast(NSDate::classObject()));
+  id future = sel::distantFuture(NSDate::classObject());
+  id past = sel::distantPast(NSDate::classObject());
   EXPECT_EQ(sel::laterDate(future, dateSince1970(4e10)), future);
   EXPECT_EQ(sel::earlierDate(past, dateSince1970(-4e10)), past);
 }
@@ -62,7 +61,7 @@ TEST_F(NSDateTest, DescriptionIsUtcToTheWholeSecond) {
       {951782400, "2000-02-29 00:00:00 +0000"},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(toUTF8(sel::description(dateSince1970(c.since1970))), c.text);
-  EXPECT_EQ(toUTF8(sel::description(rt::cast<NSDate>(sel::distantFuture(NSDate::classObject())))),
-            "4001-01-01 00:00:00 +0000");
+    EXPECT_EQ(toUTF8(sel::description(dateSince1970(c.since1970))), c.text) << c.since1970;
+  id future = sel::distantFuture(NSDate::classObject());
+  EXPECT_EQ(toUTF8(sel::description(future)), "4001-01-01 00:00:00 +0000");
 }

@@ -59,31 +59,41 @@ TEST_F(NSTimeZoneTest, OffsetsAndDaylightSavingByZoneAndSeason) {
     SCOPED_TRACE(c.zone);
     NSTimeZone* zone = zoneNamed(c.zone);
     ASSERT_NE(zone, nil);
-    EXPECT_EQ(toUTF8(rt::cast<NSString>(sel::name(zone))), c.zone);
+    EXPECT_EQ(toUTF8(sel::name(zone)), c.zone);
     EXPECT_EQ(sel::secondsFromGMTForDate(zone, dateAt(c.instant)), c.offset);
     EXPECT_EQ(sel::isDaylightSavingTimeForDate(zone, dateAt(c.instant)), c.daylight);
   }
 }
 
+// Berlin went to summer time at 01:00 UTC on 29 March 2015 and back at 01:00 UTC on 25 October:
+// the offset changes at that second, not a second early or late.
 TEST_F(NSTimeZoneTest, OffsetChangesAtTheExactSecondOfTheSwitch) {
-  // Berlin went to summer time at 01:00 UTC on 29 March 2015 and back at 01:00 UTC on 25 October.
+  struct Case {
+    const char* name;
+    double instant;
+    NSInteger offset;
+  };
+  const Case cases[] = {
+      {"last second of winter time", utc(2015, 3, 29, 0, 59, 59), 3600},
+      {"first second of summer time", utc(2015, 3, 29, 1), 7200},
+      {"last second of summer time", utc(2015, 10, 25, 0, 59, 59), 7200},
+      {"first second of winter time again", utc(2015, 10, 25, 1), 3600},
+  };
   auto berlin = NSTimeZone::named("Europe/Berlin");
-  EXPECT_EQ(berlin->secondsFromGMTForDate(dateAt(utc(2015, 3, 29, 0, 59, 59))), 3600);
-  EXPECT_EQ(berlin->secondsFromGMTForDate(dateAt(utc(2015, 3, 29, 1))), 7200);
-  EXPECT_EQ(berlin->secondsFromGMTForDate(dateAt(utc(2015, 10, 25, 0, 59, 59))), 7200);
-  EXPECT_EQ(berlin->secondsFromGMTForDate(dateAt(utc(2015, 10, 25, 1))), 3600);
-  EXPECT_EQ(toUTF8(sel::abbreviationForDate(NSTimeZone::named("America/New_York"),
-                                            dateAt(utc(2015, 7, 1)))),
-            "EDT");
+  for (const Case& c : cases)
+    EXPECT_EQ(berlin->secondsFromGMTForDate(dateAt(c.instant)), c.offset) << c.name;
+}
+
+TEST_F(NSTimeZoneTest, AbbreviationFollowsTheSeason) {
+  auto newYork = NSTimeZone::named("America/New_York");
+  EXPECT_EQ(toUTF8(sel::abbreviationForDate(newYork, dateAt(utc(2015, 7, 1)))), "EDT");
 }
 
 TEST_F(NSTimeZoneTest, UnknownNamesAndOutOfRangeOffsetsGiveNil) {
   EXPECT_EQ(zoneNamed("Mars/Olympus_Mons"), nil);
   EXPECT_EQ(zoneNamed(""), nil);
-  EXPECT_EQ(rt::cast<NSTimeZone>(sel::timeZoneWithName(NSTimeZone::classObject(), nil)), nil);
-  EXPECT_EQ(
-      rt::cast<NSTimeZone>(sel::timeZoneForSecondsFromGMT(NSTimeZone::classObject(), 19 * 3600)),
-      nil);
+  EXPECT_EQ(sel::timeZoneWithName(NSTimeZone::classObject(), nil), nil);
+  EXPECT_EQ(sel::timeZoneForSecondsFromGMT(NSTimeZone::classObject(), 19 * 3600), nil);
 }
 
 TEST_F(NSTimeZoneTest, FixedOffsetZonesAreNamedByTheirOffset) {
@@ -92,34 +102,35 @@ TEST_F(NSTimeZoneTest, FixedOffsetZonesAreNamedByTheirOffset) {
     const char* name;
   };
   for (Case c : {Case{3600, "GMT+0100"}, Case{-19800, "GMT-0530"}, Case{0, "GMT"}}) {
-    NSTimeZone* zone =
-        rt::cast<NSTimeZone>(sel::timeZoneForSecondsFromGMT(NSTimeZone::classObject(), c.seconds));
+    id zone = sel::timeZoneForSecondsFromGMT(NSTimeZone::classObject(), c.seconds);
     ASSERT_NE(zone, nil);
-    EXPECT_EQ(toUTF8(zone->name()), c.name);
-    EXPECT_EQ(zone->secondsFromGMTForDate(dateAt(utc(2015, 7, 1))), c.seconds);
+    EXPECT_EQ(toUTF8(sel::name(zone)), c.name);
+    EXPECT_EQ(sel::secondsFromGMTForDate(zone, dateAt(utc(2015, 7, 1))), c.seconds);
   }
 }
 
 TEST_F(NSTimeZoneTest, DefaultZoneChangeReachesEveryThreadAndTheLocalZone) {
   Class zones = NSTimeZone::classObject();
-  NSTimeZone* local = rt::cast<NSTimeZone>(sel::localTimeZone(zones));
+  id local = sel::localTimeZone(zones);
   sel::setDefaultTimeZone(zones, zoneNamed("Asia/Tokyo"));
-  NSTimeZone* fixedBefore = rt::cast<NSTimeZone>(sel::defaultTimeZone(zones));
+  id fixedBefore = sel::defaultTimeZone(zones);
 
   std::string seenElsewhere;
   std::thread([&] {
     rt::AutoreleasePool pool;
-    seenElsewhere = toUTF8(rt::cast<NSTimeZone>(sel::defaultTimeZone(zones))->name());
+    id zone = sel::defaultTimeZone(zones);
+    seenElsewhere = toUTF8(sel::name(zone));
   }).join();
   EXPECT_EQ(seenElsewhere, "Asia/Tokyo");
-  EXPECT_EQ(toUTF8(local->name()), "Asia/Tokyo");
+  EXPECT_EQ(toUTF8(sel::name(local)), "Asia/Tokyo");
 
   ASSERT_TRUE(ProcessSettings::setDefaultTimeZoneName("America/Chicago"));
   EXPECT_FALSE(ProcessSettings::setDefaultTimeZoneName("Nowhere/Else"));
-  EXPECT_EQ(toUTF8(rt::cast<NSTimeZone>(sel::defaultTimeZone(zones))->name()), "America/Chicago");
-  EXPECT_EQ(local->secondsFromGMTForDate(dateAt(utc(2015, 1, 1))), -21600);
+  id changed = sel::defaultTimeZone(zones);
+  EXPECT_EQ(toUTF8(sel::name(changed)), "America/Chicago");
+  EXPECT_EQ(sel::secondsFromGMTForDate(local, dateAt(utc(2015, 1, 1))), -21600);
   // A zone handed out earlier stays the zone it was.
-  EXPECT_EQ(toUTF8(fixedBefore->name()), "Asia/Tokyo");
+  EXPECT_EQ(toUTF8(sel::name(fixedBefore)), "Asia/Tokyo");
 }
 
 TEST_F(NSTimeZoneTest, TabulatedOffsetsAgreeWithIcuOnBothSidesOfEverySwitch) {
@@ -171,13 +182,13 @@ TEST_F(NSTimeZoneTest, ReadersOnOtherThreadsSeeOneWholeDefaultAtATime) {
     readers.emplace_back([&] {
       while (!done) {
         rt::AutoreleasePool pool;
-        NSTimeZone* zone = rt::cast<NSTimeZone>(sel::defaultTimeZone(NSTimeZone::classObject()));
+        id zone = sel::defaultTimeZone(NSTimeZone::classObject());
         NSInteger offset = sel::secondsFromGMTForDate(zone, winter);
         if (offset != 32400 && offset != -21600) ++strange;
       }
     });
   for (int round = 0; round < 2000; ++round)
-    sel::setDefaultTimeZone(NSTimeZone::classObject(), round % 2 ? tokyo.get() : chicago.get());
+    sel::setDefaultTimeZone(NSTimeZone::classObject(), round % 2 ? tokyo : chicago);
   done = true;
   for (auto& reader : readers) reader.join();
   EXPECT_EQ(strange, 0);

@@ -25,11 +25,11 @@
 namespace {
 
 id readDictionary(Class cls, const std::string& path) {
-  return sel::dictionaryWithContentsOfFile(cls, NSString::make(path).get());
+  return sel::dictionaryWithContentsOfFile(cls, NSString::make(path));
 }
 
 BOOL write(id collection, const std::string& path, BOOL atomically) {
-  return sel::writeToFile_atomically(collection, NSString::make(path).get(), atomically);
+  return sel::writeToFile_atomically(collection, NSString::make(path), atomically);
 }
 
 rt::Ref<NSDictionary> everyKind() {
@@ -41,7 +41,7 @@ rt::Ref<NSDictionary> everyKind() {
       {"empty"_ns, NSString::make("").get()},
       {"yes"_ns, NSNumber::make(true).get()},
       {"no"_ns, NSNumber::make(false).get()},
-      {"negative"_ns, NSNumber::make(-42L).get()},
+      {"negative"_ns, NSNumber::make(-42).get()},
       {"large"_ns, NSNumber::make(9007199254740993LL).get()},
       {"real"_ns, NSNumber::make(0.1).get()},
       // Whole seconds: the XML form has no place for fractions, on the platform either.
@@ -85,7 +85,7 @@ TEST(PropertyList, ArraysReadAndWriteAsWell) {
   std::string path = folder.path("list.plist");
   auto original = NSArray::make({"a"_ns, NSNumber::make(2.5).get()});
   ASSERT_TRUE(write(original, path, YES));
-  id read = sel::arrayWithContentsOfFile(NSArray::classObject(), NSString::make(path).get());
+  id read = sel::arrayWithContentsOfFile(NSArray::classObject(), NSString::make(path));
   EXPECT_TRUE(original->isEqual(read));
   // A file whose root is of the other kind is not what was asked for.
   EXPECT_FALSE(readDictionary(NSDictionary::classObject(), path));
@@ -110,8 +110,7 @@ TEST(PropertyList, BrokenOrMissingFilesReadAsNil) {
   }
   EXPECT_FALSE(readDictionary(NSDictionary::classObject(), folder.path("absent.plist")));
   EXPECT_FALSE(readDictionary(NSDictionary::classObject(), folder.root()));
-  EXPECT_FALSE(
-      sel::dictionaryWithContentsOfFile(NSDictionary::classObject(), static_cast<id>(nullptr)));
+  EXPECT_FALSE(sel::dictionaryWithContentsOfFile(NSDictionary::classObject(), nullptr));
 }
 
 TEST(PropertyList, NestingBeyondAnyRealListIsRefusedWithoutACrash) {
@@ -147,15 +146,21 @@ TEST(PropertyList, AtomicWriteLeavesOnlyTheTarget) {
 TEST(PropertyList, GraphWithoutAPropertyListFormIsNotWritten) {
   TemporaryFolder folder;
   std::string path = folder.path("refused.plist");
-  auto numberKey = NSDictionary::make({{NSNumber::make(1).get(), "one"_ns}});
-  auto foreign = NSArray::make({NSDictionary::make({{"null"_ns, NSNull::null()}}).get()});
-  // A class object must not pass for an instance of itself.
-  auto classValue = NSArray::make({NSNumber::classObject()});
-  // The list's dates reach from 1933 to 2069; a later one must not be stored as another date.
-  auto farDate = NSArray::make({NSDate::make(3.0e9).get()});
-  for (id graph : {static_cast<id>(numberKey.get()), static_cast<id>(foreign.get()),
-                   static_cast<id>(classValue.get()), static_cast<id>(farDate.get())}) {
-    for (BOOL atomically : {NO, YES}) EXPECT_FALSE(write(graph, path, atomically));
+  struct Case {
+    const char* name;
+    rt::Ref<NSObject> graph;
+  };
+  const Case cases[] = {
+      {"a key that is not a string", NSDictionary::make({{NSNumber::make(1).get(), "one"_ns}})},
+      {"a null inside", NSArray::make({NSDictionary::make({{"null"_ns, NSNull::null()}}).get()})},
+      // A class object must not pass for an instance of itself.
+      {"a class object", NSArray::make({NSNumber::classObject()})},
+      // The list's dates reach from 1933 to 2069; a later one must not be stored as another date.
+      {"a date beyond the form's range", NSArray::make({NSDate::make(3.0e9).get()})},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (BOOL atomically : {NO, YES}) EXPECT_FALSE(write(c.graph, path, atomically));
   }
   EXPECT_TRUE(folder.entries().empty());
 }

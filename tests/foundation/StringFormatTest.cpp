@@ -17,16 +17,30 @@ std::string formatted(format::Format<Args...> fmt, const Args&... args) {
 
 }  // namespace
 
+// Each conversion prints as C's printf does, with %@ for an object's description and %c for any
+// code point, not only a byte.
 TEST(StringFormat, EachConversion) {
-  EXPECT_EQ(formatted("%@ <%@>", "Outbox"_ns, NSNumber::make(3)), "Outbox <3>");
-  EXPECT_EQ(formatted("%s|%d|%i|%ld|%lu|%u", "c-text", -5, 6, -7L, 8UL, 9u), "c-text|-5|6|-7|8|9");
-  EXPECT_EQ(formatted("%f %.2f %.0f", 1.5, 3.14159, 2.5), "1.500000 3.14 2");
-  EXPECT_EQ(formatted("%x %X %05d %-4d|", 255, 255, 42, 7), "ff FF 00042 7   |");
-  EXPECT_EQ(formatted("100%% %c%c", 'A', 0x1F550), "100% A\xF0\x9F\x95\x90");
-  EXPECT_EQ(formatted("[%@ %@] Macro(%@): %@", "VTExample"_ns, "checkForUpdate"_ns, "Step"_ns,
-                      "message"_ns),
-            "[VTExample checkForUpdate] Macro(Step): message");
-  EXPECT_EQ(formatted("no conversions"), "no conversions");
+  struct Case {
+    const char* name;
+    std::string text;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"objects", formatted("%@ <%@>", "Outbox"_ns, NSNumber::make(3)), "Outbox <3>"},
+      {"C text and integers", formatted("%s|%d|%i|%ld|%lu|%u", "c-text", -5, 6, -7L, 8UL, 9u),
+       "c-text|-5|6|-7|8|9"},
+      {"reals with precision", formatted("%f %.2f %.0f", 1.5, 3.14159, 2.5), "1.500000 3.14 2"},
+      {"hexadecimal, padding, alignment", formatted("%x %X %05d %-4d|", 255, 255, 42, 7),
+       "ff FF 00042 7   |"},
+      {"percent sign and characters", formatted("100%% %c%c", 'A', 0x1F550),
+       "100% A\xF0\x9F\x95\x90"},
+      {"a log line of several objects",
+       formatted("[%@ %@] Macro(%@): %@", "VTExample"_ns, "checkForUpdate"_ns, "Step"_ns,
+                 "message"_ns),
+       "[VTExample checkForUpdate] Macro(Step): message"},
+      {"no conversions", formatted("no conversions"), "no conversions"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.text, c.expected) << c.name;
 }
 
 TEST(StringFormat, NilAndNullPrintAsNull) {
@@ -35,13 +49,23 @@ TEST(StringFormat, NilAndNullPrintAsNull) {
   EXPECT_EQ(formatted("%@ %s", nothing, noText), "(null) (null)");
 }
 
+// An argument of another kind than its conversion asks for is printed as its own value, never
+// reinterpreted as the kind the conversion names.
 TEST(StringFormat, ArgumentOfAnotherKindPrintsItsValue) {
-  EXPECT_EQ(formatted("%d", 3.9), "3");
-  EXPECT_EQ(formatted("%f", 2), "2.000000");
-  EXPECT_EQ(formatted("%d", "seven"), "seven");
-  EXPECT_EQ(formatted("%@", 12L), "12");
-  EXPECT_EQ(formatted("%s", "x"_ns), "x");
-  EXPECT_EQ(formatted("%d", true), "1");
+  struct Case {
+    const char* name;
+    std::string text;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"real for %d", formatted("%d", 3.9), "3"},
+      {"integer for %f", formatted("%f", 2), "2.000000"},
+      {"C text for %d", formatted("%d", "seven"), "seven"},
+      {"integer for %@", formatted("%@", 12L), "12"},
+      {"object for %s", formatted("%s", "x"_ns), "x"},
+      {"flag for %d", formatted("%d", true), "1"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.text, c.expected) << c.name;
 }
 
 TEST(StringFormat, ObjectsPrintTheirDescription) {

@@ -5,17 +5,11 @@
 #include <string>
 
 #include "platform/foundation/StringsTable.h"
+#include "tests/support/TextBytes.h"
+
+using testing_support::utf16Bytes;
 
 namespace {
-
-std::string utf16(std::u16string_view text, bool bigEndian) {
-  std::string bytes = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
-  for (char16_t c : text) {
-    char hi = static_cast<char>(c >> 8), lo = static_cast<char>(c & 0xFF);
-    bytes += bigEndian ? std::string{hi, lo} : std::string{lo, hi};
-  }
-  return bytes;
-}
 
 std::u16string lookUp(const StringsTable& table, std::u16string_view key) {
   const std::u16string* value = table.find(key);
@@ -70,15 +64,22 @@ std::string utf8(std::u16string_view text) {
   return out;
 }
 
+// The encoding comes from the byte-order mark, UTF-8 without one.
 TEST(StringsTable, ReadsTheSameEntriesInEveryEncoding) {
-  SCOPED_TRACE("UTF-8");
-  expectSampleEntries(StringsTable::parse(utf8(sample)));
-  SCOPED_TRACE("UTF-8 with byte-order mark");
-  expectSampleEntries(StringsTable::parse("\xEF\xBB\xBF" + utf8(sample)));
-  SCOPED_TRACE("UTF-16 little-endian");
-  expectSampleEntries(StringsTable::parse(utf16(sample, false)));
-  SCOPED_TRACE("UTF-16 big-endian");
-  expectSampleEntries(StringsTable::parse(utf16(sample, true)));
+  struct Case {
+    const char* name;
+    std::string bytes;
+  };
+  const Case cases[] = {
+      {"UTF-8", utf8(sample)},
+      {"UTF-8 with byte-order mark", "\xEF\xBB\xBF" + utf8(sample)},
+      {"UTF-16 little-endian", utf16Bytes(sample, false)},
+      {"UTF-16 big-endian", utf16Bytes(sample, true)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    expectSampleEntries(StringsTable::parse(c.bytes));
+  }
 }
 
 TEST(StringsTable, EscapedSurrogatePairMakesOneCharacter) {
@@ -124,7 +125,7 @@ TEST(StringsTable, MalformedTableIsRefusedWithTheLineOfTheFault) {
 }
 
 TEST(StringsTable, OddLengthUTF16IsRefused) {
-  std::string bytes = utf16(u"\"a\" = \"b\";\n\"c\" = \"d\";", false);
+  std::string bytes = utf16Bytes(u"\"a\" = \"b\";\n\"c\" = \"d\";", false);
   bytes.pop_back();
   std::size_t line = 0;
   EXPECT_FALSE(StringsTable::parse(bytes, &line));
