@@ -38,9 +38,6 @@ inline constexpr rt::Selector<"menu", id()> menu;
 inline constexpr rt::Selector<"numberOfColumns", NSInteger()> numberOfColumns;
 inline constexpr rt::Selector<"numberOfItems", NSInteger()> numberOfItems;
 inline constexpr rt::Selector<"numberOfRows", NSInteger()> numberOfRows;
-inline constexpr rt::Selector<"observeValueForKeyPath:ofObject:change:context:",
-                              void(id, id, id, void*)>
-    observeValueForKeyPath_ofObject_change_context;
 inline constexpr rt::Selector<"removeAllItems", void()> removeAllItems;
 inline constexpr rt::Selector<"removeItemAtIndex:", void(NSInteger)> removeItemAtIndex;
 inline constexpr rt::Selector<"representedObject", id()> representedObject;

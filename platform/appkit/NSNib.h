@@ -39,9 +39,11 @@ struct NSNib : NSObject {
   std::string path_;
 };
 
+struct NSURL;
+
 namespace sel {
 inline constexpr rt::Selector<"awakeFromNib", void()> awakeFromNib;
-inline constexpr rt::Selector<"initWithContentsOfURL:", id(id)> initWithContentsOfURL;
+inline constexpr rt::Selector<"initWithContentsOfURL:", id(NSURL*)> initWithContentsOfURL;
 inline constexpr rt::Selector<"initWithNibNamed:bundle:", id(id, id)> initWithNibNamed_bundle;
 inline constexpr rt::Selector<"instantiateNibWithExternalNameTable:", BOOL(id)>
     instantiateNibWithExternalNameTable;

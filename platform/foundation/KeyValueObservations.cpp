@@ -1,6 +1,6 @@
+#include "platform/foundation/NSObject+KeyValueObserving.h"
 #include "platform/foundation/KeyValueObservations.h"
 
-#include "platform/appkit/AppKitSelectors.h"
 #include "platform/foundation/NSMutableDictionary.h"
 #include "platform/foundation/NSNull.h"
 #include "platform/foundation/NSNumber.h"

@@ -83,7 +83,7 @@ inline constexpr rt::Selector<"calendarIdentifier", NSString*()> calendarIdentif
 inline constexpr rt::Selector<"calendarWithIdentifier:", id(NSString*)> calendarWithIdentifier;
 inline constexpr rt::Selector<"components:fromDate:", NSDateComponents*(NSUInteger, NSDate*)>
     components_fromDate;
-inline constexpr rt::Selector<"currentCalendar", id()> currentCalendar;
+inline constexpr rt::Selector<"currentCalendar", NSCalendar*()> currentCalendar;
 inline constexpr rt::Selector<"dateByAddingComponents:toDate:options:",
                               NSDate*(NSDateComponents*, NSDate*, NSUInteger)>
     dateByAddingComponents_toDate_options;

@@ -50,7 +50,7 @@ inline constexpr rt::Selector<"dateWithTimeIntervalSince1970:", id(double)>
     dateWithTimeIntervalSince1970;
 inline constexpr rt::Selector<"dateWithTimeIntervalSinceNow:", id(double)>
     dateWithTimeIntervalSinceNow;
-inline constexpr rt::Selector<"dateWithTimeIntervalSinceReferenceDate:", id(double)>
+inline constexpr rt::Selector<"dateWithTimeIntervalSinceReferenceDate:", NSDate*(double)>
     dateWithTimeIntervalSinceReferenceDate;
 inline constexpr rt::Selector<"distantFuture", id()> distantFuture;
 inline constexpr rt::Selector<"distantPast", id()> distantPast;

@@ -11,6 +11,7 @@
 #include "platform/foundation/NSObjCRuntime.h"
 #include "platform/runtime/Messaging.h"
 
+struct NSDictionary;
 struct NSString;
 
 using NSKeyValueObservingOptions = NSUInteger;
@@ -25,6 +26,7 @@ extern NSString* const NSKeyValueChangeKindKey;
 extern NSString* const NSKeyValueChangeNewKey;
 extern NSString* const NSKeyValueChangeOldKey;
 
+struct NSDictionary;
 struct NSString;
 
 namespace sel {
@@ -32,6 +34,10 @@ inline constexpr rt::Selector<"addObserver:forKeyPath:options:context:",
                               void(id, NSString*, NSUInteger, void*)>
     addObserver_forKeyPath_options_context;
 inline constexpr rt::Selector<"didChangeValueForKey:", void(NSString*)> didChangeValueForKey;
+// What an observer implements to hear a change.
+inline constexpr rt::Selector<"observeValueForKeyPath:ofObject:change:context:",
+                              void(NSString*, id, NSDictionary*, void*)>
+    observeValueForKeyPath_ofObject_change_context;
 inline constexpr rt::Selector<"removeObserver:forKeyPath:", void(id, NSString*)>
     removeObserver_forKeyPath;
 inline constexpr rt::Selector<"removeObserver:forKeyPath:context:", void(id, NSString*, void*)>

@@ -49,7 +49,7 @@ struct NSString;
 namespace sel {
 inline constexpr rt::Selector<"abbreviation", NSString*()> abbreviation;
 inline constexpr rt::Selector<"abbreviationForDate:", NSString*(NSDate*)> abbreviationForDate;
-inline constexpr rt::Selector<"defaultTimeZone", id()> defaultTimeZone;
+inline constexpr rt::Selector<"defaultTimeZone", NSTimeZone*()> defaultTimeZone;
 inline constexpr rt::Selector<"isDaylightSavingTime", BOOL()> isDaylightSavingTime;
 inline constexpr rt::Selector<"isDaylightSavingTimeForDate:", BOOL(NSDate*)>
     isDaylightSavingTimeForDate;

@@ -37,7 +37,7 @@ struct NSString;
 
 namespace sel {
 inline constexpr rt::Selector<"absoluteString", NSString*()> absoluteString;
-inline constexpr rt::Selector<"fileURLWithPath:", id(NSString*)> fileURLWithPath;
+inline constexpr rt::Selector<"fileURLWithPath:", NSURL*(NSString*)> fileURLWithPath;
 inline constexpr rt::Selector<"host", NSString*()> host;
 inline constexpr rt::Selector<"isFileURL", BOOL()> isFileURL;
 inline constexpr rt::Selector<"scheme", NSString*()> scheme;

@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/appkit/AppKitSelectors.h"  // observeValueForKeyPath:ofObject:change:context:
 #include "platform/foundation/NSDictionary.h"
 #include "platform/foundation/NSNull.h"
 #include "platform/foundation/NSNumber.h"

@@ -5,7 +5,6 @@
 
 #include <thread>
 
-#include "platform/appkit/AppKitSelectors.h"  // observeValueForKeyPath:ofObject:change:context:
 #include "platform/foundation/FoundationSelectors.h"
 #include "platform/foundation/NSArray.h"
 #include "platform/foundation/NSData.h"
