@@ -80,7 +80,7 @@ id NSSegmentedCell::objectValue() {
 }
 
 void NSSegmentedCell::setObjectValue(id value) {
-  NSInteger segment = appkit::numberIn(value, sel::integerValue.sel(), NSInteger{-1});
+  NSInteger segment = appkit::numberIn(value, sel::integerValue, -1);
   setSelectedSegment(segment < segmentCount() ? segment : -1);
 }
 
