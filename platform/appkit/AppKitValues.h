@@ -2,6 +2,7 @@
 // strings they are given, boxed numbers, and the platform's arrays for lists kept in C++.
 #pragma once
 
+#include <type_traits>
 #include <vector>
 
 #include "platform/foundation/NSObject+KeyValueObserving.h"
@@ -17,11 +18,11 @@ id numberWithBool(BOOL value);
 id numberWithInteger(NSInteger value);
 id numberWithDouble(double value);
 
-// The number a value gives through `sel` (integerValue, doubleValue, ...), or `fallback` for nil
-// or a value that has no such number.
-template <class R>
-R numberIn(id value, SEL sel, R fallback) {
-  return value && rt::respondsTo(value->isa, sel) ? rt::msg<R>(value, sel) : fallback;
+// The number a value gives through `number` (sel::integerValue, sel::doubleValue, ...), or
+// `fallback` for nil or a value that has no such number.
+template <rt::SelectorLiteral Name, class R>
+R numberIn(id value, rt::Selector<Name, R()> number, std::type_identity_t<R> fallback) {
+  return value && rt::respondsTo(value->isa, number.sel()) ? number(value) : fallback;
 }
 
 // An autoreleased NSArray holding the objects in order.

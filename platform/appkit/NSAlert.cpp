@@ -16,14 +16,9 @@ constexpr CGFloat buttonWidth = 96;
 constexpr CGFloat buttonHeight = 32;
 constexpr CGFloat margin = 20;
 
-template <class T>
-rt::Ref<T> makeWithFrame(Class cls, NSRect frame) {
-  return rt::adopt(rt::cast<T>(sel::initWithFrame(sel::alloc(cls), frame)));
-}
-
 // A text that is shown, not edited.
 rt::Ref<NSView> label(id text, NSRect frame) {
-  auto field = makeWithFrame<NSView>(rt::lookUpClass("NSTextField"), frame);
+  auto field = rt::make<NSView>(rt::lookUpClass("NSTextField"), sel::initWithFrame, frame);
   sel::setStringValue(field.get(), text);
   sel::setEditable(field.get(), NO);
   sel::setBezeled(field.get(), NO);
@@ -52,8 +47,7 @@ void NSAlert::setInformativeText(id text) {
 }
 
 NSButton* NSAlert::addButton(id title, NSInteger code) {
-  auto button =
-      makeWithFrame<NSButton>(NSButton::classObject(), NSMakeRect(0, 0, buttonWidth, buttonHeight));
+  auto button = rt::make<NSButton>(sel::initWithFrame, NSMakeRect(0, 0, buttonWidth, buttonHeight));
   sel::setTitle(button.get(), title);
   sel::setTag(button.get(), code);
   sel::setTarget(button.get(), static_cast<id>(this));
@@ -72,8 +66,8 @@ id NSAlert::buttons() const {
 
 NSButton* NSAlert::suppressionButton() {
   if (!suppressionButton_) {
-    suppressionButton_ = makeWithFrame<NSButton>(NSButton::classObject(),
-                                                 NSMakeRect(0, 0, alertWidth - 2 * margin, 18));
+    suppressionButton_ =
+        rt::make<NSButton>(sel::initWithFrame, NSMakeRect(0, 0, alertWidth - 2 * margin, 18));
     sel::setButtonType(suppressionButton_.get(), NSSwitchButton);
     sel::setTitle(suppressionButton_.get(), "Do not show this message again"_ns);
   }
@@ -82,9 +76,9 @@ NSButton* NSAlert::suppressionButton() {
 
 NSPanel* NSAlert::window() {
   if (!window_) {
-    window_ = rt::adopt(rt::cast<NSPanel>(sel::initWithContentRect_styleMask_backing_defer(
-        sel::alloc(NSPanel::classObject()), NSMakeRect(0, 0, alertWidth, 160), NSTitledWindowMask,
-        NSBackingStoreBuffered, NO)));
+    window_ = rt::make<NSPanel>(sel::initWithContentRect_styleMask_backing_defer,
+                                NSMakeRect(0, 0, alertWidth, 160), NSTitledWindowMask,
+                                NSBackingStoreBuffered, NO);
     sel::setLevel(window_.get(), NSModalPanelWindowLevel);
   }
   return window_.get();
@@ -94,7 +88,7 @@ NSPanel* NSAlert::window() {
 // the first button rightmost, as the platform places them.
 void NSAlert::layout() {
   NSPanel* panel = window();
-  auto content = makeWithFrame<NSView>(NSView::classObject(), NSRect{});
+  auto content = rt::make<NSView>(sel::initWithFrame, NSRect{});
   CGFloat y = margin;
   CGFloat x = alertWidth - margin;
   for (const auto& button : buttons_) {

@@ -56,7 +56,7 @@ id NSApplication::windows() const {
 
 NSWindow* NSApplication::mainWindow() const {
   NSWindow* window = keyWindow_;
-  while (window && window->sheetParent()) window = static_cast<NSWindow*>(window->sheetParent());
+  while (window && window->sheetParent()) window = rt::cast<NSWindow>(window->sheetParent());
   return window;
 }
 
@@ -143,7 +143,7 @@ void NSApplication::endSheetReturnCode(NSWindow* sheet, NSInteger returnCode) {
   if (at == sheets_.end()) return;
   Sheet ended = *at;
   sheets_.erase(at);
-  if (auto* parent = static_cast<NSWindow*>(sheet->sheetParent())) {
+  if (auto* parent = rt::cast<NSWindow>(sheet->sheetParent())) {
     parent->setAttachedSheet(nullptr);
     sheet->setSheetParent(nullptr);
   }

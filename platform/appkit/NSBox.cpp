@@ -14,8 +14,7 @@ id NSBox::initWithFrame(NSRect frame) {
   NSRect inside = NSMakeRect(contentViewMargins_.width, contentViewMargins_.height,
                              std::max(0.0, frame.size.width - 2 * contentViewMargins_.width),
                              std::max(0.0, frame.size.height - 2 * contentViewMargins_.height));
-  setContentView(
-      rt::adopt(rt::cast<NSView>(sel::initWithFrame(sel::alloc(NSView::classObject()), inside))));
+  setContentView(rt::make<NSView>(sel::initWithFrame, inside));
   return this;
 }
 

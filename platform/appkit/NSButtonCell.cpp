@@ -40,7 +40,7 @@ id NSButtonCell::objectValue() {
 }
 
 void NSButtonCell::setObjectValue(id value) {
-  sel::setState(this, appkit::numberIn(value, sel::integerValue.sel(), 0L));
+  sel::setState(this, appkit::numberIn(value, sel::integerValue, NSOffState));
 }
 
 void NSButtonCell::setButtonType(NSButtonType type) {

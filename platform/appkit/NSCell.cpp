@@ -54,23 +54,14 @@ void NSCell::setStringValue(id string) {
   sel::setObjectValue(this, value);
 }
 
-namespace {
-
-template <class R>
-R numericValue(NSCell* cell, SEL sel) {
-  return appkit::numberIn(sel::objectValue(cell), sel, R{});
-}
-
-}  // namespace
-
 NSInteger NSCell::integerValue() {
-  return numericValue<NSInteger>(this, sel::integerValue.sel());
+  return appkit::numberIn(sel::objectValue(this), sel::integerValue, 0);
 }
 int NSCell::intValue() {
-  return numericValue<int>(this, sel::intValue.sel());
+  return appkit::numberIn(sel::objectValue(this), sel::intValue, 0);
 }
 double NSCell::doubleValue() {
-  return numericValue<double>(this, sel::doubleValue.sel());
+  return appkit::numberIn(sel::objectValue(this), sel::doubleValue, 0);
 }
 
 void NSCell::setIntegerValue(NSInteger value) {
@@ -103,7 +94,7 @@ void NSCell::setImage(id image) {
 }
 
 id NSCell::copyWithZone(void*) {
-  auto* copy = static_cast<NSCell*>(sel::alloc(isa));
+  auto* copy = rt::cast<NSCell>(sel::alloc(isa));
   copy->copyStateFrom(*this);
   return copy;
 }

@@ -24,7 +24,7 @@ NSControl::~NSControl() {
 id NSControl::initWithFrame(NSRect frame) {
   if (!sel::initWithFrame.super(this, NSControl::classObject(), frame)) return nil;
   Class cls = sel::cellClass(isa);
-  if (cls) setCell(rt::adopt(rt::cast<NSCell>(sel::new_(cls))));
+  if (cls) setCell(rt::make<NSCell>(cls));
   return this;
 }
 

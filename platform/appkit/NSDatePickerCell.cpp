@@ -42,11 +42,11 @@ void NSDatePickerCell::setMaxDate(id date) {
 }
 
 id NSDatePickerCell::validatedDate(id date) {
-  SEL validate = sel::datePickerCell_validateProposedDateValue_timeInterval.sel();
-  if (own_.delegate && rt::respondsTo(own_.delegate->isa, validate)) {
+  const auto& validate = sel::datePickerCell_validateProposedDateValue_timeInterval;
+  if (own_.delegate && rt::respondsTo(own_.delegate->isa, validate.sel())) {
     NSTimeInterval interval = own_.timeInterval;
     rt::Ref<NSObject> keep(date);
-    rt::msg<void>(own_.delegate, validate, static_cast<id>(this), &date, &interval);
+    validate(own_.delegate, this, &date, &interval);
     own_.timeInterval = interval;
   }
   return clampedDate(date);

@@ -59,8 +59,7 @@ rt::Ref<NSImage> imageResource(id bundle, id name) {
   for (NSString* type : {"png"_ns, "tiff"_ns, "pdf"_ns, "gif"_ns, "jpg"_ns}) {
     id path = sel::pathForResource_ofType(bundle, name, type);
     if (!path) continue;
-    auto image = rt::adopt(
-        rt::cast<NSImage>(sel::initWithContentsOfFile(sel::alloc(NSImage::classObject()), path)));
+    auto image = rt::make<NSImage>(sel::initWithContentsOfFile, path);
     if (!image) continue;
     image->setTemplate(endsWith(toUTF8(name), "Template"));
     return image;

@@ -38,9 +38,9 @@ id NSMatrix::initWithFrameModePrototype(NSRect frame, NSMatrixMode mode, NSCell*
 }
 
 rt::Ref<NSCell> NSMatrix::makeCell() const {
-  rt::Ref<NSCell> cell = prototype_ ? rt::adopt(rt::cast<NSCell>(sel::copy(prototype_.get())))
-                                    : rt::adopt(rt::cast<NSCell>(sel::new_(
-                                          cellClass_ ? cellClass_ : NSActionCell::classObject())));
+  rt::Ref<NSCell> cell =
+      prototype_ ? rt::adopt(rt::cast<NSCell>(sel::copy(prototype_.get())))
+                 : rt::make<NSCell>(cellClass_ ? cellClass_ : NSActionCell::classObject());
   sel::setControlView(cell.get(), static_cast<id>(const_cast<NSMatrix*>(this)));
   return cell;
 }

@@ -79,8 +79,8 @@ id NSMenu::insertItemWithTitle(id title, SEL action, id keyEquivalent, NSInteger
   if (!indexInRange(index, numberOfItems() + 1,
                     "insertItemWithTitle:action:keyEquivalent:atIndex:"))
     return nil;
-  auto item = rt::adopt(rt::cast<NSMenuItem>(sel::initWithTitle_action_keyEquivalent(
-      sel::alloc(NSMenuItem::classObject()), title, action, keyEquivalent)));
+  auto item =
+      rt::make<NSMenuItem>(sel::initWithTitle_action_keyEquivalent, title, action, keyEquivalent);
   sel::insertItem_atIndex(this, item.get(), index);
   return item.get();
 }

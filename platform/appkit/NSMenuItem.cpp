@@ -24,7 +24,7 @@ id NSMenuItem::initWithTitleActionKeyEquivalent(id title, SEL action, id keyEqui
 }
 
 id NSMenuItem::separatorItem(Class self, SEL) {
-  auto* item = static_cast<NSMenuItem*>(sel::new_(self));
+  auto* item = rt::cast<NSMenuItem>(sel::new_(self));
   if (item) {
     item->separator_ = YES;
     item->enabled_ = NO;

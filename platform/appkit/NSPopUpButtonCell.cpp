@@ -21,7 +21,7 @@ id NSPopUpButtonCell::initTextCell(id title) {
 id NSPopUpButtonCell::initTextCellPullsDown(id title, BOOL pullsDown) {
   if (!sel::initTextCell.super(this, NSPopUpButtonCell::classObject(), ""_ns)) return nil;
   own_.pullsDown = pullsDown;
-  menu_ = rt::adopt(sel::initWithTitle(sel::alloc(NSMenu::classObject()), ""_ns));
+  menu_ = rt::make<NSMenu>(sel::initWithTitle, ""_ns);
   if (title && sel::length(title) > 0) addItemWithTitle(title);
   return this;
 }
@@ -163,7 +163,7 @@ id NSPopUpButtonCell::objectValue() {
 }
 
 void NSPopUpButtonCell::setObjectValue(id value) {
-  selectItemAtIndex(appkit::numberIn(value, sel::integerValue.sel(), NSInteger{-1}));
+  selectItemAtIndex(appkit::numberIn(value, sel::integerValue, -1));
 }
 
 void NSPopUpButtonCell::copyStateFrom(const NSCell& other) {

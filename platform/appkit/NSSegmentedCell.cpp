@@ -24,59 +24,24 @@ void NSSegmentedCell::setSegmentCount(NSInteger count) {
   own_.segments.resize(static_cast<std::size_t>(std::max<NSInteger>(count, 0)));
 }
 
-id NSSegmentedCell::labelForSegment(NSInteger segment) const {
+template <auto Field>
+NSSegmentedCell::SegmentValue<Field> NSSegmentedCell::valueOfSegment(NSInteger segment) const {
   const Segment* s = segmentAt(segment);
-  return s ? s->label.get() : nil;
-}
-void NSSegmentedCell::setLabelForSegment(id label, NSInteger segment) {
-  if (Segment* s = segmentAt(segment)) s->label = appkit::copied(label);
-}
-id NSSegmentedCell::imageForSegment(NSInteger segment) const {
-  const Segment* s = segmentAt(segment);
-  return s ? s->image.get() : nil;
-}
-void NSSegmentedCell::setImageForSegment(id image, NSInteger segment) {
-  if (Segment* s = segmentAt(segment)) s->image = image;
-}
-id NSSegmentedCell::toolTipForSegment(NSInteger segment) const {
-  const Segment* s = segmentAt(segment);
-  return s ? s->toolTip.get() : nil;
-}
-void NSSegmentedCell::setToolTipForSegment(id toolTip, NSInteger segment) {
-  if (Segment* s = segmentAt(segment)) s->toolTip = appkit::copied(toolTip);
-}
-id NSSegmentedCell::menuForSegment(NSInteger segment) const {
-  const Segment* s = segmentAt(segment);
-  return s ? s->menu.get() : nil;
-}
-void NSSegmentedCell::setMenuForSegment(id menu, NSInteger segment) {
-  if (Segment* s = segmentAt(segment)) s->menu = menu;
-}
-NSInteger NSSegmentedCell::tagForSegment(NSInteger segment) const {
-  const Segment* s = segmentAt(segment);
-  return s ? s->tag : 0;
-}
-void NSSegmentedCell::setTagForSegment(NSInteger tag, NSInteger segment) {
-  if (Segment* s = segmentAt(segment)) s->tag = tag;
-}
-BOOL NSSegmentedCell::isEnabledForSegment(NSInteger segment) const {
-  const Segment* s = segmentAt(segment);
-  return s && s->enabled;
-}
-void NSSegmentedCell::setEnabledForSegment(BOOL enabled, NSInteger segment) {
-  if (Segment* s = segmentAt(segment)) s->enabled = enabled;
-}
-double NSSegmentedCell::widthForSegment(NSInteger segment) const {
-  const Segment* s = segmentAt(segment);
-  return s ? s->width : 0;
-}
-void NSSegmentedCell::setWidthForSegment(double width, NSInteger segment) {
-  if (Segment* s = segmentAt(segment)) s->width = width;
+  if (!s) return {};
+  if constexpr (std::is_same_v<SegmentValue<Field>, id>)
+    return (s->*Field).get();
+  else
+    return s->*Field;
 }
 
-BOOL NSSegmentedCell::isSelectedForSegment(NSInteger segment) const {
-  const Segment* s = segmentAt(segment);
-  return s && s->selected;
+template <auto Field, bool copies>
+void NSSegmentedCell::setValueOfSegment(SegmentValue<Field> value, NSInteger segment) {
+  Segment* s = segmentAt(segment);
+  if (!s) return;
+  if constexpr (copies)
+    s->*Field = appkit::copied(value);
+  else
+    s->*Field = value;
 }
 
 void NSSegmentedCell::setSelectedForSegment(BOOL selected, NSInteger segment) {
@@ -115,7 +80,7 @@ id NSSegmentedCell::objectValue() {
 }
 
 void NSSegmentedCell::setObjectValue(id value) {
-  NSInteger segment = appkit::numberIn(value, sel::integerValue.sel(), NSInteger{-1});
+  NSInteger segment = appkit::numberIn(value, sel::integerValue, -1);
   setSelectedSegment(segment < segmentCount() ? segment : -1);
 }
 
@@ -125,23 +90,25 @@ void NSSegmentedCell::copyStateFrom(const NSCell& other) {
 }
 
 DEFERRO_IMPLEMENT(NSSegmentedCell, NSActionCell) {
+  using Segment = NSSegmentedCell::Segment;
   c.method<&NSSegmentedCell::segmentCount>(sel::segmentCount)
       .method<&NSSegmentedCell::setSegmentCount>(sel::setSegmentCount)
-      .method<&NSSegmentedCell::labelForSegment>(sel::labelForSegment)
-      .method<&NSSegmentedCell::setLabelForSegment>(sel::setLabel_forSegment)
-      .method<&NSSegmentedCell::imageForSegment>(sel::imageForSegment)
-      .method<&NSSegmentedCell::setImageForSegment>(sel::setImage_forSegment)
-      .method<&NSSegmentedCell::toolTipForSegment>(sel::toolTipForSegment)
-      .method<&NSSegmentedCell::setToolTipForSegment>(sel::setToolTip_forSegment)
-      .method<&NSSegmentedCell::menuForSegment>(sel::menuForSegment)
-      .method<&NSSegmentedCell::setMenuForSegment>(sel::setMenu_forSegment)
-      .method<&NSSegmentedCell::tagForSegment>(sel::tagForSegment)
-      .method<&NSSegmentedCell::setTagForSegment>(sel::setTag_forSegment)
-      .method<&NSSegmentedCell::isEnabledForSegment>(sel::isEnabledForSegment)
-      .method<&NSSegmentedCell::setEnabledForSegment>(sel::setEnabled_forSegment)
-      .method<&NSSegmentedCell::widthForSegment>(sel::widthForSegment)
-      .method<&NSSegmentedCell::setWidthForSegment>(sel::setWidth_forSegment)
-      .method<&NSSegmentedCell::isSelectedForSegment>(sel::isSelectedForSegment)
+      .method<&NSSegmentedCell::valueOfSegment<&Segment::label>>(sel::labelForSegment)
+      .method<&NSSegmentedCell::setValueOfSegment<&Segment::label, true>>(sel::setLabel_forSegment)
+      .method<&NSSegmentedCell::valueOfSegment<&Segment::image>>(sel::imageForSegment)
+      .method<&NSSegmentedCell::setValueOfSegment<&Segment::image>>(sel::setImage_forSegment)
+      .method<&NSSegmentedCell::valueOfSegment<&Segment::toolTip>>(sel::toolTipForSegment)
+      .method<&NSSegmentedCell::setValueOfSegment<&Segment::toolTip, true>>(
+          sel::setToolTip_forSegment)
+      .method<&NSSegmentedCell::valueOfSegment<&Segment::menu>>(sel::menuForSegment)
+      .method<&NSSegmentedCell::setValueOfSegment<&Segment::menu>>(sel::setMenu_forSegment)
+      .method<&NSSegmentedCell::valueOfSegment<&Segment::tag>>(sel::tagForSegment)
+      .method<&NSSegmentedCell::setValueOfSegment<&Segment::tag>>(sel::setTag_forSegment)
+      .method<&NSSegmentedCell::valueOfSegment<&Segment::enabled>>(sel::isEnabledForSegment)
+      .method<&NSSegmentedCell::setValueOfSegment<&Segment::enabled>>(sel::setEnabled_forSegment)
+      .method<&NSSegmentedCell::valueOfSegment<&Segment::width>>(sel::widthForSegment)
+      .method<&NSSegmentedCell::setValueOfSegment<&Segment::width>>(sel::setWidth_forSegment)
+      .method<&NSSegmentedCell::valueOfSegment<&Segment::selected>>(sel::isSelectedForSegment)
       .method<&NSSegmentedCell::setSelectedForSegment>(sel::setSelected_forSegment)
       .method<&NSSegmentedCell::selectedSegment>(sel::selectedSegment)
       .method<&NSSegmentedCell::setSelectedSegment>(sel::setSelectedSegment)

@@ -2,6 +2,8 @@
 // menu and tag, and which of them are selected.
 #pragma once
 
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "platform/appkit/NSActionCell.h"
@@ -16,26 +18,42 @@ enum NSSegmentSwitchTracking : NSUInteger {
 struct NSSegmentedCell : NSActionCell {
   DEFERRO_OBJECT(NSSegmentedCell, NSActionCell);
 
+  // What each segment keeps.
+  struct Segment {
+    rt::Ref<NSObject> label;  // copied
+    rt::Ref<NSObject> image;
+    rt::Ref<NSObject> toolTip;  // copied
+    rt::Ref<NSObject> menu;
+    NSInteger tag = 0;
+    double width = 0;
+    BOOL enabled = YES;
+    BOOL selected = NO;
+  };
+  // How a field is given out and taken: an object as `id`, anything else as it is.
+  template <class V>
+  struct Given {
+    using type = V;
+  };
+  template <class T>
+  struct Given<rt::Ref<T>> {
+    using type = id;
+  };
+  template <auto Field>
+  using SegmentValue =
+      typename Given<std::remove_cvref_t<decltype(std::declval<Segment&>().*Field)>>::type;
+
   NSInteger segmentCount() const { return static_cast<NSInteger>(own_.segments.size()); }
   // New segments are empty; segments past the new count go.
   void setSegmentCount(NSInteger count);
 
-  id labelForSegment(NSInteger segment) const;
-  void setLabelForSegment(id label, NSInteger segment);
-  id imageForSegment(NSInteger segment) const;
-  void setImageForSegment(id image, NSInteger segment);
-  id toolTipForSegment(NSInteger segment) const;
-  void setToolTipForSegment(id toolTip, NSInteger segment);
-  id menuForSegment(NSInteger segment) const;
-  void setMenuForSegment(id menu, NSInteger segment);
-  NSInteger tagForSegment(NSInteger segment) const;
-  void setTagForSegment(NSInteger tag, NSInteger segment);
-  BOOL isEnabledForSegment(NSInteger segment) const;
-  void setEnabledForSegment(BOOL enabled, NSInteger segment);
-  double widthForSegment(NSInteger segment) const;
-  void setWidthForSegment(double width, NSInteger segment);
+  // A field of one segment (labelForSegment:, setTag:forSegment:, ...). A segment beyond the
+  // count is a fault, as on the platform: nothing changes and the field reads as nil, 0 or NO.
+  template <auto Field>
+  SegmentValue<Field> valueOfSegment(NSInteger segment) const;
+  // `copies` for the texts, which are kept as they were when given.
+  template <auto Field, bool copies = false>
+  void setValueOfSegment(SegmentValue<Field> value, NSInteger segment);
 
-  BOOL isSelectedForSegment(NSInteger segment) const;
   // In the select-one mode, selecting a segment deselects the others.
   void setSelectedForSegment(BOOL selected, NSInteger segment);
   // The first selected segment, or -1.
@@ -53,16 +71,6 @@ struct NSSegmentedCell : NSActionCell {
   void copyStateFrom(const NSCell& other) override;
 
  private:
-  struct Segment {
-    rt::Ref<NSObject> label;
-    rt::Ref<NSObject> image;
-    rt::Ref<NSObject> toolTip;
-    rt::Ref<NSObject> menu;
-    NSInteger tag = 0;
-    double width = 0;
-    BOOL enabled = YES;
-    BOOL selected = NO;
-  };
   const Segment* segmentAt(NSInteger segment) const;
   Segment* segmentAt(NSInteger segment);
 

@@ -11,7 +11,7 @@ id NSStepperCell::initTextCell(id) {
 }
 
 void NSStepperCell::setObjectValue(id value) {
-  double number = appkit::numberIn(value, sel::doubleValue.sel(), own_.minValue);
+  double number = appkit::numberIn(value, sel::doubleValue, own_.minValue);
   sel::setObjectValue.super(this, NSStepperCell::classObject(), appkit::numberWithDouble(number));
 }
 

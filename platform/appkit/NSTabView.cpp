@@ -92,14 +92,12 @@ BOOL NSTabView::userSelectTabViewItemAtIndex(NSInteger index) {
   if (index < 0 || index >= numberOfTabViewItems()) return NO;
   NSTabViewItem* item = items_[index];
   if (item == selected_) return NO;
-  SEL should = sel::tabView_shouldSelectTabViewItem.sel();
-  if (delegate_ && rt::respondsTo(delegate_->isa, should) &&
-      !rt::msg<BOOL>(delegate_, should, static_cast<id>(this), static_cast<id>(item)))
+  if (delegate_ && rt::respondsTo(delegate_->isa, sel::tabView_shouldSelectTabViewItem.sel()) &&
+      !sel::tabView_shouldSelectTabViewItem(delegate_, this, item))
     return NO;
   sel::selectTabViewItem(this, static_cast<id>(item));
-  SEL did = sel::tabView_didSelectTabViewItem.sel();
-  if (delegate_ && rt::respondsTo(delegate_->isa, did))
-    rt::msg<void>(delegate_, did, static_cast<id>(this), static_cast<id>(item));
+  if (delegate_ && rt::respondsTo(delegate_->isa, sel::tabView_didSelectTabViewItem.sel()))
+    sel::tabView_didSelectTabViewItem(delegate_, this, item);
   return YES;
 }
 

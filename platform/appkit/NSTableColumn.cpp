@@ -14,8 +14,8 @@ id NSTableColumn::init() {
 
 id NSTableColumn::initWithIdentifier(id identifier) {
   identifier_ = identifier;
-  headerCell_ = rt::adopt(rt::cast<NSCell>(sel::new_(NSTableHeaderCell::classObject())));
-  dataCell_ = rt::adopt(rt::cast<NSCell>(sel::new_(NSTextFieldCell::classObject())));
+  headerCell_ = rt::make<NSCell>(NSTableHeaderCell::classObject());
+  dataCell_ = rt::make<NSCell>(NSTextFieldCell::classObject());
   return this;
 }
 

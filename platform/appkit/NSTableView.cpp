@@ -44,16 +44,9 @@ id NSTableView::tableColumnWithIdentifier(id identifier) const {
   return index < 0 ? nil : columns_[index].get();
 }
 
-namespace {
-
-using appkit::answers;
-
-}  // namespace
-
 NSInteger NSTableView::numberOfRows() {
-  SEL count = sel::numberOfRowsInTableView.sel();
-  return answers(dataSource_, count) ? rt::msg<NSInteger>(dataSource_, count, static_cast<id>(this))
-                                     : 0;
+  if (!sel::numberOfRowsInTableView.isAnsweredBy(dataSource_)) return 0;
+  return sel::numberOfRowsInTableView(dataSource_, this);
 }
 
 id NSTableView::preparedCellAtColumnRow(NSInteger column, NSInteger row) {
@@ -61,17 +54,17 @@ id NSTableView::preparedCellAtColumnRow(NSInteger column, NSInteger row) {
   id tableColumn = columns_[column].get();
   id self = this;
   id prototype = nil;
-  SEL cellForRow = sel::tableView_dataCellForTableColumn_row.sel();
-  if (answers(delegate_, cellForRow))
-    prototype = rt::msg<id>(delegate_, cellForRow, self, tableColumn, row);
+  if (sel::tableView_dataCellForTableColumn_row.isAnsweredBy(delegate_))
+    prototype = sel::tableView_dataCellForTableColumn_row(delegate_, self, tableColumn, row);
   if (!prototype) prototype = sel::dataCellForRow(tableColumn, row);
   auto cell = rt::adopt(sel::copy(prototype));
-  SEL valueFor = sel::tableView_objectValueForTableColumn_row.sel();
-  if (answers(dataSource_, valueFor))
-    sel::setObjectValue(cell.get(), rt::msg<id>(dataSource_, valueFor, self, tableColumn, row));
-  SEL willDisplay = sel::tableView_willDisplayCell_forTableColumn_row.sel();
-  if (answers(delegate_, willDisplay))
-    rt::msg<void>(delegate_, willDisplay, self, cell.get(), tableColumn, row);
+  if (sel::tableView_objectValueForTableColumn_row.isAnsweredBy(dataSource_)) {
+    id value = sel::tableView_objectValueForTableColumn_row(dataSource_, self, tableColumn, row);
+    sel::setObjectValue(cell.get(), value);
+  }
+  if (sel::tableView_willDisplayCell_forTableColumn_row.isAnsweredBy(delegate_))
+    sel::tableView_willDisplayCell_forTableColumn_row(delegate_, self, cell.get(), tableColumn,
+                                                      row);
   return autoreleased(std::move(cell));
 }
 

@@ -50,13 +50,11 @@ std::vector<id> NSToolbar::identifiersFromDelegate(SEL question) {
 rt::Ref<NSToolbarItem> NSToolbar::makeItem(id identifier, BOOL willBeInserted) {
   rt::Ref<NSToolbarItem> item;
   if (isStandardIdentifier(identifier)) {
-    item = rt::adopt(rt::cast<NSToolbarItem>(
-        sel::initWithItemIdentifier(sel::alloc(NSToolbarItem::classObject()), identifier)));
+    item = rt::make<NSToolbarItem>(sel::initWithItemIdentifier, identifier);
   } else {
-    SEL factory = sel::toolbar_itemForItemIdentifier_willBeInsertedIntoToolbar.sel();
-    if (!appkit::answers(delegate_, factory)) return nullptr;
-    item = rt::msg<NSToolbarItem*>(delegate_, factory, static_cast<id>(this), identifier,
-                                   willBeInserted);
+    const auto& factory = sel::toolbar_itemForItemIdentifier_willBeInsertedIntoToolbar;
+    if (!factory.isAnsweredBy(delegate_)) return nullptr;
+    item = factory(delegate_, this, identifier, willBeInserted);
   }
   if (item && willBeInserted) item->setToolbar(this);
   return item;

@@ -29,9 +29,8 @@ id NSWindow::initWithContentRect(NSRect contentRect, NSUInteger styleMask, NSUIn
   frame_ = contentRect;
   styleMask_ = styleMask;
   setTitle(nil);
-  auto view = rt::adopt(rt::cast<NSView>(
-      sel::initWithFrame(sel::alloc(NSView::classObject()),
-                         NSMakeRect(0, 0, contentRect.size.width, contentRect.size.height))));
+  auto view = rt::make<NSView>(sel::initWithFrame,
+                               NSMakeRect(0, 0, contentRect.size.width, contentRect.size.height));
   setContentView(view.get());
   NSApplication::shared()->rememberWindow(this);
   return this;

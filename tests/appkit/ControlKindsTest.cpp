@@ -3,6 +3,8 @@
 // button, and an image cell is a cell without being an action cell.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "platform/appkit/NSBox.h"
 #include "platform/appkit/NSButtonCell.h"
 #include "platform/appkit/NSDatePicker.h"
@@ -61,13 +63,19 @@ const KindCase kindCases[] = {
 
 }  // namespace
 
-TEST(ControlKinds, EachClassIsOfTheKindsOfItsPlatformNamesake) {
-  for (const KindCase& c : kindCases) {
-    Class object = rt::lookUpClass(c.object);
-    Class kind = rt::lookUpClass(c.kind);
-    ASSERT_TRUE(object && kind) << c.object << " or " << c.kind << " is missing";
-    auto instance = rt::adopt(sel::init(sel::alloc(object)));
-    EXPECT_EQ(sel::isKindOfClass(instance, kind), c.is)
-        << c.object << (c.is ? " should" : " should not") << " be a " << c.kind;
-  }
+class ControlKinds : public testing::TestWithParam<KindCase> {};
+
+TEST_P(ControlKinds, EachClassIsOfTheKindsOfItsPlatformNamesake) {
+  const KindCase& c = GetParam();
+  Class object = rt::lookUpClass(c.object);
+  Class kind = rt::lookUpClass(c.kind);
+  ASSERT_TRUE(object && kind) << c.object << " or " << c.kind << " is missing";
+  auto instance = rt::make(object, sel::init);
+  EXPECT_EQ(sel::isKindOfClass(instance, kind), c.is);
 }
+
+INSTANTIATE_TEST_SUITE_P(Table, ControlKinds, testing::ValuesIn(kindCases),
+                         [](const testing::TestParamInfo<KindCase>& info) {
+                           return std::string(info.param.object) +
+                                  (info.param.is ? "_is_a_" : "_is_no_") + info.param.kind;
+                         });

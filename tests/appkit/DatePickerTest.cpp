@@ -53,12 +53,20 @@ DEFERRO_IMPLEMENT(DateCorrector, NSObject) {
 
 TEST(DatePicker, ASetDateIsClampedIntoTheRange) {
   struct {
+    const char* name;
     NSTimeInterval set, expected;
-  } cases[] = {{500, 500}, {99, 100}, {1001, 1000}, {100, 100}, {1000, 1000}};
+  } cases[] = {
+      {"inside", 500, 500},
+      {"before the minimum", 99, 100},
+      {"after the maximum", 1001, 1000},
+      {"at the minimum", 100, 100},
+      {"at the maximum", 1000, 1000},
+  };
   auto picker = makePicker(100, 1000);
   for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
     sel::setDateValue(picker, NSDate::make(c.set).get());
-    EXPECT_EQ(shown(picker), c.expected) << "set " << c.set;
+    EXPECT_EQ(shown(picker), c.expected);
   }
   // A range that moves past the shown date takes the date with it.
   sel::setMinDate(picker, NSDate::make(2000).get());
@@ -68,7 +76,7 @@ TEST(DatePicker, ASetDateIsClampedIntoTheRange) {
 
 TEST(DatePicker, APersonsChoiceGoesThroughTheDelegateThenTheRangeThenTheAction) {
   auto recorder = makeRecorder();
-  auto corrector = rt::adopt(rt::cast<DateCorrector>(sel::new_(DateCorrector::classObject())));
+  auto corrector = rt::make<DateCorrector>();
   auto picker = makePicker(100, 1000);
   control_tests::target(picker, recorder);
   sel::setDelegate(picker, static_cast<id>(corrector.get()));

@@ -14,8 +14,6 @@
 
 using namespace std::literals;
 
-using namespace std::literals;
-
 namespace {
 
 // A file in the temporary folder that goes when the test ends.
@@ -31,9 +29,8 @@ struct TemporaryFile {
 // The signature and header chunk of a PNG of 16 × 12 pixels.
 const std::string pngHeader = "\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\0\x10\0\0\0\x0c\x08\x06\0\0\0"s;
 
-id imageFromFile(const std::string& path) {
-  return sel::initWithContentsOfFile(sel::alloc(NSImage::classObject()),
-                                     NSString::make(path).get());
+rt::Ref<NSImage> imageFromFile(const std::string& path) {
+  return rt::make<NSImage>(sel::initWithContentsOfFile, NSString::make(path).get());
 }
 
 }  // namespace
@@ -41,18 +38,17 @@ id imageFromFile(const std::string& path) {
 TEST(Image, ReadsTheSizeOfAPngAndRefusesWhatIsNoImage) {
   TemporaryFile png("calendar.png", pngHeader);
   TemporaryFile text("notes.png", "not an image at all");
-  auto image = rt::adopt(rt::cast<NSImage>(imageFromFile(png.path)));
+  auto image = imageFromFile(png.path);
   ASSERT_TRUE(image);
   EXPECT_EQ(sel::size(image), NSMakeSize(16, 12));
   EXPECT_EQ(toUTF8(sel::path(image)), png.path);
-  EXPECT_EQ(imageFromFile(text.path), nil);
-  EXPECT_EQ(imageFromFile(testing::TempDir() + "missing.png"), nil);
+  EXPECT_FALSE(imageFromFile(text.path));
+  EXPECT_FALSE(imageFromFile(testing::TempDir() + "missing.png"));
 }
 
 TEST(Image, NamedImagesAreFoundByNameAndANameHasOneImage) {
-  auto first = rt::adopt(
-      rt::cast<NSImage>(sel::initWithSize(sel::alloc(NSImage::classObject()), NSMakeSize(16, 16))));
-  auto second = rt::adopt(rt::cast<NSImage>(sel::new_(NSImage::classObject())));
+  auto first = rt::make<NSImage>(sel::initWithSize, NSMakeSize(16, 16));
+  auto second = rt::make<NSImage>();
   EXPECT_TRUE(sel::setName(first, "ImageTestMark"_ns));
   EXPECT_FALSE(sel::setName(second, "ImageTestMark"_ns));
   EXPECT_EQ(sel::imageNamed(NSImage::classObject(), "ImageTestMark"_ns), first.get());

@@ -17,12 +17,11 @@ namespace {
 
 // Three radio cells in one column, tagged 0 to 2, as the mode choice of a dialog is made.
 rt::Ref<NSMatrix> makeModeMatrix() {
-  auto prototype = rt::adopt(rt::cast<NSButtonCell>(sel::new_(NSButtonCell::classObject())));
+  auto prototype = rt::make<NSButtonCell>();
   sel::setButtonType(prototype, NSRadioButton);
   auto matrix =
-      rt::adopt(rt::cast<NSMatrix>(sel::initWithFrame_mode_prototype_numberOfRows_numberOfColumns(
-          sel::alloc(NSMatrix::classObject()), NSMakeRect(0, 0, 200, 60), NSRadioModeMatrix,
-          prototype.get(), 3, 1)));
+      rt::make<NSMatrix>(sel::initWithFrame_mode_prototype_numberOfRows_numberOfColumns,
+                         NSMakeRect(0, 0, 200, 60), NSRadioModeMatrix, prototype.get(), 3, 1);
   for (NSInteger row = 0; row < 3; ++row) sel::setTag(sel::cellAtRow_column(matrix, row, 0), row);
   return matrix;
 }
@@ -41,10 +40,10 @@ TEST(Matrix, CellsAreCopiesOfThePrototypeAndExactlyOneIsOn) {
   EXPECT_EQ(sel::numberOfRows(matrix), 3);
   EXPECT_EQ(sel::count(sel::cells(matrix)), 3u);
   EXPECT_NE(sel::cellAtRow_column(matrix, 0, 0), sel::cellAtRow_column(matrix, 1, 0));
-  EXPECT_EQ(states(matrix), (std::vector<NSInteger>{1, 0, 0}));
+  EXPECT_EQ(states(matrix), (std::vector<NSInteger>{NSOnState, NSOffState, NSOffState}));
 
   EXPECT_TRUE(sel::selectCellWithTag(matrix, 2));
-  EXPECT_EQ(states(matrix), (std::vector<NSInteger>{0, 0, 1}));
+  EXPECT_EQ(states(matrix), (std::vector<NSInteger>{NSOffState, NSOffState, NSOnState}));
   EXPECT_EQ(sel::selectedRow(matrix), 2);
   EXPECT_EQ(sel::selectedTag(matrix), 2);
   EXPECT_FALSE(sel::selectCellWithTag(matrix, 9));
@@ -54,7 +53,7 @@ TEST(Matrix, CellsAreCopiesOfThePrototypeAndExactlyOneIsOn) {
 TEST(Matrix, CellsPutInKeepExactlyOneOnAndAnOnCellTakesTheSelection) {
   auto matrix = makeModeMatrix();
   auto makeRadio = [](NSInteger state) {
-    auto cell = rt::adopt(rt::cast<NSButtonCell>(sel::new_(NSButtonCell::classObject())));
+    auto cell = rt::make<NSButtonCell>();
     sel::setButtonType(cell, NSRadioButton);
     sel::setState(cell, state);
     return cell;
@@ -62,10 +61,10 @@ TEST(Matrix, CellsPutInKeepExactlyOneOnAndAnOnCellTakesTheSelection) {
   // As a nib fills a matrix: row by row, one of the cells saved as on.
   auto first = makeRadio(NSOffState), second = makeRadio(NSOnState), third = makeRadio(NSOffState);
   sel::putCell_atRow_column(matrix, first.get(), 0, 0);
-  EXPECT_EQ(states(matrix), (std::vector<NSInteger>{1, 0, 0}));
+  EXPECT_EQ(states(matrix), (std::vector<NSInteger>{NSOnState, NSOffState, NSOffState}));
   sel::putCell_atRow_column(matrix, second.get(), 1, 0);
   sel::putCell_atRow_column(matrix, third.get(), 2, 0);
-  EXPECT_EQ(states(matrix), (std::vector<NSInteger>{0, 1, 0}));
+  EXPECT_EQ(states(matrix), (std::vector<NSInteger>{NSOffState, NSOnState, NSOffState}));
   EXPECT_EQ(sel::selectedCell(matrix), second.get());
 }
 
@@ -77,7 +76,7 @@ TEST(Matrix, PickSelectsTheCellAndSendsItsActionOrElseTheMatrixs) {
   control_tests::target(sel::cellAtRow_column(matrix, 2, 0), cellTarget);
 
   EXPECT_TRUE(sel::_userSelectCellAtRow_column(matrix, 1, 0));
-  EXPECT_EQ(states(matrix), (std::vector<NSInteger>{0, 1, 0}));
+  EXPECT_EQ(states(matrix), (std::vector<NSInteger>{NSOffState, NSOnState, NSOffState}));
   EXPECT_EQ(sel::selectedCell(matrix), sel::cellAtRow_column(matrix, 1, 0));
   ASSERT_EQ(matrixTarget->senders.size(), 1u);
   EXPECT_EQ(matrixTarget->senders[0], matrix.get());
@@ -96,7 +95,7 @@ TEST(Matrix, PickIsRefusedForADisabledCellOrMatrixAndOutsideTheGrid) {
   EXPECT_FALSE(sel::_userSelectCellAtRow_column(matrix, 0, 1));
   sel::setEnabled(matrix, NO);
   EXPECT_FALSE(sel::_userSelectCellAtRow_column(matrix, 2, 0));
-  EXPECT_EQ(states(matrix), (std::vector<NSInteger>{1, 0, 0}));
+  EXPECT_EQ(states(matrix), (std::vector<NSInteger>{NSOnState, NSOffState, NSOffState}));
   EXPECT_TRUE(recorder->senders.empty());
 }
 

@@ -38,23 +38,33 @@ TEST(PopUpButton, ItemsAreMenuItemsAndTheFirstAddedIsChosen) {
   EXPECT_EQ(toUTF8(sel::objectAtIndex(titles, 2)), "Next Workday");
 }
 
-TEST(PopUpButton, SelectionByIndexTagAndValue) {
+TEST(PopUpButton, SelectionByTagKeepsTheChoiceForAnUnknownTag) {
   auto popUp = makeDayPopUp();
   EXPECT_TRUE(sel::selectItemWithTag(popUp, 12));
   EXPECT_EQ(sel::indexOfSelectedItem(popUp), 2);
   EXPECT_EQ(sel::selectedTag(popUp), 12);
   EXPECT_FALSE(sel::selectItemWithTag(popUp, 99));
   EXPECT_EQ(sel::indexOfSelectedItem(popUp), 2);
-  // Its value is the chosen index, which is what a binding of the selection carries.
+}
+
+// Its value is the chosen index, which is what a binding of the selection carries; the chosen
+// entry carries the check mark, the others none.
+TEST(PopUpButton, TheValueIsTheChosenIndexAndOnlyTheChosenEntryIsChecked) {
+  auto popUp = makeDayPopUp();
+  sel::selectItemAtIndex(popUp, 2);
   EXPECT_EQ(sel::integerValue(popUp), 2);
   sel::setIntegerValue(popUp, 1);
   EXPECT_EQ(toUTF8(sel::titleOfSelectedItem(popUp)), "Tomorrow");
-  // The chosen entry carries the check mark, the others none.
   EXPECT_EQ(sel::state(sel::itemAtIndex(popUp, 1)), NSOnState);
   EXPECT_EQ(sel::state(sel::itemAtIndex(popUp, 2)), NSOffState);
+}
+
+TEST(PopUpButton, ChoosingMinusOneChoosesNothing) {
+  auto popUp = makeDayPopUp();
   sel::selectItemAtIndex(popUp, -1);
   EXPECT_EQ(sel::selectedItem(popUp), nil);
   EXPECT_EQ(sel::selectedTag(popUp), -1);
+  EXPECT_EQ(sel::state(sel::itemAtIndex(popUp, 0)), NSOffState);
 }
 
 TEST(PopUpButton, PickChoosesTheEntryAndSendsTheButtonsAction) {

@@ -17,6 +17,7 @@ using control_tests::makeView;
 namespace {
 
 struct StepCase {
+  const char* name;
   double start;
   bool up;
   bool wraps;
@@ -25,13 +26,21 @@ struct StepCase {
 
 }  // namespace
 
+// Bounds 0 to 10 in steps of 2.5: a step that would pass a bound stops at it, or, when the
+// stepper wraps, goes to the other bound. Every step sends the action.
 TEST(Stepper, StepsByTheIncrementAndStopsOrWrapsAtTheBounds) {
-  // Bounds 0 to 10 in steps of 2.5.
   const StepCase cases[] = {
-      {5, true, false, 7.5}, {5, false, false, 2.5}, {10, true, false, 10}, {0, false, false, 0},
-      {10, true, true, 0},   {0, false, true, 10},   {9, true, false, 10},  {1, false, true, 10},
+      {"up", 5, true, false, 7.5},
+      {"down", 5, false, false, 2.5},
+      {"up at the maximum stays", 10, true, false, 10},
+      {"down at the minimum stays", 0, false, false, 0},
+      {"up at the maximum wraps", 10, true, true, 0},
+      {"down at the minimum wraps", 0, false, true, 10},
+      {"up past the maximum stops at it", 9, true, false, 10},
+      {"down past the minimum wraps to the maximum", 1, false, true, 10},
   };
   for (const StepCase& c : cases) {
+    SCOPED_TRACE(c.name);
     auto recorder = makeRecorder();
     auto stepper = makeView<NSStepper>();
     control_tests::target(stepper, recorder);
@@ -40,9 +49,8 @@ TEST(Stepper, StepsByTheIncrementAndStopsOrWrapsAtTheBounds) {
     sel::setIncrement(stepper, 2.5);
     sel::setValueWraps(stepper, c.wraps);
     sel::setDoubleValue(stepper, c.start);
-    EXPECT_TRUE(rt::msg<BOOL>(stepper, c.up ? sel::_userStepUp.sel() : sel::_userStepDown.sel()));
-    EXPECT_EQ(sel::doubleValue(stepper), c.expected)
-        << "from " << c.start << (c.up ? " up" : " down") << (c.wraps ? ", wrapping" : "");
+    EXPECT_TRUE(c.up ? sel::_userStepUp(stepper) : sel::_userStepDown(stepper));
+    EXPECT_EQ(sel::doubleValue(stepper), c.expected);
     EXPECT_EQ(recorder->senders.size(), 1u);
   }
 }

@@ -22,8 +22,8 @@ struct Tabs {
 
   Tabs() {
     for (int i = 0; i < 2; ++i) {
-      items[i] = rt::adopt(rt::cast<NSTabViewItem>(sel::initWithIdentifier(
-          sel::alloc(NSTabViewItem::classObject()), i == 0 ? "day"_ns : "distance"_ns)));
+      items[i] =
+          rt::make<NSTabViewItem>(sel::initWithIdentifier, i == 0 ? "day"_ns : "distance"_ns);
       views[i] = makeView<NSView>();
       sel::setView(items[i], views[i].get());
       sel::addTabViewItem(tabView, items[i].get());

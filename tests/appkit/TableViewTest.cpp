@@ -28,8 +28,7 @@ struct TableSource : NSObject {
 };
 
 rt::Ref<NSTableColumn> makeColumn(id identifier, id title) {
-  auto column = rt::adopt(rt::cast<NSTableColumn>(
-      sel::initWithIdentifier(sel::alloc(NSTableColumn::classObject()), identifier)));
+  auto column = rt::make<NSTableColumn>(sel::initWithIdentifier, identifier);
   sel::setTitle(column, title);
   return column;
 }
@@ -54,7 +53,7 @@ TEST(TableView, ColumnHeadersAreTextFieldCellsHoldingTheTitle) {
 }
 
 TEST(TableView, PreparedCellsAreCopiesOfTheDataCellWithTheRowsValue) {
-  auto source = rt::adopt(rt::cast<TableSource>(sel::new_(TableSource::classObject())));
+  auto source = rt::make<TableSource>();
   auto table = makeView<NSTableView>();
   auto subject = makeColumn("subject"_ns, "Subject"_ns);
   auto date = makeColumn("date"_ns, "Date"_ns);

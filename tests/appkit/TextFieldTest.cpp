@@ -52,15 +52,21 @@ TEST(TextField, LabelsAndDisabledFieldsTakeNoTyping) {
 
 TEST(TextField, OnlyAnEnabledFieldWhoseTextCanBeEditedOrSelectedTakesTheKeyboard) {
   struct {
+    const char* name;
     BOOL enabled, editable, selectable, accepts;
-  } cases[] = {{YES, YES, YES, YES}, {YES, NO, YES, YES}, {YES, NO, NO, NO}, {NO, YES, YES, NO}};
+  } cases[] = {
+      {"editable field", YES, YES, YES, YES},
+      {"selectable label", YES, NO, YES, YES},
+      {"plain label", YES, NO, NO, NO},
+      {"disabled field", NO, YES, YES, NO},
+  };
   for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
     auto field = makeView<NSTextField>();
     sel::setEnabled(field, c.enabled);
     sel::setEditable(field, c.editable);
     sel::setSelectable(field, c.selectable);
-    EXPECT_EQ(sel::acceptsFirstResponder(field), c.accepts)
-        << c.enabled << c.editable << c.selectable;
+    EXPECT_EQ(sel::acceptsFirstResponder(field), c.accepts);
   }
 }
 
@@ -102,7 +108,7 @@ DEFERRO_IMPLEMENT(CountFormatter, NSObject) {
 
 TEST(TextField, AFormatterDecidesWhatTypingMeansAndRefusesWhatItCannotRead) {
   auto recorder = makeRecorder();
-  auto formatter = rt::adopt(sel::new_(CountFormatter::classObject()));
+  auto formatter = rt::make<CountFormatter>();
   auto field = makeView<NSTextField>();
   control_tests::target(field, recorder);
   sel::setFormatter(field, formatter.get());
