@@ -10,12 +10,6 @@ struct NSButton : NSControl {
 
   static Class cellClass(Class self, SEL);
 
-  // Kept for C++ callers that hold a button (the modal-run tests); they send the selector, so
-  // they take the path of any other sender. Everything else a button forwards is a send only.
-  NSInteger state() { return sel::state(this); }
-  void setState(NSInteger state) { sel::setState(this, state); }
-  void setButtonType(NSButtonType type) { sel::setButtonType(this, type); }
-
   // A person's click: the state changes as the button type says (a radio button also turns off
   // the radio buttons beside it that send the same action), then the action goes out.
   void performClick(id sender);
