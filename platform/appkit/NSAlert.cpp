@@ -4,6 +4,7 @@
 #include "platform/appkit/AppKitValues.h"
 #include "platform/appkit/NSApplication.h"
 #include "platform/appkit/NSCell.h"
+#include "platform/appkit/NSTextField.h"
 #include "platform/appkit/NSView.h"
 #include "platform/appkit/NSWindow.h"
 #include "platform/foundation/NSString.h"
@@ -18,7 +19,7 @@ constexpr CGFloat margin = 20;
 
 // A text that is shown, not edited.
 rt::Ref<NSView> label(id text, NSRect frame) {
-  auto field = rt::make<NSView>(rt::lookUpClass("NSTextField"), sel::initWithFrame, frame);
+  auto field = rt::make<NSView>(NSTextField::classObject(), sel::initWithFrame, frame);
   sel::setStringValue(field.get(), text);
   sel::setEditable(field.get(), NO);
   sel::setBezeled(field.get(), NO);

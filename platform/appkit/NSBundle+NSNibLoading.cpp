@@ -9,7 +9,7 @@
 
 namespace {
 
-Class bundleClass() { return rt::lookUpClass("NSBundle"); }
+Class bundleClass() { return NSBundle::classObject(); }
 
 id nibPathIn(id bundle, id name) {
   return sel::pathForResource_ofType(bundle, name, "nib"_ns);

@@ -52,7 +52,7 @@ id NSNib::initWithContentsOfURL(id url) {
 }
 
 id NSNib::initWithNibNamed(id name, id bundle) {
-  if (!bundle) bundle = sel::mainBundle(rt::lookUpClass("NSBundle"));
+  if (!bundle) bundle = sel::mainBundle(NSBundle::classObject());
   id path = sel::pathForResource_ofType(bundle, name, "nib"_ns);
   if (!path) {
     logLine("There is no nib named " + toUTF8(name));
@@ -73,7 +73,7 @@ BOOL NSNib::instantiate(id owner, id collect) {
 }
 
 BOOL NSNib::instantiateNibWithOwner(id owner, id* topLevelObjects) {
-  id collected = sel::array(rt::lookUpClass("NSMutableArray"));
+  id collected = sel::array(NSMutableArray::classObject());
   BOOL loaded = instantiate(owner, collected);
   if (topLevelObjects) *topLevelObjects = loaded ? collected : nil;
   return loaded;

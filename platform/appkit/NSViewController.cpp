@@ -32,10 +32,8 @@ void NSViewController::loadView() {
   if (!nibName_) {
     problem = "has no nib name and no view";
   } else {
-    auto nib = rt::adopt(sel::initWithNibNamed_bundle(sel::alloc(rt::lookUpClass("NSNib")),
-                                                      nibName_.get(), nibBundle_.get()));
-    if (!nib || !sel::instantiateNibWithOwner_topLevelObjects(nib.get(), static_cast<id>(this),
-                                                              static_cast<id*>(nullptr)))
+    auto nib = rt::make<NSNib>(sel::initWithNibNamed_bundle, nibName_.get(), nibBundle_.get());
+    if (!nib || !sel::instantiateNibWithOwner_topLevelObjects(nib, this, nullptr))
       problem = "could not load the nib \"" + toUTF8(nibName_.get()) + "\"";
     else if (!view_)
       problem = "loaded the nib \"" + toUTF8(nibName_.get()) + "\" but its view was not set";

@@ -148,7 +148,7 @@ bool NibLoader::objectOf(const Value& value, rt::Ref<NSObject>& out) {
       out = nil;
       return true;
     case Value::Kind::Image: {
-      Class imageClass = rt::lookUpClass("NSImage");
+      Class imageClass = NSImage::classObject();
       if (!imageClass) return refuse("there is no NSImage class for the image " + value.text);
       out = sel::imageNamed(imageClass, NSString::make(value.text).get());
       return true;
