@@ -53,10 +53,11 @@ struct Field {
 // What a send needs, side by side: a hit compares one key (selector and signature together) and
 // calls. The function is copied in when the entry is filled, so any change to a cached method
 // flushes the caches that hold it. `key` is stored last with release and read first with acquire;
-// `fn` never changes once it is set.
-struct alignas(16) CacheEntry {
+// the other fields never change once it is set.
+struct alignas(32) CacheEntry {
   std::atomic<const SendKey*> key{nullptr};
   void (*fn)() = nullptr;
+  const Imp* imp = nullptr;  // for callers that look at more than the function (a hook's original)
 };
 
 // A class's send cache is a table of a fixed size, so that a send finds its key's first slot at

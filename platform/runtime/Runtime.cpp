@@ -69,6 +69,7 @@ void fillCache(Class cls, const SendKey* key, const Imp* imp) {
   auto* slot = const_cast<CacheEntry*>(probe(table, key));
   if (!slot || slot->key.load(std::memory_order_relaxed) || used >= sendcache::limit) return;
   slot->fn = imp->fn;
+  slot->imp = imp;
   slot->key.store(key, std::memory_order_release);
   ++used;
 }
@@ -421,12 +422,14 @@ const Imp* lookUpSlowImp(id self, const SendKey* key) {
   return resolve(self, imp, key->sel, key->signature);
 }
 
-const Imp* lookUpImp(id self, const SendKey* key) { return lookUpSlowImp(self, key); }
+const Imp* lookUpImp(id self, const SendKey* key) {
+  const CacheEntry* slot = probe(self->isa->cache.load(std::memory_order_acquire), key);
+  if (slot && slot->key.load(std::memory_order_acquire) == key) return slot->imp;
+  return lookUpSlowImp(self, key);
+}
 
 Fn lookUp(id self, const SendKey* key) {
-  const CacheEntry* slot = probe(self->isa->cache.load(std::memory_order_acquire), key);
-  if (slot && slot->key.load(std::memory_order_acquire) == key) return slot->fn;
-  const Imp* imp = lookUpSlowImp(self, key);
+  const Imp* imp = lookUpImp(self, key);
   return imp ? imp->fn : nullptr;
 }
 

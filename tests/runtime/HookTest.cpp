@@ -47,6 +47,18 @@ TEST(Hook, AfterTheExchangeTheHostSelectorRunsTheHookAndTheOriginalRunsTheHost) 
   }
 }
 
+// Hooks sit on hot paths (every delivery attempt, every redraw of a list row): a warm original is
+// answered from the cache like any other send.
+TEST(Hook, AWarmOriginalTakesNoSlowPath) {
+  Class host = hostWithHooks("WarmHookedHost");
+  exchange(host, workHook.host.sel(), workHook.donor.sel());
+  auto object = testing_support::instanceOf(host);
+  workHook.host(object, 1);
+  std::size_t before = rt::slowLookupCount();
+  for (int i = 0; i < 10; ++i) EXPECT_EQ(workHook.host(object, 1), 101);
+  EXPECT_EQ(rt::slowLookupCount(), before);
+}
+
 // Without the exchange the donor selector still runs the hook: `original` must not call it.
 TEST(Hook, OriginalBeforeTheExchangeIsAFaultAndZeroNotRecursion) {
   Class host = hostWithHooks("UnhookedHost");
