@@ -2,7 +2,6 @@
 // respondsToSelector: is heard; NO for nil.
 #pragma once
 
-#include "platform/runtime/NSObject.h"
 #include "platform/runtime/Objc.h"
 
 namespace appkit {

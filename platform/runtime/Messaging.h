@@ -45,7 +45,6 @@ Ref<T> dynamicCast(const Ref<U>& object) {
   return Ref<T>(dynamicCast<T>(object.get()));
 }
 
-
 namespace detail {
 
 template <class T>

@@ -36,7 +36,6 @@
 #include "platform/foundation/NSMutableDictionary.h"
 #include "platform/foundation/NSString.h"
 #include "platform/foundation/NSURL.h"
-#include "platform/runtime/NSObject.h"
 #include "platform/runtime/Objc.h"
 
 namespace {

@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/runtime/NSObject.h"
 #include "platform/runtime/Objc.h"
 
 namespace {

@@ -1,7 +1,6 @@
 // Sends: typed, cached, nil-safe, and loud about what does not fit.
 #include <gtest/gtest.h>
 
-#include "platform/runtime/NSObject.h"
 #include "platform/runtime/Objc.h"
 #include "tests/support/FaultWatch.h"
 
