@@ -1,7 +1,8 @@
-// Typed message sends. `msg<R>(receiver, "name:"_sel, args...)` finds the implementation through
-// the receiver's class (cached after the first send), checks it against the signature that R and
-// the argument types make, and calls it. A nil receiver, an unknown selector or a signature
-// mismatch yields R's zero; the last two are reported as faults.
+// Message sends: typed through a selector's declaration (rt::Selector, rt::Hook), or untyped with
+// rt::msg for a selector made at run time. A send finds the implementation through the receiver's
+// class (cached after the first send), checks it against the signature of the declaration or of
+// the arguments, and calls it. A nil receiver, an unknown selector or a signature mismatch yields
+// the result's zero; the last two are reported as faults.
 #pragma once
 
 #include <type_traits>
@@ -148,18 +149,6 @@ R msg(id self, SEL sel, A&&... args) {
     return detail::zero<R>();
   }
   return detail::send<R>(self, key, std::forward<A>(args)...);
-}
-
-// Sends to the implementation that `owner`'s base class provides: how an override reaches the
-// method it overrides. `owner` is the class whose method is running (not the receiver's class).
-template <class R = id, class... A>
-R msgSuper(id self, Class owner, SEL sel, A&&... args) {
-  const SendKey* key = detail::untypedKey<R, A...>(sel);
-  if (!key) {
-    reportFault("a nil selector was sent");
-    return detail::zero<R>();
-  }
-  return detail::sendSuper<R>(self, owner, key, std::forward<A>(args)...);
 }
 
 // An object argument of a typed send, declared as `T*`: what may be passed where the method takes
