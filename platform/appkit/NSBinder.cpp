@@ -149,7 +149,7 @@ std::string replaced(std::string text, std::string_view marker, const std::strin
 void NSBinder::bind(id object, id binding, id observed, id keyPath, id options) {
   if (!object || !binding || !observed || !keyPath) return;
   unbind(object, binding);
-  auto binder = rt::adopt(rt::cast<NSBinder>(sel::init(sel::alloc(classObject()))));
+  auto binder = rt::make<NSBinder>();
   binder->bound_ = object;
   binder->name_ = toUTF8(binding);
   binder->observed_ = observed;
