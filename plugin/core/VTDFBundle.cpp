@@ -1,0 +1,96 @@
+#include "plugin/core/VTDFBundle.h"
+
+#include "platform/foundation/FoundationSelectors.h"
+#include "platform/foundation/NSBundle.h"
+#include "platform/foundation/NSDictionary+PropertyList.h"
+#include "platform/foundation/NSDictionary.h"
+#include "platform/foundation/NSLog.h"
+#include "platform/foundation/NSString.h"
+#include "platform/foundation/NSTimer.h"
+#include "platform/foundation/NSUserDefaults.h"
+#include "plugin/core/VTDFFunctions.h"
+#include "plugin/core/VTDFHookTable.h"
+#include "plugin/core/VTDFHostSelectors.h"
+#include "plugin/core/VTDeferroPluginDelegate.h"
+#include "plugin/ui/NSBundle+VTDFLocalization.h"
+
+NSString* const VTDFDeferroVersionKey = NSString::makeImmortal("VTDFDeferroVersion");
+
+namespace {
+
+constexpr NSTimeInterval queueInterval = 20.0;
+constexpr NSTimeInterval welcomeDelay = 5.0;
+constexpr NSTimeInterval updateCheckDelay = 10.0;
+
+inline constexpr rt::Selector<"checkForUpdate", void()> checkForUpdate;
+
+// Set by the first bootstrap and never cleared: a subclass's initialize runs this class's again.
+bool initialized = false;
+
+Class principalClass() {
+  static const Class cls = rt::lookUpClass("VTDFBundle");
+  return cls;
+}
+
+void becomeHostPlugin(Class self) {
+  Class base = VTDFClassFromString("MVMailBundle"_ns);
+  if (base && rt::superclassOf(self) != base) rt::setSuperclass(self, base);
+  sel::registerBundle(self);
+}
+
+void registerDefaults(id bundle) {
+  NSString* path = sel::pathForResource_ofType(bundle, "DeferroDefaults"_ns, "plist"_ns);
+  id defaults = path ? sel::dictionaryWithContentsOfFile(NSDictionary::classObject(), path) : nil;
+  if (!defaults || !sel::isKindOfClass(defaults, NSDictionary::classObject())) return;
+  sel::registerDefaults(NSUserDefaults::standardUserDefaults(), defaults);
+}
+
+void schedule(NSTimeInterval interval, id target, SEL action, BOOL repeats) {
+  sel::scheduledTimerWithTimeInterval_target_selector_userInfo_repeats(
+      NSTimer::classObject(), interval, target, action, nil, repeats);
+}
+
+// Only a version the bundle states is recorded; an equal one is not written again.
+void recordVersion(id bundle) {
+  id version = sel::objectForKey(sel::infoDictionary(bundle), "CFBundleVersion"_ns);
+  if (!version) return;
+  NSUserDefaults* defaults = NSUserDefaults::standardUserDefaults();
+  NSString* stored = sel::stringForKey(defaults, VTDFDeferroVersionKey);
+  if (!stored || !sel::isEqual(stored, version))
+    sel::setObject_forKey(defaults, version, VTDFDeferroVersionKey);
+}
+
+void bootstrap(Class self) {
+  becomeHostPlugin(self);
+  Class delegateClass = rt::lookUpClass("VTDeferroPluginDelegate");
+  VTDFInstallHooks(VTDFHookPlan(sel::systemVersionMinor(delegateClass)));
+  id bundle = VTDFLocalizationBundle();
+  registerDefaults(bundle);
+  id queue = sel::sharedDeliveryQueue(VTDFClassFromString("DeliveryQueue"_ns));
+  if (queue) schedule(queueInterval, queue, sel::resetStateAndReprocessQueue.sel(), YES);
+  recordVersion(bundle);
+  // Asking for the delegate makes it, which puts the menu item in place.
+  id delegate = sel::sharedDelegate(delegateClass);
+  // A timer whose target lacks its action would fault when it fires: such a step is skipped.
+  if (checkForUpdate.isAnsweredBy(delegate))
+    schedule(updateCheckDelay, delegate, checkForUpdate.sel(), NO);
+  schedule(welcomeDelay, delegate, sel::showWelcome.sel(), NO);
+  NSLog("Loaded Bundle Deferro");
+}
+
+void initialize(Class, SEL) {
+  if (initialized) return;
+  initialized = true;
+  bootstrap(principalClass());
+}
+
+BOOL hasPreferencesPanel(Class, SEL) {
+  return NO;
+}
+
+}  // namespace
+
+DEFERRO_CLASS(VTDFBundle, NSObject) {
+  c.classMethod<&initialize>(sel::initialize);
+  c.classMethod<&hasPreferencesPanel>(sel::hasPreferencesPanel);
+}

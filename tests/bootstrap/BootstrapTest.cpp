@@ -1,0 +1,136 @@
+// The bootstrap, in a process of its own: the principal class's first message runs it, and only
+// the first. The host is a stand-in with the two classes start-up needs (the plug-in base class
+// and the delivery queue); every other host class is missing, which the hook table survives.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/appkit/AppKitSelectors.h"
+#include "platform/appkit/NSApplication.h"
+#include "platform/appkit/NSMenu.h"
+#include "platform/appkit/NSMenuItem.h"
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/NSBundle.h"
+#include "platform/foundation/NSRunLoop.h"
+#include "platform/foundation/NSString.h"
+#include "platform/foundation/NSUserDefaults.h"
+#include "platform/foundation/ProcessSettings.h"
+#include "platform/foundation/SystemLog.h"
+#include "platform/foundation/SystemVersion.h"
+#include "platform/runtime/Objc.h"
+#include "plugin/core/VTDFBundle.h"
+#include "plugin/core/VTDFHostSelectors.h"
+#include "plugin/ui/NSBundle+VTDFLocalization.h"
+#include "tests/foundation/TemporaryFolder.h"
+
+namespace {
+
+std::vector<Class> registered;
+std::vector<double> queuePasses;
+
+void registerBundle(Class self, SEL) {
+  registered.push_back(self);
+}
+void resetStateAndReprocessQueue(id, SEL) {
+  queuePasses.push_back(Clock::now());
+}
+id sharedDeliveryQueue(Class self, SEL) {
+  static id queue = sel::new_(self);
+  return queue;
+}
+
+void defineStandInHost() {
+  rt::ClassBuilder<NSObject>("MVMailBundle", NSObject::classObject())
+      .classMethod<&registerBundle>(sel::registerBundle);
+  rt::ClassBuilder<NSObject>("DeliveryQueue", NSObject::classObject())
+      .classMethod<&sharedDeliveryQueue>(sel::sharedDeliveryQueue)
+      .method<&resetStateAndReprocessQueue>(sel::resetStateAndReprocessQueue);
+}
+
+void write(const std::string& path, const std::string& text) {
+  std::ofstream(path) << text;
+}
+
+const char* plist(const char* body) {
+  static std::string text;
+  text = std::string(R"(<?xml version="1.0" encoding="UTF-8"?>
+<!DOCTYPE plist PUBLIC "-//Apple//DTD PLIST 1.0//EN" "http://www.apple.com/DTDs/PropertyList-1.0.dtd">
+<plist version="1.0"><dict>)") +
+         body + "</dict></plist>\n";
+  return text.c_str();
+}
+
+// A bundle with a version and a defaults resource, as the installed one has.
+std::string makeBundle(const TemporaryFolder& folder) {
+  std::string root = folder.path("Deferro.mailbundle");
+  std::filesystem::create_directories(root + "/Contents/Resources");
+  write(root + "/Contents/Info.plist", plist("<key>CFBundleName</key><string>Deferro</string>"
+                                             "<key>CFBundleVersion</key><string>42</string>"));
+  write(root + "/Contents/Resources/DeferroDefaults.plist",
+        plist("<key>VTDFDeferroMode</key><integer>1</integer>"));
+  return root;
+}
+
+// The host's menu bar: nine menus of two entries each.
+rt::Ref<NSMenu> menuBar() {
+  auto bar = rt::make<NSMenu>();
+  for (int m = 0; m < 9; ++m) {
+    auto menu = rt::make<NSMenu>();
+    sel::addItemWithTitle_action_keyEquivalent(menu, "First"_ns, nullptr, ""_ns);
+    sel::addItemWithTitle_action_keyEquivalent(menu, "Second"_ns, nullptr, ""_ns);
+    id item = sel::addItemWithTitle_action_keyEquivalent(bar, "Menu"_ns, nullptr, ""_ns);
+    sel::setSubmenu_forItem(bar, menu, item);
+  }
+  return bar;
+}
+
+std::size_t logged(const std::string& line) {
+  std::size_t n = 0;
+  for (const auto& l : SystemLog::shared().lines()) n += l == line;
+  return n;
+}
+
+}  // namespace
+
+TEST(Bootstrap, TheFirstMessageRunsItOnceAndTheTimersFollow) {
+  TemporaryFolder home;
+  NSUserDefaults::configure(home.root(), "com.example.mail");
+  const double start = 700000000.0;
+  ProcessSettings::useVirtualClock(start);
+  SystemVersion::setMinor(10);
+  defineStandInHost();
+  auto bar = menuBar();
+  NSApplication::shared()->setMainMenu(bar);
+  VTDFSetLocalizationBundle(
+      sel::bundleWithPath(NSBundle::classObject(), NSString::make(makeBundle(home))));
+  Class principal = rt::lookUpClass("VTDFBundle");
+
+  EXPECT_FALSE(sel::hasPreferencesPanel(principal));
+  // A second initialize, as a subclass's would be, changes nothing.
+  sel::initialize(principal);
+
+  EXPECT_EQ(rt::superclassOf(principal), rt::lookUpClass("MVMailBundle"));
+  EXPECT_EQ(registered, std::vector<Class>{principal});
+  EXPECT_EQ(logged("Loaded Bundle Deferro"), 1u);
+  NSUserDefaults* defaults = NSUserDefaults::standardUserDefaults();
+  EXPECT_EQ(sel::integerForKey(defaults, "VTDFDeferroMode"_ns), 1);
+  EXPECT_EQ(toUTF8(sel::stringForKey(defaults, VTDFDeferroVersionKey)), "42");
+  NSMenu* messageMenu = sel::submenu(sel::itemAtIndex(bar, 5));
+  ASSERT_EQ(sel::numberOfItems(messageMenu), 3);
+  EXPECT_EQ(sel::tag(sel::itemAtIndex(messageMenu, 1)), 441644);
+  // The host classes that this stand-in lacks are reported, and start-up went on past them.
+  EXPECT_EQ(logged("WARNING: Could not find a class for MailApp"), 2u);
+
+  // The queue timer first fires 20 seconds after start, then every 20 seconds.
+  NSRunLoop::current()->runUntil(start + 50, "kCFRunLoopDefaultMode");
+  ASSERT_EQ(queuePasses.size(), 2u);
+  EXPECT_DOUBLE_EQ(queuePasses[0] - start, 20.0);
+  EXPECT_DOUBLE_EQ(queuePasses[1] - start, 40.0);
+
+  VTDFSetLocalizationBundle(nil);
+  NSApplication::shared()->setMainMenu(nullptr);
+  NSUserDefaults::configure("", "");
+  ProcessSettings::restoreSystemDefaults();
+}
