@@ -32,9 +32,12 @@ Class principalClass() {
   return cls;
 }
 
+// A host without its plug-in base class cannot register the plug-in; the rest of start-up still
+// runs, as it does for every other missing host class.
 void becomeHostPlugin(Class self) {
   Class base = VTDFClassFromString("MVMailBundle"_ns);
-  if (base && rt::superclassOf(self) != base) rt::setSuperclass(self, base);
+  if (!base) return;
+  if (rt::superclassOf(self) != base) rt::setSuperclass(self, base);
   sel::registerBundle(self);
 }
 
