@@ -6,9 +6,16 @@
 #include <filesystem>
 #include <string>
 
-#include "host/MailBundleLoader.h"
+#include "host/HostClasses.h"
+#include "host/MailHost.h"
+#include "platform/appkit/AppKitSelectors.h"
+#include "platform/appkit/NSApplication.h"
+#include "platform/appkit/NSMenu.h"
+#include "platform/appkit/NSMenuItem.h"
+#include "platform/foundation/NSRunLoop.h"
 #include "platform/foundation/NSString.h"
 #include "platform/foundation/NSUserDefaults.h"
+#include "platform/foundation/ProcessSettings.h"
 #include "platform/foundation/SystemLog.h"
 #include "platform/foundation/SystemVersion.h"
 #include "platform/runtime/Objc.h"
@@ -26,24 +33,41 @@ std::size_t logged(const std::string& line) {
 
 }  // namespace
 
-TEST(BundleStartup, TheInstalledBundleLoadsAndBootstrapsWithItsOwnResources) {
+TEST(BundleStartup, AHostActingAs1010LoadsTheBundleWhichHooksInAndStartsItsTimers) {
   TemporaryFolder home;
   NSUserDefaults::configure(home.root(), "com.example.mail");
-  SystemVersion::setMinor(10);
+  const double start = 700000000.0;
+  ProcessSettings::useVirtualClock(start);
   fs::path bundles = home.path("Library/Mail/Bundles");
   fs::create_directories(bundles);
   fs::create_directory_symlink(DEFERRO_BUNDLE_DIR, bundles / "Deferro.mailbundle");
   SystemLog::shared().clear();
 
-  auto loaded = host::loadMailBundles(bundles.string());
+  auto host = host::startHost(10, bundles.string());
 
-  ASSERT_EQ(loaded.size(), 1u);
-  EXPECT_STREQ(rt::className(loaded[0].principalClass), "VTDFBundle");
+  ASSERT_TRUE(host.profile);
+  ASSERT_EQ(host.bundles.size(), 1u);
+  Class principal = host.bundles[0].principalClass;
+  EXPECT_STREQ(rt::className(principal), "VTDFBundle");
   EXPECT_EQ(logged("Loaded Bundle Deferro"), 1u);
-  // This host has none of the mail classes yet: the bootstrap reports them and goes on.
-  EXPECT_EQ(logged("WARNING: Could not find a class for MVMailBundle"), 1u);
+  // The plug-in is now a host plug-in, registered with the host.
+  EXPECT_EQ(rt::superclassOf(principal), host::hostClass("MVMailBundle"));
+  EXPECT_EQ(host::registeredBundles(), std::vector<Class>{principal});
+  EXPECT_EQ(logged("WARNING: Could not find a class for MVMailBundle"), 0u);
+  // Its defaults and version.
   NSUserDefaults* defaults = NSUserDefaults::standardUserDefaults();
   EXPECT_EQ(sel::integerForKey(defaults, "VTDFDeferroMode"_ns), 1);
   EXPECT_EQ(toUTF8(sel::stringForKey(defaults, "VTDFDeferroVersion"_ns)), "1");
+  // Its item, second in the host's Message menu.
+  NSMenu* message = sel::submenu(sel::itemAtIndex(sel::mainMenu(host.application), 5));
+  EXPECT_EQ(toUTF8(sel::title(message)), "Message");
+  EXPECT_EQ(sel::tag(sel::itemAtIndex(message, 1)), 441644);
+  // Its queue timer: the host's delivery queue passes at 20 s and every 20 s after.
+  NSRunLoop::current()->runUntil(start + 45, "kCFRunLoopDefaultMode");
+  EXPECT_EQ(logged("Delivery queue: pass 1 over the Outbox"), 1u);
+  EXPECT_EQ(logged("Delivery queue: pass 2 over the Outbox"), 1u);
+  EXPECT_EQ(logged("Delivery queue: pass 3 over the Outbox"), 0u);
+
   NSUserDefaults::configure("", "");
+  ProcessSettings::restoreSystemDefaults();
 }

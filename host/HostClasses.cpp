@@ -1,0 +1,53 @@
+#include "host/HostClasses.h"
+
+#include <functional>
+#include <map>
+
+#include "host/DeliveryQueue.h"
+#include "host/MVMailBundle.h"
+#include "host/MailApp.h"
+#include "host/MailboxesOutlineViewStateStorage.h"
+#include "platform/runtime/Objc.h"
+
+namespace host {
+namespace {
+
+using Definer = std::function<Class(const std::string& name, Class base)>;
+
+// The host classes that have behaviour; the others of a profile are registered bare.
+const std::map<std::string, Definer>& definers() {
+  static const std::map<std::string, Definer> table = {
+      {"MVMailBundle", &defineMVMailBundle},
+      {"MailApp", &defineMailApp},
+      {"DeliveryQueue", &defineDeliveryQueue},
+      {"MailboxesOutlineViewStateStorage", &defineMailboxesOutlineViewStateStorage},
+  };
+  return table;
+}
+
+std::map<std::string, Class>& definedClasses() {
+  static std::map<std::string, Class> classes;
+  return classes;
+}
+
+}  // namespace
+
+void defineHostClasses(const HostProfile& profile) {
+  if (!definedClasses().empty()) return;
+  for (const HostClass& cls : profile.classes) {
+    Class base = cls.base.empty() ? NSObject::classObject() : hostClass(cls.base);
+    auto definer = definers().find(cls.name);
+    for (const std::string& spelled : cls.spelled) {
+      Class made = definer != definers().end() ? definer->second(spelled, base)
+                                               : rt::ClassBuilder<NSObject>(spelled, base).cls();
+      definedClasses().emplace(cls.name, made);
+    }
+  }
+}
+
+Class hostClass(const std::string& plainName) {
+  auto found = definedClasses().find(plainName);
+  return found == definedClasses().end() ? nullptr : found->second;
+}
+
+}  // namespace host

@@ -1,0 +1,38 @@
+#include "host/MVMailBundle.h"
+
+#include <vector>
+
+#include "host/HostClasses.h"
+#include "platform/runtime/Objc.h"
+
+namespace host {
+namespace {
+
+std::vector<Class>& registered() {
+  static std::vector<Class> classes;
+  return classes;
+}
+
+void registerBundle(Class self, SEL) {
+  registered().push_back(self);
+}
+BOOL hasPreferencesPanel(Class, SEL) {
+  return NO;
+}
+
+}  // namespace
+
+const std::vector<Class>& registeredBundles() {
+  return registered();
+}
+
+// Fields of its own would keep a plug-in's principal class, made on the root's layout, from
+// taking it as its base.
+Class defineMVMailBundle(const std::string& name, Class base) {
+  return rt::ClassBuilder<NSObject>(name, base)
+      .classMethod<&registerBundle>(sel::registerBundle)
+      .classMethod<&hasPreferencesPanel>(sel::hasPreferencesPanel)
+      .cls();
+}
+
+}  // namespace host

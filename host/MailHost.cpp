@@ -1,0 +1,23 @@
+#include "host/MailHost.h"
+
+#include "host/HostClasses.h"
+#include "host/MVMailBundle.h"
+#include "host/MailApp.h"
+#include "platform/foundation/SystemVersion.h"
+#include "platform/runtime/Objc.h"
+
+namespace host {
+
+StartedHost startHost(int minor, const std::string& bundlesFolder) {
+  const HostProfile* profile = hostProfile(minor);
+  if (!profile) return {nullptr, nullptr, {}};
+  SystemVersion::setMinor(minor);
+  defineHostClasses(*profile);
+  id application = makeMailApp();
+  auto bundles = loadMailBundles(bundlesFolder);
+  // The host has no preferences window; a plug-in's answer is asked for, as a host asks it.
+  for (Class plugin : registeredBundles()) sel::hasPreferencesPanel(plugin);
+  return {profile, application, std::move(bundles)};
+}
+
+}  // namespace host

@@ -1,0 +1,23 @@
+// The host's start as one release: the system-version query answers the release, its classes are
+// registered under its spellings, MailApp becomes the application with its menu bar, and the
+// installed bundles load, each registered plug-in then asked whether it has a preferences pane.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "host/HostProfile.h"
+#include "host/MailBundleLoader.h"
+
+namespace host {
+
+struct StartedHost {
+  const HostProfile* profile;
+  id application;
+  std::vector<LoadedBundle> bundles;
+};
+
+// Null profile when `minor` is outside the releases the host can act as. Once per process.
+StartedHost startHost(int minor, const std::string& bundlesFolder);
+
+}  // namespace host

@@ -1,0 +1,26 @@
+// What the mailbox list shows, kept for the main window: among it, whether the Outbox is shown.
+#pragma once
+
+#include <string>
+
+#include "platform/runtime/Messaging.h"
+
+namespace sel {
+inline constexpr rt::Selector<"sharedInstance", id()> sharedInstance;
+inline constexpr rt::Selector<"setShouldShowOutbox:", void(BOOL)> setShouldShowOutbox;
+inline constexpr rt::Selector<"shouldShowOutbox", BOOL()> shouldShowOutbox;
+}  // namespace sel
+
+namespace host {
+
+struct MailboxesOutlineViewStateStorage : NSObject {
+  DEFERRO_OBJECT(MailboxesOutlineViewStateStorage, NSObject);
+  BOOL showsOutbox = NO;
+
+  BOOL shouldShowOutbox() const { return showsOutbox; }
+  void setShouldShowOutbox(BOOL shows) { showsOutbox = shows; }
+};
+
+Class defineMailboxesOutlineViewStateStorage(const std::string& name, Class base);
+
+}  // namespace host
