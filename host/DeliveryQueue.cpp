@@ -11,8 +11,9 @@ namespace {
 
 // One queue per class, made on first demand and kept for the process.
 id sharedDeliveryQueue(Class self, SEL) {
-  static std::map<Class, id> queues;
-  id& queue = queues[self];
+  // Kept for the process, and never destroyed: objects may still send to them at exit.
+  static auto* queues = new std::map<Class, id>;
+  id& queue = (*queues)[self];
   if (!queue) queue = rt::createInstance(self);
   return queue;
 }

@@ -9,8 +9,9 @@ namespace host {
 namespace {
 
 id sharedInstance(Class self, SEL) {
-  static std::map<Class, id> storages;
-  id& storage = storages[self];
+  // Kept for the process, and never destroyed: objects may still send to them at exit.
+  static auto* storages = new std::map<Class, id>;
+  id& storage = (*storages)[self];
   if (!storage) storage = rt::createInstance(self);
   return storage;
 }

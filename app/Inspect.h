@@ -1,0 +1,18 @@
+// What `inspect` prints: the objects as the host holds them.
+#pragma once
+
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "platform/runtime/Types.h"
+
+namespace app {
+
+// The menu bar: each menu with its items' titles, key equivalents, modifier masks, tags and
+// enabled states.
+nlohmann::json describeMenuBar(id mainMenu);
+
+// The same as indented text, one item a line.
+std::string menuBarText(const nlohmann::json& menuBar);
+
+}  // namespace app

@@ -1,0 +1,72 @@
+#include "app/MailHome.h"
+
+#include <sys/stat.h>
+
+#include <filesystem>
+
+#include "platform/foundation/NSUserDefaults.h"
+#include "platform/foundation/SystemLog.h"
+
+namespace app {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr fs::perms ownerOnly = fs::perms::owner_all;
+
+std::optional<std::string> makePrivateFolder(const fs::path& folder) {
+  std::error_code error;
+  fs::create_directories(folder, error);
+  if (error) return "cannot make " + folder.string() + ": " + error.message();
+  fs::permissions(folder, ownerOnly, fs::perm_options::replace, error);
+  if (error) return "cannot make " + folder.string() + " private: " + error.message();
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::string> initializeMailHome(const MailHome& home, const std::string& bundle) {
+  for (const char* folder : {"", "/Library", "/Library/Preferences", "/Library/Logs",
+                             "/Library/Mail", "/Library/Mail/Bundles"})
+    if (auto problem = makePrivateFolder(home.root + folder)) return problem;
+  if (auto refusal = refusalToOpen(home)) return refusal;
+  fs::path installed = fs::path(home.bundles()) / fs::path(bundle).filename();
+  std::error_code error;
+  fs::remove_all(installed, error);
+  fs::copy(bundle, installed, fs::copy_options::recursive | fs::copy_options::copy_symlinks, error);
+  if (error) return "cannot install " + bundle + " in " + home.bundles() + ": " + error.message();
+  return std::nullopt;
+}
+
+std::optional<std::string> refusalToOpen(const MailHome& home) {
+  struct stat info {};
+  if (::stat(home.root.c_str(), &info) != 0 || !S_ISDIR(info.st_mode))
+    return "there is no mail home at " + home.root + " (deferro-mail init makes one)";
+  if (info.st_mode & (S_IWGRP | S_IWOTH))
+    return "the mail home " + home.root + " can be written by other users; make it private (0700)";
+  return std::nullopt;
+}
+
+void openMailHome(const MailHome& home, bool mirrorLogToStandardError) {
+  NSUserDefaults::configure(home.root, hostDefaultsDomain);
+  SystemLog::Mirror toFile = SystemLog::fileMirror(home.logFile());
+  SystemLog::Mirror toStandardError =
+      mirrorLogToStandardError ? SystemLog::standardErrorMirror() : SystemLog::Mirror();
+  SystemLog::shared().setMirror([toFile, toStandardError](std::string_view line) {
+    if (toFile) toFile(line);
+    if (toStandardError) toStandardError(line);
+  });
+}
+
+std::optional<std::string> bundleBesideProgram() {
+  std::error_code error;
+  fs::path program = fs::read_symlink("/proc/self/exe", error);
+  if (error) return std::nullopt;
+  fs::path folder = program.parent_path();
+  for (const fs::path& candidate : {folder.parent_path() / "Deferro.mailbundle",
+                                    folder.parent_path() / "share/deferro/Deferro.mailbundle"})
+    if (fs::is_directory(candidate / "Contents", error)) return candidate.string();
+  return std::nullopt;
+}
+
+}  // namespace app

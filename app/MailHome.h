@@ -1,0 +1,32 @@
+// A person's mail home on disk: private to its owner (0700), with the host's preferences, its
+// log and the installed bundles under Library/.
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace app {
+
+inline constexpr const char* hostDefaultsDomain = "com.apple.mail";
+
+struct MailHome {
+  std::string root;
+  std::string bundles() const { return root + "/Library/Mail/Bundles"; }
+  std::string logFile() const { return root + "/Library/Logs/Mail.log"; }
+};
+
+// Makes the home's folders and installs the bundle in it (replacing an older copy); the problem
+// in one line when it cannot.
+std::optional<std::string> initializeMailHome(const MailHome& home, const std::string& bundle);
+
+// Why the host must not start on this home (it is missing, or others may write to it); nothing
+// when it may.
+std::optional<std::string> refusalToOpen(const MailHome& home);
+
+// Prepares the process for the host on this home: its defaults domain and its log.
+void openMailHome(const MailHome& home, bool mirrorLogToStandardError);
+
+// The bundle beside this program: in the build folder, or under share/ after installation.
+std::optional<std::string> bundleBesideProgram();
+
+}  // namespace app

@@ -1,0 +1,156 @@
+// deferro-mail: starts the mail host on a mail home, loads the installed bundle, does one thing
+// and quits, as a person who opens the mail client, does one thing and closes it.
+#include <CLI/CLI.hpp>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+
+#include "app/Inspect.h"
+#include "app/MailHome.h"
+#include "app/Options.h"
+#include "host/MailHost.h"
+#include "platform/appkit/NSApplication.h"
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/NSRunLoop.h"
+#include "platform/foundation/ProcessSettings.h"
+#include "platform/foundation/SystemLog.h"
+
+namespace {
+
+constexpr int usageError = 2;
+constexpr int failure = 1;
+
+int fail(const std::string& problem) {
+  std::cerr << "deferro-mail: " << problem << "\n";
+  return failure;
+}
+
+// Starts the host as the options say on a home that may be opened.
+std::optional<std::string> startOn(const app::MailHome& home, const app::GlobalOptions& options) {
+  if (auto refusal = app::refusalToOpen(home)) return refusal;
+  app::openMailHome(home, options.verbose);
+  host::startHost(options.hostVersion, home.bundles());
+  return std::nullopt;
+}
+
+void runFor(double seconds) {
+  NSRunLoop::current()->runUntil(Clock::now() + seconds, "kCFRunLoopDefaultMode");
+}
+
+int init(const app::MailHome& home) {
+  auto bundle = app::bundleBesideProgram();
+  if (!bundle) return fail("cannot find Deferro.mailbundle beside this program");
+  if (auto problem = app::initializeMailHome(home, *bundle)) return fail(*problem);
+  std::cout << "made the mail home " << home.root << " with Deferro installed\n";
+  return 0;
+}
+
+int inspectMenu(const app::MailHome& home, const app::GlobalOptions& options, bool json) {
+  if (auto problem = startOn(home, options)) return fail(*problem);
+  auto menuBar = app::describeMenuBar(sel::mainMenu(NSApplication::shared()));
+  if (json)
+    std::cout << menuBar.dump(2) << "\n";
+  else
+    std::cout << app::menuBarText(menuBar);
+  return 0;
+}
+
+// The whole path that exists so far, in a fresh home on a virtual clock: install, start as
+// 10.11, let the start-up timers and two queue passes run, and show the Message menu.
+int demo(app::GlobalOptions options) {
+  std::string pattern = (std::filesystem::temp_directory_path() / "deferro-demo-XXXXXX").string();
+  if (!::mkdtemp(pattern.data())) return fail("cannot make a folder for the demo's mail home");
+  app::MailHome home{pattern + "/home"};
+  if (options.now.empty())
+    ProcessSettings::useVirtualClock(*app::parseInstant("2026-03-02T09:00:00Z"));
+  if (int status = init(home)) return status;
+  options.verbose = true;
+  if (auto problem = startOn(home, options)) return fail(*problem);
+  runFor(45);
+  auto menuBar = app::describeMenuBar(sel::mainMenu(NSApplication::shared()));
+  std::cout << "\nThe Message menu after start:\n";
+  nlohmann::json message = menuBar["menus"][5];
+  std::cout << app::menuBarText({{"menus", nlohmann::json::array({message})}});
+  std::filesystem::remove_all(pattern);
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  CLI::App cli{
+      "deferro-mail starts the reference mail host on a mail home with the Deferro bundle "
+      "installed, does one thing and quits.\n\nThe host writes its log to "
+      "Library/Logs/Mail.log of the mail home; --verbose also prints it on standard error. "
+      "Exit status: 0 on success, 2 on a usage error (one line names the problem and nothing "
+      "is written), 1 on any other failure.",
+      "deferro-mail"};
+  app::GlobalOptions options;
+  cli.add_option("--home", options.home,
+                 "the mail home (default: $DEFERRO_HOME, else ~/.deferro-mail)");
+  cli.add_option("--host-version", options.hostVersion,
+                 "act as host release 10.N (default 11; 5 to 13 accepted)");
+  cli.add_option("--now", options.now,
+                 "a virtual clock starting at TIME (ISO 8601 with offset, such as "
+                 "2026-03-02T09:00:00+01:00); default: the real clock");
+  cli.add_option("--tz", options.zone, "default time zone (IANA name)");
+  cli.add_option("--locale", options.locale, "user locale (such as de_DE)");
+  cli.add_option("--lang", options.languages, "preferred languages, most preferred first (de,en)");
+  cli.add_option("--alert-answer", options.alertAnswer,
+                 "how alerts are answered when standard input is not a terminal")
+      ->check(CLI::IsMember({"default", "alternate"}));
+  cli.add_flag("--alert-suppress", options.alertSuppress,
+               "tick the suppression box of alerts that have one");
+  cli.add_flag("--verbose", options.verbose, "mirror the host's log to standard error");
+  cli.require_subcommand(1);
+
+  std::string address;
+  auto* initCommand = cli.add_subcommand("init", "make the mail home and install the bundle");
+  initCommand->add_option("--address", address, "the account's address");
+
+  std::string forDuration;
+  auto* runCommand =
+      cli.add_subcommand("run", "run the main loop: timers fire, the queue passes, then quit");
+  runCommand->add_option("--for", forDuration, "how long (25s, 10m, 2h, 1d)")->required();
+
+  bool json = false;
+  auto* inspectCommand = cli.add_subcommand("inspect", "print the host's objects as it holds them");
+  auto* inspectMenuCommand = inspectCommand->add_subcommand("menu", "the menu bar and its items");
+  inspectMenuCommand->add_flag("--json", json,
+                               "as JSON: title, key equivalent, mask, tag, enabled");
+  inspectCommand->require_subcommand(1);
+
+  cli.add_subcommand("demo", "the path so far in a fresh home on a virtual clock");
+
+  try {
+    cli.parse(argc, argv);
+  } catch (const CLI::CallForHelp& help) {
+    return cli.exit(help);
+  } catch (const CLI::CallForAllHelp& help) {
+    return cli.exit(help);
+  } catch (const CLI::ParseError& error) {
+    std::cerr << "deferro-mail: " << error.what() << "\n";
+    return usageError;
+  }
+
+  std::optional<double> duration;
+  if (runCommand->parsed() && !(duration = app::parseDuration(forDuration))) {
+    std::cerr << "deferro-mail: --for " << forDuration << " is not a duration\n";
+    return usageError;
+  }
+  if (auto problem = app::applyGlobalOptions(options)) {
+    std::cerr << "deferro-mail: " << *problem << "\n";
+    return usageError;
+  }
+  app::MailHome home{app::mailHomeOf(options)};
+
+  if (initCommand->parsed()) return init(home);
+  if (runCommand->parsed()) {
+    if (auto problem = startOn(home, options)) return fail(*problem);
+    runFor(*duration);
+    return 0;
+  }
+  if (inspectMenuCommand->parsed()) return inspectMenu(home, options, json);
+  return demo(options);
+}

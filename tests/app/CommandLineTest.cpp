@@ -1,0 +1,129 @@
+// deferro-mail as a person runs it: the built program, a temporary mail home, the real bundle.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+
+#include "tests/foundation/TemporaryFolder.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Outcome {
+  int status;
+  std::string out;
+  std::string err;
+};
+
+std::string slurp(const std::string& path) {
+  std::ifstream file(path);
+  std::stringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+// Runs the program with `arguments` (already quoted for the shell) and standard input closed.
+Outcome deferroMail(const TemporaryFolder& scratch, const std::string& arguments) {
+  std::string out = scratch.path("out.txt"), err = scratch.path("err.txt");
+  std::string command = std::string("'") + DEFERRO_MAIL_PROGRAM + "' " + arguments +
+                        " </dev/null >'" + out + "' 2>'" + err + "'";
+  int status = std::system(command.c_str());
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, slurp(out), slurp(err)};
+}
+
+std::size_t countLines(const std::string& text, const std::string& line) {
+  std::size_t n = 0;
+  std::istringstream lines(text);
+  for (std::string l; std::getline(lines, l);) n += l == line;
+  return n;
+}
+
+class CommandLine : public testing::Test {
+ protected:
+  TemporaryFolder scratch;
+  std::string home = scratch.path("home");
+  std::string homeOption = "--home '" + home + "' ";
+};
+
+}  // namespace
+
+TEST_F(CommandLine, InitThenRunLoadsTheBundleAndTheQueuePassesOnTheVirtualClock) {
+  ASSERT_EQ(deferroMail(scratch, homeOption + "init").status, 0);
+  struct stat info {};
+  ASSERT_EQ(::stat(home.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0700u);
+  EXPECT_TRUE(fs::is_directory(home + "/Library/Mail/Bundles/Deferro.mailbundle/Contents/MacOS"));
+
+  Outcome run = deferroMail(scratch, homeOption + "--now 2026-03-02T09:00:00+01:00 run --for 25s");
+  EXPECT_EQ(run.status, 0) << run.err;
+  std::string log = slurp(home + "/Library/Logs/Mail.log");
+  EXPECT_EQ(countLines(log, "Loaded Bundle Deferro"), 1u);
+  EXPECT_EQ(countLines(log, "Delivery queue: pass 1 over the Outbox"), 1u);
+  EXPECT_EQ(countLines(log, "Delivery queue: pass 2 over the Outbox"), 0u);
+  EXPECT_EQ(run.err, "");  // the log goes to standard error only with --verbose
+}
+
+TEST_F(CommandLine, InspectMenuShowsTheItemSecondInTheMessageMenu) {
+  ASSERT_EQ(deferroMail(scratch, homeOption + "init").status, 0);
+  Outcome run = deferroMail(scratch, homeOption + "--now 2026-03-02T09:00:00Z inspect menu --json");
+  ASSERT_EQ(run.status, 0) << run.err;
+  auto menuBar = nlohmann::json::parse(run.out);
+  const auto& message = menuBar["menus"][5];
+  EXPECT_EQ(message["title"], "Message");
+  const auto& item = message["items"][1];
+  EXPECT_EQ(item["title"], "Deferro");
+  EXPECT_EQ(item["key_equivalent"], "d");
+  EXPECT_EQ(item["modifier_mask"], 1703936);
+  EXPECT_EQ(item["tag"], 441644);
+}
+
+// Bad input is refused with exit 2 and one line, before anything is written.
+TEST_F(CommandLine, BadInputIsAUsageErrorThatWritesNothing) {
+  const struct {
+    const char* name;
+    const char* arguments;
+  } rows[] = {
+      {"unknown command", "fly"},
+      {"unknown option", "--colour red init"},
+      {"host version below 5", "--host-version 4 init"},
+      {"host version above 13", "--host-version 14 init"},
+      {"unreadable --now", "--now yesterday init"},
+      {"unknown zone", "--tz Nowhere/Special init"},
+      {"unreadable duration", "run --for soon"},
+      {"no command", ""},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    Outcome run = deferroMail(scratch, homeOption + row.arguments);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+    EXPECT_EQ(run.err.rfind("deferro-mail: ", 0), 0u) << run.err;
+    EXPECT_FALSE(fs::exists(home));
+  }
+}
+
+TEST_F(CommandLine, AHomeThatOthersCanWriteToOrThatIsMissingIsRefused) {
+  Outcome missing = deferroMail(scratch, homeOption + "run --for 1s");
+  EXPECT_EQ(missing.status, 1);
+  EXPECT_NE(missing.err.find("deferro-mail init"), std::string::npos);
+
+  ASSERT_EQ(deferroMail(scratch, homeOption + "init").status, 0);
+  fs::permissions(home, fs::perms::others_write, fs::perm_options::add);
+  Outcome shared = deferroMail(scratch, homeOption + "run --for 1s");
+  EXPECT_EQ(shared.status, 1);
+  EXPECT_NE(shared.err.find("can be written by other users"), std::string::npos) << shared.err;
+}
+
+TEST_F(CommandLine, HelpDescribesTheCommands) {
+  Outcome help = deferroMail(scratch, "--help");
+  EXPECT_EQ(help.status, 0);
+  for (const char* word : {"init", "run", "inspect", "demo", "--host-version", "--now"})
+    EXPECT_NE(help.out.find(word), std::string::npos) << word;
+}
