@@ -84,6 +84,24 @@ TEST_F(CommandLine, InspectMenuShowsTheItemSecondInTheMessageMenu) {
   EXPECT_EQ(item["tag"], 441644);
 }
 
+TEST_F(CommandLine, TheMenuItemIsTitledInThePersonsLanguage) {
+  ASSERT_EQ(deferroMail(scratch, homeOption + "init").status, 0);
+  const struct {
+    const char* languages;
+    const char* title;
+  } rows[] = {{"en", "Deferro"},
+              {"de,en", "Deferro – später senden"},
+              {"fr", "Deferro – envoyer plus tard"},
+              {"ja,en", "Deferro"}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.languages);
+    Outcome run =
+        deferroMail(scratch, homeOption + "--lang " + row.languages + " inspect menu --json");
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(nlohmann::json::parse(run.out)["menus"][5]["items"][1]["title"], row.title);
+  }
+}
+
 // Bad input is refused with exit 2 and one line, before anything is written.
 TEST_F(CommandLine, BadInputIsAUsageErrorThatWritesNothing) {
   const struct {
