@@ -34,8 +34,8 @@ std::optional<std::string> startOn(const app::MailHome& home, const app::GlobalO
   return std::nullopt;
 }
 
-void runFor(double seconds) {
-  NSRunLoop::current()->runUntil(Clock::now() + seconds, "kCFRunLoopDefaultMode");
+void runUntil(double instant) {
+  NSRunLoop::current()->runUntil(instant, "kCFRunLoopDefaultMode");
 }
 
 int init(const app::MailHome& home) {
@@ -67,7 +67,7 @@ int demo(app::GlobalOptions options) {
   if (int status = init(home)) return status;
   options.verbose = true;
   if (auto problem = startOn(home, options)) return fail(*problem);
-  runFor(45);
+  runUntil(Clock::now() + 45);
   auto menuBar = app::describeMenuBar(sel::mainMenu(NSApplication::shared()));
   std::cout << "\nThe Message menu after start:\n";
   nlohmann::json message = menuBar["menus"][5];
@@ -109,10 +109,14 @@ int main(int argc, char** argv) {
   auto* initCommand = cli.add_subcommand("init", "make the mail home and install the bundle");
   initCommand->add_option("--address", address, "the account's address");
 
-  std::string forDuration;
+  std::string forDuration, untilTime;
   auto* runCommand =
       cli.add_subcommand("run", "run the main loop: timers fire, the queue passes, then quit");
-  runCommand->add_option("--for", forDuration, "how long (25s, 10m, 2h, 1d)")->required();
+  auto* forOption = runCommand->add_option("--for", forDuration, "how long (25s, 10m, 2h, 1d)");
+  auto* untilOption =
+      runCommand->add_option("--until", untilTime, "until when (ISO 8601 with offset)");
+  forOption->excludes(untilOption);
+  runCommand->require_option(1, 1);
 
   bool json = false;
   auto* inspectCommand = cli.add_subcommand("inspect", "print the host's objects as it holds them");
@@ -134,9 +138,15 @@ int main(int argc, char** argv) {
     return usageError;
   }
 
-  std::optional<double> duration;
-  if (runCommand->parsed() && !(duration = app::parseDuration(forDuration))) {
+  std::optional<double> duration, until;
+  if (runCommand->parsed() && !forDuration.empty() &&
+      !(duration = app::parseDuration(forDuration))) {
     std::cerr << "deferro-mail: --for " << forDuration << " is not a duration\n";
+    return usageError;
+  }
+  if (runCommand->parsed() && !untilTime.empty() && !(until = app::parseInstant(untilTime))) {
+    std::cerr << "deferro-mail: --until " << untilTime
+              << " is not an ISO 8601 time with an offset\n";
     return usageError;
   }
   if (auto problem = app::applyGlobalOptions(options)) {
@@ -148,7 +158,7 @@ int main(int argc, char** argv) {
   if (initCommand->parsed()) return init(home);
   if (runCommand->parsed()) {
     if (auto problem = startOn(home, options)) return fail(*problem);
-    runFor(*duration);
+    runUntil(duration ? Clock::now() + *duration : *until);
     return 0;
   }
   if (inspectMenuCommand->parsed()) return inspectMenu(home, options, json);

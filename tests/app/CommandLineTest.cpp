@@ -68,6 +68,15 @@ TEST_F(CommandLine, InitThenRunLoadsTheBundleAndTheQueuePassesOnTheVirtualClock)
   EXPECT_EQ(countLines(log, "Delivery queue: pass 1 over the Outbox"), 1u);
   EXPECT_EQ(countLines(log, "Delivery queue: pass 2 over the Outbox"), 0u);
   EXPECT_EQ(run.err, "");  // the log goes to standard error only with --verbose
+
+  // --until counts from the virtual clock's start: the 20 s and 40 s passes, not the 60 s one.
+  Outcome until = deferroMail(scratch, homeOption +
+                                           "--now 2026-03-02T09:00:00+01:00 run --until "
+                                           "2026-03-02T08:00:45Z");
+  EXPECT_EQ(until.status, 0) << until.err;
+  log = slurp(home + "/Library/Logs/Mail.log");
+  EXPECT_EQ(countLines(log, "Delivery queue: pass 2 over the Outbox"), 1u);
+  EXPECT_EQ(countLines(log, "Delivery queue: pass 3 over the Outbox"), 0u);
 }
 
 TEST_F(CommandLine, InspectMenuShowsTheItemSecondInTheMessageMenu) {
@@ -115,6 +124,9 @@ TEST_F(CommandLine, BadInputIsAUsageErrorThatWritesNothing) {
       {"unreadable --now", "--now yesterday init"},
       {"unknown zone", "--tz Nowhere/Special init"},
       {"unreadable duration", "run --for soon"},
+      {"unreadable --until", "run --until later"},
+      {"both --for and --until", "run --for 1s --until 2026-03-02T08:00:45Z"},
+      {"neither --for nor --until", "run"},
       {"no command", ""},
   };
   for (const auto& row : rows) {
