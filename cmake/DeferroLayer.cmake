@@ -12,6 +12,11 @@ function(deferro_layer name)
   add_library(${name} SHARED ${sources})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${ARG_LINKS})
+  # Installed side by side in lib/, where they find each other.
+  set_target_properties(${name} PROPERTIES INSTALL_RPATH "$ORIGIN")
+  if(NOT name STREQUAL "Deferro")
+    install(TARGETS ${name} LIBRARY DESTINATION lib)
+  endif()
 endfunction()
 
 # One GoogleTest binary per layer, made of every test source in the folder.
