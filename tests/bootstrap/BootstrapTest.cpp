@@ -24,6 +24,9 @@
 #include "plugin/core/VTDFHostSelectors.h"
 #include "plugin/ui/NSBundle+VTDFLocalization.h"
 #include "tests/foundation/TemporaryFolder.h"
+#include "tests/support/LoggedLines.h"
+
+using testing_support::logged;
 
 namespace {
 
@@ -84,12 +87,6 @@ rt::Ref<NSMenu> menuBar() {
     sel::setSubmenu_forItem(bar, menu, item);
   }
   return bar;
-}
-
-std::size_t logged(const std::string& line) {
-  std::size_t n = 0;
-  for (const auto& l : SystemLog::shared().lines()) n += l == line;
-  return n;
 }
 
 }  // namespace

@@ -10,20 +10,16 @@
 #include "platform/foundation/NSString.h"
 #include "platform/runtime/Objc.h"
 #include "plugin/core/VTDFFunctions.h"
+#include "tests/support/LoggedLines.h"
 #include "tests/support/RuntimeTesting.h"
 
+using testing_support::logged;
 using testing_support::makeClass;
 
 namespace {
 
 Class lookUp(const char* name) {
   return VTDFClassFromString(NSString::make(name));
-}
-
-std::size_t logged(const std::string& line) {
-  std::size_t n = 0;
-  for (const auto& l : SystemLog::shared().lines()) n += l == line;
-  return n;
 }
 
 }  // namespace

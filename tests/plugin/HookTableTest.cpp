@@ -8,7 +8,10 @@
 #include "platform/foundation/SystemLog.h"
 #include "platform/runtime/Objc.h"
 #include "plugin/core/VTDFHookTable.h"
+#include "tests/support/LoggedLines.h"
 #include "tests/support/RuntimeTesting.h"
+
+using testing_support::logged;
 
 namespace {
 
@@ -40,12 +43,6 @@ const VTDFPlannedHook* stepOf(const std::vector<VTDFPlannedHook>& plan, int numb
 std::string classOfStep(const std::vector<VTDFPlannedHook>& plan, int number) {
   const VTDFPlannedHook* step = stepOf(plan, number);
   return step ? step->hostClass : std::string();
-}
-
-std::size_t logged(const std::string& line) {
-  std::size_t n = 0;
-  for (const auto& l : SystemLog::shared().lines()) n += l == line;
-  return n;
 }
 
 struct VersionRow {

@@ -6,12 +6,15 @@
 #include "platform/foundation/NSLog.h"
 #include "platform/runtime/Objc.h"
 #include "plugin/core/NSObject+VTDFObject.h"
+#include "tests/support/LoggedLines.h"
 #include "tests/support/RuntimeTesting.h"
 
 using testing_support::classConstant;
 using testing_support::constant;
 using testing_support::instanceOf;
 using testing_support::makeClass;
+
+using testing_support::logged;
 
 namespace {
 
@@ -40,12 +43,6 @@ void add(Class cls, rt::Selector<Name, Signature> selector, const rt::Imp* imp) 
 
 void addAsCategory(Class donor, Class host) {
   sel::vtdfAddAsCategoryToClass(donor, host);
-}
-
-std::size_t logged(const std::string& line) {
-  std::size_t n = 0;
-  for (const auto& l : SystemLog::shared().lines()) n += l == line;
-  return n;
 }
 
 }  // namespace

@@ -20,16 +20,13 @@
 #include "platform/foundation/SystemVersion.h"
 #include "platform/runtime/Objc.h"
 #include "tests/foundation/TemporaryFolder.h"
+#include "tests/support/LoggedLines.h"
 
 namespace fs = std::filesystem;
 
-namespace {
+using testing_support::logged;
 
-std::size_t logged(const std::string& line) {
-  std::size_t n = 0;
-  for (const auto& l : SystemLog::shared().lines()) n += l == line;
-  return n;
-}
+namespace {
 
 }  // namespace
 
