@@ -1,7 +1,5 @@
 #include "host/DeliveryQueue.h"
 
-#include <map>
-
 #include "host/HostClasses.h"
 #include "platform/foundation/NSLog.h"
 #include "platform/runtime/Objc.h"
@@ -9,14 +7,7 @@
 namespace host {
 namespace {
 
-// One queue per class, made on first demand and kept for the process.
-id sharedDeliveryQueue(Class self, SEL) {
-  // Kept for the process, and never destroyed: objects may still send to them at exit.
-  static auto* queues = new std::map<Class, id>;
-  id& queue = (*queues)[self];
-  if (!queue) queue = rt::createInstance(self);
-  return queue;
-}
+id sharedDeliveryQueue(Class self, SEL) { return sharedObjectOf(self); }
 
 }  // namespace
 

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <map>
+#include <mutex>
 
 #include "host/DeliveryQueue.h"
 #include "host/MVMailBundle.h"
@@ -43,6 +44,16 @@ void defineHostClasses(const HostProfile& profile) {
       definedClasses().emplace(cls.name, made);
     }
   }
+}
+
+id sharedObjectOf(Class cls) {
+  // Never destroyed: objects may still send to these at exit. Asked from any thread.
+  static auto* objects = new std::map<Class, id>;
+  static auto* mutex = new std::mutex;
+  std::lock_guard lock(*mutex);
+  id& object = (*objects)[cls];
+  if (!object) object = rt::createInstance(cls);
+  return object;
 }
 
 Class hostClass(const std::string& plainName) {

@@ -18,6 +18,10 @@ void defineHostClasses(const HostProfile& profile);
 // The class registered for `plainName` in its first spelling; null when the release lacks it.
 Class hostClass(const std::string& plainName);
 
+// The one object of `cls` that its class's shared-instance method answers, made on first demand
+// and kept for the process.
+id sharedObjectOf(Class cls);
+
 // The classes that sent +registerBundle, in order.
 const std::vector<Class>& registeredBundles();
 

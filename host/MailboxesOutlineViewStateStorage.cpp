@@ -1,20 +1,12 @@
 #include "host/MailboxesOutlineViewStateStorage.h"
 
-#include <map>
-
 #include "host/HostClasses.h"
 #include "platform/runtime/Objc.h"
 
 namespace host {
 namespace {
 
-id sharedInstance(Class self, SEL) {
-  // Kept for the process, and never destroyed: objects may still send to them at exit.
-  static auto* storages = new std::map<Class, id>;
-  id& storage = (*storages)[self];
-  if (!storage) storage = rt::createInstance(self);
-  return storage;
-}
+id sharedInstance(Class self, SEL) { return sharedObjectOf(self); }
 
 }  // namespace
 
