@@ -25,8 +25,11 @@
 #include "plugin/ui/NSBundle+VTDFLocalization.h"
 #include "tests/foundation/TemporaryFolder.h"
 #include "tests/support/LoggedLines.h"
+#include "tests/support/MenuBars.h"
 
 using testing_support::logged;
+
+using testing_support::menuBar;
 
 namespace {
 
@@ -74,19 +77,6 @@ std::string makeBundle(const TemporaryFolder& folder) {
   write(root + "/Contents/Resources/DeferroDefaults.plist",
         plist("<key>VTDFDeferroMode</key><integer>1</integer>"));
   return root;
-}
-
-// The host's menu bar: nine menus of two entries each.
-rt::Ref<NSMenu> menuBar() {
-  auto bar = rt::make<NSMenu>();
-  for (int m = 0; m < 9; ++m) {
-    auto menu = rt::make<NSMenu>();
-    sel::addItemWithTitle_action_keyEquivalent(menu, "First"_ns, nullptr, ""_ns);
-    sel::addItemWithTitle_action_keyEquivalent(menu, "Second"_ns, nullptr, ""_ns);
-    id item = sel::addItemWithTitle_action_keyEquivalent(bar, "Menu"_ns, nullptr, ""_ns);
-    sel::setSubmenu_forItem(bar, menu, item);
-  }
-  return bar;
 }
 
 }  // namespace

@@ -12,24 +12,14 @@
 #include "platform/foundation/SystemVersion.h"
 #include "platform/runtime/Objc.h"
 #include "plugin/core/VTDeferroPluginDelegate.h"
+#include "tests/support/MenuBars.h"
+
+using testing_support::menuBar;
 
 namespace {
 
 Class delegateClass() {
   return rt::lookUpClass("VTDeferroPluginDelegate");
-}
-
-// A menu bar of `menus` menus, each with two entries of its own.
-rt::Ref<NSMenu> menuBar(int menus) {
-  auto bar = rt::make<NSMenu>();
-  for (int m = 0; m < menus; ++m) {
-    auto menu = rt::make<NSMenu>();
-    sel::addItemWithTitle_action_keyEquivalent(menu, "First"_ns, nullptr, ""_ns);
-    sel::addItemWithTitle_action_keyEquivalent(menu, "Second"_ns, nullptr, ""_ns);
-    id item = sel::addItemWithTitle_action_keyEquivalent(bar, "Menu"_ns, nullptr, ""_ns);
-    sel::setSubmenu_forItem(bar, menu, item);
-  }
-  return bar;
 }
 
 class PluginDelegate : public testing::Test {
