@@ -2,6 +2,7 @@
 
 #include "host/HostClasses.h"
 #include "platform/foundation/NSLog.h"
+#include "host/HostClassBuilder.h"
 #include "platform/runtime/Objc.h"
 
 namespace host {
@@ -21,8 +22,8 @@ Class DeliveryQueue::classObject() {
   return hostClass("DeliveryQueue");
 }
 
-Class defineDeliveryQueue(const std::string& name, Class base) {
-  return rt::ClassBuilder<DeliveryQueue>(name, base)
+Class defineDeliveryQueue(const HostClassSpec& spec) {
+  return HostClassBuilder<DeliveryQueue>(spec)
       .classMethod<&sharedDeliveryQueue>(sel::sharedDeliveryQueue)
       .method<&DeliveryQueue::resetStateAndReprocessQueue>(sel::resetStateAndReprocessQueue)
       .cls();

@@ -13,6 +13,8 @@ inline constexpr rt::Selector<"resetStateAndReprocessQueue", void()> resetStateA
 
 namespace host {
 
+struct HostClassSpec;
+
 struct DeliveryQueue : NSObject {
   DEFERRO_OBJECT(DeliveryQueue, NSObject);
   NSInteger passes = 0;
@@ -20,6 +22,6 @@ struct DeliveryQueue : NSObject {
   void resetStateAndReprocessQueue();
 };
 
-Class defineDeliveryQueue(const std::string& name, Class base);
+Class defineDeliveryQueue(const HostClassSpec& spec);
 
 }  // namespace host

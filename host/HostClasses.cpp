@@ -1,10 +1,10 @@
 #include "host/HostClasses.h"
 
-#include <functional>
 #include <map>
 #include <mutex>
 
 #include "host/DeliveryQueue.h"
+#include "host/HostClassBuilder.h"
 #include "host/MVMailBundle.h"
 #include "host/MailApp.h"
 #include "host/MailboxesOutlineViewStateStorage.h"
@@ -13,7 +13,7 @@
 namespace host {
 namespace {
 
-using Definer = std::function<Class(const std::string& name, Class base)>;
+using Definer = Class (*)(const HostClassSpec&);
 
 // The host classes that have behaviour; the others of a profile are registered bare.
 const std::map<std::string, Definer>& definers() {
@@ -39,8 +39,9 @@ void defineHostClasses(const HostProfile& profile) {
     Class base = cls.base.empty() ? NSObject::classObject() : hostClass(cls.base);
     auto definer = definers().find(cls.name);
     for (const std::string& spelled : cls.spelled) {
-      Class made = definer != definers().end() ? definer->second(spelled, base)
-                                               : rt::ClassBuilder<NSObject>(spelled, base).cls();
+      HostClassSpec spec{profile, cls, spelled, base};
+      Class made = definer != definers().end() ? definer->second(spec)
+                                               : HostClassBuilder<NSObject>(spec).cls();
       definedClasses().emplace(cls.name, made);
     }
   }

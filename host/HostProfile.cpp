@@ -65,7 +65,7 @@ const std::vector<SelectorRow> selectorRows = {
 // clang-format on
 
 HostProfile makeProfile(int minor) {
-  HostProfile profile{minor, {}, {}};
+  HostProfile profile{minor, {}, {}, {}};
   for (const ClassRow& row : classRows) {
     if (!row.releases.contains(minor)) continue;
     HostClass cls{row.name, {}, row.base ? row.base : ""};
@@ -90,6 +90,34 @@ bool HostProfile::hasSelector(const std::string& className, const std::string& s
   for (const SelectorRow& row : selectors)
     if (className == row.className && selector == row.selector) return true;
   return false;
+}
+
+bool HostProfile::provides(const HostMethod& method) const {
+  for (const HostMethod& gone : missing)
+    if (gone == method) return false;
+  bool alternative = false;
+  for (const SelectorRow& row : selectorRows) {
+    if (method.className != row.className || method.selector != row.selector ||
+        method.classSide != row.classSide)
+      continue;
+    alternative = true;
+    if (row.releases.contains(minor)) return true;
+  }
+  return !alternative;
+}
+
+HostProfile HostProfile::withoutClass(const std::string& plainName) const {
+  HostProfile variant = *this;
+  std::erase_if(variant.classes, [&](const HostClass& cls) { return cls.name == plainName; });
+  for (HostClass& cls : variant.classes)
+    if (cls.base == plainName) cls.base.clear();
+  return variant;
+}
+
+HostProfile HostProfile::withoutMethod(HostMethod method) const {
+  HostProfile variant = *this;
+  variant.missing.push_back(std::move(method));
+  return variant;
 }
 
 const std::vector<ClassRow>& hostClassRows() { return classRows; }

@@ -45,13 +45,33 @@ struct HostClass {
   std::string base;                  // plain name of the base, empty for the host's root classes
 };
 
+// A method of a host class, named as the plug-in names it: the plain class name, the selector,
+// and whether it is a class method.
+struct HostMethod {
+  std::string className;
+  std::string selector;
+  bool classSide = false;
+
+  bool operator==(const HostMethod&) const = default;
+};
+
 struct HostProfile {
   int minor;
   std::vector<HostClass> classes;
   std::vector<SelectorRow> selectors;  // the alternative selectors this release has
+  std::vector<HostMethod> missing;     // methods this variant of the release lacks
 
   const HostClass* classNamed(const std::string& plainName) const;
   bool hasSelector(const std::string& className, const std::string& selector) const;
+  // Whether the release's class has the method: not missing, and, for an alternative selector,
+  // one that this release has.
+  bool provides(const HostMethod& method) const;
+
+  // The release as it would be without one class, or without one method: a host to try a
+  // plug-in against when a piece it relies on is gone. Classes based on a missing class are
+  // based on the root instead.
+  HostProfile withoutClass(const std::string& plainName) const;
+  HostProfile withoutMethod(HostMethod method) const;
 };
 
 const std::vector<ClassRow>& hostClassRows();

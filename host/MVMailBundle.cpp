@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "host/HostClasses.h"
+#include "host/HostClassBuilder.h"
 #include "platform/runtime/Objc.h"
 
 namespace host {
@@ -28,8 +29,8 @@ const std::vector<Class>& registeredBundles() {
 
 // Fields of its own would keep a plug-in's principal class, made on the root's layout, from
 // taking it as its base.
-Class defineMVMailBundle(const std::string& name, Class base) {
-  return rt::ClassBuilder<NSObject>(name, base)
+Class defineMVMailBundle(const HostClassSpec& spec) {
+  return HostClassBuilder<NSObject>(spec)
       .classMethod<&registerBundle>(sel::registerBundle)
       .classMethod<&hasPreferencesPanel>(sel::hasPreferencesPanel)
       .cls();

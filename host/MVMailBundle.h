@@ -12,5 +12,7 @@ inline constexpr rt::Selector<"hasPreferencesPanel", BOOL()> hasPreferencesPanel
 }  // namespace sel
 
 namespace host {
-Class defineMVMailBundle(const std::string& name, Class base);
+
+struct HostClassSpec;
+Class defineMVMailBundle(const HostClassSpec& spec);
 }

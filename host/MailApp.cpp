@@ -2,6 +2,7 @@
 
 #include <initializer_list>
 
+#include "host/HostClassBuilder.h"
 #include "host/HostClasses.h"
 #include "platform/appkit/AppKitSelectors.h"
 #include "platform/appkit/NSMenu.h"
@@ -42,8 +43,8 @@ rt::Ref<NSMenu> menuBar() {
     for (const Entry& entry : menu.entries)
       sel::addItemWithTitle_action_keyEquivalent(submenu, NSString::make(entry.title), nullptr,
                                                  NSString::make(entry.keyEquivalent));
-    id item = sel::addItemWithTitle_action_keyEquivalent(bar, NSString::make(menu.title),
-                                                         nullptr, ""_ns);
+    id item =
+        sel::addItemWithTitle_action_keyEquivalent(bar, NSString::make(menu.title), nullptr, ""_ns);
     sel::setSubmenu_forItem(bar, submenu, item);
   }
   return bar;
@@ -55,17 +56,19 @@ BOOL validateMenuItem(id, SEL, NSMenuItem*) { return YES; }
 
 }  // namespace
 
-Class defineMailApp(const std::string& name, Class base) {
+Class defineMailApp(const HostClassSpec& spec) {
   // An application, whatever the release spells it: the base the profile names is the host's
   // own, and NSApplication sits beneath it.
-  Class below = base == NSObject::classObject() ? NSApplication::classObject() : base;
-  return rt::ClassBuilder<NSApplication>(name, below)
+  Class below = spec.base == NSObject::classObject() ? NSApplication::classObject() : spec.base;
+  return HostClassBuilder<NSApplication>(spec, below)
       .method<&validateMenuItem>(sel::validateMenuItem)
       .cls();
 }
 
 id makeMailApp() {
-  id app = sel::sharedApplication(hostClass("MailApp"));
+  // A variant of a release without its own application class still has an application.
+  Class cls = hostClass("MailApp");
+  id app = sel::sharedApplication(cls ? cls : NSApplication::classObject());
   if (!sel::mainMenu(app)) sel::setMainMenu(app, menuBar());
   return app;
 }

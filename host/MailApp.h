@@ -8,7 +8,9 @@
 
 namespace host {
 
-Class defineMailApp(const std::string& name, Class base);
+struct HostClassSpec;
+
+Class defineMailApp(const HostClassSpec& spec);
 
 // Makes the release's MailApp the application and gives it its menu bar. Before any window.
 id makeMailApp();

@@ -11,13 +11,17 @@ namespace host {
 StartedHost startHost(int minor, const std::string& bundlesFolder) {
   const HostProfile* profile = hostProfile(minor);
   if (!profile) return {nullptr, nullptr, {}};
-  SystemVersion::setMinor(minor);
-  defineHostClasses(*profile);
+  return startHost(*profile, bundlesFolder);
+}
+
+StartedHost startHost(const HostProfile& profile, const std::string& bundlesFolder) {
+  SystemVersion::setMinor(profile.minor);
+  defineHostClasses(profile);
   id application = makeMailApp();
   auto bundles = loadMailBundles(bundlesFolder);
   // The host has no preferences window; a plug-in's answer is asked for, as a host asks it.
   for (Class plugin : registeredBundles()) sel::hasPreferencesPanel(plugin);
-  return {profile, application, std::move(bundles)};
+  return {&profile, application, std::move(bundles)};
 }
 
 }  // namespace host

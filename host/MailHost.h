@@ -19,5 +19,7 @@ struct StartedHost {
 
 // Null profile when `minor` is outside the releases the host can act as. Once per process.
 StartedHost startHost(int minor, const std::string& bundlesFolder);
+// As a release or a variant of one (HostProfile::withoutClass). The profile outlives the host.
+StartedHost startHost(const HostProfile& profile, const std::string& bundlesFolder);
 
 }  // namespace host

@@ -1,6 +1,7 @@
 #include "host/MailboxesOutlineViewStateStorage.h"
 
 #include "host/HostClasses.h"
+#include "host/HostClassBuilder.h"
 #include "platform/runtime/Objc.h"
 
 namespace host {
@@ -15,9 +16,9 @@ Class MailboxesOutlineViewStateStorage::classObject() {
   return hostClass("MailboxesOutlineViewStateStorage");
 }
 
-Class defineMailboxesOutlineViewStateStorage(const std::string& name, Class base) {
+Class defineMailboxesOutlineViewStateStorage(const HostClassSpec& spec) {
   using Storage = MailboxesOutlineViewStateStorage;
-  return rt::ClassBuilder<Storage>(name, base)
+  return HostClassBuilder<Storage>(spec)
       .classMethod<&sharedInstance>(sel::sharedInstance)
       .method<&Storage::shouldShowOutbox>(sel::shouldShowOutbox)
       .method<&Storage::setShouldShowOutbox>(sel::setShouldShowOutbox)

@@ -13,6 +13,8 @@ inline constexpr rt::Selector<"shouldShowOutbox", BOOL()> shouldShowOutbox;
 
 namespace host {
 
+struct HostClassSpec;
+
 struct MailboxesOutlineViewStateStorage : NSObject {
   DEFERRO_OBJECT(MailboxesOutlineViewStateStorage, NSObject);
   BOOL showsOutbox = NO;
@@ -21,6 +23,6 @@ struct MailboxesOutlineViewStateStorage : NSObject {
   void setShouldShowOutbox(BOOL shows) { showsOutbox = shows; }
 };
 
-Class defineMailboxesOutlineViewStateStorage(const std::string& name, Class base);
+Class defineMailboxesOutlineViewStateStorage(const HostClassSpec& spec);
 
 }  // namespace host

@@ -114,7 +114,7 @@ const Imp* hookImplementation() {
 }
 
 // Registration through declarations, shared by class definitions and categories. `Builder`
-// provides `target(bool classSide)`.
+// provides `cls()`, and may provide `admits(bool classSide, SEL)` to leave some methods out.
 template <class Builder>
 class MethodRegistrar {
  public:
@@ -162,6 +162,8 @@ class MethodRegistrar {
  private:
   Builder& add(bool classSide, SEL sel, const Imp* imp) {
     auto& self = static_cast<Builder&>(*this);
+    if constexpr (requires { self.admits(classSide, sel); })
+      if (!self.admits(classSide, sel)) return self;
     if (Class cls = self.cls()) addMethod(classSide ? cls->meta : cls, sel, imp);
     return self;
   }

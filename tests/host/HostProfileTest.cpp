@@ -135,3 +135,28 @@ TEST(HostProfile, AReleaseHasEachClassOnceAndTheBasesItsClassesNeed) {
     }
   }
 }
+
+// What a class definition lists, a release keeps only when it has it: an alternative selector of
+// other releases is left out, as is a method that a variant of the release lacks.
+TEST(HostProfile, AReleaseProvidesItsOwnAlternativesAndNothingAVariantLacks) {
+  const char* newer = "outgoingMessageUsingWriter:contents:headers:isDraft:shouldBePlainText:";
+  const HostProfile& release9 = *hostProfile(9);
+  const HostProfile& release10 = *hostProfile(10);
+  EXPECT_FALSE(release9.provides({"ComposeBackEnd", newer, false}));
+  EXPECT_TRUE(release10.provides({"ComposeBackEnd", newer, false}));
+  // An alternative on the class side is not one on the instance side.
+  EXPECT_TRUE(
+      hostProfile(11)->provides({"DeliveryQueue", "handleFailedDeliveryOfMessage:error:", true}));
+  EXPECT_FALSE(release10.provides({"DeliveryQueue", "handleFailedDeliveryOfMessage:error:", true}));
+  EXPECT_TRUE(release10.provides({"MailApp", "validateMenuItem:", false}));
+
+  HostProfile variant = release10.withoutMethod({"MailApp", "validateMenuItem:", false});
+  EXPECT_FALSE(variant.provides({"MailApp", "validateMenuItem:", false}));
+  EXPECT_TRUE(variant.provides({"MailApp", "validateMenuItem:", true}));
+
+  // Without a base class, what derived from it stands on the root.
+  HostProfile withoutBase = hostProfile(7)->withoutClass("DocumentEditor");
+  EXPECT_FALSE(withoutBase.classNamed("DocumentEditor"));
+  ASSERT_TRUE(withoutBase.classNamed("MailDocumentEditor"));
+  EXPECT_EQ(withoutBase.classNamed("MailDocumentEditor")->base, "");
+}
