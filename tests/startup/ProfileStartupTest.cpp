@@ -12,6 +12,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <sstream>
 #include <string>
@@ -21,6 +23,7 @@
 #include "host/MailHost.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/NSRunLoop.h"
+#include "platform/foundation/NSString.h"
 #include "platform/foundation/NSUserDefaults.h"
 #include "platform/foundation/ProcessSettings.h"
 #include "platform/foundation/SystemLog.h"
@@ -119,6 +122,24 @@ std::vector<Hooked> exchangesOn(int release) {
 // ---- the child: one start, reported on standard output ----
 
 constexpr const char* caseVariable = "DEFERRO_STARTUP_CASE";
+// The version a previous start recorded in the defaults; unset for a first start.
+constexpr const char* storedVersionVariable = "DEFERRO_STARTUP_STORED_VERSION";
+
+std::string preferencesFile(const TemporaryFolder& home) {
+  return home.path("Library/Preferences/com.example.mail.plist");
+}
+
+// Laid out as no writer of this platform lays it out, so a rewrite shows.
+std::string storedDefaults(const std::string& version) {
+  return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n"
+         "<dict><key>VTDFDeferroVersion</key>   <string>" +
+         version + "</string></dict>\n</plist>\n";
+}
+
+std::string contentsOf(const std::string& path) {
+  std::ifstream in(path);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
 
 // "RELEASE", "RELEASE without CLASS" or "RELEASE without CLASS [+|-]SELECTOR".
 host::HostProfile profileFor(const std::string& text) {
@@ -156,8 +177,20 @@ void reportOneStart(const char* text) {
   fs::create_directories(bundles);
   fs::create_directory_symlink(DEFERRO_BUNDLE_DIR, bundles / "Deferro.mailbundle");
   SystemLog::shared().clear();
+  const char* storedVersion = std::getenv(storedVersionVariable);
+  if (storedVersion) {
+    fs::create_directories(home.path("Library/Preferences"));
+    std::ofstream(preferencesFile(home)) << storedDefaults(storedVersion);
+  }
 
   host::startHost(profile, bundles.string());
+  if (storedVersion) {
+    bool rewritten = contentsOf(preferencesFile(home)) != storedDefaults(storedVersion);
+    std::printf("@@defaults %s\n", rewritten ? "rewritten" : "untouched");
+  }
+  std::printf("@@version %s\n", toUTF8(sel::stringForKey(NSUserDefaults::standardUserDefaults(),
+                                                          "VTDFDeferroVersion"_ns))
+                                     .c_str());
   // Every place a hook could have gone, the compose steps on both editor classes.
   for (const Exchange& e : exchanges) {
     std::vector<const char*> classes = {e.method.cls};
@@ -201,6 +234,8 @@ struct Report {
   std::vector<std::string> hooked;
   std::map<std::string, int> log;  // line → count
   std::vector<std::string> faults;
+  std::string defaults;  // whether start-up rewrote the stored defaults
+  std::string version;   // the version recorded after start-up
   int status = -1;
 };
 
@@ -209,7 +244,7 @@ struct Child {
   FILE* out = nullptr;
 };
 
-Child spawnChild(const std::string& startCase) {
+Child spawnChild(const std::string& startCase, const char* storedVersion = nullptr) {
   int pipeEnds[2];
   if (::pipe(pipeEnds) != 0) return {};
   posix_spawn_file_actions_t actions;
@@ -219,6 +254,7 @@ Child spawnChild(const std::string& startCase) {
   std::vector<std::string> env;
   for (char** e = environ; *e; ++e) env.emplace_back(*e);
   env.push_back(std::string(caseVariable) + "=" + startCase);
+  if (storedVersion) env.push_back(std::string(storedVersionVariable) + "=" + storedVersion);
   std::vector<char*> envp;
   for (auto& e : env) envp.push_back(e.data());
   envp.push_back(nullptr);
@@ -244,6 +280,8 @@ Report collect(Child child) {
     if (line.rfind("@@hooked ", 0) == 0) report.hooked.push_back(line.substr(9));
     if (line.rfind("@@log ", 0) == 0) ++report.log[line.substr(6)];
     if (line.rfind("@@fault ", 0) == 0) report.faults.push_back(line.substr(8));
+    if (line.rfind("@@defaults ", 0) == 0) report.defaults = line.substr(11);
+    if (line.rfind("@@version ", 0) == 0) report.version = line.substr(10);
   }
   std::fclose(child.out);
   int status = 0;
@@ -393,4 +431,25 @@ TEST(ProfileStartup, AHostWithoutAHookedMethodStartsWithEveryOtherStep) {
     auto [release, h] = dropped[i];
     expectFound(reports[i], expectedOn(release, "", name(h)));
   }
+}
+
+// The bundle's version is recorded at start, and written only when it differs from the one a
+// previous start recorded.
+TEST(ProfileStartup, TheVersionIsRecordedOnlyWhenItChanged) {
+  struct Row {
+    const char* stored;
+    const char* defaults;
+  };
+  const Row rows[] = {{"1", "untouched"}, {"0.9", "rewritten"}, {"", "rewritten"}};
+  std::vector<Child> children;
+  for (const Row& row : rows) children.push_back(spawnChild("10", row.stored));
+  children.push_back(spawnChild("10"));
+  for (const Row& row : rows) {
+    SCOPED_TRACE(std::string("stored \"") + row.stored + "\"");
+    Report report = collect(children.front());
+    children.erase(children.begin());
+    EXPECT_EQ(report.defaults, row.defaults);
+    EXPECT_EQ(report.version, "1");
+  }
+  EXPECT_EQ(collect(children.front()).version, "1");
 }
