@@ -2,9 +2,16 @@
 
 #include <sys/stat.h>
 
+#include <cctype>
 #include <filesystem>
+#include <string_view>
 
+#include "platform/foundation/FoundationSelectors.h"
+#include "platform/foundation/NSArray.h"
+#include "platform/foundation/NSDictionary.h"
+#include "platform/foundation/NSString.h"
 #include "platform/foundation/NSUserDefaults.h"
+#include "platform/runtime/Objc.h"
 #include "platform/foundation/SystemLog.h"
 
 namespace app {
@@ -35,6 +42,50 @@ std::optional<std::string> initializeMailHome(const MailHome& home, const std::s
   fs::remove_all(installed, error);
   fs::copy(bundle, installed, fs::copy_options::recursive | fs::copy_options::copy_symlinks, error);
   if (error) return "cannot install " + bundle + " in " + home.bundles() + ": " + error.message();
+  return std::nullopt;
+}
+
+bool isMailAddress(const std::string& address) {
+  auto at = address.find('@');
+  if (at == std::string::npos || at == 0 || at + 1 == address.size()) return false;
+  const std::string local = address.substr(0, at), domain = address.substr(at + 1);
+  for (unsigned char c : local)
+    if (c <= ' ' || c >= 0x7f || std::string_view("()<>[]:;@\\,\"").find(c) != std::string::npos)
+      return false;
+  if (local.front() == '.' || local.back() == '.' || local.find("..") != std::string::npos)
+    return false;
+  std::size_t labelLength = 0;
+  for (char c : domain) {
+    if (c == '.') {
+      if (labelLength == 0) return false;
+      labelLength = 0;
+    } else if (std::isalnum(static_cast<unsigned char>(c)) || c == '-') {
+      ++labelLength;
+    } else {
+      return false;
+    }
+  }
+  return labelLength > 0 && domain.front() != '-' && domain.back() != '-';
+}
+
+std::optional<std::string> setUpAccount(const MailHome& home, const std::string& address) {
+  for (const char* mailbox : {"INBOX", "Outbox", "Drafts", "Sent"})
+    for (const char* part : {"", "/cur", "/new", "/tmp"})
+      if (auto problem =
+              makePrivateFolder(home.accountFolder() + "/" + mailbox + ".maildir" + part))
+        return problem;
+  NSUserDefaults::configure(home.root, hostDefaultsDomain);
+  rt::AutoreleasePool pool;
+  auto addressText = NSString::make(address);
+  auto account = NSDictionary::make({
+      {"AccountType"_ns, "LocalAccount"_ns},
+      {"AccountName"_ns, addressText.get()},
+      {"EmailAddresses"_ns, NSArray::make({addressText.get()}).get()},
+      {"AccountPath"_ns, "Library/Mail/Local"_ns},
+  });
+  NSUserDefaults* defaults = NSUserDefaults::standardUserDefaults();
+  sel::setObject_forKey(defaults, NSArray::make({account.get()}).get(), "MailAccounts"_ns);
+  if (!sel::synchronize(defaults)) return "cannot write the account to the host's defaults";
   return std::nullopt;
 }
 

@@ -13,11 +13,21 @@ struct MailHome {
   std::string root;
   std::string bundles() const { return root + "/Library/Mail/Bundles"; }
   std::string logFile() const { return root + "/Library/Logs/Mail.log"; }
+  std::string accountFolder() const { return root + "/Library/Mail/Local"; }
 };
 
 // Makes the home's folders and installs the bundle in it (replacing an older copy); the problem
 // in one line when it cannot.
 std::optional<std::string> initializeMailHome(const MailHome& home, const std::string& bundle);
+
+// Whether `address` is one a person can be written to: local@domain, the domain made of
+// letters, digits and hyphens between full stops, nothing that needs quoting.
+bool isMailAddress(const std::string& address);
+
+// Gives the home its one local account for `address`: the account in the host's defaults, and
+// its mailboxes (Inbox, Outbox, Drafts, Sent) as private maildir folders. The problem in one line
+// when it cannot.
+std::optional<std::string> setUpAccount(const MailHome& home, const std::string& address);
 
 // Why the host must not start on this home (it is missing, or others may write to it); nothing
 // when it may.

@@ -5,7 +5,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <unistd.h>
 
+#include "app/AlertAnswers.h"
 #include "app/Inspect.h"
 #include "app/MailHome.h"
 #include "app/Options.h"
@@ -31,6 +33,8 @@ std::optional<std::string> startOn(const app::MailHome& home, const app::GlobalO
   if (auto refusal = app::refusalToOpen(home)) return refusal;
   app::openMailHome(home, options.verbose);
   host::startHost(options.hostVersion, home.bundles());
+  app::answerAlerts({static_cast<bool>(::isatty(STDIN_FILENO)), options.alertAnswer == "default",
+                     options.alertSuppress});
   return std::nullopt;
 }
 
@@ -38,11 +42,15 @@ void runUntil(double instant) {
   NSRunLoop::current()->runUntil(instant, "kCFRunLoopDefaultMode");
 }
 
-int init(const app::MailHome& home) {
+int init(const app::MailHome& home, const std::string& address = "") {
   auto bundle = app::bundleBesideProgram();
   if (!bundle) return fail("cannot find Deferro.mailbundle beside this program");
   if (auto problem = app::initializeMailHome(home, *bundle)) return fail(*problem);
-  std::cout << "made the mail home " << home.root << " with Deferro installed\n";
+  if (!address.empty())
+    if (auto problem = app::setUpAccount(home, address)) return fail(*problem);
+  std::cout << "made the mail home " << home.root << " with Deferro installed";
+  if (!address.empty()) std::cout << " and an account for " << address;
+  std::cout << "\n";
   return 0;
 }
 
@@ -107,7 +115,9 @@ int main(int argc, char** argv) {
 
   std::string address;
   auto* initCommand = cli.add_subcommand("init", "make the mail home and install the bundle");
-  initCommand->add_option("--address", address, "the account's address");
+  initCommand->add_option("--address", address,
+                          "the address of the home's local account, whose Inbox, Outbox, Drafts "
+                          "and Sent are maildir folders under Library/Mail/Local");
 
   std::string forDuration, untilTime;
   auto* runCommand =
@@ -149,13 +159,17 @@ int main(int argc, char** argv) {
               << " is not an ISO 8601 time with an offset\n";
     return usageError;
   }
+  if (initCommand->parsed() && !address.empty() && !app::isMailAddress(address)) {
+    std::cerr << "deferro-mail: --address " << address << " is not a mail address\n";
+    return usageError;
+  }
   if (auto problem = app::applyGlobalOptions(options)) {
     std::cerr << "deferro-mail: " << *problem << "\n";
     return usageError;
   }
   app::MailHome home{app::mailHomeOf(options)};
 
-  if (initCommand->parsed()) return init(home);
+  if (initCommand->parsed()) return init(home, address);
   if (runCommand->parsed()) {
     if (auto problem = startOn(home, options)) return fail(*problem);
     runUntil(duration ? Clock::now() + *duration : *until);

@@ -127,6 +127,11 @@ TEST_F(CommandLine, BadInputIsAUsageErrorThatWritesNothing) {
       {"unreadable --until", "run --until later"},
       {"both --for and --until", "run --for 1s --until 2026-03-02T08:00:45Z"},
       {"neither --for nor --until", "run"},
+      {"address without @", "init --address ann.example.org"},
+      {"address with a space", "init --address 'ann smith@example.org'"},
+      {"address with two @", "init --address ann@b@example.org"},
+      {"address with an empty label", "init --address ann@example..org"},
+      {"address naming a path", "init --address ann@../../etc"},
       {"no command", ""},
   };
   for (const auto& row : rows) {
@@ -137,6 +142,25 @@ TEST_F(CommandLine, BadInputIsAUsageErrorThatWritesNothing) {
     EXPECT_EQ(run.err.rfind("deferro-mail: ", 0), 0u) << run.err;
     EXPECT_FALSE(fs::exists(home));
   }
+}
+
+TEST_F(CommandLine, InitWithAnAddressGivesTheHomeItsAccountAndMailboxes) {
+  Outcome init = deferroMail(scratch, homeOption + "init --address ann.smith+news@example.org");
+  ASSERT_EQ(init.status, 0) << init.err;
+  std::string defaults = slurp(home + "/Library/Preferences/com.apple.mail.plist");
+  EXPECT_NE(defaults.find("<key>MailAccounts</key>"), std::string::npos) << defaults;
+  EXPECT_EQ(countLines(defaults, "\t\t\t\t<string>ann.smith+news@example.org</string>"), 1u)
+      << defaults;
+  for (const char* mailbox : {"INBOX", "Outbox", "Drafts", "Sent"}) {
+    for (const char* part : {"cur", "new", "tmp"}) {
+      std::string folder = home + "/Library/Mail/Local/" + mailbox + ".maildir/" + part;
+      struct stat info {};
+      ASSERT_EQ(::stat(folder.c_str(), &info), 0) << folder;
+      EXPECT_EQ(info.st_mode & 0777, 0700u) << folder;
+    }
+  }
+  // The host starts on it as on any home.
+  EXPECT_EQ(deferroMail(scratch, homeOption + "--now 2026-03-02T09:00:00Z run --for 1s").status, 0);
 }
 
 TEST_F(CommandLine, AHomeThatOthersCanWriteToOrThatIsMissingIsRefused) {
