@@ -7,6 +7,7 @@
 #include "platform/runtime/Messaging.h"
 
 struct NSToolbar;
+struct NSURL;
 struct NSView;
 
 namespace sel {
@@ -23,6 +24,7 @@ inline constexpr rt::Selector<"imageScaling", NSImageScaling()> imageScaling;
 inline constexpr rt::Selector<"indexOfItem:", NSInteger(id)> indexOfItem;
 inline constexpr rt::Selector<"indexOfItemWithTag:", NSInteger(NSInteger)> indexOfItemWithTag;
 inline constexpr rt::Selector<"indexOfItemWithTitle:", NSInteger(id)> indexOfItemWithTitle;
+inline constexpr rt::Selector<"initWithContentsOfURL:", id(NSURL*)> initWithContentsOfURL;
 inline constexpr rt::Selector<"initWithIdentifier:", id(id)> initWithIdentifier;
 inline constexpr rt::Selector<"isEditable", BOOL()> isEditable;
 inline constexpr rt::Selector<"isEnabled", BOOL()> isEnabled;

@@ -1,5 +1,6 @@
 #include "platform/appkit/NSImage.h"
 
+#include <atomic>
 #include <fstream>
 #include <map>
 #include <mutex>
@@ -8,10 +9,12 @@
 #include <string_view>
 
 #include "platform/appkit/AppKitValues.h"
+#include "platform/appkit/URLLoading.h"
 #include "platform/foundation/Autoreleased.h"
 #include "platform/foundation/FoundationSelectors.h"
 #include "platform/foundation/NSBundle.h"
 #include "platform/foundation/NSString.h"
+#include "platform/foundation/NSURL.h"
 #include "platform/runtime/NSObject.h"
 
 using namespace std::literals;
@@ -33,20 +36,29 @@ std::uint32_t littleEndian16(const unsigned char* bytes) {
   return std::uint32_t{bytes[0]} | std::uint32_t{bytes[1]} << 8;
 }
 
-// The size that the file's header gives: PNG and GIF state it there; TIFF, PDF and JPEG files
-// are images too, but their size is not read yet. Nothing for a file that is no image.
-std::optional<NSSize> imageSizeOfFile(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  unsigned char header[24] = {};
-  file.read(reinterpret_cast<char*>(header), sizeof header);
-  std::string start(reinterpret_cast<char*>(header), static_cast<std::size_t>(file.gcount()));
-  if (start.size() >= 24 && start.compare(0, 8, "\x89PNG\r\n\x1a\n") == 0)
+// Far more than any icon or toolbar picture; a larger answer is not what was asked for.
+constexpr std::size_t maxFetchedImageBytes = 8 * 1024 * 1024;
+
+std::atomic<double> urlTimeout{NSImage::defaultURLLoadTimeout};
+
+// The size that the header gives: PNG and GIF state it there; TIFF, PDF and JPEG data are images
+// too, but their size is not read yet. Nothing for bytes that are no image.
+std::optional<NSSize> imageSizeOf(std::string_view start) {
+  auto header = reinterpret_cast<const unsigned char*>(start.data());
+  if (start.size() >= 24 && start.substr(0, 8) == "\x89PNG\r\n\x1a\n"sv)
     return NSSize{double(bigEndian32(header + 16)), double(bigEndian32(header + 20))};
-  if (start.size() >= 10 && start.compare(0, 3, "GIF") == 0)
+  if (start.size() >= 10 && start.substr(0, 3) == "GIF"sv)
     return NSSize{double(littleEndian16(header + 6)), double(littleEndian16(header + 8))};
   for (std::string_view magic : {"II*\0"sv, "MM\0*"sv, "%PDF"sv, "\xff\xd8\xff"sv})
-    if (std::string_view(start).substr(0, magic.size()) == magic) return NSSize{};
+    if (start.substr(0, magic.size()) == magic) return NSSize{};
   return std::nullopt;
+}
+
+std::optional<NSSize> imageSizeOfFile(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  char header[24] = {};
+  file.read(header, sizeof header);
+  return imageSizeOf(std::string_view(header, static_cast<std::size_t>(file.gcount())));
 }
 
 bool endsWith(const std::string& text, const std::string& suffix) {
@@ -99,6 +111,29 @@ id NSImage::initWithContentsOfFile(id path) {
   return this;
 }
 
+id NSImage::initWithContentsOfURL(NSURL* url) {
+  std::string scheme = url ? toUTF8(url->scheme()) : "";
+  if (scheme == "file") return initWithContentsOfFile(url->path());
+  std::optional<std::string> bytes;
+  if (scheme == "http" || scheme == "https")
+    bytes = URLLoading::fetch(toUTF8(url->absoluteString()), urlLoadTimeout(), maxFetchedImageBytes);
+  std::optional<NSSize> size = bytes ? imageSizeOf(*bytes) : std::nullopt;
+  if (!size) {
+    rt::releaseObject(this);
+    return nil;
+  }
+  size_ = *size;
+  return this;
+}
+
+double NSImage::urlLoadTimeout() {
+  return urlTimeout;
+}
+
+void NSImage::setURLLoadTimeout(double seconds) {
+  urlTimeout = seconds;
+}
+
 BOOL NSImage::setName(id name) {
   std::string key = toUTF8(name);
   std::lock_guard lock(registryMutex);
@@ -116,6 +151,7 @@ DEFERRO_IMPLEMENT(NSImage, NSObject) {
   c.classMethod<&NSImage::imageNamed>(sel::imageNamed);
   c.method<&NSImage::initWithSize>(sel::initWithSize)
       .method<&NSImage::initWithContentsOfFile>(sel::initWithContentsOfFile)
+      .method<&NSImage::initWithContentsOfURL>(sel::initWithContentsOfURL)
       .method<&NSImage::size>(sel::size)
       .method<&NSImage::setSize>(sel::setSize)
       .method<&NSImage::name>(sel::name)

@@ -2,8 +2,11 @@
 // is a template (a shape that takes its colour from where it is shown). Nothing is drawn yet.
 #pragma once
 
+#include "platform/appkit/AppKitSelectors.h"  // initWithContentsOfURL:, which nibs share
 #include "platform/foundation/NSGeometry.h"
 #include "platform/runtime/Objc.h"
+
+struct NSURL;
 
 struct NSImage : NSObject {
   DEFERRO_OBJECT(NSImage, NSObject);
@@ -16,6 +19,16 @@ struct NSImage : NSObject {
   id initWithSize(NSSize size);
   // Nil when the file cannot be read or holds no image.
   id initWithContentsOfFile(id path);
+  // A file: address reads the file; an http or https address is fetched on the calling thread,
+  // which waits at most urlLoadTimeout() seconds in all before it gives up. Nil for any other
+  // scheme, an error answer, no answer in time, or bytes that are no image.
+  id initWithContentsOfURL(NSURL* url);
+
+  // A dead server must not hold up the thread that asked for the picture for longer than this.
+  static constexpr double defaultURLLoadTimeout = 3.0;
+  static double urlLoadTimeout();
+  // For tests, which cannot wait seconds for a server that never answers.
+  static void setURLLoadTimeout(double seconds);
 
   NSSize size() const { return size_; }
   void setSize(NSSize size) { size_ = size; }

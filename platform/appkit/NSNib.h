@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/appkit/AppKitSelectors.h"  // initWithContentsOfURL:, which images share
 #include "platform/appkit/NibDescription.h"
 #include "platform/runtime/Objc.h"
 
@@ -43,7 +44,6 @@ struct NSURL;
 
 namespace sel {
 inline constexpr rt::Selector<"awakeFromNib", void()> awakeFromNib;
-inline constexpr rt::Selector<"initWithContentsOfURL:", id(NSURL*)> initWithContentsOfURL;
 inline constexpr rt::Selector<"initWithNibNamed:bundle:", id(id, id)> initWithNibNamed_bundle;
 inline constexpr rt::Selector<"instantiateNibWithExternalNameTable:", BOOL(id)>
     instantiateNibWithExternalNameTable;

@@ -10,6 +10,7 @@
 #include "platform/foundation/NSBundle.h"
 #include "platform/foundation/NSString.h"
 #include "platform/foundation/SystemVersion.h"
+#include "plugin/services/VTDFUpdateCheck.h"
 #include "plugin/ui/NSBundle+VTDFLocalization.h"
 
 namespace {
@@ -72,4 +73,5 @@ DEFERRO_CLASS(VTDeferroPluginDelegate, NSObject) {
   c.classMethod<&sharedDelegate>(sel::sharedDelegate);
   c.method<&init>(sel::init);
   c.method<&showWelcome>(sel::showWelcome);
+  c.method<&VTDFCheckForUpdate>(sel::checkForUpdate);
 }

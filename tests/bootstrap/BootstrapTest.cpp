@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "platform/appkit/NSApplication.h"
 #include "platform/appkit/NSMenu.h"
 #include "platform/appkit/NSMenuItem.h"
+#include "platform/appkit/UIDriver.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/NSBundle.h"
 #include "platform/foundation/NSRunLoop.h"
@@ -110,11 +112,21 @@ TEST(Bootstrap, TheFirstMessageRunsItOnceAndTheTimersFollow) {
   // The host classes that this stand-in lacks are reported, and start-up went on past them.
   EXPECT_EQ(logged("WARNING: Could not find a class for MailApp"), 2u);
 
-  // The queue timer first fires 20 seconds after start, then every 20 seconds.
+  // The queue timer first fires 20 seconds after start, then every 20 seconds. The update check
+  // fires once, 10 seconds after start; this home has no Mail Plugin Manager, so it asks.
+  auto driver = std::make_shared<UIDriver>();
+  driver->then(UIDriver::clicking("Cancel"_ns));
+  NSApplication::shared()->setDriver(driver);
   NSRunLoop::current()->runUntil(start + 50, "kCFRunLoopDefaultMode");
   ASSERT_EQ(queuePasses.size(), 2u);
   EXPECT_DOUBLE_EQ(queuePasses[0] - start, 20.0);
   EXPECT_DOUBLE_EQ(queuePasses[1] - start, 40.0);
+  EXPECT_EQ(logged("[VTDeferroPluginDelegate checkForUpdate] Macro(MPTLaunchCommandForBundle): "
+                   "ERROR in MPTLaunchCommandForBundle() Macro: MailPluginTool application "
+                   "wasn't found anywhere"),
+            1u);
+  EXPECT_EQ(driver->pendingSteps(), 0u);
+  NSApplication::shared()->setDriver(nullptr);
 
   VTDFSetLocalizationBundle(nil);
   NSApplication::shared()->setMainMenu(nullptr);
