@@ -2,8 +2,15 @@
 
 #include <curl/curl.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 #include <memory>
 
 namespace {
@@ -28,11 +35,54 @@ std::size_t collect(char* data, std::size_t size, std::size_t count, void* conte
   return length;
 }
 
+std::atomic<bool>& loopbackOnlySetting() {
+  static std::atomic<bool> setting = [] {
+    const char* offline = std::getenv("DEFERRO_OFFLINE");
+    return offline && std::strcmp(offline, "1") == 0;
+  }();
+  return setting;
+}
+
+bool isLoopbackName(const std::string& host) {
+  return host == "localhost" || host == "[::1]" || host == "::1" || host.rfind("127.", 0) == 0;
+}
+
+std::string hostOf(const std::string& address) {
+  std::unique_ptr<CURLU, decltype(&curl_url_cleanup)> url(curl_url(), curl_url_cleanup);
+  char* host = nullptr;
+  if (!url || curl_url_set(url.get(), CURLUPART_URL, address.c_str(), 0) != CURLUE_OK ||
+      curl_url_get(url.get(), CURLUPART_HOST, &host, 0) != CURLUE_OK)
+    return {};
+  std::string name(host);
+  curl_free(host);
+  return name;
+}
+
+// Refuses, once names are resolved, a connection to anything but loopback: a redirect may name
+// another host.
+curl_socket_t openLoopbackSocket(void*, curlsocktype, curl_sockaddr* address) {
+  bool loopback = false;
+  if (address->family == AF_INET) {
+    auto* in = reinterpret_cast<const sockaddr_in*>(&address->addr);
+    loopback = (ntohl(in->sin_addr.s_addr) >> 24) == 127;
+  } else if (address->family == AF_INET6) {
+    auto* in6 = reinterpret_cast<const sockaddr_in6*>(&address->addr);
+    loopback = IN6_IS_ADDR_LOOPBACK(&in6->sin6_addr);
+  }
+  if (!loopback) return CURL_SOCKET_BAD;
+  return ::socket(address->family, address->socktype, address->protocol);
+}
+
 }  // namespace
+
+void URLLoading::setLoopbackOnly(bool loopbackOnly) { loopbackOnlySetting() = loopbackOnly; }
+bool URLLoading::loopbackOnly() { return loopbackOnlySetting(); }
 
 std::optional<std::string> URLLoading::fetch(const std::string& address, double timeoutSeconds,
                                              std::size_t maxBytes) {
   if (!libraryReady()) return std::nullopt;
+  const bool loopbackOnly = URLLoading::loopbackOnly();
+  if (loopbackOnly && !isLoopbackName(hostOf(address))) return std::nullopt;
   std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> handle(curl_easy_init(), curl_easy_cleanup);
   if (!handle) return std::nullopt;
   CURL* curl = handle.get();
@@ -52,7 +102,9 @@ std::optional<std::string> URLLoading::fetch(const std::string& address, double 
       curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(maxBytes)) ==
           CURLE_OK &&
       curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &collect) == CURLE_OK &&
-      curl_easy_setopt(curl, CURLOPT_WRITEDATA, &body) == CURLE_OK;
+      curl_easy_setopt(curl, CURLOPT_WRITEDATA, &body) == CURLE_OK &&
+      (!loopbackOnly ||
+       curl_easy_setopt(curl, CURLOPT_OPENSOCKETFUNCTION, &openLoopbackSocket) == CURLE_OK);
   if (!configured || curl_easy_perform(curl) != CURLE_OK) return std::nullopt;
   long status = 0;
   curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);

@@ -14,4 +14,10 @@ class URLLoading {
   // longer than `maxBytes`, or no whole answer within `timeoutSeconds`.
   static std::optional<std::string> fetch(const std::string& address, double timeoutSeconds,
                                           std::size_t maxBytes);
+
+  // A process that must not reach the network (tests, runs on a machine without one) fetches
+  // only from this machine's loopback addresses; any other address answers nothing at once,
+  // without even a name lookup. On when the environment sets DEFERRO_OFFLINE to 1.
+  static void setLoopbackOnly(bool loopbackOnly);
+  static bool loopbackOnly();
 };

@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "tests/foundation/TemporaryFolder.h"
 
@@ -67,7 +68,21 @@ TEST_F(CommandLine, InitThenRunLoadsTheBundleAndTheQueuePassesOnTheVirtualClock)
   EXPECT_EQ(countLines(log, "Loaded Bundle Deferro"), 1u);
   EXPECT_EQ(countLines(log, "Delivery queue: pass 1 over the Outbox"), 1u);
   EXPECT_EQ(countLines(log, "Delivery queue: pass 2 over the Outbox"), 0u);
-  EXPECT_EQ(run.err, "");  // the log goes to standard error only with --verbose
+  // The update request finds no Mail Plugin Manager; both alerts of the start are echoed, and
+  // without a terminal or options their alternate buttons end them. The log itself goes to
+  // standard error only with --verbose.
+  EXPECT_EQ(countLines(log, "[VTDeferroPluginDelegate checkForUpdate] "
+                            "Macro(MPTLaunchCommandForBundle): ERROR in MPTLaunchCommandForBundle() "
+                            "Macro: MailPluginTool application wasn't found anywhere"),
+            1u);
+  EXPECT_EQ(countLines(log, "[VTDeferroPluginDelegate checkForUpdate] "
+                            "Macro(MPTPresentDialogForMissingPluginManager): Mail Plugin Manager or "
+                            "the tool are not available during update."),
+            1u);
+  EXPECT_EQ(countLines(run.err, "deferro-mail: alert: More Plugins from Vantrell"), 1u) << run.err;
+  EXPECT_EQ(countLines(run.err, "  answer: \"Not now\", box left empty"), 1u) << run.err;
+  EXPECT_EQ(countLines(run.err, "  answer: \"Cancel\", box left empty"), 1u) << run.err;
+  EXPECT_EQ(run.err.find("Loaded Bundle Deferro"), std::string::npos);
 
   // --until counts from the virtual clock's start: the 20 s and 40 s passes, not the 60 s one.
   Outcome until = deferroMail(scratch, homeOption +
@@ -161,6 +176,58 @@ TEST_F(CommandLine, InitWithAnAddressGivesTheHomeItsAccountAndMailboxes) {
   }
   // The host starts on it as on any home.
   EXPECT_EQ(deferroMail(scratch, homeOption + "--now 2026-03-02T09:00:00Z run --for 1s").status, 0);
+}
+
+// --alert-answer default takes the offer and the download; --alert-suppress ticks both boxes,
+// so that the next start asks nothing.
+TEST_F(CommandLine, TheOptionsAnswerTheAlertsAndTheirSuppressionLasts) {
+  ASSERT_EQ(deferroMail(scratch, homeOption + "init").status, 0);
+  const std::string start = "--now 2026-03-02T09:00:00Z ";
+  Outcome first = deferroMail(
+      scratch, homeOption + start + "--alert-answer default --alert-suppress run --for 15s");
+  ASSERT_EQ(first.status, 0) << first.err;
+  EXPECT_EQ(countLines(first.err, "  answer: \"Yes\", box ticked"), 1u) << first.err;
+  EXPECT_EQ(countLines(first.err, "  answer: \"Download\", box ticked"), 1u) << first.err;
+  std::string log = slurp(home + "/Library/Logs/Mail.log");
+  EXPECT_EQ(countLines(log, "NSWorkspace openURL: https://mpm.example.com/download"), 1u) << log;
+  EXPECT_NE(log.find("NSWorkspace openURL: https://plugins.example.com/"), std::string::npos);
+  std::string defaults = slurp(home + "/Library/Preferences/com.apple.mail.plist");
+  for (const char* key : {"VantrellDontAskForPlugins", "MPTSuppressMissingMPMAlert"})
+    EXPECT_NE(defaults.find(std::string("<key>") + key + "</key>\n\t<true/>"), std::string::npos)
+        << key << "\n" << defaults;
+
+  Outcome second = deferroMail(scratch, homeOption + start + "run --for 15s");
+  ASSERT_EQ(second.status, 0) << second.err;
+  EXPECT_EQ(second.err, "");
+  log = slurp(home + "/Library/Logs/Mail.log");
+  EXPECT_EQ(countLines(log, "[VTDeferroPluginDelegate checkForUpdate] "
+                            "Macro(MPTLaunchCommandForBundle): ERROR in MPTLaunchCommandForBundle() "
+                            "Macro: MailPluginTool application wasn't found anywhere"),
+            2u);
+}
+
+// With the manager's tool installed in the home's Applications folder, the start hands it an
+// update request for the installed bundle.
+TEST_F(CommandLine, WithTheToolInstalledTheStartLeavesAnUpdateRequest) {
+  ASSERT_EQ(deferroMail(scratch, homeOption + "init").status, 0);
+  fs::create_directories(home + "/Applications/MailPluginTool.app/Contents");
+  std::ofstream(home + "/Applications/MailPluginTool.app/Contents/Info.plist")
+      << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
+         "<key>CFBundleIdentifier</key><string>com.example.mpm.MailPluginTool</string>"
+         "</dict></plist>\n";
+  Outcome run = deferroMail(scratch, homeOption + "--now 2026-03-02T09:00:00Z run --for 15s");
+  ASSERT_EQ(run.status, 0) << run.err;
+  std::vector<fs::path> requests;
+  for (const auto& entry : fs::directory_iterator(home + "/Library/Mail/MPT"))
+    requests.push_back(entry.path());
+  ASSERT_EQ(requests.size(), 1u);
+  EXPECT_EQ(requests[0].extension(), ".mtperform");
+  std::string request = slurp(requests[0].string());
+  EXPECT_NE(request.find("<string>-update</string>"), std::string::npos) << request;
+  EXPECT_NE(request.find("<string>" + home + "/Library/Mail/Bundles/Deferro.mailbundle</string>"),
+            std::string::npos)
+      << request;
+  EXPECT_EQ(countLines(run.err, "  answer: \"Cancel\", box left empty"), 0u) << run.err;
 }
 
 TEST_F(CommandLine, AHomeThatOthersCanWriteToOrThatIsMissingIsRefused) {

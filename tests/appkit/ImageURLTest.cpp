@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/appkit/NSImage.h"
+#include "platform/appkit/URLLoading.h"
 #include "platform/foundation/FoundationSelectors.h"
 #include "platform/foundation/NSString.h"
 #include "platform/foundation/NSURL.h"
@@ -134,6 +135,21 @@ TEST(ImageFromURL, FilesAreReadAndOtherSchemesGiveNothing) {
   EXPECT_FALSE(imageAt("ftp://127.0.0.1/icon.png"));
   EXPECT_FALSE(rt::make<NSImage>(sel::initWithContentsOfURL, nullptr));
   std::remove(pngFile.c_str());
+}
+
+// Offline, only this machine is asked: another host answers nothing at once, and a redirect
+// away from this machine is not followed.
+TEST(ImageFromURL, OfflineOnlyLoopbackAddressesAreFetched) {
+  ASSERT_TRUE(URLLoading::loopbackOnly());  // the tests run with DEFERRO_OFFLINE=1
+  LocalServer server([&](const std::string& path) {
+    if (path == "/icon.png") return answer("200 OK", "Content-Type: image/png\r\n", png);
+    return answer("302 Found", "Location: http://192.0.2.1/icon.png\r\n", "");
+  });
+  EXPECT_TRUE(imageAt(server.address("/icon.png")));
+  auto started = std::chrono::steady_clock::now();
+  EXPECT_FALSE(imageAt("http://192.0.2.1/icon.png"));  // a documentation-only address
+  EXPECT_FALSE(imageAt(server.address("/away")));
+  EXPECT_LT(std::chrono::steady_clock::now() - started, 150ms);
 }
 
 // The one test that waits on the real clock: a fetch must give up on a silent server.

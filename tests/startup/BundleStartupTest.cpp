@@ -20,15 +20,12 @@
 #include "platform/foundation/SystemVersion.h"
 #include "platform/runtime/Objc.h"
 #include "tests/foundation/TemporaryFolder.h"
+#include "tests/startup/AnsweredAlerts.h"
 #include "tests/support/LoggedLines.h"
 
 namespace fs = std::filesystem;
 
 using testing_support::logged;
-
-namespace {
-
-}  // namespace
 
 TEST(BundleStartup, AHostActingAs1010LoadsTheBundleWhichHooksInAndStartsItsTimers) {
   TemporaryFolder home;
@@ -41,6 +38,7 @@ TEST(BundleStartup, AHostActingAs1010LoadsTheBundleWhichHooksInAndStartsItsTimer
   SystemLog::shared().clear();
 
   auto host = host::startHost(10, bundles.string());
+  auto alerts = testing_support::dismissAlerts(start);
 
   ASSERT_TRUE(host.profile);
   ASSERT_EQ(host.bundles.size(), 1u);
@@ -65,6 +63,9 @@ TEST(BundleStartup, AHostActingAs1010LoadsTheBundleWhichHooksInAndStartsItsTimer
   EXPECT_EQ(logged("Delivery queue: pass 2 over the Outbox"), 1u);
   EXPECT_EQ(logged("Delivery queue: pass 3 over the Outbox"), 0u);
 
+  EXPECT_EQ(alerts->size(), 2u);
+
+  NSApplication::shared()->setDriver(nullptr);
   NSUserDefaults::configure("", "");
   ProcessSettings::restoreSystemDefaults();
 }

@@ -29,6 +29,7 @@
 #include "platform/foundation/SystemLog.h"
 #include "platform/runtime/Objc.h"
 #include "tests/foundation/TemporaryFolder.h"
+#include "tests/startup/AnsweredAlerts.h"
 #include "tests/support/FaultWatch.h"
 
 extern char** environ;
@@ -184,6 +185,7 @@ void reportOneStart(const char* text) {
   }
 
   host::startHost(profile, bundles.string());
+  auto alerts = testing_support::dismissAlerts(start);
   if (storedVersion) {
     bool rewritten = contentsOf(preferencesFile(home)) != storedDefaults(storedVersion);
     std::printf("@@defaults %s\n", rewritten ? "rewritten" : "untouched");
@@ -205,6 +207,9 @@ void reportOneStart(const char* text) {
   for (const std::string& line : SystemLog::shared().lines())
     std::printf("@@log %s\n", line.c_str());
   for (const std::string& line : faults.lines()) std::printf("@@fault %s\n", line.c_str());
+  for (const auto& alert : *alerts)
+    std::printf("@@alert %g %s\n", alert.after, alert.button.c_str());
+  NSApplication::shared()->setDriver(nullptr);
   std::fflush(stdout);
   NSUserDefaults::configure("", "");
   ProcessSettings::restoreSystemDefaults();
@@ -236,6 +241,7 @@ struct Report {
   std::vector<std::string> faults;
   std::string defaults;  // whether start-up rewrote the stored defaults
   std::string version;   // the version recorded after start-up
+  std::vector<std::string> alerts;  // "SECONDS BUTTON": when each alert came, how it was ended
   int status = -1;
 };
 
@@ -282,6 +288,7 @@ Report collect(Child child) {
     if (line.rfind("@@fault ", 0) == 0) report.faults.push_back(line.substr(8));
     if (line.rfind("@@defaults ", 0) == 0) report.defaults = line.substr(11);
     if (line.rfind("@@version ", 0) == 0) report.version = line.substr(10);
+    if (line.rfind("@@alert ", 0) == 0) report.alerts.push_back(line.substr(8));
   }
   std::fclose(child.out);
   int status = 0;
@@ -342,6 +349,12 @@ void expectCompleted(const Report& report, bool hasQueue = true) {
   EXPECT_EQ(report.status, 0);
   EXPECT_EQ(report.faults, std::vector<std::string>{});
   EXPECT_EQ(count(report, "Loaded Bundle Deferro"), 1);
+  // The welcome's offer of a sibling at 5 s, the update check's alert at 10 s.
+  EXPECT_EQ(report.alerts, (std::vector<std::string>{"5 Not now", "10 Cancel"}));
+  EXPECT_EQ(count(report, "[VTDeferroPluginDelegate checkForUpdate] Macro(MPTLaunchCommandForBundle): "
+                          "ERROR in MPTLaunchCommandForBundle() Macro: MailPluginTool application "
+                          "wasn't found anywhere"),
+            1);
   EXPECT_EQ(count(report, "Delivery queue: pass 2 over the Outbox"), hasQueue ? 1 : 0);
   EXPECT_EQ(count(report, "Delivery queue: pass 3 over the Outbox"), 0);
 }
