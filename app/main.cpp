@@ -13,6 +13,7 @@
 #include "app/Options.h"
 #include "host/MailHost.h"
 #include "platform/appkit/NSApplication.h"
+#include "platform/appkit/NSWorkspace.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/NSRunLoop.h"
 #include "platform/foundation/ProcessSettings.h"
@@ -92,7 +93,17 @@ int main(int argc, char** argv) {
       "installed, does one thing and quits.\n\nThe host writes its log to "
       "Library/Logs/Mail.log of the mail home; --verbose also prints it on standard error. "
       "Exit status: 0 on success, 2 on a usage error (one line names the problem and nothing "
-      "is written), 1 on any other failure.",
+      "is written), 1 on any other failure.\n\n"
+      "Alerts: at every start the plug-in may offer one of its maker's other plug-ins (after 5 s) "
+      "and asks Mail Plugin Manager for an update (after 10 s), showing an alert when the "
+      "manager is missing. When standard input is a terminal you answer each alert there: a "
+      "button by its number, then whether to tick its \"Do not show this message again\" box. "
+      "Otherwise --alert-answer and --alert-suppress answer them, and without those the "
+      "alternate button ends them. Every alert is echoed on standard error with its texts and "
+      "the answer.\n\n"
+      "Addresses that the plug-in opens (a product page, the download page) are written to the "
+      "log; they reach your browser only with --open-urls or DEFERRO_OPEN_URLS=1. With "
+      "DEFERRO_OFFLINE=1 nothing is fetched from the network (the offer then shows no icon).",
       "deferro-mail"};
   app::GlobalOptions options;
   cli.add_option("--home", options.home,
@@ -111,6 +122,9 @@ int main(int argc, char** argv) {
   cli.add_flag("--alert-suppress", options.alertSuppress,
                "tick the suppression box of alerts that have one");
   cli.add_flag("--verbose", options.verbose, "mirror the host's log to standard error");
+  bool openURLs = false;
+  cli.add_flag("--open-urls", openURLs,
+               "hand addresses the plug-in opens to the desktop's opener (xdg-open)");
   cli.require_subcommand(1);
 
   std::string address;
@@ -168,6 +182,9 @@ int main(int argc, char** argv) {
     return usageError;
   }
   app::MailHome home{app::mailHomeOf(options)};
+  const char* openEnvironment = std::getenv("DEFERRO_OPEN_URLS");
+  NSWorkspace::setOpensURLsExternally(
+      openURLs || (openEnvironment && std::string(openEnvironment) == "1"));
 
   if (initCommand->parsed()) return init(home, address);
   if (runCommand->parsed()) {
