@@ -22,8 +22,6 @@ constexpr NSTimeInterval queueInterval = 20.0;
 constexpr NSTimeInterval welcomeDelay = 5.0;
 constexpr NSTimeInterval updateCheckDelay = 10.0;
 
-inline constexpr rt::Selector<"checkForUpdate", void()> checkForUpdate;
-
 // Set by the first bootstrap and never cleared: a subclass's initialize runs this class's again.
 bool initialized = false;
 
@@ -74,9 +72,7 @@ void bootstrap(Class self) {
   recordVersion(bundle);
   // Asking for the delegate makes it, which puts the menu item in place.
   id delegate = sel::sharedDelegate(delegateClass);
-  // A timer whose target lacks its action would fault when it fires: such a step is skipped.
-  if (checkForUpdate.isAnsweredBy(delegate))
-    schedule(updateCheckDelay, delegate, checkForUpdate.sel(), NO);
+  schedule(updateCheckDelay, delegate, sel::checkForUpdate.sel(), NO);
   schedule(welcomeDelay, delegate, sel::showWelcome.sel(), NO);
   NSLog("Loaded Bundle Deferro");
 }

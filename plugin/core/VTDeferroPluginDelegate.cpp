@@ -11,6 +11,7 @@
 #include "platform/foundation/NSString.h"
 #include "platform/foundation/SystemVersion.h"
 #include "plugin/services/VTDFUpdateCheck.h"
+#include "plugin/services/VTMailPluginHelper.h"
 #include "plugin/ui/NSBundle+VTDFLocalization.h"
 
 namespace {

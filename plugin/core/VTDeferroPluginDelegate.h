@@ -14,8 +14,6 @@ inline constexpr rt::Selector<"sharedDelegate", id()> sharedDelegate;
 inline constexpr rt::Selector<"showWelcome", void()> showWelcome;
 // -checkForUpdate: hands an update request for the plug-in to Mail Plugin Manager.
 inline constexpr rt::Selector<"checkForUpdate", void()> checkForUpdate;
-// +checkForVantrellPlugins, of VTMailPluginHelper: the offer itself.
-inline constexpr rt::Selector<"checkForVantrellPlugins", void()> checkForVantrellPlugins;
 // -deferro:, which the menu item sends to the application (added to the host's MailApp).
 inline constexpr rt::Selector<"deferro:", void(id)> deferro;
 }  // namespace sel

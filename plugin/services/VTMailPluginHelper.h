@@ -1,7 +1,7 @@
 // The offer of the maker's other plug-ins: at most once per host start, one sibling plug-in that
 // is not loaded is picked at random from the bundle's list and offered in an alert; "Yes" opens
-// its product page. +[VTMailPluginHelper checkForVantrellPlugins] (selector declared with the
-// plug-in delegate, which sends it) guards the offer so that only its first call makes it.
+// its product page. +[VTMailPluginHelper checkForVantrellPlugins] guards the offer so that only
+// its first call makes it.
 #pragma once
 
 #include <cstdint>
@@ -9,6 +9,11 @@
 #include "platform/runtime/Objc.h"
 
 struct NSString;
+
+namespace sel {
+// +checkForVantrellPlugins: the offer, once per process; the welcome timer's work.
+inline constexpr rt::Selector<"checkForVantrellPlugins", void()> checkForVantrellPlugins;
+}  // namespace sel
 
 // User-defaults key: while YES, nothing is offered; after each offer, the state of its box.
 extern NSString* const VantrellDontAskForPluginsKey;

@@ -1,6 +1,8 @@
 // deferro-mail as a person runs it: the built program, a temporary mail home, the real bundle.
 #include <gtest/gtest.h>
+#include <pty.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -228,6 +230,39 @@ TEST_F(CommandLine, WithTheToolInstalledTheStartLeavesAnUpdateRequest) {
             std::string::npos)
       << request;
   EXPECT_EQ(countLines(run.err, "  answer: \"Cancel\", box left empty"), 0u) << run.err;
+}
+
+// At a terminal the person answers: here the offer with "Yes" and a ticked box, the update
+// alert with its second button and the box left empty, typed ahead as a person may.
+TEST_F(CommandLine, AtATerminalThePersonAnswersTheAlerts) {
+  ASSERT_EQ(deferroMail(scratch, homeOption + "init").status, 0);
+  int terminal = -1;
+  pid_t pid = ::forkpty(&terminal, nullptr, nullptr, nullptr);
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    ::execl(DEFERRO_MAIL_PROGRAM, DEFERRO_MAIL_PROGRAM, "--home", home.c_str(), "--now",
+            "2026-03-02T09:00:00Z", "run", "--for", "15s", static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  const std::string typed = "1\ny\n2\nn\n";
+  ASSERT_EQ(::write(terminal, typed.data(), typed.size()), static_cast<ssize_t>(typed.size()));
+  std::string shown;
+  char buffer[4096];
+  for (ssize_t n; (n = ::read(terminal, buffer, sizeof buffer)) > 0;) shown.append(buffer, n);
+  ::close(terminal);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << shown;
+  // The terminal turns each line break into a carriage return and a line feed.
+  std::erase(shown, '\r');
+  EXPECT_NE(shown.find("  [1] Yes\n  [2] Not now\n"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("  answer: \"Yes\", box ticked"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("  answer: \"Cancel\", box left empty"), std::string::npos) << shown;
+  std::string defaults = slurp(home + "/Library/Preferences/com.apple.mail.plist");
+  EXPECT_NE(defaults.find("<key>VantrellDontAskForPlugins</key>\n\t<true/>"), std::string::npos)
+      << defaults;
+  EXPECT_EQ(defaults.find("MPTSuppressMissingMPMAlert"), std::string::npos) << defaults;
 }
 
 TEST_F(CommandLine, AHomeThatOthersCanWriteToOrThatIsMissingIsRefused) {
