@@ -21,6 +21,7 @@
 #include "platform/runtime/Objc.h"
 #include "tests/foundation/TemporaryFolder.h"
 #include "tests/startup/AnsweredAlerts.h"
+#include "tests/startup/StartupHome.h"
 #include "tests/support/LoggedLines.h"
 
 namespace fs = std::filesystem;
@@ -28,16 +29,10 @@ namespace fs = std::filesystem;
 using testing_support::logged;
 
 TEST(BundleStartup, AHostActingAs1010LoadsTheBundleWhichHooksInAndStartsItsTimers) {
-  TemporaryFolder home;
-  NSUserDefaults::configure(home.root(), "com.example.mail");
-  const double start = 700000000.0;
-  ProcessSettings::useVirtualClock(start);
-  fs::path bundles = home.path("Library/Mail/Bundles");
-  fs::create_directories(bundles);
-  fs::create_directory_symlink(DEFERRO_BUNDLE_DIR, bundles / "Deferro.mailbundle");
-  SystemLog::shared().clear();
+  testing_support::StartupHome home;
+  const double start = home.start;
 
-  auto host = host::startHost(10, bundles.string());
+  auto host = host::startHost(10, home.bundles);
   auto alerts = testing_support::dismissAlerts(start);
 
   ASSERT_TRUE(host.profile);
@@ -66,6 +61,4 @@ TEST(BundleStartup, AHostActingAs1010LoadsTheBundleWhichHooksInAndStartsItsTimer
   EXPECT_EQ(alerts->size(), 2u);
 
   NSApplication::shared()->setDriver(nullptr);
-  NSUserDefaults::configure("", "");
-  ProcessSettings::restoreSystemDefaults();
 }

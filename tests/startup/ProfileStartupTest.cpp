@@ -30,6 +30,7 @@
 #include "platform/runtime/Objc.h"
 #include "tests/foundation/TemporaryFolder.h"
 #include "tests/startup/AnsweredAlerts.h"
+#include "tests/startup/StartupHome.h"
 #include "tests/support/FaultWatch.h"
 
 extern char** environ;
@@ -170,21 +171,16 @@ bool runsPluginCode(const Hooked& h) {
 void reportOneStart(const char* text) {
   testing_support::ExpectFaults faults;
   static const host::HostProfile profile = profileFor(text);
-  TemporaryFolder home;
-  NSUserDefaults::configure(home.root(), "com.example.mail");
-  const double start = 700000000.0;
-  ProcessSettings::useVirtualClock(start);
-  fs::path bundles = home.path("Library/Mail/Bundles");
-  fs::create_directories(bundles);
-  fs::create_directory_symlink(DEFERRO_BUNDLE_DIR, bundles / "Deferro.mailbundle");
-  SystemLog::shared().clear();
+  testing_support::StartupHome startupHome;
+  const TemporaryFolder& home = startupHome.home;
+  const double start = startupHome.start;
   const char* storedVersion = std::getenv(storedVersionVariable);
   if (storedVersion) {
     fs::create_directories(home.path("Library/Preferences"));
     std::ofstream(preferencesFile(home)) << storedDefaults(storedVersion);
   }
 
-  host::startHost(profile, bundles.string());
+  host::startHost(profile, startupHome.bundles);
   auto alerts = testing_support::dismissAlerts(start);
   if (storedVersion) {
     bool rewritten = contentsOf(preferencesFile(home)) != storedDefaults(storedVersion);
@@ -211,8 +207,6 @@ void reportOneStart(const char* text) {
     std::printf("@@alert %g %s\n", alert.after, alert.button.c_str());
   NSApplication::shared()->setDriver(nullptr);
   std::fflush(stdout);
-  NSUserDefaults::configure("", "");
-  ProcessSettings::restoreSystemDefaults();
 }
 
 // The child's one test exists only in a child.
