@@ -19,6 +19,7 @@
 #include "platform/appkit/NSImage.h"
 #include "platform/appkit/NSWorkspace.h"
 #include "platform/appkit/UIDriver.h"
+#include "platform/foundation/FileContents.h"
 #include "platform/foundation/FoundationSelectors.h"
 #include "platform/foundation/MainDispatchQueue.h"
 #include "platform/foundation/NSBundle.h"
@@ -131,8 +132,7 @@ class UpdateCheck : public testing::Test {
 
   std::vector<std::string> actionFiles() const { return home.entries("Library/Mail/MPT"); }
   std::string request(const std::string& name) const {
-    std::ifstream file(home.path("Library/Mail/MPT/" + name), std::ios::binary);
-    std::string xml((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    std::string xml = FileContents::read(home.path("Library/Mail/MPT/" + name)).value_or("");
     EXPECT_EQ(xml.rfind("<?xml", 0), 0u) << "an XML property list";
     plist_t root = nullptr;
     plist_from_xml(xml.data(), static_cast<uint32_t>(xml.size()), &root);

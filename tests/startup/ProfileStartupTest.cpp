@@ -13,7 +13,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <map>
 #include <sstream>
 #include <string>
@@ -22,6 +21,7 @@
 #include "host/HostClasses.h"
 #include "host/MailHost.h"
 #include "platform/foundation/Clock.h"
+#include "platform/foundation/FileContents.h"
 #include "platform/foundation/NSRunLoop.h"
 #include "platform/foundation/NSString.h"
 #include "platform/foundation/NSUserDefaults.h"
@@ -138,10 +138,6 @@ std::string storedDefaults(const std::string& version) {
          version + "</string></dict>\n</plist>\n";
 }
 
-std::string contentsOf(const std::string& path) {
-  std::ifstream in(path);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 // "RELEASE", "RELEASE without CLASS" or "RELEASE without CLASS [+|-]SELECTOR".
 host::HostProfile profileFor(const std::string& text) {
@@ -183,7 +179,7 @@ void reportOneStart(const char* text) {
   host::startHost(profile, startupHome.bundles);
   auto alerts = testing_support::dismissAlerts(start);
   if (storedVersion) {
-    bool rewritten = contentsOf(preferencesFile(home)) != storedDefaults(storedVersion);
+    bool rewritten = FileContents::read(preferencesFile(home)) != storedDefaults(storedVersion);
     std::printf("@@defaults %s\n", rewritten ? "rewritten" : "untouched");
   }
   std::printf("@@version %s\n", toUTF8(sel::stringForKey(NSUserDefaults::standardUserDefaults(),
