@@ -79,10 +79,9 @@ std::optional<ShownAlert> readAlert(NSWindow* window) {
 AlertAnswer answerFor(const ShownAlert& alert, const AlertPolicy& policy, std::istream& in,
                       std::ostream& prompts) {
   const std::size_t alternate = alert.buttons.size() > 1 ? 1 : 0;
-  AlertAnswer answer{policy.defaultButton ? 0 : alternate,
-                     policy.tickSuppression && alert.suppressionBox};
-  if (!policy.fromTerminal) return answer;
-  answer = {alternate, false};
+  if (!policy.fromTerminal)
+    return {policy.defaultButton ? 0 : alternate, policy.tickSuppression && alert.suppressionBox};
+  AlertAnswer answer{alternate, false};
   indented(prompts, "Alert: ", alert.message);
   if (!alert.informativeText.empty()) indented(prompts, "       ", alert.informativeText);
   for (std::size_t i = 0; i < alert.buttons.size(); ++i)
