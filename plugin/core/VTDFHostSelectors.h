@@ -5,6 +5,9 @@
 
 #include "platform/runtime/Messaging.h"
 
+struct NSString;
+struct NSTextField;
+
 namespace sel {
 // MVMailBundle, the base class of the host's plug-ins
 inline constexpr rt::Selector<"registerBundle", void()> registerBundle;
@@ -12,4 +15,41 @@ inline constexpr rt::Selector<"registerBundle", void()> registerBundle;
 // DeliveryQueue
 inline constexpr rt::Selector<"sharedDeliveryQueue", id()> sharedDeliveryQueue;
 inline constexpr rt::Selector<"resetStateAndReprocessQueue", void()> resetStateAndReprocessQueue;
+
+// MailboxesOutlineViewStateStorage
+inline constexpr rt::Selector<"sharedInstance", id()> sharedInstance;
+inline constexpr rt::Selector<"setShouldShowOutbox:", void(BOOL)> setShouldShowOutbox;
+
+// Messages: the stored message, and the list's and viewer's objects that stand for one
+inline constexpr rt::Selector<"headers", id()> headers;
+inline constexpr rt::Selector<"mailbox", id()> mailbox;
+inline constexpr rt::Selector<"mailboxID", id()> mailboxID;
+inline constexpr rt::Selector<"account", id()> account;
+inline constexpr rt::Selector<"setDateSentTimeIntervalSince1970:", void(double)>
+    setDateSentTimeIntervalSince1970;
+inline constexpr rt::Selector<"setDateReceivedTimeIntervalSince1970:", void(double)>
+    setDateReceivedTimeIntervalSince1970;
+inline constexpr rt::Selector<"snippetMessage", id()> snippetMessage;
+inline constexpr rt::Selector<"newestMessage", id()> newestMessage;
+inline constexpr rt::Selector<"originalMessage", id()> originalMessage;
+
+// MessageHeaders, MutableMessageHeaders
+inline constexpr rt::Selector<"firstHeaderForKey:", NSString*(NSString*)> firstHeaderForKey;
+inline constexpr rt::Selector<"setHeader:forKey:", void(id, NSString*)> setHeader_forKey;
+
+// MailAccount
+inline constexpr rt::Selector<"mailboxUidForMailboxID:", id(id)> mailboxUidForMailboxID;
+inline constexpr rt::Selector<"_outboxMailboxCreateIfNeeded:", id(BOOL)>
+    outboxMailboxCreateIfNeeded;
+inline constexpr rt::Selector<"_outboxMailboxUidCreateIfNeeded:", id(BOOL)>
+    outboxMailboxUidCreateIfNeeded;
+
+// ComposeBackEnd
+inline constexpr rt::Selector<"originalMessageHeaders", id()> originalMessageHeaders;
+
+// RichTableCellView (10.7 to 10.9)
+inline constexpr rt::Selector<"isHighlighted", BOOL()> isHighlighted;
+
+// HeaderViewController (10.9)
+inline constexpr rt::Selector<"dateReceivedField", NSTextField*()> dateReceivedField;
 }  // namespace sel
