@@ -190,6 +190,7 @@ int main(int argc, char** argv) {
   if (runCommand->parsed()) {
     if (auto problem = startOn(home, options)) return fail(*problem);
     runUntil(duration ? Clock::now() + *duration : *until);
+    host::stopHost();
     return 0;
   }
   if (inspectMenuCommand->parsed()) return inspectMenu(home, options, json);

@@ -1,8 +1,14 @@
-// The host's one delivery queue. A pass offers the Outbox to delivery; passes come when the host
-// starts and on every resetStateAndReprocessQueue.
+// The host's one delivery queue. A pass offers every Outbox message to delivery; passes run on
+// the queue's own thread, one at a time. They come when the host starts, when a message is
+// queued, and on every resetStateAndReprocessQueue; requests made while a pass runs give one
+// more pass after it.
 #pragma once
 
-#include <string>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <thread>
 
 #include "platform/runtime/Messaging.h"
 
@@ -17,9 +23,35 @@ struct HostClassSpec;
 
 struct DeliveryQueue : NSObject {
   DEFERRO_OBJECT(DeliveryQueue, NSObject);
-  NSInteger passes = 0;
+
+  static DeliveryQueue* shared();
+
+  // What one pass does; set by the host before the first request.
+  void setPassWork(std::function<void(DeliveryQueue*)> work);
+
+  // Asks for a pass; returns its ticket, the number of the pass that will cover the request.
+  std::uint64_t requestPass();
+  // Returns once the pass with `ticket` has finished.
+  void waitForPass(std::uint64_t ticket);
+  // Lets the pass that runs finish, runs none of those still asked for, and ends the thread.
+  void stop();
+  std::uint64_t finishedPasses();
 
   void resetStateAndReprocessQueue();
+
+ private:
+  void serve();
+  void setBusy(bool busy);
+
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::function<void(DeliveryQueue*)> work_;
+  std::thread thread_;
+  bool requested_ = false;
+  bool running_ = false;
+  bool stopping_ = false;
+  bool busy_ = false;  // a pass asked for or running: the virtual clock stands still
+  std::uint64_t finished_ = 0;
 };
 
 Class defineDeliveryQueue(const HostClassSpec& spec);

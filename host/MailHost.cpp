@@ -1,5 +1,6 @@
 #include "host/MailHost.h"
 
+#include "host/DeliveryQueue.h"
 #include "host/HostClasses.h"
 #include "host/MVMailBundle.h"
 #include "host/MailApp.h"
@@ -21,7 +22,13 @@ StartedHost startHost(const HostProfile& profile, const std::string& bundlesFold
   auto bundles = loadMailBundles(bundlesFolder);
   // The host has no preferences window; a plug-in's answer is asked for, as a host asks it.
   for (Class plugin : registeredBundles()) sel::hasPreferencesPanel(plugin);
-  return {&profile, application, std::move(bundles)};
+  std::uint64_t firstPass = 0;
+  if (DeliveryQueue* queue = DeliveryQueue::shared()) firstPass = queue->requestPass();
+  return {&profile, application, std::move(bundles), firstPass};
+}
+
+void stopHost() {
+  if (DeliveryQueue* queue = DeliveryQueue::shared()) queue->stop();
 }
 
 }  // namespace host

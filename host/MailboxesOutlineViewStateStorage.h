@@ -1,6 +1,7 @@
 // What the mailbox list shows, kept for the main window: among it, whether the Outbox is shown.
 #pragma once
 
+#include <atomic>
 #include <string>
 
 #include "platform/runtime/Messaging.h"
@@ -17,10 +18,11 @@ struct HostClassSpec;
 
 struct MailboxesOutlineViewStateStorage : NSObject {
   DEFERRO_OBJECT(MailboxesOutlineViewStateStorage, NSObject);
-  BOOL showsOutbox = NO;
+  // Set from the delivery queue's thread, read from the main thread.
+  std::atomic<BOOL> showsOutbox{NO};
 
-  BOOL shouldShowOutbox() const { return showsOutbox; }
-  void setShouldShowOutbox(BOOL shows) { showsOutbox = shows; }
+  BOOL shouldShowOutbox() const { return showsOutbox.load(); }
+  void setShouldShowOutbox(BOOL shows) { showsOutbox.store(shows); }
 };
 
 Class defineMailboxesOutlineViewStateStorage(const HostClassSpec& spec);

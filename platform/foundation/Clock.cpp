@@ -2,11 +2,17 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 
 namespace {
 
 std::atomic<bool> virtualMode{false};
 std::atomic<double> virtualNow{0.0};
+
+std::mutex holdMutex;
+std::condition_variable holdEnded;
+int holds = 0;
 
 double realNow() {
   using namespace std::chrono;
@@ -34,6 +40,10 @@ bool isVirtual() { return virtualMode.load(std::memory_order_acquire); }
 
 void advanceTo(double instant) {
   if (!isVirtual()) return;
+  {
+    std::unique_lock lock(holdMutex);
+    holdEnded.wait(lock, [] { return holds == 0; });
+  }
   double current = virtualNow.load(std::memory_order_acquire);
   while (instant > current &&
          !virtualNow.compare_exchange_weak(current, instant, std::memory_order_acq_rel)) {
@@ -42,6 +52,16 @@ void advanceTo(double instant) {
 
 void advanceBy(double seconds) {
   if (seconds > 0) advanceTo(virtualNow.load(std::memory_order_acquire) + seconds);
+}
+
+void hold() {
+  std::lock_guard lock(holdMutex);
+  ++holds;
+}
+
+void release() {
+  std::lock_guard lock(holdMutex);
+  if (--holds == 0) holdEnded.notify_all();
 }
 
 }  // namespace Clock

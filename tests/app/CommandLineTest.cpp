@@ -68,8 +68,10 @@ TEST_F(CommandLine, InitThenRunLoadsTheBundleAndTheQueuePassesOnTheVirtualClock)
   EXPECT_EQ(run.status, 0) << run.err;
   std::string log = slurp(home + "/Library/Logs/Mail.log");
   EXPECT_EQ(countLines(log, "Loaded Bundle Deferro"), 1u);
+  // The pass at the start and the one at 20 s.
   EXPECT_EQ(countLines(log, "Delivery queue: pass 1 over the Outbox"), 1u);
-  EXPECT_EQ(countLines(log, "Delivery queue: pass 2 over the Outbox"), 0u);
+  EXPECT_EQ(countLines(log, "Delivery queue: pass 2 over the Outbox"), 1u);
+  EXPECT_EQ(countLines(log, "Delivery queue: pass 3 over the Outbox"), 0u);
   // The update request finds no Mail Plugin Manager; both alerts of the start are echoed, and
   // without a terminal or options their alternate buttons end them. The log itself goes to
   // standard error only with --verbose.
@@ -86,14 +88,15 @@ TEST_F(CommandLine, InitThenRunLoadsTheBundleAndTheQueuePassesOnTheVirtualClock)
   EXPECT_EQ(countLines(run.err, "  answer: \"Cancel\", box left empty"), 1u) << run.err;
   EXPECT_EQ(run.err.find("Loaded Bundle Deferro"), std::string::npos);
 
-  // --until counts from the virtual clock's start: the 20 s and 40 s passes, not the 60 s one.
+  // --until counts from the virtual clock's start: the passes at the start, 20 s and 40 s, not
+  // the one at 60 s.
   Outcome until = deferroMail(scratch, homeOption +
                                            "--now 2026-03-02T09:00:00+01:00 run --until "
                                            "2026-03-02T08:00:45Z");
   EXPECT_EQ(until.status, 0) << until.err;
   log = slurp(home + "/Library/Logs/Mail.log");
-  EXPECT_EQ(countLines(log, "Delivery queue: pass 2 over the Outbox"), 1u);
-  EXPECT_EQ(countLines(log, "Delivery queue: pass 3 over the Outbox"), 0u);
+  EXPECT_EQ(countLines(log, "Delivery queue: pass 3 over the Outbox"), 1u);
+  EXPECT_EQ(countLines(log, "Delivery queue: pass 4 over the Outbox"), 0u);
 }
 
 TEST_F(CommandLine, InspectMenuShowsTheItemSecondInTheMessageMenu) {

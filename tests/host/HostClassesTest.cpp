@@ -31,7 +31,8 @@ TEST(HostClasses, ARelease10_7RegistersItsClassesUnderItsSpellingsWithTheirBehav
   id queue = sel::sharedDeliveryQueue(queueClass);
   EXPECT_EQ(queue, sel::sharedDeliveryQueue(queueClass));
   sel::resetStateAndReprocessQueue(queue);
-  EXPECT_EQ(rt::cast<host::DeliveryQueue>(queue)->passes, 1);
+  rt::cast<host::DeliveryQueue>(queue)->waitForPass(1);
+  EXPECT_EQ(rt::cast<host::DeliveryQueue>(queue)->finishedPasses(), 1u);
   id storage = sel::sharedInstance(host::hostClass("MailboxesOutlineViewStateStorage"));
   sel::setShouldShowOutbox(storage, YES);
   EXPECT_TRUE(sel::shouldShowOutbox(storage));

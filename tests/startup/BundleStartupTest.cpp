@@ -52,11 +52,12 @@ TEST(BundleStartup, AHostActingAs1010LoadsTheBundleWhichHooksInAndStartsItsTimer
   NSMenu* message = sel::submenu(sel::itemAtIndex(sel::mainMenu(host.application), 5));
   EXPECT_EQ(toUTF8(sel::title(message)), "Message");
   EXPECT_EQ(sel::tag(sel::itemAtIndex(message, 1)), 441644);
-  // Its queue timer: the host's delivery queue passes at 20 s and every 20 s after.
+  // The host's delivery queue passes at the start, and the plug-in's queue timer makes it pass
+  // again at 20 s and every 20 s after.
   NSRunLoop::current()->runUntil(start + 45, "kCFRunLoopDefaultMode");
   EXPECT_EQ(logged("Delivery queue: pass 1 over the Outbox"), 1u);
-  EXPECT_EQ(logged("Delivery queue: pass 2 over the Outbox"), 1u);
-  EXPECT_EQ(logged("Delivery queue: pass 3 over the Outbox"), 0u);
+  EXPECT_EQ(logged("Delivery queue: pass 3 over the Outbox"), 1u);
+  EXPECT_EQ(logged("Delivery queue: pass 4 over the Outbox"), 0u);
 
   EXPECT_EQ(alerts->size(), 2u);
 

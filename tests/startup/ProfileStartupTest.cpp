@@ -333,8 +333,8 @@ int count(const Report& report, const std::string& line) {
   return found == report.log.end() ? 0 : found->second;
 }
 
-// What every start must have done, whatever it lacked: loaded, and its queue timer passing at
-// 20 and 40 seconds unless the host has no delivery queue to pass.
+// What every start must have done, whatever it lacked: loaded, and the delivery queue passing at
+// the start and, through the queue timer, at 20 and 40 seconds, unless the host has no queue.
 void expectCompleted(const Report& report, bool hasQueue = true) {
   EXPECT_EQ(report.status, 0);
   EXPECT_EQ(report.faults, std::vector<std::string>{});
@@ -345,8 +345,8 @@ void expectCompleted(const Report& report, bool hasQueue = true) {
                           "ERROR in MPTLaunchCommandForBundle() Macro: MailPluginTool application "
                           "wasn't found anywhere"),
             1);
-  EXPECT_EQ(count(report, "Delivery queue: pass 2 over the Outbox"), hasQueue ? 1 : 0);
-  EXPECT_EQ(count(report, "Delivery queue: pass 3 over the Outbox"), 0);
+  EXPECT_EQ(count(report, "Delivery queue: pass 3 over the Outbox"), hasQueue ? 1 : 0);
+  EXPECT_EQ(count(report, "Delivery queue: pass 4 over the Outbox"), 0);
 }
 
 void expectFound(const Report& report, const Expected& expected) {
