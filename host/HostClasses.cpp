@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "host/DeliveryQueue.h"
+#include "host/DocumentEditor.h"
 #include "host/HostClassBuilder.h"
 #include "host/MVMailBundle.h"
 #include "host/MailApp.h"
@@ -21,6 +22,8 @@ const std::map<std::string, Definer>& definers() {
       {"MVMailBundle", &defineMVMailBundle},
       {"MailApp", &defineMailApp},
       {"DeliveryQueue", &defineDeliveryQueue},
+      {"DocumentEditor", &defineDocumentEditor},
+      {"MailDocumentEditor", &defineMailDocumentEditor},
       {"MailboxesOutlineViewStateStorage", &defineMailboxesOutlineViewStateStorage},
   };
   return table;

@@ -1,0 +1,47 @@
+#include "host/DeliveryFailures.h"
+
+#include "platform/foundation/FoundationSelectors.h"
+#include "platform/foundation/NSDictionary.h"
+#include "platform/foundation/NSMutableDictionary.h"
+#include "platform/foundation/NSString.h"
+#include "platform/foundation/PropertyList.h"
+#include "platform/runtime/Objc.h"
+
+namespace host {
+
+DeliveryFailures::DeliveryFailures(std::string path) : path_(std::move(path)) {
+  rt::AutoreleasePool pool;
+  auto* stored = rt::cast<NSDictionary>(PropertyList::fromFile(path_));
+  if (!stored) return;
+  for (const NSDictionary::Entry& entry : *stored)
+    if (rt::cast<NSString>(entry.key) && rt::cast<NSString>(entry.value))
+      reasons_[toUTF8(entry.key)] = toUTF8(entry.value);
+}
+
+void DeliveryFailures::record(const std::string& messageId, const std::string& reason) {
+  std::lock_guard lock(mutex_);
+  reasons_[messageId] = reason;
+  save();
+}
+
+void DeliveryFailures::clear(const std::string& messageId) {
+  std::lock_guard lock(mutex_);
+  if (reasons_.erase(messageId)) save();
+}
+
+std::optional<std::string> DeliveryFailures::reasonFor(const std::string& messageId) const {
+  std::lock_guard lock(mutex_);
+  auto found = reasons_.find(messageId);
+  if (found == reasons_.end()) return std::nullopt;
+  return found->second;
+}
+
+void DeliveryFailures::save() {
+  rt::AutoreleasePool pool;
+  auto dictionary = NSMutableDictionary::make();
+  for (const auto& [messageId, reason] : reasons_)
+    sel::setObject_forKey(dictionary, NSString::make(reason), NSString::make(messageId));
+  PropertyList::writeToFile(dictionary, path_, true);
+}
+
+}  // namespace host
