@@ -13,40 +13,12 @@
 #include <string>
 #include <vector>
 
+#include "tests/app/DeferroMail.h"
 #include "tests/foundation/TemporaryFolder.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-struct Outcome {
-  int status;
-  std::string out;
-  std::string err;
-};
-
-std::string slurp(const std::string& path) {
-  std::ifstream file(path);
-  std::stringstream text;
-  text << file.rdbuf();
-  return text.str();
-}
-
-// Runs the program with `arguments` (already quoted for the shell) and standard input closed.
-Outcome deferroMail(const TemporaryFolder& scratch, const std::string& arguments) {
-  std::string out = scratch.path("out.txt"), err = scratch.path("err.txt");
-  std::string command = std::string("'") + DEFERRO_MAIL_PROGRAM + "' " + arguments +
-                        " </dev/null >'" + out + "' 2>'" + err + "'";
-  int status = std::system(command.c_str());
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, slurp(out), slurp(err)};
-}
-
-std::size_t countLines(const std::string& text, const std::string& line) {
-  std::size_t n = 0;
-  std::istringstream lines(text);
-  for (std::string l; std::getline(lines, l);) n += l == line;
-  return n;
-}
 
 class CommandLine : public testing::Test {
  protected:

@@ -1,0 +1,40 @@
+// Running the built deferro-mail as a person runs it, and reading what it leaves behind.
+#pragma once
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "tests/foundation/TemporaryFolder.h"
+
+struct Outcome {
+  int status;
+  std::string out;
+  std::string err;
+};
+
+inline std::string slurp(const std::string& path) {
+  std::ifstream file(path);
+  std::stringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+// Runs the program with `arguments` (already quoted for the shell) and standard input closed.
+inline Outcome deferroMail(const TemporaryFolder& scratch, const std::string& arguments) {
+  std::string out = scratch.path("out.txt"), err = scratch.path("err.txt");
+  std::string command = std::string("'") + DEFERRO_MAIL_PROGRAM + "' " + arguments +
+                        " </dev/null >'" + out + "' 2>'" + err + "'";
+  int status = std::system(command.c_str());
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, slurp(out), slurp(err)};
+}
+
+inline std::size_t countLines(const std::string& text, const std::string& line) {
+  std::size_t n = 0;
+  std::istringstream lines(text);
+  for (std::string l; std::getline(lines, l);) n += l == line;
+  return n;
+}
