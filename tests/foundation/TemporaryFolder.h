@@ -9,8 +9,10 @@
 
 class TemporaryFolder {
  public:
-  TemporaryFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "deferro-test-XXXXXX").string();
+  TemporaryFolder() : TemporaryFolder(std::filesystem::temp_directory_path()) {}
+  // Inside `base`: a memory-backed one, say, for a test that writes thousands of files durably.
+  explicit TemporaryFolder(const std::filesystem::path& base) {
+    std::string pattern = (base / "deferro-test-XXXXXX").string();
     root_ = ::mkdtemp(pattern.data()) ? pattern : std::string();
   }
   ~TemporaryFolder() {
