@@ -9,7 +9,7 @@
 struct NSError;
 
 namespace sel {
-// +handleFailedDeliveryOfMessage:store:error:, the releases up to 10.8's form of the handler.
+// +handleFailedDeliveryOfMessage:store:error:, the handler as releases up to 10.8 name it.
 inline constexpr rt::Hook<"handleFailedDeliveryOfMessage:store:error:",
                           "deferroHandleFailedDeliveryOfMessage:store:error:",
                           void(id, id, NSError*)>
