@@ -2,6 +2,9 @@
 
 #include "host/HostClassBuilder.h"
 #include "host/HostClasses.h"
+#include "host/MailSelectors.h"
+#include "host/OutboxDelivery.h"
+#include "platform/foundation/NSError.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/NSLog.h"
 #include "platform/runtime/Objc.h"
@@ -10,6 +13,10 @@ namespace host {
 namespace {
 
 id sharedDeliveryQueue(Class self, SEL) { return sharedObjectOf(self); }
+
+void handleFailedDelivery(Class, SEL, id message, NSError* error) {
+  recordDeliveryFailure(message, error);
+}
 
 }  // namespace
 
@@ -99,6 +106,7 @@ Class DeliveryQueue::classObject() {
 Class defineDeliveryQueue(const HostClassSpec& spec) {
   return HostClassBuilder<DeliveryQueue>(spec)
       .classMethod<&sharedDeliveryQueue>(sel::sharedDeliveryQueue)
+      .classMethod<&handleFailedDelivery>(sel::handleFailedDeliveryOfMessage_error)
       .method<&DeliveryQueue::resetStateAndReprocessQueue>(sel::resetStateAndReprocessQueue)
       .cls();
 }

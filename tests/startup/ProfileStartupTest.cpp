@@ -97,11 +97,28 @@ std::pair<const char*, const char*> composeEditors(int release) {
   return {"DocumentEditor", "DocumentEditor"};
 }
 
-// The steps whose exchange finds both the host's method and the plug-in's donor. The others log
-// their swizzle warning: the host methods and donors they need come with the pieces that use
-// them.
-bool hookedToday(int step) {
-  return step == 32 || step == 33;
+// The steps whose exchange finds both the host's method and the plug-in's donor, and the
+// releases on which the host has that method. The others log their swizzle warning: the host
+// methods they need come with the pieces that use them.
+struct Hooking {
+  int step;
+  int first;
+  int last;
+};
+// clang-format off
+const Hooking hookedToday[] = {
+  {22, 11, 11},  // the queue's own failed-delivery handler
+  {29,  5,  8},  // the compose editor's, with a store argument
+  {30,  9, 13},  // the compose editor's, without one
+  {32,  5, 13},
+  {33,  5, 13},
+};
+// clang-format on
+
+bool isHookedToday(int step, int release) {
+  for (const Hooking& h : hookedToday)
+    if (h.step == step && release >= h.first && release <= h.last) return true;
+  return false;
 }
 
 std::string name(const Hooked& h) {
@@ -310,9 +327,14 @@ std::string swizzleWarning(const Hooked& h) {
 Expected expectedOn(int release, const std::string& missingClass = "",
                     const std::string& missingMethod = "") {
   Expected expected;
+  // The donor goes to E1 only; E2 reaches it by deriving from E1 (10.7), so without E1 the
+  // donor's methods are nowhere for E2's exchanges to find.
+  auto [e1, e2] = composeEditors(release);
+  bool donorMissing = missingClass == e1;
   for (const Hooked& h : exchangesOn(release)) {
     if (h.cls == missingClass) continue;
-    if (hookedToday(h.step) && name(h) != missingMethod)
+    bool donorFound = !(donorMissing && h.cls == std::string(e2));
+    if (isHookedToday(h.step, release) && donorFound && name(h) != missingMethod)
       expected.hooked.push_back(name(h));
     else
       ++expected.warnings[swizzleWarning(h)];
