@@ -68,11 +68,17 @@ void initializeGMime() {
   std::call_once(once, g_mime_init);
 }
 
-bool fitsSmtpCommand(std::string_view address) {
-  return std::none_of(address.begin(), address.end(), [](char c) {
+// Why an address cannot go into an SMTP command as it is; empty when it can.
+std::string addressProblem(std::string_view address) {
+  bool unsafe = std::any_of(address.begin(), address.end(), [](char c) {
     auto byte = static_cast<unsigned char>(c);
     return byte < 0x20 || byte == 0x7F || c == '<' || c == '>';
   });
+  if (unsafe) return "an address of the message has characters that SMTP cannot carry";
+  std::size_t at = address.rfind('@');
+  if (at == std::string_view::npos || at == 0 || at + 1 == address.size())
+    return "the address \"" + std::string(address) + "\" is not of the form user@domain";
+  return {};
 }
 
 // The addresses of the mailboxes of a list, groups opened, with internationalized domain names
@@ -127,13 +133,15 @@ Envelope Envelope::of(std::string_view message) {
         recipients.push_back(std::move(address));
     }
   }
-  if (envelope.sender.empty())
+  if (envelope.sender.empty()) {
     envelope.problem = "the message names no sender (no address in Sender or From)";
-  else if (envelope.recipients.empty())
+  } else if (envelope.recipients.empty()) {
     envelope.problem = "the message names no recipient (no address in To, Cc or Bcc)";
-  else if (!fitsSmtpCommand(envelope.sender) ||
-           !std::all_of(envelope.recipients.begin(), envelope.recipients.end(), fitsSmtpCommand))
-    envelope.problem = "an address of the message has characters that SMTP cannot carry";
+  } else {
+    envelope.problem = addressProblem(envelope.sender);
+    for (const std::string& address : envelope.recipients)
+      if (envelope.problem.empty()) envelope.problem = addressProblem(address);
+  }
   return envelope;
 }
 

@@ -3,6 +3,7 @@
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <memory>
 
@@ -48,11 +49,11 @@ struct Server {
 
 Server serverOf(const std::string& urlText) {
   std::unique_ptr<CURLU, UrlHandle> url(curl_url());
-  if (!url || curl_url_set(url.get(), CURLUPART_URL, urlText.c_str(), 0) != CURLUE_OK)
-    return {{}, "the SMTP URL is not a URL"};
-  std::string scheme = urlPart(url.get(), CURLUPART_SCHEME);
+  std::string scheme;
+  if (url && curl_url_set(url.get(), CURLUPART_URL, urlText.c_str(), 0) == CURLUE_OK)
+    scheme = urlPart(url.get(), CURLUPART_SCHEME);
   if (scheme != "smtp" && scheme != "smtps")
-    return {{}, "the SMTP URL must begin with smtp:// or smtps://"};
+    return {{}, "the SMTP URL must be smtp://host[:port] or smtps://host[:port]"};
   // Credentials in the URL would end up wherever the URL is shown or stored.
   if (!urlPart(url.get(), CURLUPART_USER).empty() ||
       !urlPart(url.get(), CURLUPART_PASSWORD).empty())
@@ -81,6 +82,22 @@ std::size_t readUpload(char* buffer, std::size_t size, std::size_t count, void* 
   std::memcpy(buffer, rest->data(), length);
   rest->remove_prefix(length);
   return length;
+}
+
+// The reply to the QUIT that curl sends after a refusal, which says nothing about it.
+constexpr std::string_view closingReply = "221";
+
+// Keeps the server's last reply, whose text (which recipient, why) says more than curl's
+// summary of a refusal. Only replies are kept: what the client sends, AUTH included, is not.
+int keepServerReply(CURL*, curl_infotype type, char* data, std::size_t size, void* context) {
+  std::string_view reply(data, size);
+  if (type == CURLINFO_HEADER_IN && !reply.starts_with(closingReply))
+    static_cast<std::string*>(context)->assign(reply);
+  return 0;
+}
+
+bool isRefusal(const std::string& reply) {
+  return !reply.empty() && (reply.front() == '4' || reply.front() == '5');
 }
 
 // One line, without the secret, whatever the server said.
@@ -145,10 +162,18 @@ DeliveryResult SmtpTransport::deliver(std::string_view rfc5322) {
   curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, stalledBytesPerSecond);
   curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, static_cast<long>(timeouts_.stall.count()));
   curl_easy_setopt(c, CURLOPT_ERRORBUFFER, error);
+  // Verbose only so that the debug function sees the replies; it prints nothing.
+  std::string lastReply;
+  curl_easy_setopt(c, CURLOPT_DEBUGFUNCTION, &keepServerReply);
+  curl_easy_setopt(c, CURLOPT_DEBUGDATA, &lastReply);
+  curl_easy_setopt(c, CURLOPT_VERBOSE, 1L);
 
   CURLcode result = curl_easy_perform(c);
   if (result == CURLE_OK) return {true, {}};
   std::string said = *error ? error : curl_easy_strerror(result);
+  while (!lastReply.empty() && std::isspace(static_cast<unsigned char>(lastReply.back())))
+    lastReply.pop_back();
+  if (isRefusal(lastReply)) said += " (the server said: " + lastReply + ")";
   return failure(fitForLog("SMTP delivery through " + server.name + " failed: " + said,
                            secret ? secret->text() : std::string()));
 }
