@@ -15,12 +15,13 @@ struct Field {
   std::string_view raw;
 };
 
-bool isFoldingSpace(char c) { return c == ' ' || c == '\t'; }
+bool isFoldingSpace(char c) {
+  return c == ' ' || c == '\t';
+}
 
 bool sameName(std::string_view a, std::string_view b) {
-  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-    return g_ascii_tolower(x) == g_ascii_tolower(y);
-  });
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                    [](char x, char y) { return g_ascii_tolower(x) == g_ascii_tolower(y); });
 }
 
 std::string_view trimmed(std::string_view text) {

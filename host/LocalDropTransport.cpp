@@ -125,7 +125,9 @@ std::string hexDigest(std::string_view text) {
 
 }  // namespace sha256
 
-DeliveryResult failure(std::string problem) { return {false, std::move(problem)}; }
+DeliveryResult failure(std::string problem) {
+  return {false, std::move(problem)};
+}
 
 DeliveryResult systemFailure(const std::string& what, int error) {
   return failure(what + ": " + std::error_code(error, std::generic_category()).message());
@@ -190,7 +192,8 @@ DeliveryResult LocalDropTransport::deliver(std::string_view rfc5322) {
     ::unlink(temporary.c_str());
     return systemFailure("cannot deliver into " + newFolder, error);
   }
-  if (int syncError = syncFolder(newFolder)) return systemFailure("cannot sync " + newFolder, syncError);
+  if (int syncError = syncFolder(newFolder))
+    return systemFailure("cannot sync " + newFolder, syncError);
   removeCopiesInCur(deliveredFolder_ + "/cur", name);
   return {true, {}};
 }

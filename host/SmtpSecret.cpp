@@ -34,8 +34,8 @@ SmtpSecret::SmtpSecret(const std::string& file, const std::string& environmentVa
   else if (!environmentVariable.empty())
     readEnvironment(environmentVariable);
   else
-    problem_ = std::string(smtpUserKey) + " is set, but neither " +
-               std::string(smtpSecretFileKey) + " nor " + std::string(smtpSecretEnvironmentKey);
+    problem_ = std::string(smtpUserKey) + " is set, but neither " + std::string(smtpSecretFileKey) +
+               " nor " + std::string(smtpSecretEnvironmentKey);
 }
 
 SmtpSecret::~SmtpSecret() {
@@ -49,8 +49,8 @@ void SmtpSecret::readFile(const std::string& file) {
   // Non-blocking, so that a FIFO put where the file should be cannot stall the send.
   int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
   if (fd < 0) {
-    problem_ = "cannot open " + named + ": " +
-               std::error_code(errno, std::generic_category()).message();
+    problem_ =
+        "cannot open " + named + ": " + std::error_code(errno, std::generic_category()).message();
     return;
   }
   // The checks look at the file that was opened, so it cannot be swapped after them.

@@ -16,7 +16,9 @@ namespace {
 // Below this many bytes a second for the stall time, a transfer counts as stalled.
 constexpr long stalledBytesPerSecond = 1;
 
-DeliveryResult failure(std::string problem) { return {false, std::move(problem)}; }
+DeliveryResult failure(std::string problem) {
+  return {false, std::move(problem)};
+}
 
 bool libraryReady() {
   static const bool ready = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
@@ -57,9 +59,10 @@ Server serverOf(const std::string& urlText) {
   // Credentials in the URL would end up wherever the URL is shown or stored.
   if (!urlPart(url.get(), CURLUPART_USER).empty() ||
       !urlPart(url.get(), CURLUPART_PASSWORD).empty())
-    return {{}, "the SMTP URL must not hold a user or password; use " +
-                    std::string(smtpUserKey) + " and " + std::string(smtpSecretFileKey) +
-                    " or " + std::string(smtpSecretEnvironmentKey)};
+    return {{},
+            "the SMTP URL must not hold a user or password; use " + std::string(smtpUserKey) +
+                " and " + std::string(smtpSecretFileKey) + " or " +
+                std::string(smtpSecretEnvironmentKey)};
   return {scheme + "://" + urlPart(url.get(), CURLUPART_HOST) + ":" +
               urlPart(url.get(), CURLUPART_PORT, CURLU_DEFAULT_PORT),
           {}};
@@ -100,14 +103,27 @@ bool isRefusal(const std::string& reply) {
   return !reply.empty() && (reply.front() == '4' || reply.front() == '5');
 }
 
+void setTimeouts(CURL* curl, const SmtpTimeouts& timeouts) {
+  curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, static_cast<long>(timeouts.connect.count()));
+  curl_easy_setopt(curl, CURLOPT_SERVER_RESPONSE_TIMEOUT,
+                   static_cast<long>(timeouts.response.count()));
+  curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, stalledBytesPerSecond);
+  curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, static_cast<long>(timeouts.stall.count()));
+}
+
 // One line, without the secret, whatever the server said.
-std::string fitForLog(std::string text, const std::string& secret) {
+DeliveryResult transferFailure(const Server& server, std::string said, std::string lastReply,
+                               const std::string& secret) {
+  while (!lastReply.empty() && std::isspace(static_cast<unsigned char>(lastReply.back())))
+    lastReply.pop_back();
+  if (isRefusal(lastReply)) said += " (the server said: " + lastReply + ")";
+  std::string text = "SMTP delivery through " + server.name + " failed: " + said;
   if (!secret.empty())
     for (std::size_t at; (at = text.find(secret)) != std::string::npos;)
       text.replace(at, secret.size(), "(secret)");
   std::replace_if(
       text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; }, ' ');
-  return text;
+  return failure(std::move(text));
 }
 
 }  // namespace
@@ -131,8 +147,12 @@ DeliveryResult SmtpTransport::deliver(std::string_view rfc5322) {
   CURL* c = curl.get();
   std::string sender = "<" + envelope.sender + ">";
   std::unique_ptr<curl_slist, RecipientList> recipients;
-  for (const std::string& address : envelope.recipients)
-    recipients.reset(curl_slist_append(recipients.release(), ("<" + address + ">").c_str()));
+  for (const std::string& address : envelope.recipients) {
+    curl_slist* longer = curl_slist_append(recipients.get(), ("<" + address + ">").c_str());
+    if (!longer) return failure("no memory for the recipients");
+    recipients.release();
+    recipients.reset(longer);
+  }
   std::string wire = withCRLF(withoutBcc(rfc5322));
   std::string_view unsent = wire;
   char error[CURL_ERROR_SIZE] = "";
@@ -156,11 +176,7 @@ DeliveryResult SmtpTransport::deliver(std::string_view rfc5322) {
   curl_easy_setopt(c, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(wire.size()));
   // The delivery queue's thread has no business with signals.
   curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, static_cast<long>(timeouts_.connect.count()));
-  curl_easy_setopt(c, CURLOPT_SERVER_RESPONSE_TIMEOUT,
-                   static_cast<long>(timeouts_.response.count()));
-  curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, stalledBytesPerSecond);
-  curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, static_cast<long>(timeouts_.stall.count()));
+  setTimeouts(c, timeouts_);
   curl_easy_setopt(c, CURLOPT_ERRORBUFFER, error);
   // Verbose only so that the debug function sees the replies; it prints nothing.
   std::string lastReply;
@@ -170,12 +186,8 @@ DeliveryResult SmtpTransport::deliver(std::string_view rfc5322) {
 
   CURLcode result = curl_easy_perform(c);
   if (result == CURLE_OK) return {true, {}};
-  std::string said = *error ? error : curl_easy_strerror(result);
-  while (!lastReply.empty() && std::isspace(static_cast<unsigned char>(lastReply.back())))
-    lastReply.pop_back();
-  if (isRefusal(lastReply)) said += " (the server said: " + lastReply + ")";
-  return failure(fitForLog("SMTP delivery through " + server.name + " failed: " + said,
-                           secret ? secret->text() : std::string()));
+  return transferFailure(server, *error ? error : curl_easy_strerror(result), lastReply,
+                         secret ? secret->text() : std::string());
 }
 
 }  // namespace host

@@ -27,8 +27,8 @@ Transport::~Transport() = default;
 TransportSettings transportSettings(const std::map<std::string, std::string>& account) {
   TransportSettings settings;
   settings.smtpURL = valueOf(account, smtpURLKey);
-  settings.kind = settings.smtpURL.empty() ? TransportSettings::Kind::LocalDrop
-                                           : TransportSettings::Kind::Smtp;
+  settings.kind =
+      settings.smtpURL.empty() ? TransportSettings::Kind::LocalDrop : TransportSettings::Kind::Smtp;
   settings.user = valueOf(account, smtpUserKey);
   settings.secretFile = valueOf(account, smtpSecretFileKey);
   settings.secretEnvironment = valueOf(account, smtpSecretEnvironmentKey);

@@ -89,8 +89,13 @@ TEST(LocalDropTransport, AHostileMessageIdStaysInsideTheDeliveredFolder) {
   for (int byte = 1; byte < 256; ++byte)
     if (byte != '\r' && byte != '\n') binaryish += static_cast<char>(byte);
   const std::string hostile[] = {
-      "<../../etc/passwd@x>", "<a/b/../../c@x>", "/absolute", ".", "..",
-      "<" + std::string(5000, 'x') + "@x>", binaryish,
+      "<../../etc/passwd@x>",
+      "<a/b/../../c@x>",
+      "/absolute",
+      ".",
+      "..",
+      "<" + std::string(5000, 'x') + "@x>",
+      binaryish,
   };
   TemporaryFolder home;
   host::LocalDropTransport drop(home.root());

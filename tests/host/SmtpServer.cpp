@@ -28,9 +28,12 @@ std::string sinkScript() {
 
 const char* tlsArgument(SmtpServer::Tls tls) {
   switch (tls) {
-    case SmtpServer::Tls::StartTls: return "starttls";
-    case SmtpServer::Tls::Implicit: return "implicit";
-    case SmtpServer::Tls::None: break;
+    case SmtpServer::Tls::StartTls:
+      return "starttls";
+    case SmtpServer::Tls::Implicit:
+      return "implicit";
+    case SmtpServer::Tls::None:
+      break;
   }
   return "none";
 }
@@ -84,8 +87,8 @@ SmtpServer::SmtpServer(const Options& options) {
   std::string ready = pid_ > 0 ? firstLine(output[0]) : std::string();
   ::close(output[0]);
   if (!ready.starts_with("ready ")) return;
-  url_ = std::string(options.tls == Tls::Implicit ? "smtps" : "smtp") + "://127.0.0.1:" +
-         ready.substr(6);
+  url_ = std::string(options.tls == Tls::Implicit ? "smtps" : "smtp") +
+         "://127.0.0.1:" + ready.substr(6);
 }
 
 SmtpServer::~SmtpServer() {

@@ -45,7 +45,8 @@ TEST(SmtpTransportEnvelope, TakesTheSenderAndEveryRecipientFromTheAddressFields)
        "ann@example.org",
        {"x@example.org", "y@example.org", "z@example.org"}},
       {"an internationalized domain in its ASCII form",
-       "From: ann@example.org\r\nTo: leser@b\xC3\xBC" "cher.example\r\n",
+       "From: ann@example.org\r\nTo: leser@b\xC3\xBC"
+       "cher.example\r\n",
        "ann@example.org",
        {"leser@xn--bcher-kva.example"}},
   };
@@ -92,24 +93,19 @@ TEST(SmtpTransportEnvelope, RemovesEveryBccFieldAndNothingElse) {
     std::string sent;
   };
   const Case cases[] = {
-      {"one line",
-       "From: a@x\r\nBcc: b@x\r\nTo: c@x\r\n\r\nBody\r\n",
+      {"one line", "From: a@x\r\nBcc: b@x\r\nTo: c@x\r\n\r\nBody\r\n",
        "From: a@x\r\nTo: c@x\r\n\r\nBody\r\n"},
       {"folded with spaces and tabs, any case, space before the colon, several fields",
        "BCC: b@x,\r\n  c@x,\r\n\td@x\r\nTo: e@x\r\nbcc : f@x\r\n\r\nBody\r\n",
        "To: e@x\r\n\r\nBody\r\n"},
-      {"last field of the header",
-       "From: a@x\r\nBcc: b@x,\r\n c@x\r\n\r\nBody\r\n",
+      {"last field of the header", "From: a@x\r\nBcc: b@x,\r\n c@x\r\n\r\nBody\r\n",
        "From: a@x\r\n\r\nBody\r\n"},
       {"fields that only look alike, and the body, untouched",
        "X-Bcc: b@x\r\nBcc-Note: c\r\nTo: d@x\r\n\r\nBcc: body@x\r\n continued\r\n",
        "X-Bcc: b@x\r\nBcc-Note: c\r\nTo: d@x\r\n\r\nBcc: body@x\r\n continued\r\n"},
-      {"bare line feeds",
-       "From: a@x\nBcc: b@x,\n c@x\nTo: d@x\n\nBody\n",
+      {"bare line feeds", "From: a@x\nBcc: b@x,\n c@x\nTo: d@x\n\nBody\n",
        "From: a@x\nTo: d@x\n\nBody\n"},
-      {"a header without a body or a final line break",
-       "To: d@x\r\nBcc: b@x",
-       "To: d@x\r\n"},
+      {"a header without a body or a final line break", "To: d@x\r\nBcc: b@x", "To: d@x\r\n"},
       {"an empty Bcc", "To: d@x\r\nBcc:\r\n\r\n", "To: d@x\r\n\r\n"},
   };
   for (const Case& c : cases) EXPECT_EQ(host::withoutBcc(c.message), c.sent) << c.what;

@@ -41,9 +41,9 @@ const std::string rest =
     "Last line\r\n";
 const std::string message = header + bcc + rest;
 const std::string transmitted = header + rest;
-const std::vector<std::string> everyRecipient = {
-    "bob@example.org",  "carl@example.org",  "dana@example.org",
-    "erin@example.org", "frank@example.org", "grace@example.org"};
+const std::vector<std::string> everyRecipient = {"bob@example.org",   "carl@example.org",
+                                                 "dana@example.org",  "erin@example.org",
+                                                 "frank@example.org", "grace@example.org"};
 
 host::TransportSettings smtp(const std::string& url) {
   host::TransportSettings settings;
