@@ -12,9 +12,12 @@ namespace host {
 // How long a server may keep the delivery waiting, so that a dead or stalled one cannot hold the
 // delivery queue for ever.
 struct SmtpTimeouts {
+  // Until the server is ready for the message: connection, TLS, greeting, EHLO and AUTH.
   std::chrono::seconds connect{30};
-  std::chrono::seconds response{60};  // for each reply of the server
-  std::chrono::seconds stall{60};     // with less than a byte a second moving
+  // For each reply of the server.
+  std::chrono::seconds response{60};
+  // For the message's bytes to move at less than one a second.
+  std::chrono::seconds stall{60};
 };
 
 class SmtpTransport : public Transport {
