@@ -37,9 +37,11 @@ constexpr std::array<std::uint32_t, 64> firstPrimes() {
   return primes;
 }
 
-// The largest r with r^power <= n.
+constexpr auto primes = firstPrimes();
+
+// The largest r with r^power <= n, for the roots below: each is less than 2^36.
 constexpr unsigned __int128 integerRoot(unsigned __int128 n, int power) {
-  unsigned __int128 low = 0, high = static_cast<unsigned __int128>(1) << 40;
+  unsigned __int128 low = 0, high = static_cast<unsigned __int128>(1) << 36;
   while (low < high) {
     unsigned __int128 middle = (low + high + 1) / 2, raised = 1;
     for (int i = 0; i < power; ++i) raised *= middle;
@@ -62,13 +64,13 @@ constexpr std::uint32_t fractionBits(std::uint32_t prime, int power) {
 // from the square roots of the first eight.
 constexpr auto roundConstants = [] {
   std::array<std::uint32_t, 64> k{};
-  for (std::size_t i = 0; i < k.size(); ++i) k[i] = fractionBits(firstPrimes()[i], 3);
+  for (std::size_t i = 0; i < k.size(); ++i) k[i] = fractionBits(primes[i], 3);
   return k;
 }();
 
 constexpr auto initialHash = [] {
   std::array<std::uint32_t, 8> h{};
-  for (std::size_t i = 0; i < h.size(); ++i) h[i] = fractionBits(firstPrimes()[i], 2);
+  for (std::size_t i = 0; i < h.size(); ++i) h[i] = fractionBits(primes[i], 2);
   return h;
 }();
 
