@@ -1,0 +1,33 @@
+// What an outgoing RFC 5322 message's own header says about its transmission: who it is from and
+// to whom it goes (the SMTP envelope), and the bytes to transmit, which never carry Bcc.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace host {
+
+struct Envelope {
+  // The first mailbox of Sender when the message has one, else of From: the agent responsible
+  // for the transmission is the one a bounce should reach.
+  std::string sender;
+  // Every mailbox of every To, Cc and Bcc field, groups opened, in the order of the header, each
+  // address once.
+  std::vector<std::string> recipients;
+  // Why the message cannot be transmitted (no sender, no recipient, an address that cannot go
+  // into an SMTP command); empty when it can.
+  std::string problem;
+
+  static Envelope of(std::string_view message);
+};
+
+// The message without its Bcc fields (each with its folded lines); every other byte as it was.
+std::string withoutBcc(std::string_view message);
+
+// The value of the header's first field named `name` (in any case), unfolded and without the
+// white space around it; nothing when the header has no such field.
+std::optional<std::string> headerValue(std::string_view message, std::string_view name);
+
+}  // namespace host

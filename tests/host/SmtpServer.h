@@ -1,0 +1,47 @@
+// A real SMTP server on the loopback interface for one test: smtp_sink.py (aiosmtpd) in a child
+// process, started on a free port and ended with the object. It keeps what it accepts in files.
+#pragma once
+
+#include <sys/types.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/foundation/TemporaryFolder.h"
+
+class SmtpServer {
+ public:
+  enum class Tls { None, StartTls, Implicit };
+  struct Options {
+    std::string user;  // when set, AUTH with this user and secret is required before MAIL
+    std::string secret;
+    std::vector<std::string> refusedRecipients;
+    Tls tls = Tls::None;  // TLS with a self-signed certificate for 127.0.0.1
+  };
+
+  struct Message {
+    std::string from;
+    std::vector<std::string> recipients;
+    std::string data;
+    std::string user;  // who authenticated, empty when nobody did
+    bool tls = false;
+  };
+
+  SmtpServer() : SmtpServer(Options{}) {}
+  explicit SmtpServer(const Options& options);
+  ~SmtpServer();
+  SmtpServer(const SmtpServer&) = delete;
+  SmtpServer& operator=(const SmtpServer&) = delete;
+
+  // Empty when the server did not come up (the test then fails on it).
+  const std::string& url() const { return url_; }
+  // The certificate to trust for TLS.
+  std::string certificateFile() const { return folder_.path("cert.pem"); }
+  // What it has accepted, in order.
+  std::vector<Message> received() const;
+
+ private:
+  TemporaryFolder folder_;
+  pid_t pid_ = -1;
+  std::string url_;
+};

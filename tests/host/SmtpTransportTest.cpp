@@ -1,0 +1,311 @@
+// SMTP delivery against a real server on the loopback interface: the envelope, the bytes (Bcc
+// gone, the rest as written), AUTH with a secret that shows up nowhere, TLS, and every way a
+// delivery can fail without hanging.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "host/SmtpTransport.h"
+#include "platform/foundation/FileContents.h"
+#include "platform/foundation/SystemLog.h"
+#include "tests/foundation/TemporaryFolder.h"
+#include "tests/host/SmtpServer.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The body has lines that SMTP must dot-stuff and a line that looks like a Bcc field.
+const std::string header =
+    "From: \"Ann Example\" <ann@example.org>\r\n"
+    "To: Bob <bob@example.org>, \"Doe, Carl\" <carl@example.org>\r\n"
+    "Cc: Team: dana@example.org, erin@example.org;\r\n";
+const std::string bcc = "Bcc: frank@example.org,\r\n\tgrace@example.org\r\n";
+const std::string rest =
+    "Subject: Plans\r\n"
+    "Message-ID: <plans@example.org>\r\n"
+    "\r\n"
+    ".A line that begins with a dot\r\n"
+    "Bcc: not-a-field@example.org\r\n"
+    ".\r\n"
+    "..\r\n"
+    "Last line\r\n";
+const std::string message = header + bcc + rest;
+const std::string transmitted = header + rest;
+const std::vector<std::string> everyRecipient = {"bob@example.org",   "carl@example.org",
+                                                 "dana@example.org",  "erin@example.org",
+                                                 "frank@example.org", "grace@example.org"};
+
+host::TransportSettings smtp(const std::string& url) {
+  host::TransportSettings settings;
+  settings.kind = host::TransportSettings::Kind::Smtp;
+  settings.smtpURL = url;
+  return settings;
+}
+
+SmtpServer::Options withTls(SmtpServer::Tls tls) {
+  SmtpServer::Options options;
+  options.tls = tls;
+  return options;
+}
+
+std::string withLineFeeds(std::string text) {
+  for (std::size_t at; (at = text.find("\r\n")) != std::string::npos;) text.erase(at, 1);
+  return text;
+}
+
+void writeFile(const std::string& path, const std::string& text, mode_t mode) {
+  std::ofstream(path) << text;
+  ::chmod(path.c_str(), mode);
+}
+
+// A loopback socket that listens but never answers, kept for as long as the object lives.
+class SilentListener {
+ public:
+  SilentListener() {
+    fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    ::bind(fd_, reinterpret_cast<sockaddr*>(&address), length);
+    ::listen(fd_, 4);
+    ::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length);
+    port_ = ntohs(address.sin_port);
+  }
+  ~SilentListener() { ::close(fd_); }
+  std::string url() const { return "smtp://127.0.0.1:" + std::to_string(port_); }
+
+ private:
+  int fd_ = -1;
+  int port_ = 0;
+};
+
+}  // namespace
+
+TEST(SmtpTransport, SendsToEveryRecipientAndTransmitsTheMessageWithoutBcc) {
+  SmtpServer server;
+  ASSERT_FALSE(server.url().empty());
+  host::SmtpTransport transport(smtp(server.url()));
+
+  auto result = transport.deliver(message);
+  ASSERT_TRUE(result.delivered) << result.problem;
+  EXPECT_TRUE(result.problem.empty());
+  // A message kept with bare line feeds still goes out with SMTP's CRLF.
+  result = transport.deliver(withLineFeeds(message));
+  ASSERT_TRUE(result.delivered) << result.problem;
+
+  auto received = server.received();
+  ASSERT_EQ(received.size(), 2u);
+  for (const auto& got : received) {
+    EXPECT_EQ(got.from, "ann@example.org");
+    EXPECT_EQ(got.recipients, everyRecipient);
+    EXPECT_EQ(got.data, transmitted);
+    std::string headerReceived = got.data.substr(0, got.data.find("\r\n\r\n"));
+    EXPECT_EQ(headerReceived.find("frank"), std::string::npos);
+    EXPECT_EQ(headerReceived.find("grace"), std::string::npos);
+    EXPECT_EQ(got.user, "");
+  }
+}
+
+TEST(SmtpTransport, AuthenticatesWithTheSecretFromAPrivateFileOrTheEnvironmentAndNeverShowsIt) {
+  const std::string secret = "s3cret-Value-9f2";
+  const std::string wrongSecret = "not-the-secret-41";
+  SmtpServer::Options authenticating;
+  authenticating.user = "ann";
+  authenticating.secret = secret;
+  SmtpServer server(authenticating);
+  ASSERT_FALSE(server.url().empty());
+  TemporaryFolder home, secrets;
+  fs::create_directories(home.path("Library/Logs"));
+  auto previousMirror =
+      SystemLog::shared().setMirror(SystemLog::fileMirror(home.path("Library/Logs/Mail.log")));
+  writeFile(secrets.path("private"), secret + "\n", 0600);
+  writeFile(secrets.path("owner-read-only"), secret, 0400);
+  writeFile(secrets.path("shared"), secret, 0644);
+  writeFile(secrets.path("group-readable"), secret, 0640);
+  writeFile(secrets.path("wrong"), wrongSecret, 0600);
+  fs::create_directories(secrets.path("folder"));
+  ::setenv("DEFERRO_TEST_SMTP_SECRET", secret.c_str(), 1);
+  ::unsetenv("DEFERRO_TEST_UNSET_SMTP_SECRET");
+
+  struct Case {
+    std::string file;
+    std::string variable;
+    std::string problem;  // how the problem begins; delivered when empty
+  };
+  std::vector<Case> cases = {
+      {secrets.path("private"), "", ""},
+      {secrets.path("owner-read-only"), "", ""},
+      {"", "DEFERRO_TEST_SMTP_SECRET", ""},
+      {secrets.path("shared"), "",
+       "the SMTP secret file " + secrets.path("shared") +
+           " is open to other users (mode 0644); it must be 0600 or stricter"},
+      {secrets.path("group-readable"), "",
+       "the SMTP secret file " + secrets.path("group-readable") + " is open to other users"},
+      {secrets.path("missing"), "",
+       "cannot open the SMTP secret file " + secrets.path("missing") +
+           ": No such file or directory"},
+      {secrets.path("folder"), "",
+       "the SMTP secret file " + secrets.path("folder") + " is not a regular file"},
+      {"", "DEFERRO_TEST_UNSET_SMTP_SECRET",
+       "the environment variable DEFERRO_TEST_UNSET_SMTP_SECRET (SMTPSecretEnvironment) is not "
+       "set"},
+      {"", "", "SMTPUser is set, but neither SMTPSecretFile nor SMTPSecretEnvironment"},
+      {secrets.path("wrong"), "", "SMTP delivery through " + server.url() + " failed: "},
+  };
+  if (::geteuid() == 0) {
+    writeFile(secrets.path("someone-else"), secret, 0600);
+    ASSERT_EQ(::chown(secrets.path("someone-else").c_str(), 65534, 65534), 0);
+    cases.push_back({secrets.path("someone-else"), "",
+                     "the SMTP secret file " + secrets.path("someone-else") +
+                         " does not belong to the user who sends"});
+  }
+
+  // What the sends write to standard error lands in the home too: curl must print nothing.
+  int standardError = ::dup(STDERR_FILENO);
+  std::string capturedError = home.path("Library/Logs/stderr.txt");
+  int capture = ::open(capturedError.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  ::dup2(capture, STDERR_FILENO);
+  for (const Case& c : cases) {
+    auto settings = smtp(server.url());
+    settings.user = "ann";
+    settings.secretFile = c.file;
+    settings.secretEnvironment = c.variable;
+    auto result = host::SmtpTransport(settings).deliver(message);
+    std::string what = c.file + c.variable;
+    EXPECT_EQ(result.delivered, c.problem.empty()) << what << ": " << result.problem;
+    EXPECT_TRUE(result.problem.starts_with(c.problem)) << what << ": " << result.problem;
+    EXPECT_EQ(result.problem.find(secret), std::string::npos) << result.problem;
+    EXPECT_EQ(result.problem.find(wrongSecret), std::string::npos) << result.problem;
+  }
+  ::dup2(standardError, STDERR_FILENO);
+  ::close(standardError);
+  ::close(capture);
+  SystemLog::shared().setMirror(previousMirror);
+  ::unsetenv("DEFERRO_TEST_SMTP_SECRET");
+  EXPECT_EQ(FileContents::read(capturedError), "");
+
+  auto received = server.received();
+  ASSERT_EQ(received.size(), 3u);
+  for (const auto& got : received) {
+    EXPECT_EQ(got.user, "ann");
+    EXPECT_EQ(got.data, transmitted);
+  }
+  for (const auto& entry : fs::recursive_directory_iterator(home.root())) {
+    if (!entry.is_regular_file()) continue;
+    EXPECT_EQ(FileContents::read(entry.path().string()).value_or("").find(secret),
+              std::string::npos)
+        << entry.path();
+  }
+  for (const std::string& line : SystemLog::shared().lines())
+    EXPECT_EQ(line.find(secret), std::string::npos) << line;
+}
+
+TEST(SmtpTransport, UsesTlsAndVerifiesTheServerAgainstTheTrustedCertificate) {
+  SmtpServer starttls(withTls(SmtpServer::Tls::StartTls));
+  SmtpServer implicit(withTls(SmtpServer::Tls::Implicit));
+  SmtpServer plain;
+  ASSERT_FALSE(starttls.url().empty());
+  ASSERT_FALSE(implicit.url().empty());
+  ASSERT_FALSE(plain.url().empty());
+
+  struct Case {
+    const char* what;
+    const SmtpServer& server;
+    bool trustCertificate;
+    bool requireTLS;
+    bool delivered;
+  };
+  const Case cases[] = {
+      {"STARTTLS, offered and taken", starttls, true, false, true},
+      {"STARTTLS, demanded", starttls, true, true, true},
+      {"implicit TLS", implicit, true, false, true},
+      {"a certificate that nobody trusts", starttls, false, true, false},
+      {"TLS demanded of a server without it", plain, false, true, false},
+  };
+  for (const Case& c : cases) {
+    auto settings = smtp(c.server.url());
+    if (c.trustCertificate) settings.caFile = c.server.certificateFile();
+    settings.requireTLS = c.requireTLS;
+    auto result = host::SmtpTransport(settings).deliver(message);
+    EXPECT_EQ(result.delivered, c.delivered) << c.what << ": " << result.problem;
+    EXPECT_EQ(result.problem.empty(), c.delivered) << c.what;
+  }
+
+  EXPECT_EQ(starttls.received().size(), 2u);
+  EXPECT_EQ(implicit.received().size(), 1u);
+  EXPECT_TRUE(plain.received().empty());
+  for (const SmtpServer* server : {&starttls, &implicit})
+    for (const auto& got : server->received()) {
+      EXPECT_TRUE(got.tls);
+      EXPECT_EQ(got.data, transmitted);
+    }
+}
+
+TEST(SmtpTransport, AServerThatRefusesARecipientGetsNoMessage) {
+  SmtpServer::Options refusing;
+  refusing.refusedRecipients = {"carl@example.org"};
+  SmtpServer server(refusing);
+  ASSERT_FALSE(server.url().empty());
+  auto result = host::SmtpTransport(smtp(server.url())).deliver(message);
+  EXPECT_FALSE(result.delivered);
+  EXPECT_TRUE(result.problem.starts_with("SMTP delivery through " + server.url() + " failed: "))
+      << result.problem;
+  EXPECT_NE(result.problem.find("(the server said: 550 5.1.1 No such recipient here)"),
+            std::string::npos)
+      << result.problem;
+  EXPECT_TRUE(server.received().empty());
+}
+
+TEST(SmtpTransport, AServerThatIsNotThereOrNeverAnswersIsAProblem) {
+  std::string nobodyThere;
+  {
+    SilentListener closedAgain;
+    nobodyThere = closedAgain.url();
+  }
+  SilentListener silent;
+  host::SmtpTimeouts shortTimeouts{std::chrono::seconds(1), std::chrono::seconds(1),
+                                   std::chrono::seconds(1)};
+  for (const std::string& url : {nobodyThere, silent.url()}) {
+    auto result = host::SmtpTransport(smtp(url), shortTimeouts).deliver(message);
+    EXPECT_FALSE(result.delivered) << url;
+    EXPECT_TRUE(result.problem.starts_with("SMTP delivery through " + url + " failed: "))
+        << result.problem;
+  }
+}
+
+TEST(SmtpTransport, RefusesWhatCannotBeSentBeforeReachingAnyServer) {
+  const std::string notAnSmtpUrl = "the SMTP URL must be smtp://host[:port] or smtps://host[:port]";
+  std::string noRecipient =
+      "From: ann@example.org\r\nSubject: To nobody\r\n\r\nTo: bob@example.org\r\n";
+  struct Case {
+    std::string url;
+    std::string message;
+    std::string problem;
+  };
+  const Case cases[] = {
+      {"http://127.0.0.1:1", message, notAnSmtpUrl},
+      {"127.0.0.1:25", message, notAnSmtpUrl},
+      {"", message, notAnSmtpUrl},
+      {"smtp://ann:hunter2@127.0.0.1:1", message,
+       "the SMTP URL must not hold a user or password; use SMTPUser and SMTPSecretFile or "
+       "SMTPSecretEnvironment"},
+      {"smtp://127.0.0.1:1", noRecipient,
+       "the message names no recipient (no address in To, Cc or Bcc)"},
+  };
+  for (const Case& c : cases) {
+    auto result = host::SmtpTransport(smtp(c.url)).deliver(c.message);
+    EXPECT_FALSE(result.delivered) << c.url;
+    EXPECT_EQ(result.problem, c.problem) << c.url;
+  }
+}

@@ -1,0 +1,112 @@
+"""An SMTP server on the loopback interface for the host's tests, built on aiosmtpd.
+
+It listens on a free port, prints "ready PORT" once it accepts connections, and writes each
+message it accepts into FOLDER/N/ (N counting from 0): mail_from, rcpt_tos (one address a line),
+data (the bytes as received, dot-stuffing undone), user (who authenticated, if anyone) and tls
+("yes" when the message came over TLS). It runs until it is terminated.
+"""
+
+import argparse
+import asyncio
+import logging
+import os
+import ssl
+import subprocess
+import warnings
+
+from aiosmtpd.smtp import SMTP, AuthResult, LoginPassword
+
+
+class Sink:
+    def __init__(self, folder, refused):
+        self.folder = folder
+        self.refused = set(refused)
+
+    async def handle_RCPT(self, server, session, envelope, address, rcpt_options):
+        if address in self.refused:
+            return "550 5.1.1 No such recipient here"
+        envelope.rcpt_tos.append(address)
+        return "250 OK"
+
+    async def handle_DATA(self, server, session, envelope):
+        # Written before the reply, so a client that saw 250 finds the message complete.
+        message = os.path.join(self.folder, str(len(os.listdir(self.folder))))
+        os.mkdir(message)
+        files = {
+            "mail_from": envelope.mail_from.encode(),
+            "rcpt_tos": "".join(a + "\n" for a in envelope.rcpt_tos).encode(),
+            "data": envelope.original_content,
+            "user": session.auth_data or b"",
+            "tls": b"yes" if server.transport.get_extra_info("ssl_object") else b"no",
+        }
+        for name, content in files.items():
+            with open(os.path.join(message, name), "wb") as f:
+                f.write(content)
+        return "250 OK"
+
+
+def authenticator_for(user, secret):
+    def authenticate(server, session, envelope, mechanism, auth_data):
+        accepted = (
+            isinstance(auth_data, LoginPassword)
+            and auth_data.login == user.encode()
+            and auth_data.password == secret.encode()
+        )
+        # Not handled: aiosmtpd then answers a refusal itself, with 535.
+        return AuthResult(success=accepted, handled=False,
+                          auth_data=auth_data.login if accepted else None)
+
+    return authenticate
+
+
+def tls_context(folder):
+    """A context with a fresh self-signed certificate for 127.0.0.1, left in FOLDER/cert.pem for
+    the client to trust."""
+    certificate = os.path.join(folder, "cert.pem")
+    key = os.path.join(folder, "key.pem")
+    subprocess.run(
+        ["openssl", "req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1",
+         "-nodes", "-days", "1", "-subj", "/CN=127.0.0.1",
+         "-addext", "subjectAltName=IP:127.0.0.1", "-keyout", key, "-out", certificate],
+        check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    context = ssl.create_default_context(ssl.Purpose.CLIENT_AUTH)
+    context.load_cert_chain(certificate, key)
+    return context
+
+
+async def serve(arguments):
+    received = os.path.join(arguments.folder, "received")
+    os.mkdir(received)
+    sink = Sink(received, arguments.refuse)
+    options = {"hostname": "deferro-sink", "auth_require_tls": False}
+    if arguments.user is not None:
+        options["authenticator"] = authenticator_for(arguments.user, arguments.secret)
+        options["auth_required"] = True
+    context = tls_context(arguments.folder) if arguments.tls != "none" else None
+    if arguments.tls == "starttls":
+        options["tls_context"] = context
+
+    loop = asyncio.get_running_loop()
+    server = await loop.create_server(
+        lambda: SMTP(sink, loop=loop, **options), "127.0.0.1", 0,
+        ssl=context if arguments.tls == "implicit" else None)
+    print("ready", server.sockets[0].getsockname()[1], flush=True)
+    await asyncio.Event().wait()
+
+
+def main():
+    # The tests judge the server by what it accepts; its own warnings about AUTH without TLS and
+    # its reports of handshakes a test made fail on purpose are noise in their output.
+    logging.getLogger("mail.log").setLevel(logging.CRITICAL)
+    warnings.filterwarnings("ignore", "Requiring AUTH while not requiring TLS")
+    parser = argparse.ArgumentParser()
+    parser.add_argument("folder")
+    parser.add_argument("--user")
+    parser.add_argument("--secret")
+    parser.add_argument("--refuse", action="append", default=[])
+    parser.add_argument("--tls", choices=["none", "starttls", "implicit"], default="none")
+    asyncio.run(serve(parser.parse_args()))
+
+
+if __name__ == "__main__":
+    main()
