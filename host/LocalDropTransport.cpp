@@ -7,11 +7,13 @@
 #include <array>
 #include <bit>
 #include <cerrno>
+#include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <system_error>
 
 #include "host/Envelope.h"
+#include "platform/foundation/Clock.h"
 
 namespace host {
 namespace {
@@ -145,6 +147,16 @@ bool writeAll(int fd, std::string_view bytes) {
   return true;
 }
 
+// A maildir file's times say when it was delivered; here on the host's clock, which is virtual
+// when the host runs on one.
+bool stampDeliveryTime(int fd) {
+  double since1970 = Clock::now() + Clock::referenceDateFrom1970;
+  double seconds = std::floor(since1970);
+  timespec stamp{static_cast<time_t>(seconds), static_cast<long>((since1970 - seconds) * 1e9)};
+  timespec times[2] = {stamp, stamp};
+  return ::futimens(fd, times) == 0;
+}
+
 // A rename is durable once the folder that holds the new name is on disk. The answer is the
 // error number, 0 when it is.
 int syncFolder(const std::string& folder) {
@@ -185,7 +197,7 @@ DeliveryResult LocalDropTransport::deliver(std::string_view rfc5322) {
   std::string temporary = deliveredFolder_ + "/tmp/" + name + ".XXXXXX";
   int fd = ::mkstemp(temporary.data());
   if (fd < 0) return systemFailure("cannot write into " + deliveredFolder_ + "/tmp", errno);
-  int error = writeAll(fd, rfc5322) && ::fsync(fd) == 0 ? 0 : errno;
+  int error = writeAll(fd, rfc5322) && stampDeliveryTime(fd) && ::fsync(fd) == 0 ? 0 : errno;
   if (::close(fd) != 0 && error == 0) error = errno;
   std::string newFolder = deliveredFolder_ + "/new";
   if (error == 0 && ::rename(temporary.c_str(), (newFolder + "/" + name).c_str()) != 0)

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "host/LocalDropTransport.h"
+#include "platform/foundation/Clock.h"
 #include "platform/foundation/FileContents.h"
 #include "tests/foundation/TemporaryFolder.h"
 
@@ -141,4 +142,17 @@ TEST(LocalDropTransport, RefusesAMessageWithoutMessageIdOrPlaceToWrite) {
   EXPECT_FALSE(result.delivered);
   EXPECT_EQ(result.problem,
             "cannot make " + home.path("missing/Delivered") + ": No such file or directory");
+}
+
+// A maildir file's time is when it was delivered: on the host's clock, virtual or not.
+TEST(LocalDropTransport, StampsTheFileWithTheDeliveryTimeOfTheHostsClock) {
+  TemporaryFolder home;
+  host::LocalDropTransport drop(home.root());
+  Clock::useVirtual(820000000.25);  // 2026-12-27, a quarter second past
+  ASSERT_TRUE(drop.deliver(withId("<timed@example.org>")).delivered);
+  Clock::useReal();
+  struct stat info {};
+  ASSERT_EQ(::stat(home.path("Delivered/new/" + home.entries("Delivered/new")[0]).c_str(), &info), 0);
+  EXPECT_EQ(info.st_mtim.tv_sec, static_cast<time_t>(820000000 + Clock::referenceDateFrom1970));
+  EXPECT_EQ(info.st_mtim.tv_nsec, 250000000);
 }
