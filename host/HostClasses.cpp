@@ -6,7 +6,12 @@
 #include "host/DeliveryQueue.h"
 #include "host/HostClassBuilder.h"
 #include "host/MVMailBundle.h"
+#include "host/MailAccount.h"
 #include "host/MailApp.h"
+#include "host/Mailbox.h"
+#include "host/Message.h"
+#include "host/MessageHeaders.h"
+#include "host/MutableMessageHeaders.h"
 #include "host/MailboxesOutlineViewStateStorage.h"
 #include "platform/runtime/Objc.h"
 
@@ -22,6 +27,11 @@ const std::map<std::string, Definer>& definers() {
       {"MailApp", &defineMailApp},
       {"DeliveryQueue", &defineDeliveryQueue},
       {"MailboxesOutlineViewStateStorage", &defineMailboxesOutlineViewStateStorage},
+      {"MessageHeaders", &defineMessageHeaders},
+      {"MutableMessageHeaders", &defineMutableMessageHeaders},
+      {"Message", &defineMessage},
+      {"Mailbox", &defineMailbox},
+      {"MailAccount", &defineMailAccount},
   };
   return table;
 }
