@@ -3,6 +3,7 @@
 #include <map>
 #include <mutex>
 
+#include "host/ComposeBackEnd.h"
 #include "host/DeliveryQueue.h"
 #include "host/HostClassBuilder.h"
 #include "host/MVMailBundle.h"
@@ -32,6 +33,7 @@ const std::map<std::string, Definer>& definers() {
       {"Message", &defineMessage},
       {"Mailbox", &defineMailbox},
       {"MailAccount", &defineMailAccount},
+      {"ComposeBackEnd", &defineComposeBackEnd},
   };
   return table;
 }

@@ -32,19 +32,6 @@ constexpr const char* emptyInfo = ":2,";
 // across processes and restarts.
 std::atomic<unsigned> nameSequence{0};
 
-// The machine's name as maildir names and Message-IDs may hold it.
-const std::string& hostPart() {
-  static const std::string name = [] {
-    char buffer[256] = {};
-    std::string cleaned;
-    if (::gethostname(buffer, sizeof buffer - 1) == 0)
-      for (const char* c = buffer; *c; ++c)
-        if (std::isalnum(static_cast<unsigned char>(*c)) || *c == '-' || *c == '.') cleaned += *c;
-    return cleaned.empty() ? std::string("localhost") : cleaned;
-  }();
-  return name;
-}
-
 // Seconds since 1970 now, by the process's clock (which tests may make virtual), and a name
 // that begins with that instant in a form whose text order is the order of time.
 std::string uniqueName() {
@@ -220,15 +207,10 @@ MailStore::Stored MailStore::storeBytes(std::string bytes, MessageLayout layout,
 
 std::string MailStore::withMessageID(std::string_view bytes, const MessageLayout& layout) {
   std::vector<std::string> addresses = defaultAccount()->emailAddresses();
-  std::string domain = hostPart();
-  if (!addresses.empty()) {
-    std::size_t at = addresses.front().rfind('@');
-    if (at != std::string::npos && at + 1 < addresses.front().size())
-      domain = addresses.front().substr(at + 1);
-  }
   std::string spliced(bytes.substr(0, layout.headerEnd));
   if (!layout.headerEndsWithLineBreak) spliced += layout.lineBreak;
-  spliced += "Message-ID: <" + uniqueName() + "@" + domain + ">" + layout.lineBreak;
+  spliced += "Message-ID: " + newMessageID(addresses.empty() ? "" : addresses.front()) +
+             layout.lineBreak;
   spliced += bytes.substr(layout.headerEnd);
   return spliced;
 }

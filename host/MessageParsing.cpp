@@ -3,6 +3,7 @@
 #include <gmime/gmime.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <memory>
 #include <mutex>
@@ -210,6 +211,37 @@ std::string headerDateText(double secondsSince1970, long secondsFromGMT) {
   g_time_zone_unref(zone);
   g_date_time_unref(utc);
   return text ? std::string(text.get()) : std::string();
+}
+
+std::string newMessageID(std::string_view address) {
+  std::size_t at = address.rfind('@');
+  std::string domain;
+  if (at != std::string_view::npos)
+    for (char c : address.substr(at + 1)) {
+      if (!std::isalnum(static_cast<unsigned char>(c)) && c != '.' && c != '-') break;
+      domain += c;
+    }
+  initializeGMime();
+  GText unique(g_mime_utils_generate_message_id(domain.empty() ? nullptr : domain.c_str()));
+  return "<" + std::string(unique.get()) + ">";
+}
+
+std::string quotedPrintable(std::string_view text, std::string_view lineBreak) {
+  initializeGMime();
+  std::string encoded(GMIME_QP_ENCODE_LEN(text.size()), '\0');
+  int state = -1;
+  guint32 save = 0;
+  encoded.resize(g_mime_encoding_quoted_encode_close(
+      reinterpret_cast<const unsigned char*>(text.data()), text.size(),
+      reinterpret_cast<unsigned char*>(encoded.data()), &state, &save));
+  std::string result;
+  for (char c : encoded) {
+    if (c == '\n')
+      result.append(lineBreak);
+    else
+      result += c;
+  }
+  return result;
 }
 
 std::optional<std::string> plainTextBody(std::string_view bytes) {

@@ -1,7 +1,8 @@
 // Reading RFC 5322 messages: the header block as it stands in the file, the rule a message must
-// meet to be stored, and the decoded forms of header values, dates and the text of the body.
-// Decoding goes through GMime; the header block is scanned here, so that a writer can keep every
-// byte it does not change.
+// meet to be stored, and the decoded forms of header values, dates and the text of the body; and
+// the encoded forms a writer of new header values and bodies needs. Decoding and encoding go
+// through GMime; the header block is scanned here, so that a writer can keep every byte it does
+// not change.
 //
 // A message is accepted when:
 //   - it holds no NUL byte (binary data);
@@ -65,6 +66,13 @@ std::optional<double> headerDateSince1970(std::string_view decodedValue);
 
 // A Date value for the instant (seconds since 1970) at `secondsFromGMT` east of GMT.
 std::string headerDateText(double secondsSince1970, long secondsFromGMT);
+
+// A new Message-ID, "<unique@domain>", of the domain of `address` (an address header's value)
+// when it has one, else of this machine.
+std::string newMessageID(std::string_view address);
+
+// `text` in quoted-printable form, its lines ended with `lineBreak`.
+std::string quotedPrintable(std::string_view text, std::string_view lineBreak);
 
 // The decoded text of the message's first text/plain part (the body itself for a message
 // without MIME structure); nothing when there is none.
