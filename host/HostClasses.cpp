@@ -3,11 +3,17 @@
 #include <map>
 #include <mutex>
 
+#include "host/ComposeBackEnd.h"
 #include "host/DeliveryQueue.h"
 #include "host/DocumentEditor.h"
 #include "host/HostClassBuilder.h"
 #include "host/MVMailBundle.h"
+#include "host/MailAccount.h"
 #include "host/MailApp.h"
+#include "host/Mailbox.h"
+#include "host/Message.h"
+#include "host/MessageHeaders.h"
+#include "host/MutableMessageHeaders.h"
 #include "host/MailboxesOutlineViewStateStorage.h"
 #include "platform/runtime/Objc.h"
 
@@ -25,6 +31,12 @@ const std::map<std::string, Definer>& definers() {
       {"DocumentEditor", &defineDocumentEditor},
       {"MailDocumentEditor", &defineMailDocumentEditor},
       {"MailboxesOutlineViewStateStorage", &defineMailboxesOutlineViewStateStorage},
+      {"MessageHeaders", &defineMessageHeaders},
+      {"MutableMessageHeaders", &defineMutableMessageHeaders},
+      {"Message", &defineMessage},
+      {"Mailbox", &defineMailbox},
+      {"MailAccount", &defineMailAccount},
+      {"ComposeBackEnd", &defineComposeBackEnd},
   };
   return table;
 }

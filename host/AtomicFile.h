@@ -1,0 +1,23 @@
+// Durable file writes for mail folders: a new or replaced file is written beside its place and
+// renamed into it, and a file changes folders by one rename, so at every moment a reader (or a
+// host restarted after a crash) finds each file whole and in exactly one place.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace host {
+
+// Writes `bytes` to a new private (0600) file in `tmpFolder`, flushes it to the disk, renames it
+// to `path` (replacing a file of that name) and flushes `path`'s folder. `tmpFolder` must be on
+// the same file system as `path`. On failure nothing is left in `tmpFolder`, `path` is as it
+// was, and the answer says what went wrong in one line.
+std::optional<std::string> writeFileAtomically(const std::string& path, std::string_view bytes,
+                                               const std::string& tmpFolder);
+
+// Renames `from` to `to`, refusing to replace a file at `to`, then flushes the folder of `to`
+// and the folder of `from`. Nothing is copied. The answer says in one line why it failed.
+std::optional<std::string> moveFileDurably(const std::string& from, const std::string& to);
+
+}  // namespace host

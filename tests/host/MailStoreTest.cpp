@@ -1,0 +1,364 @@
+// The maildir store of a mail home: its accounts, imports that keep every byte, the order of a
+// mailbox, moves by rename, one object per message and per mailbox, and folders that another
+// process changes.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <regex>
+#include <thread>
+
+#include "host/HostClasses.h"
+#include "host/MailStore.h"
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/FileContents.h"
+#include "platform/foundation/FoundationSelectors.h"
+#include "platform/foundation/NSArray.h"
+#include "platform/foundation/NSDictionary.h"
+#include "platform/foundation/NSString.h"
+#include "platform/foundation/NSUserDefaults.h"
+#include "platform/foundation/ProcessSettings.h"
+#include "tests/foundation/TemporaryFolder.h"
+#include "tests/support/LoggedLines.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using host::MailboxKind;
+
+constexpr const char* local = "Library/Mail/Local";
+
+// Messages as they come, each in a form the store must keep to the byte.
+struct Fixture {
+  const char* name;
+  std::string bytes;
+};
+
+const Fixture fixtures[] = {
+    {"plain LF", "From: a@example.org\nTo: b@example.org\nSubject: plain\nDate: Tue, 1 Jul 2003 "
+                 "10:52:37 +0200\n\nHello\n"},
+    {"CRLF, folded, encoded, duplicates",
+     "Received: from relay.example.org\r\n\tby mx.example.net\r\n"
+     "Received: from client\r\n"
+     "Subject: =?utf-8?q?Gr=C3=BC=C3=9Fe?=\r\n =?utf-8?q?_aus_K=C3=B6ln?=\r\n"
+     "From:   J\xC3\xB6rg <joerg@example.org>  \r\n"
+     "x-tag:two\r\n\r\nBody\r\n\r\n"},
+    {"multipart",
+     "From: a@example.org\nMIME-Version: 1.0\n"
+     "Content-Type: multipart/mixed;\n boundary=\"b1\"\n\n"
+     "preamble\n--b1\nContent-Type: text/plain\n\nText\n--b1\n"
+     "Content-Type: application/octet-stream\nContent-Transfer-Encoding: base64\n\nAAEC\n--b1--\n"},
+    {"headers alone, no last line break", "Date: Tue, 1 Jul 2003 10:52:37 +0200"},
+};
+
+ino_t inodeOf(const std::string& path) {
+  struct stat info {};
+  return ::stat(path.c_str(), &info) == 0 ? info.st_ino : 0;
+}
+
+std::vector<std::string> subjects(const std::vector<rt::Ref<host::Message>>& messages) {
+  std::vector<std::string> texts;
+  for (const auto& message : messages) texts.push_back(toUTF8(message->subject()));
+  return texts;
+}
+
+std::string message(const std::string& subject) {
+  return "From: a@example.org\nSubject: " + subject + "\n\nbody\n";
+}
+
+class MailStoreTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    host::defineHostClasses(*host::hostProfile(7));
+    NSUserDefaults::configure(home.root(), "com.apple.mail");
+  }
+  void TearDown() override {
+    NSUserDefaults::configure("", "");
+    ProcessSettings::restoreSystemDefaults();
+  }
+
+  std::unique_ptr<host::MailStore> open() {
+    std::string problem;
+    auto store = host::MailStore::open(home.root(), &problem);
+    EXPECT_TRUE(store) << problem;
+    return store;
+  }
+  std::string maildir(const std::string& mailbox) const {
+    return std::string(local) + "/" + mailbox + ".maildir";
+  }
+  // Every file of every mailbox part, as relative paths.
+  std::vector<std::string> storedFiles() const {
+    std::vector<std::string> files;
+    for (const char* mailbox : {"INBOX", "Outbox", "Drafts", "Sent"})
+      for (const char* part : {"cur", "new", "tmp"})
+        for (const std::string& name : home.entries(maildir(mailbox) + "/" + part))
+          files.push_back(std::string(mailbox) + "/" + part + "/" + name);
+    return files;
+  }
+
+  TemporaryFolder home;
+};
+
+TEST_F(MailStoreTest, AFreshHomeHasOneLocalAccountWithPrivateMaildirs) {
+  auto store = open();
+  ASSERT_EQ(store->accounts().size(), 1u);
+  host::MailAccount* account = store->defaultAccount();
+  EXPECT_EQ(toUTF8(account->displayName()), "On My Mac");
+  EXPECT_EQ(account->folder(), home.path(local));
+  for (const char* mailbox : {"INBOX", "Outbox", "Drafts", "Sent"})
+    for (const char* part : {"", "/cur", "/new", "/tmp"}) {
+      struct stat info {};
+      ASSERT_EQ(::stat(home.path(maildir(mailbox) + part).c_str(), &info), 0) << mailbox << part;
+      EXPECT_EQ(info.st_mode & 0777, 0700u) << mailbox << part;
+    }
+  EXPECT_EQ(store->mailbox(MailboxKind::outbox)->identifier(), "Local/Outbox");
+  EXPECT_EQ(store->mailboxWithID("Local/INBOX"), store->mailbox(MailboxKind::inbox));
+  EXPECT_EQ(store->mailboxWithID("Local/Trash"), nullptr);
+}
+
+TEST_F(MailStoreTest, AccountsComeFromTheHostsDefaultsWithEveryKeyKept) {
+  auto account = NSDictionary::make({
+      {"AccountType"_ns, "LocalAccount"_ns},
+      {"AccountName"_ns, "me@example.org"_ns},
+      {"EmailAddresses"_ns, NSArray::make({"me@example.org"_ns}).get()},
+      {"AccountPath"_ns, "Library/Mail/Work"_ns},
+      {"SMTPServerURL"_ns, "smtp://mail.example.org:2525"_ns},
+  });
+  sel::setObject_forKey(NSUserDefaults::standardUserDefaults(),
+                        NSArray::make({account.get(), "not an account"_ns}).get(), "MailAccounts"_ns);
+  auto store = open();
+  ASSERT_EQ(store->accounts().size(), 1u);
+  host::MailAccount* work = store->defaultAccount();
+  EXPECT_EQ(toUTF8(work->displayName()), "me@example.org");
+  EXPECT_EQ(work->emailAddresses(), std::vector<std::string>{"me@example.org"});
+  EXPECT_EQ(toUTF8(work->settings()->objectForKey("SMTPServerURL"_ns)), "smtp://mail.example.org:2525");
+  EXPECT_EQ(store->mailbox(MailboxKind::sent)->identifier(), "Work/Sent");
+  EXPECT_TRUE(fs::is_directory(home.path("Library/Mail/Work/Outbox.maildir/tmp")));
+
+  // Message-IDs the store makes are of the account's domain.
+  auto stored = store->importMessage("Date: Tue, 1 Jul 2003 10:52:37 +0200\n\n", MailboxKind::outbox);
+  ASSERT_TRUE(stored.message) << stored.refusal;
+  EXPECT_TRUE(toUTF8(stored.message->messageID()).ends_with("@example.org>"));
+}
+
+TEST_F(MailStoreTest, AnImportKeepsEveryByteInAFileOfItsOwnInTheMailbox) {
+  auto store = open();
+  for (const Fixture& fixture : fixtures) {
+    auto stored = store->importMessage(fixture.bytes, MailboxKind::inbox);
+    ASSERT_TRUE(stored.message) << fixture.name << ": " << stored.refusal;
+    host::Message* message = stored.message;
+    std::string file = message->path();
+    EXPECT_EQ(fs::path(file).parent_path(), fs::path(home.path(maildir("INBOX") + "/cur")));
+    EXPECT_EQ(fs::path(file).filename().string(), message->stableID() + ":2,");
+    EXPECT_EQ(FileContents::read(file), fixture.bytes) << fixture.name;
+    EXPECT_EQ(message->rawBytes(), fixture.bytes) << fixture.name;
+    EXPECT_EQ(message->mailbox(), store->mailbox(MailboxKind::inbox));
+  }
+  EXPECT_TRUE(home.entries(maildir("INBOX") + "/tmp").empty());
+  EXPECT_EQ(store->messagesIn(MailboxKind::inbox).size(), std::size(fixtures));
+}
+
+TEST_F(MailStoreTest, AnImportIntoTheOutboxSplicesInAMessageIdAndKeepsEveryOtherByte) {
+  auto store = open();
+  for (const Fixture& fixture : fixtures) {
+    auto stored = store->importMessage(fixture.bytes, MailboxKind::outbox);
+    ASSERT_TRUE(stored.message) << fixture.name << ": " << stored.refusal;
+    std::string bytes = *FileContents::read(stored.message->path());
+    host::MessageLayout layout = *host::readMessage(fixture.bytes).layout;
+    std::string before = fixture.bytes.substr(0, layout.headerEnd);
+    std::string after = fixture.bytes.substr(layout.headerEnd);
+    if (!layout.headerEndsWithLineBreak) before += layout.lineBreak;
+    ASSERT_TRUE(bytes.starts_with(before) && bytes.ends_with(after)) << fixture.name << "\n" << bytes;
+    std::string added = bytes.substr(before.size(), bytes.size() - before.size() - after.size());
+    EXPECT_TRUE(std::regex_match(added, std::regex("Message-ID: <[^<>@ ]+@[^<>@ ]+>" + layout.lineBreak)))
+        << fixture.name << ": " << added;
+    EXPECT_EQ(toUTF8(stored.message->messageID()) + layout.lineBreak, added.substr(12));
+  }
+  // One that has a Message-ID keeps it, and every byte.
+  std::string identified = "Message-ID: <given@example.org>\nFrom: a@example.org\n\nx\n";
+  auto stored = store->importMessage(identified, MailboxKind::outbox);
+  EXPECT_EQ(stored.message->rawBytes(), identified);
+}
+
+TEST_F(MailStoreTest, ARefusedImportStoresNothing) {
+  auto store = open();
+  for (const std::string& bytes :
+       {std::string(), std::string("\x7f" "ELF\x02\x01\x01\0\0\0", 10), std::string("no header\n\nbody"),
+        std::string("Subject: no sender or date\n\nbody")}) {
+    auto stored = store->importMessage(bytes, MailboxKind::outbox);
+    EXPECT_FALSE(stored.message);
+    EXPECT_TRUE(stored.refusal.starts_with("not a message: ")) << stored.refusal;
+  }
+  EXPECT_TRUE(storedFiles().empty());
+  EXPECT_TRUE(store->messagesIn(MailboxKind::outbox).empty());
+}
+
+TEST_F(MailStoreTest, AMailboxListsItsMessagesOldestFirstByWhenTheyWereStored) {
+  ProcessSettings::useVirtualClock(700000000);
+  auto store = open();
+  store->importMessage(message("first"), MailboxKind::outbox);
+  store->importMessage(message("second, at the same instant"), MailboxKind::outbox);
+  Clock::advanceBy(20);
+  auto third = store->importMessage(message("third"), MailboxKind::outbox);
+  store->importMessage(message("elsewhere"), MailboxKind::drafts);
+  // A file another program put there, named for an earlier time.
+  FileContents::write(home.path(maildir("Outbox") + "/new/1000000000.other.example.net"),
+                      message("dropped earlier"), false);
+  store->rescan();
+
+  EXPECT_EQ(subjects(store->messagesIn(MailboxKind::outbox)),
+            (std::vector<std::string>{"dropped earlier", "first", "second, at the same instant", "third"}));
+  EXPECT_EQ(third.message->dateReceivedAsTimeIntervalSince1970(),
+            700000020 + Clock::referenceDateFrom1970);
+}
+
+TEST_F(MailStoreTest, AMoveRenamesTheFileAndKeepsTheObjectAndItsIdentifier) {
+  auto store = open();
+  auto stored = store->importMessage(fixtures[0].bytes, MailboxKind::outbox);
+  host::Message* message = stored.message;
+  std::string id = message->stableID();
+  ino_t inode = inodeOf(message->path());
+  host::Mailbox* sent = store->mailbox(MailboxKind::sent);
+
+  ASSERT_EQ(store->moveMessage(message, sent), std::nullopt);
+  EXPECT_EQ(message->stableID(), id);
+  EXPECT_EQ(message->mailbox(), sent);
+  EXPECT_EQ(toUTF8(message->mailboxID()), "Local/Sent");
+  EXPECT_EQ(message->path(), home.path(maildir("Sent") + "/cur/" + id + ":2,"));
+  EXPECT_EQ(inodeOf(message->path()), inode);  // renamed, not copied
+  EXPECT_TRUE(store->messagesIn(MailboxKind::outbox).empty());
+  EXPECT_EQ(store->messagesIn(sent).front().get(), message);
+  EXPECT_EQ(store->messageWithID(id).get(), message);
+  EXPECT_EQ(storedFiles(), std::vector<std::string>{"Sent/cur/" + id + ":2,"});
+
+  EXPECT_EQ(store->moveMessage(message, sent), std::nullopt);
+  EXPECT_TRUE(store->moveMessage(message, nullptr));
+}
+
+TEST_F(MailStoreTest, AddingAMessageIdRewritesTheFileUnderItsNameThroughTheTemporaryFolder) {
+  auto store = open();
+  auto stored = store->importMessage(fixtures[1].bytes, MailboxKind::inbox);
+  host::Message* message = stored.message;
+  std::string file = message->path();
+  ino_t inode = inodeOf(file);
+
+  ASSERT_EQ(store->addMessageIDIfMissing(message), std::nullopt);
+  EXPECT_EQ(message->path(), file);
+  EXPECT_NE(inodeOf(file), inode);
+  std::string bytes = *FileContents::read(file);
+  EXPECT_TRUE(bytes.ends_with("x-tag:two\r\nMessage-ID: " + toUTF8(message->messageID()) + "\r\n\r\nBody\r\n\r\n"));
+  EXPECT_TRUE(home.entries(maildir("INBOX") + "/tmp").empty());
+
+  ASSERT_EQ(store->addMessageIDIfMissing(message), std::nullopt);
+  EXPECT_EQ(FileContents::read(file), bytes);
+}
+
+TEST_F(MailStoreTest, OneObjectPerMessageAndPerMailboxForTheLifeOfTheStore) {
+  auto store = open();
+  auto stored = store->importMessage(fixtures[0].bytes, MailboxKind::outbox);
+  store->rescan();
+  EXPECT_EQ(store->messagesIn(MailboxKind::outbox).front().get(), stored.message.get());
+  EXPECT_EQ(store->messageWithID(stored.message->stableID()).get(), stored.message.get());
+  EXPECT_EQ(stored.message->mailbox(), store->mailboxWithID("Local/Outbox"));
+  EXPECT_EQ(store->messageWithID("no such message"), nullptr);
+}
+
+TEST_F(MailStoreTest, ARescanFollowsWhatAnotherProcessDidToTheFolders) {
+  auto store = open();
+  auto moved = store->importMessage(message("moved"), MailboxKind::outbox).message;
+  auto removed = store->importMessage(message("removed"), MailboxKind::outbox).message;
+  auto rewritten = store->importMessage(message("rewritten"), MailboxKind::outbox).message;
+  auto copied = store->importMessage(message("copied"), MailboxKind::outbox).message;
+  std::string sentCur = home.path(maildir("Sent") + "/cur/");
+
+  fs::rename(moved->path(), sentCur + fs::path(moved->path()).filename().string());
+  fs::remove(removed->path());
+  std::string replacement = home.path(maildir("Outbox") + "/tmp/replacement");
+  FileContents::write(replacement, message("rewritten anew"), false);
+  fs::rename(replacement, rewritten->path());
+  fs::copy_file(copied->path(), sentCur + fs::path(copied->path()).filename().string());
+  FileContents::write(home.path(maildir("Outbox") + "/new/1000000000.added.example.net"),
+                      message("added"), false);
+  FileContents::write(home.path(maildir("Outbox") + "/new/1000000001.garbage.example.net"),
+                      "\x01\x02 not mail", false);
+  std::string leftOut = "Mail store: " + home.path(maildir("Outbox") + "/new/1000000001.garbage.example.net") +
+                        " is left out: line 1 of the header block holds a control character";
+  std::size_t loggedBefore = testing_support::logged(leftOut);
+  store->rescan();
+  store->rescan();
+
+  EXPECT_EQ(subjects(store->messagesIn(MailboxKind::outbox)),
+            (std::vector<std::string>{"added", "rewritten anew", "copied"}));
+  EXPECT_EQ(subjects(store->messagesIn(MailboxKind::sent)), std::vector<std::string>{"moved"});
+  EXPECT_EQ(store->messagesIn(MailboxKind::sent).front().get(), moved.get());
+  EXPECT_EQ(moved->mailbox(), store->mailbox(MailboxKind::sent));
+  EXPECT_EQ(store->messagesIn(MailboxKind::outbox)[1].get(), rewritten.get());
+  EXPECT_EQ(removed->mailbox(), nullptr);
+  EXPECT_EQ(removed->rawBytes(), std::nullopt);
+  EXPECT_EQ(store->messageWithID(removed->stableID()), nullptr);
+  EXPECT_EQ(testing_support::logged(leftOut), loggedBefore + 1);
+
+  // A host started afresh on the folders finds the same messages.
+  auto restarted = open();
+  EXPECT_EQ(subjects(restarted->messagesIn(MailboxKind::outbox)), subjects(store->messagesIn(MailboxKind::outbox)));
+  EXPECT_EQ(restarted->messageWithID(moved->stableID())->mailbox(), restarted->mailbox(MailboxKind::sent));
+}
+
+TEST_F(MailStoreTest, TheHostsClassesAnswerForMessagesMailboxesAndAccounts) {
+  ProcessSettings::useVirtualClock(700000000);
+  host::MailStore* store = host::MailStore::setShared(open());
+  rt::Ref<host::Message> message = store->importMessage(fixtures[0].bytes, MailboxKind::outbox).message;
+  id outbox = store->mailbox(MailboxKind::outbox);
+  id account = store->defaultAccount();
+
+  EXPECT_EQ(toUTF8(sel::firstHeaderForKey(sel::headers(message), "to"_ns)), "b@example.org");
+  EXPECT_EQ(toUTF8(sel::subject(message)), "plain");
+  EXPECT_TRUE(toUTF8(sel::messageID(message)).starts_with("<"));
+  EXPECT_EQ(sel::mailbox(message), outbox);
+  EXPECT_EQ(toUTF8(sel::mailboxID(message)), "Local/Outbox");
+  EXPECT_EQ(sel::account(message), account);
+  EXPECT_EQ(sel::account(outbox), account);
+  EXPECT_EQ(toUTF8(sel::displayName(outbox)), "Outbox");
+  EXPECT_EQ(sel::originalMessage(message), message);
+
+  // Dates: sent from the Date header, received when stored; set on the object alone.
+  EXPECT_EQ(sel::dateSentAsTimeIntervalSince1970(message), 1057049557.0);
+  EXPECT_EQ(sel::dateReceivedAsTimeIntervalSince1970(message), 700000000 + Clock::referenceDateFrom1970);
+  sel::setDateSentTimeIntervalSince1970(message, 1.5e9);
+  sel::setDateReceivedTimeIntervalSince1970(message, 1.6e9);
+  EXPECT_EQ(sel::dateSentAsTimeIntervalSince1970(message), 1.5e9);
+  EXPECT_EQ(sel::dateReceivedAsTimeIntervalSince1970(message), 1.6e9);
+  EXPECT_EQ(rt::cast<host::Message>(message)->rawBytes().value_or("").find("1500000000"), std::string::npos);
+
+  // The mailbox object is the mailbox's identity, whichever way it is asked for.
+  Class accountClass = host::hostClass("MailAccount");
+  EXPECT_EQ(sel::mailboxUidForMailboxID(accountClass, "Local/Outbox"_ns), outbox);
+  EXPECT_EQ(sel::mailboxUidForMailboxID(accountClass, sel::mailboxID(message)), outbox);
+  EXPECT_EQ(sel::mailboxUidForMailboxID(accountClass, "Local/Trash"_ns), nil);
+  EXPECT_EQ(sel::outboxMailboxCreateIfNeeded(account, NO), outbox);
+  EXPECT_EQ(sel::outboxMailboxUidCreateIfNeeded(account, YES), outbox);
+  fs::remove_all(home.path(maildir("Outbox")));
+  EXPECT_EQ(sel::outboxMailboxCreateIfNeeded(account, NO), nil);
+  EXPECT_EQ(sel::outboxMailboxUidCreateIfNeeded(account, NO), nil);
+  EXPECT_EQ(sel::outboxMailboxCreateIfNeeded(account, YES), outbox);
+  EXPECT_TRUE(fs::is_directory(home.path(maildir("Outbox") + "/tmp")));
+}
+
+TEST_F(MailStoreTest, TheQueuesThreadListsWhileTheMainThreadImports) {
+  auto store = open();
+  constexpr int imports = 50;
+  std::thread queue([&] {
+    for (int pass = 0; pass < imports; ++pass) {
+      store->rescan();
+      auto listed = store->messagesIn(MailboxKind::outbox);
+      for (const auto& message : listed) message->headers();
+    }
+  });
+  for (int index = 0; index < imports; ++index)
+    store->importMessage(message("message " + std::to_string(index)), MailboxKind::outbox);
+  queue.join();
+  EXPECT_EQ(store->messagesIn(MailboxKind::outbox).size(), static_cast<std::size_t>(imports));
+}
+
+}  // namespace
