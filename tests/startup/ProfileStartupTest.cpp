@@ -107,6 +107,8 @@ struct Hooking {
 };
 // clang-format off
 const Hooking hookedToday[] = {
+  {14,  5,  9},  // the outgoing-message builder of the compose back end, by its two names
+  {15, 10, 13},
   {22, 11, 11},  // the queue's own failed-delivery handler
   {29,  5,  8},  // the compose editor's, with a store argument
   {30,  9, 13},  // the compose editor's, without one
