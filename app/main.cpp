@@ -33,7 +33,7 @@ int fail(const std::string& problem) {
 std::optional<std::string> startOn(const app::MailHome& home, const app::GlobalOptions& options) {
   if (auto refusal = app::refusalToOpen(home)) return refusal;
   app::openMailHome(home, options.verbose);
-  host::startHost(options.hostVersion, home.bundles());
+  host::startHost(options.hostVersion, home.root);
   app::answerAlerts({static_cast<bool>(::isatty(STDIN_FILENO)), options.alertAnswer == "default",
                      options.alertSuppress});
   return std::nullopt;

@@ -57,7 +57,7 @@ double startInChild(const fs::path& home) {
     ProcessSettings::useVirtualClock(700000000.0);
     SystemLog::shared().setMirror({});
     auto begin = std::chrono::steady_clock::now();
-    auto host = host::startHost(11, (home / "Library/Mail/Bundles").string());
+    auto host = host::startHost(11, home.string());
     double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
     if (!host.profile) seconds = -1;
     [[maybe_unused]] auto written = ::write(channel[1], &seconds, sizeof seconds);

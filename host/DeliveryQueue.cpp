@@ -107,6 +107,7 @@ Class defineDeliveryQueue(const HostClassSpec& spec) {
   return HostClassBuilder<DeliveryQueue>(spec)
       .classMethod<&sharedDeliveryQueue>(sel::sharedDeliveryQueue)
       .classMethod<&handleFailedDelivery>(sel::handleFailedDeliveryOfMessage_error)
+      .method<&performDelivery>(sel::performDeliveryOfMessage_accountUsed)
       .method<&DeliveryQueue::resetStateAndReprocessQueue>(sel::resetStateAndReprocessQueue)
       .cls();
 }

@@ -4,27 +4,37 @@
 #include "host/HostClasses.h"
 #include "host/MVMailBundle.h"
 #include "host/MailApp.h"
+#include "host/MailStore.h"
+#include "host/OutboxDelivery.h"
+#include "platform/foundation/NSLog.h"
 #include "platform/foundation/SystemVersion.h"
 #include "platform/runtime/Objc.h"
 
 namespace host {
 
-StartedHost startHost(int minor, const std::string& bundlesFolder) {
+StartedHost startHost(int minor, const std::string& home) {
   const HostProfile* profile = hostProfile(minor);
   if (!profile) return {nullptr, nullptr, {}};
-  return startHost(*profile, bundlesFolder);
+  return startHost(*profile, home);
 }
 
-StartedHost startHost(const HostProfile& profile, const std::string& bundlesFolder) {
+StartedHost startHost(const HostProfile& profile, const std::string& home) {
   SystemVersion::setMinor(profile.minor);
   defineHostClasses(profile);
   id application = makeMailApp();
-  auto bundles = loadMailBundles(bundlesFolder);
+  std::string problem;
+  if (auto store = MailStore::open(home, &problem)) {
+    MailStore::setShared(std::move(store));
+    startOutboxDelivery(profile, home);
+  } else {
+    NSLog("The mail store of %s cannot open: %s", home.c_str(), problem.c_str());
+  }
+  auto bundles = loadMailBundles(home + "/Library/Mail/Bundles");
   // The host has no preferences window; a plug-in's answer is asked for, as a host asks it.
   for (Class plugin : registeredBundles()) sel::hasPreferencesPanel(plugin);
   std::uint64_t firstPass = 0;
   if (DeliveryQueue* queue = DeliveryQueue::shared()) firstPass = queue->requestPass();
-  return {&profile, application, std::move(bundles), firstPass};
+  return {&profile, application, std::move(bundles), firstPass, problem};
 }
 
 void stopHost() {

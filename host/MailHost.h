@@ -1,6 +1,8 @@
-// The host's start as one release: the system-version query answers the release, its classes are
-// registered under its spellings, MailApp becomes the application with its menu bar, and the
-// installed bundles load, each registered plug-in then asked whether it has a preferences pane.
+// The host's start as one release on a mail home: the system-version query answers the release,
+// its classes are registered under its spellings, MailApp becomes the application with its menu
+// bar, the home's mail store opens and the delivery queue is set to deliver its Outbox, and the
+// installed bundles (Library/Mail/Bundles of the home) load, each registered plug-in then asked
+// whether it has a preferences pane. Then the queue makes its first pass.
 #pragma once
 
 #include <cstdint>
@@ -17,12 +19,14 @@ struct StartedHost {
   id application;
   std::vector<LoadedBundle> bundles;
   std::uint64_t firstPass = 0;  // the delivery queue's pass at start; 0 without a queue
+  std::string problem;          // why the mail store did not open; then nothing is delivered
 };
 
-// Null profile when `minor` is outside the releases the host can act as. Once per process.
-StartedHost startHost(int minor, const std::string& bundlesFolder);
+// Null profile when `minor` is outside the releases the host can act as. Once per process; the
+// home's defaults domain must be configured first.
+StartedHost startHost(int minor, const std::string& home);
 // As a release or a variant of one (HostProfile::withoutClass). The profile outlives the host.
-StartedHost startHost(const HostProfile& profile, const std::string& bundlesFolder);
+StartedHost startHost(const HostProfile& profile, const std::string& home);
 // Lets the delivery queue's pass that runs finish and ends its thread, as a quitting host does.
 void stopHost();
 

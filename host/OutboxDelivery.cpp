@@ -1,13 +1,141 @@
 #include "host/OutboxDelivery.h"
 
+#include <map>
+#include <memory>
+
+#include "host/DeliveryFailures.h"
+#include "host/DeliveryQueue.h"
+#include "host/HostClasses.h"
+#include "host/HostProfile.h"
+#include "host/MailAccount.h"
+#include "host/MailSelectors.h"
+#include "host/MailStore.h"
+#include "host/Mailbox.h"
+#include "host/Message.h"
+#include "host/Transport.h"
+#include "platform/foundation/FoundationSelectors.h"
+#include "platform/foundation/NSDictionary.h"
 #include "platform/foundation/NSError.h"
 #include "platform/foundation/NSLog.h"
+#include "platform/foundation/NSObject+Description.h"
 #include "platform/foundation/NSString.h"
+#include "platform/runtime/Objc.h"
 
 namespace host {
+namespace {
 
-void recordDeliveryFailure(id message, NSError* error) {
-  NSLog("Delivery failed: %@", error ? static_cast<id>(error->localizedDescription()) : nullptr);
+struct OutboxDelivery {
+  const HostProfile& profile;
+  std::string home;
+  DeliveryFailures failures;
+};
+
+OutboxDelivery*& delivery() {
+  static OutboxDelivery* started = nullptr;  // lives for the process, as the queue does
+  return started;
+}
+
+// What the host's own delivery found wrong with the message that it just tried, for the error
+// that the pass hands to the failed-delivery handler. Each pass runs on the queue's thread.
+thread_local std::string lastProblem;
+
+std::map<std::string, std::string> settingsOf(MailAccount* account) {
+  std::map<std::string, std::string> settings;
+  if (!account || !account->settings()) return settings;
+  for (const NSDictionary::Entry& entry : *account->settings())
+    if (rt::cast<NSString>(entry.key))
+      settings[toUTF8(entry.key)] = toUTF8(sel::description(entry.value));
+  return settings;
+}
+
+rt::Ref<NSError> errorFor(int result) {
+  std::string reason = lastProblem.empty()
+                           ? "The message was not delivered (result " + std::to_string(result) + ")."
+                           : lastProblem;
+  lastProblem.clear();
+  auto details = NSDictionary::make({{NSLocalizedDescriptionKey(), NSString::make(reason)}});
+  return NSError::make("DeliveryQueue"_ns, result, details);
+}
+
+// The release keeps its failed-delivery handler on the queue (10.11) or on the compose editor
+// class, with a store argument up to 10.8.
+void handOnFailure(Message* message, NSError* error) {
+  const HostProfile& profile = delivery()->profile;
+  if (profile.hasSelector("DeliveryQueue", "handleFailedDeliveryOfMessage:error:")) {
+    if (Class queue = hostClass("DeliveryQueue"))
+      sel::handleFailedDeliveryOfMessage_error(queue, message, error);
+  } else if (profile.hasSelector("MailDocumentEditor",
+                                 "handleFailedDeliveryOfMessage:store:error:")) {
+    if (Class editor = hostClass("MailDocumentEditor"))
+      sel::handleFailedDeliveryOfMessage_store_error(editor, message, message->mailbox(), error);
+  } else if (profile.hasSelector("DocumentEditor", "handleFailedDeliveryOfMessage:error:")) {
+    if (Class editor = hostClass("DocumentEditor"))
+      sel::handleFailedDeliveryOfMessage_error(editor, message, error);
+  }
+}
+
+}  // namespace
+
+void startOutboxDelivery(const HostProfile& profile, const std::string& home) {
+  if (delivery()) return;
+  delivery() = new OutboxDelivery{profile, home,
+                                  DeliveryFailures(home + "/Library/Mail/DeliveryFailures.plist")};
+  if (DeliveryQueue* queue = DeliveryQueue::shared()) queue->setPassWork(&deliverOutbox);
+}
+
+void deliverOutbox(DeliveryQueue* queue) {
+  MailStore* store = MailStore::shared();
+  if (!store || !delivery()) return;
+  store->rescan();
+  for (MailAccount* account : store->accounts()) {
+    for (const rt::Ref<Message>& message : store->messagesIn(account->mailbox(MailboxKind::outbox))) {
+      rt::AutoreleasePool pool;
+      id accountUsed = nullptr;
+      lastProblem.clear();
+      int result = sel::performDeliveryOfMessage_accountUsed(queue, message, &accountUsed);
+      if (result != deliverySucceeded) {
+        handOnFailure(message, errorFor(result));
+        continue;
+      }
+      if (auto problem = store->moveMessage(message, account->mailbox(MailboxKind::sent))) {
+        NSLog("Delivery queue: %s was delivered but stays in the Outbox: %s",
+              message->stableID().c_str(), problem->c_str());
+        continue;
+      }
+      delivery()->failures.clear(message->stableID());
+      NSLog("Delivery queue: delivered %@", message->messageID());
+    }
+  }
+}
+
+int performDelivery(id, SEL, id object, id* accountUsed) {
+  auto* message = rt::cast<Message>(object);
+  if (!message || !delivery()) return deliveryFailed;
+  MailAccount* account = message->account();
+  if (accountUsed) *accountUsed = account;
+  auto bytes = message->rawBytes();
+  if (!bytes) {
+    lastProblem = "The message's file cannot be read.";
+    return deliveryFailed;
+  }
+  auto transport = makeTransport(transportSettings(settingsOf(account)), delivery()->home);
+  DeliveryResult result = transport->deliver(*bytes);
+  if (result.delivered) return deliverySucceeded;
+  lastProblem = result.problem;
+  return deliveryFailed;
+}
+
+void recordDeliveryFailure(id object, NSError* error) {
+  auto* message = rt::cast<Message>(object);
+  if (!message || !delivery()) return;
+  std::string reason = error ? toUTF8(error->localizedDescription()) : "The delivery failed.";
+  NSLog("Delivery queue: %@ was not delivered: %s", message->messageID(), reason.c_str());
+  delivery()->failures.record(message->stableID(), reason);
+}
+
+std::optional<std::string> deliveryFailureOf(const Message* message) {
+  if (!message || !delivery()) return std::nullopt;
+  return delivery()->failures.reasonFor(message->stableID());
 }
 
 }  // namespace host

@@ -32,7 +32,7 @@ TEST(BundleStartup, AHostActingAs1010LoadsTheBundleWhichHooksInAndStartsItsTimer
   testing_support::StartupHome home;
   const double start = home.start;
 
-  auto host = host::startHost(10, home.bundles);
+  auto host = host::startHost(10, home.home.root());
   auto alerts = testing_support::dismissAlerts(start);
 
   ASSERT_TRUE(host.profile);

@@ -107,6 +107,7 @@ struct Hooking {
 };
 // clang-format off
 const Hooking hookedToday[] = {
+  { 5,  5, 13},  // the queue's delivery of one message
   {14,  5,  9},  // the outgoing-message builder of the compose back end, by its two names
   {15, 10, 13},
   {22, 11, 11},  // the queue's own failed-delivery handler
@@ -195,7 +196,7 @@ void reportOneStart(const char* text) {
     std::ofstream(preferencesFile(home)) << storedDefaults(storedVersion);
   }
 
-  host::startHost(profile, startupHome.bundles);
+  host::startHost(profile, startupHome.home.root());
   auto alerts = testing_support::dismissAlerts(start);
   if (storedVersion) {
     bool rewritten = FileContents::read(preferencesFile(home)) != storedDefaults(storedVersion);
