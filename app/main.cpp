@@ -7,7 +7,7 @@
 #include <iostream>
 #include <unistd.h>
 
-#include "app/AlertAnswers.h"
+#include "app/HostSession.h"
 #include "app/Inspect.h"
 #include "app/MailHome.h"
 #include "app/Options.h"
@@ -29,16 +29,6 @@ int fail(const std::string& problem) {
   return failure;
 }
 
-// Starts the host as the options say on a home that may be opened.
-std::optional<std::string> startOn(const app::MailHome& home, const app::GlobalOptions& options) {
-  if (auto refusal = app::refusalToOpen(home)) return refusal;
-  app::openMailHome(home, options.verbose);
-  host::startHost(options.hostVersion, home.root);
-  app::answerAlerts({static_cast<bool>(::isatty(STDIN_FILENO)), options.alertAnswer == "default",
-                     options.alertSuppress});
-  return std::nullopt;
-}
-
 void runUntil(double instant) {
   NSRunLoop::current()->runUntil(instant, "kCFRunLoopDefaultMode");
 }
@@ -56,7 +46,7 @@ int init(const app::MailHome& home, const std::string& address = "") {
 }
 
 int inspectMenu(const app::MailHome& home, const app::GlobalOptions& options, bool json) {
-  if (auto problem = startOn(home, options)) return fail(*problem);
+  if (auto problem = app::startHostOn(home, options)) return fail(*problem);
   auto menuBar = app::describeMenuBar(sel::mainMenu(NSApplication::shared()));
   if (json)
     std::cout << menuBar.dump(2) << "\n";
@@ -75,7 +65,7 @@ int demo(app::GlobalOptions options) {
     ProcessSettings::useVirtualClock(*app::parseInstant("2026-03-02T09:00:00Z"));
   if (int status = init(home)) return status;
   options.verbose = true;
-  if (auto problem = startOn(home, options)) return fail(*problem);
+  if (auto problem = app::startHostOn(home, options)) return fail(*problem);
   runUntil(Clock::now() + 45);
   auto menuBar = app::describeMenuBar(sel::mainMenu(NSApplication::shared()));
   std::cout << "\nThe Message menu after start:\n";
@@ -188,9 +178,9 @@ int main(int argc, char** argv) {
 
   if (initCommand->parsed()) return init(home, address);
   if (runCommand->parsed()) {
-    if (auto problem = startOn(home, options)) return fail(*problem);
+    if (auto problem = app::startHostOn(home, options)) return fail(*problem);
     runUntil(duration ? Clock::now() + *duration : *until);
-    host::stopHost();
+    app::stopHostSession();
     return 0;
   }
   if (inspectMenuCommand->parsed()) return inspectMenu(home, options, json);

@@ -1,0 +1,19 @@
+// One start of the host on a mail home for one command, and its end.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "app/MailHome.h"
+#include "app/Options.h"
+
+namespace app {
+
+// Starts the host as the options say on a home that may be opened, with alerts answered as the
+// options and the terminal say; the problem in one line when it cannot.
+std::optional<std::string> startHostOn(const MailHome& home, const GlobalOptions& options);
+
+// Lets the delivery queue finish its pass, as a quitting host does.
+void stopHostSession();
+
+}  // namespace app
