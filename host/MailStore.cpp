@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -166,11 +167,11 @@ MailStore::Stored MailStore::importMessage(std::string_view bytes, Mailbox* into
 }
 
 std::optional<std::string> MailStore::storeMessage(Message* message, Mailbox* into) {
+  std::lock_guard lock(mutex_);
   if (!message->stableID().empty()) return "the message is stored already";
   std::optional<std::string> bytes = message->rawBytes();
   MessageReading reading = readMessage(bytes.value_or(""));
   if (!reading.layout) return "not a message: " + reading.refusal;
-  std::lock_guard lock(mutex_);
   Stored stored = storeBytes(std::move(*bytes), std::move(*reading.layout), into, message);
   if (!stored.message) return stored.refusal;
   return std::nullopt;
@@ -217,16 +218,16 @@ std::string MailStore::withMessageID(std::string_view bytes, const MessageLayout
 
 std::vector<rt::Ref<Message>> MailStore::messagesIn(Mailbox* mailbox) const {
   std::lock_guard lock(mutex_);
-  std::vector<const Entry*> held;
+  std::vector<std::pair<const std::string*, const Entry*>> held;
   for (const auto& [id, entry] : entries_)
-    if (mailbox && entry.mailbox == mailbox) held.push_back(&entry);
-  std::sort(held.begin(), held.end(), [](const Entry* a, const Entry* b) {
-    if (a->storedAt != b->storedAt) return a->storedAt < b->storedAt;
-    return fileName(a->file) < fileName(b->file);
+    if (mailbox && entry.mailbox == mailbox) held.emplace_back(&id, &entry);
+  std::sort(held.begin(), held.end(), [](const auto& a, const auto& b) {
+    if (a.second->storedAt != b.second->storedAt) return a.second->storedAt < b.second->storedAt;
+    return *a.first < *b.first;
   });
   std::vector<rt::Ref<Message>> messages;
   messages.reserve(held.size());
-  for (const Entry* entry : held) messages.push_back(entry->message);
+  for (const auto& [id, entry] : held) messages.push_back(entry->message);
   return messages;
 }
 
