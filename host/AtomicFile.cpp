@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 
@@ -42,10 +43,18 @@ bool writeAll(int fd, std::string_view bytes) {
   return true;
 }
 
+bool stamp(int fd, double since1970) {
+  double seconds = std::floor(since1970);
+  timespec time{static_cast<time_t>(seconds), static_cast<long>((since1970 - seconds) * 1e9)};
+  timespec times[2] = {time, time};
+  return ::futimens(fd, times) == 0;
+}
+
 }  // namespace
 
 std::optional<std::string> writeFileAtomically(const std::string& path, std::string_view bytes,
-                                               const std::string& tmpFolder) {
+                                               const std::string& tmpFolder,
+                                               std::optional<double> modifiedAt) {
   std::string temporary =
       tmpFolder + "/" + std::filesystem::path(path).filename().string() + ".XXXXXX";
   int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
@@ -53,6 +62,8 @@ std::optional<std::string> writeFileAtomically(const std::string& path, std::str
   std::optional<std::string> problem;
   if (!writeAll(fd, bytes))
     problem = failure("cannot write", temporary, errno);
+  else if (modifiedAt && !stamp(fd, *modifiedAt))
+    problem = failure("cannot set the time of", temporary, errno);
   else if (::fsync(fd) != 0)
     problem = failure("cannot flush", temporary, errno);
   if (::close(fd) != 0 && !problem) problem = failure("cannot write", temporary, errno);

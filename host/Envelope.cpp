@@ -3,7 +3,8 @@
 #include <gmime/gmime.h>
 
 #include <algorithm>
-#include <mutex>
+
+#include "host/MessageParsing.h"
 
 namespace host {
 namespace {
@@ -62,11 +63,6 @@ std::string unfoldedValue(const Field& field) {
   for (char c : body)
     if (c != '\r' && c != '\n') value += c;
   return std::string(trimmed(value));
-}
-
-void initializeGMime() {
-  static std::once_flag once;
-  std::call_once(once, g_mime_init);
 }
 
 // Why an address cannot go into an SMTP command as it is; empty when it can.

@@ -7,11 +7,11 @@
 #include <array>
 #include <bit>
 #include <cerrno>
-#include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <system_error>
 
+#include "host/AtomicFile.h"
 #include "host/Envelope.h"
 #include "platform/foundation/Clock.h"
 
@@ -137,36 +137,6 @@ DeliveryResult systemFailure(const std::string& what, int error) {
   return failure(what + ": " + std::error_code(error, std::generic_category()).message());
 }
 
-bool writeAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    ssize_t n = ::write(fd, bytes.data(), bytes.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return false;
-    bytes.remove_prefix(static_cast<std::size_t>(n));
-  }
-  return true;
-}
-
-// A maildir file's times say when it was delivered; here on the host's clock, which is virtual
-// when the host runs on one.
-bool stampDeliveryTime(int fd) {
-  double since1970 = Clock::now() + Clock::referenceDateFrom1970;
-  double seconds = std::floor(since1970);
-  timespec stamp{static_cast<time_t>(seconds), static_cast<long>((since1970 - seconds) * 1e9)};
-  timespec times[2] = {stamp, stamp};
-  return ::futimens(fd, times) == 0;
-}
-
-// A rename is durable once the folder that holds the new name is on disk. The answer is the
-// error number, 0 when it is.
-int syncFolder(const std::string& folder) {
-  int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return errno;
-  int error = ::fsync(fd) == 0 ? 0 : errno;
-  ::close(fd);
-  return error;
-}
-
 // Readers of a maildir move what they have seen from new/ to cur/, adding flags to its name.
 void removeCopiesInCur(const std::string& curFolder, const std::string& name) {
   std::error_code ignored;
@@ -194,20 +164,12 @@ DeliveryResult LocalDropTransport::deliver(std::string_view rfc5322) {
   }
 
   std::string name = sha256::hexDigest(*messageId);
-  std::string temporary = deliveredFolder_ + "/tmp/" + name + ".XXXXXX";
-  int fd = ::mkstemp(temporary.data());
-  if (fd < 0) return systemFailure("cannot write into " + deliveredFolder_ + "/tmp", errno);
-  int error = writeAll(fd, rfc5322) && stampDeliveryTime(fd) && ::fsync(fd) == 0 ? 0 : errno;
-  if (::close(fd) != 0 && error == 0) error = errno;
-  std::string newFolder = deliveredFolder_ + "/new";
-  if (error == 0 && ::rename(temporary.c_str(), (newFolder + "/" + name).c_str()) != 0)
-    error = errno;
-  if (error != 0) {
-    ::unlink(temporary.c_str());
-    return systemFailure("cannot deliver into " + newFolder, error);
-  }
-  if (int syncError = syncFolder(newFolder))
-    return systemFailure("cannot sync " + newFolder, syncError);
+  // The file's time says when it was delivered, on the host's clock (virtual when it runs on
+  // one), as a maildir file's does.
+  if (auto problem = writeFileAtomically(deliveredFolder_ + "/new/" + name, rfc5322,
+                                         deliveredFolder_ + "/tmp",
+                                         Clock::now() + Clock::referenceDateFrom1970))
+    return failure("cannot deliver: " + *problem);
   removeCopiesInCur(deliveredFolder_ + "/cur", name);
   return {true, {}};
 }

@@ -14,7 +14,7 @@ namespace host {
 
 StartedHost startHost(int minor, const std::string& home) {
   const HostProfile* profile = hostProfile(minor);
-  if (!profile) return {nullptr, nullptr, {}};
+  if (!profile) return {};
   return startHost(*profile, home);
 }
 

@@ -11,12 +11,13 @@
 #include "platform/foundation/Unicode.h"
 
 namespace host {
-namespace {
 
 void initializeGMime() {
   static std::once_flag once;
   std::call_once(once, [] { g_mime_init(); });
 }
+
+namespace {
 
 struct GFree {
   void operator()(char* text) const { g_free(text); }

@@ -52,6 +52,9 @@ struct MessageReading {
 
 MessageReading readMessage(std::string_view bytes);
 
+// GMime's one set-up for the process; safe from any thread, and done by every reader here.
+void initializeGMime();
+
 // A field's value as a reader sees it: unfolded, trimmed, RFC 2047 encoded words decoded, UTF-8.
 std::string decodedHeaderValue(std::string_view rawValue);
 
