@@ -4,10 +4,14 @@
 #include <mutex>
 
 #include "host/DeliveryQueue.h"
+#include "host/HeaderViewController.h"
 #include "host/HostClassBuilder.h"
 #include "host/MVMailBundle.h"
 #include "host/MailApp.h"
 #include "host/MailboxesOutlineViewStateStorage.h"
+#include "host/MessageHeaderView.h"
+#include "host/MessageListObjectProxy.h"
+#include "host/RichTableCellView.h"
 #include "platform/runtime/Objc.h"
 
 namespace host {
@@ -22,6 +26,10 @@ const std::map<std::string, Definer>& definers() {
       {"MailApp", &defineMailApp},
       {"DeliveryQueue", &defineDeliveryQueue},
       {"MailboxesOutlineViewStateStorage", &defineMailboxesOutlineViewStateStorage},
+      {"MessageListObjectProxy", &defineMessageListObjectProxy},
+      {"RichTableCellView", &defineRichTableCellView},
+      {"MessageHeaderView", &defineMessageHeaderView},
+      {"HeaderViewController", &defineHeaderViewController},
   };
   return table;
 }
