@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "host/HostProfile.h"
 #include "platform/runtime/ClassBuilder.h"
@@ -31,6 +32,13 @@ class HostClassBuilder : public rt::MethodRegistrar<HostClassBuilder<T>> {
     return spec_.profile.provides({spec_.hostClass.name, rt::selGetName(sel), classSide});
   }
   Class cls() const { return builder_.cls(); }
+
+  // A stored field, which key-value coding reaches by name; every release keeps its fields.
+  template <auto M>
+  HostClassBuilder& field(std::string_view name) {
+    builder_.template field<M>(name);
+    return *this;
+  }
 
  private:
   const HostClassSpec& spec_;

@@ -6,6 +6,7 @@
 #include "host/ComposeBackEnd.h"
 #include "host/DeliveryQueue.h"
 #include "host/DocumentEditor.h"
+#include "host/HeaderViewController.h"
 #include "host/HostClassBuilder.h"
 #include "host/MVMailBundle.h"
 #include "host/MailAccount.h"
@@ -15,6 +16,9 @@
 #include "host/MessageHeaders.h"
 #include "host/MutableMessageHeaders.h"
 #include "host/MailboxesOutlineViewStateStorage.h"
+#include "host/MessageHeaderView.h"
+#include "host/MessageListObjectProxy.h"
+#include "host/RichTableCellView.h"
 #include "platform/runtime/Objc.h"
 
 namespace host {
@@ -37,6 +41,10 @@ const std::map<std::string, Definer>& definers() {
       {"Mailbox", &defineMailbox},
       {"MailAccount", &defineMailAccount},
       {"ComposeBackEnd", &defineComposeBackEnd},
+      {"MessageListObjectProxy", &defineMessageListObjectProxy},
+      {"RichTableCellView", &defineRichTableCellView},
+      {"MessageHeaderView", &defineMessageHeaderView},
+      {"HeaderViewController", &defineHeaderViewController},
   };
   return table;
 }

@@ -6,6 +6,7 @@
 #include "platform/foundation/NSGeometry.h"
 #include "platform/runtime/Messaging.h"
 
+struct NSColor;
 struct NSToolbar;
 struct NSURL;
 struct NSView;
@@ -62,12 +63,15 @@ inline constexpr rt::Selector<"setRepresentedObject:", void(id)> setRepresentedO
 inline constexpr rt::Selector<"setState:", void(NSInteger)> setState;
 inline constexpr rt::Selector<"setTag:", void(NSInteger)> setTag;
 inline constexpr rt::Selector<"setTarget:", void(id)> setTarget;
+inline constexpr rt::Selector<"setTextColor:", void(NSColor*)> setTextColor;
 inline constexpr rt::Selector<"setTitle:", void(id)> setTitle;
 inline constexpr rt::Selector<"setToolTip:", void(id)> setToolTip;
 inline constexpr rt::Selector<"setView:", void(id)> setView;
 inline constexpr rt::Selector<"state", NSInteger()> state;
 inline constexpr rt::Selector<"tag", NSInteger()> tag;
 inline constexpr rt::Selector<"target", id()> target;
+// Of text cells and fields, and NSColor's class side for the system's text colour.
+inline constexpr rt::Selector<"textColor", NSColor*()> textColor;
 inline constexpr rt::Selector<"title", id()> title;
 inline constexpr rt::Selector<"toolbar", NSToolbar*()> toolbar;
 inline constexpr rt::Selector<"toolTip", id()> toolTip;

@@ -1,6 +1,7 @@
 #include "platform/appkit/NSTextField.h"
 
 #include "platform/appkit/AppKitSelectors.h"
+#include "platform/appkit/NSAttributedString.h"
 #include "platform/appkit/NSCell.h"
 #include "platform/appkit/NSControl.h"
 #include "platform/appkit/NSResponder.h"
@@ -43,6 +44,7 @@ DEFERRO_IMPLEMENT(NSTextField, NSControl) {
       .method<&NSTextField::userTypeString>(sel::_userTypeString);
   appkit::forwardToCell<sel::placeholderString, sel::setPlaceholderString>(c);
   appkit::forwardToCell<sel::textColor, sel::setTextColor>(c);
+  appkit::forwardToValueCell<sel::attributedStringValue, sel::setAttributedStringValue>(c);
   appkit::forwardToCell<sel::backgroundColor, sel::setBackgroundColor>(c);
   appkit::forwardToCell<sel::isEditable, sel::setEditable>(c);
   appkit::forwardToCell<sel::isSelectable, sel::setSelectable>(c);

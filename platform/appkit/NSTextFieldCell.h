@@ -1,16 +1,22 @@
-// The cell of a text field or label: its text, and the grey hint shown while it is empty.
+// The cell of a text field or label: its text, plain or with attributes, the colour and font it
+// shows plain text in, and the grey hint shown while it is empty.
 #pragma once
 
+#include "platform/appkit/AppKitSelectors.h"  // textColor, setTextColor:
 #include "platform/appkit/NSActionCell.h"
+#include "platform/appkit/NSColor.h"
 #include "platform/runtime/Messaging.h"
+
+struct NSAttributedString;
 
 struct NSTextFieldCell : NSActionCell {
   DEFERRO_OBJECT(NSTextFieldCell, NSActionCell);
 
   id placeholderString() const { return own_.placeholderString.get(); }
   void setPlaceholderString(id placeholder);
-  id textColor() const { return own_.textColor.get(); }
-  void setTextColor(id color) { own_.textColor = color; }
+  // Nil until one is given; plain text is then shown in the control text colour.
+  NSColor* textColor() const { return own_.textColor.get(); }
+  void setTextColor(NSColor* color) { own_.textColor = color; }
   id backgroundColor() const { return own_.backgroundColor.get(); }
   void setBackgroundColor(id color) { own_.backgroundColor = color; }
   BOOL isSelectable() const { return own_.selectable; }
@@ -18,13 +24,20 @@ struct NSTextFieldCell : NSActionCell {
   BOOL drawsBackground() const { return own_.drawsBackground; }
   void setDrawsBackground(BOOL draws) { own_.drawsBackground = draws; }
 
+  // An attributed value is the cell's object value, and its characters are the string value.
+  // A plain value reads as attributed text in the cell's own font (the system font when it has
+  // none), colour and alignment.
+  NSAttributedString* attributedStringValue();
+  void setAttributedStringValue(NSAttributedString* text);
+  id stringValue();
+
  protected:
   void copyStateFrom(const NSCell& other) override;
 
  private:
   struct State {
     rt::Ref<NSObject> placeholderString;
-    rt::Ref<NSObject> textColor;
+    rt::Ref<NSColor> textColor;
     rt::Ref<NSObject> backgroundColor;
     BOOL selectable = NO;
     BOOL drawsBackground = NO;
@@ -33,14 +46,16 @@ struct NSTextFieldCell : NSActionCell {
 };
 
 namespace sel {
+inline constexpr rt::Selector<"attributedStringValue", NSAttributedString*()>
+    attributedStringValue;
 inline constexpr rt::Selector<"backgroundColor", id()> backgroundColor;
 inline constexpr rt::Selector<"drawsBackground", BOOL()> drawsBackground;
 inline constexpr rt::Selector<"isSelectable", BOOL()> isSelectable;
 inline constexpr rt::Selector<"placeholderString", id()> placeholderString;
+inline constexpr rt::Selector<"setAttributedStringValue:", void(NSAttributedString*)>
+    setAttributedStringValue;
 inline constexpr rt::Selector<"setBackgroundColor:", void(id)> setBackgroundColor;
 inline constexpr rt::Selector<"setDrawsBackground:", void(BOOL)> setDrawsBackground;
 inline constexpr rt::Selector<"setPlaceholderString:", void(id)> setPlaceholderString;
 inline constexpr rt::Selector<"setSelectable:", void(BOOL)> setSelectable;
-inline constexpr rt::Selector<"setTextColor:", void(id)> setTextColor;
-inline constexpr rt::Selector<"textColor", id()> textColor;
 }  // namespace sel

@@ -108,6 +108,10 @@ struct Hooking {
 // clang-format off
 const Hooking hookedToday[] = {
   { 5,  5, 13},  // the queue's delivery of one message
+  { 7,  5,  8},  // the list and the viewer, each release hooking its own
+  { 9,  9,  9},
+  {11,  5,  9},
+  {13, 10, 13},
   {14,  5,  9},  // the outgoing-message builder of the compose back end, by its two names
   {15, 10, 13},
   {22, 11, 11},  // the queue's own failed-delivery handler
