@@ -10,6 +10,7 @@
 #include "app/HostSession.h"
 #include "app/Inspect.h"
 #include "app/MailHome.h"
+#include "app/MessageCommands.h"
 #include "app/Options.h"
 #include "host/MailHost.h"
 #include "platform/appkit/NSApplication.h"
@@ -132,7 +133,37 @@ int main(int argc, char** argv) {
   forOption->excludes(untilOption);
   runCommand->require_option(1, 1);
 
+  std::string importFile, importMailbox = "outbox";
+  auto* importCommand = cli.add_subcommand(
+      "import",
+      "store an RFC 5322 message; into the Outbox (the default) it is queued, and the command "
+      "returns once the delivery pass that queuing starts has finished");
+  importCommand->add_option("FILE", importFile, "the message file, or - for standard input")
+      ->required();
+  importCommand->add_option("--mailbox", importMailbox, "outbox, inbox, drafts or sent")
+      ->check(CLI::IsMember({"outbox", "inbox", "drafts", "sent"}));
+
   bool json = false;
+  std::string listMailbox = "outbox";
+  auto* listCommand = cli.add_subcommand(
+      "list",
+      "the messages of a mailbox, oldest first, with the date column as the running release's "
+      "message list shows it (a scheduled message waiting in the Outbox shows its clock-face "
+      "label); delivered lists what the local drop received");
+  listCommand->add_option("MAILBOX", listMailbox, "outbox (the default), sent, drafts, inbox or delivered")
+      ->check(CLI::IsMember({"outbox", "sent", "drafts", "inbox", "delivered"}));
+  listCommand->add_flag("--json", json,
+                        "as JSON: id, mailbox, from, to, subject, date, deferro_date (the raw "
+                        "header texts, or null), date_column, delivery_failure");
+
+  std::string showID;
+  auto* showCommand = cli.add_subcommand(
+      "show", "one message by its ID: its headers, the date its viewer header shows, its text");
+  showCommand->add_option("ID", showID, "the ID that list and import print")->required();
+  showCommand->add_flag("--json", json,
+                        "as JSON: id, mailbox, headers (name to first value), header_date, "
+                        "delivery_failure");
+
   auto* inspectCommand = cli.add_subcommand("inspect", "print the host's objects as it holds them");
   auto* inspectMenuCommand = inspectCommand->add_subcommand("menu", "the menu bar and its items");
   inspectMenuCommand->add_flag("--json", json,
@@ -183,6 +214,9 @@ int main(int argc, char** argv) {
     app::stopHostSession();
     return 0;
   }
+  if (importCommand->parsed()) return app::importMessage(home, options, importFile, importMailbox);
+  if (listCommand->parsed()) return app::listMessages(home, options, listMailbox, json);
+  if (showCommand->parsed()) return app::showMessage(home, options, showID, json);
   if (inspectMenuCommand->parsed()) return inspectMenu(home, options, json);
   return demo(options);
 }
