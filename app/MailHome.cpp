@@ -9,6 +9,7 @@
 #include "platform/foundation/FoundationSelectors.h"
 #include "platform/foundation/NSArray.h"
 #include "platform/foundation/NSDictionary.h"
+#include "platform/foundation/NSMutableDictionary.h"
 #include "platform/foundation/NSString.h"
 #include "platform/foundation/NSUserDefaults.h"
 #include "platform/runtime/Objc.h"
@@ -68,7 +69,20 @@ bool isMailAddress(const std::string& address) {
   return labelLength > 0 && domain.front() != '-' && domain.back() != '-';
 }
 
-std::optional<std::string> setUpAccount(const MailHome& home, const std::string& address) {
+std::optional<std::string> refusalOf(const SmtpSettings& smtp) {
+  if (smtp.url.empty()) return std::nullopt;
+  if (!smtp.url.starts_with("smtp://") && !smtp.url.starts_with("smtps://"))
+    return "--smtp " + smtp.url + " is not an smtp:// or smtps:// URL";
+  std::string_view rest = std::string_view(smtp.url).substr(smtp.url.find("//") + 2);
+  if (rest.substr(0, rest.find('/')).find('@') != std::string_view::npos)
+    return "--smtp takes no user or password in the URL; use --smtp-user and a secret file";
+  if (!smtp.secretFile.empty() && !smtp.secretEnvironment.empty())
+    return "give the SMTP secret through a file or the environment, not both";
+  return std::nullopt;
+}
+
+std::optional<std::string> setUpAccount(const MailHome& home, const std::string& address,
+                                        const SmtpSettings& smtp) {
   for (const char* mailbox : {"INBOX", "Outbox", "Drafts", "Sent"})
     for (const char* part : {"", "/cur", "/new", "/tmp"})
       if (auto problem =
@@ -83,8 +97,14 @@ std::optional<std::string> setUpAccount(const MailHome& home, const std::string&
       {"EmailAddresses"_ns, NSArray::make({addressText.get()}).get()},
       {"AccountPath"_ns, "Library/Mail/Local"_ns},
   });
+  auto settings = NSMutableDictionary::make();
+  sel::addEntriesFromDictionary(settings, account);
+  for (auto [key, value] : {std::pair{"SMTPURL", smtp.url}, {"SMTPUser", smtp.user},
+                            {"SMTPSecretFile", smtp.secretFile},
+                            {"SMTPSecretEnvironment", smtp.secretEnvironment}})
+    if (!value.empty()) sel::setObject_forKey(settings, NSString::make(value), NSString::make(key));
   NSUserDefaults* defaults = NSUserDefaults::standardUserDefaults();
-  sel::setObject_forKey(defaults, NSArray::make({account.get()}).get(), "MailAccounts"_ns);
+  sel::setObject_forKey(defaults, NSArray::make({settings.get()}).get(), "MailAccounts"_ns);
   if (!sel::synchronize(defaults)) return "cannot write the account to the host's defaults";
   return std::nullopt;
 }

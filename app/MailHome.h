@@ -24,10 +24,25 @@ std::optional<std::string> initializeMailHome(const MailHome& home, const std::s
 // letters, digits and hyphens between full stops, nothing that needs quoting.
 bool isMailAddress(const std::string& address);
 
+// How the account delivers: through an SMTP server when `url` is set, else to the local drop.
+// The secret is never stored here: the settings name a private file or an environment variable
+// that holds it.
+struct SmtpSettings {
+  std::string url;  // smtp://host[:port] or smtps://host[:port]
+  std::string user;
+  std::string secretFile;
+  std::string secretEnvironment;
+};
+
+// Why the settings cannot be used (a URL of another scheme, or with a user or password in it);
+// nothing when they can.
+std::optional<std::string> refusalOf(const SmtpSettings& smtp);
+
 // Gives the home its one local account for `address`: the account in the host's defaults, and
 // its mailboxes (Inbox, Outbox, Drafts, Sent) as private maildir folders. The problem in one line
 // when it cannot.
-std::optional<std::string> setUpAccount(const MailHome& home, const std::string& address);
+std::optional<std::string> setUpAccount(const MailHome& home, const std::string& address,
+                                        const SmtpSettings& smtp = {});
 
 // Why the host must not start on this home (it is missing, or others may write to it); nothing
 // when it may.

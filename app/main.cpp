@@ -7,6 +7,7 @@
 #include <iostream>
 #include <unistd.h>
 
+#include "app/Demo.h"
 #include "app/HostSession.h"
 #include "app/Inspect.h"
 #include "app/MailHome.h"
@@ -34,14 +35,15 @@ void runUntil(double instant) {
   NSRunLoop::current()->runUntil(instant, "kCFRunLoopDefaultMode");
 }
 
-int init(const app::MailHome& home, const std::string& address = "") {
+int init(const app::MailHome& home, const std::string& address, const app::SmtpSettings& smtp) {
   auto bundle = app::bundleBesideProgram();
   if (!bundle) return fail("cannot find Deferro.mailbundle beside this program");
   if (auto problem = app::initializeMailHome(home, *bundle)) return fail(*problem);
   if (!address.empty())
-    if (auto problem = app::setUpAccount(home, address)) return fail(*problem);
+    if (auto problem = app::setUpAccount(home, address, smtp)) return fail(*problem);
   std::cout << "made the mail home " << home.root << " with Deferro installed";
   if (!address.empty()) std::cout << " and an account for " << address;
+  if (!smtp.url.empty()) std::cout << " that delivers through " << smtp.url;
   std::cout << "\n";
   return 0;
 }
@@ -53,26 +55,6 @@ int inspectMenu(const app::MailHome& home, const app::GlobalOptions& options, bo
     std::cout << menuBar.dump(2) << "\n";
   else
     std::cout << app::menuBarText(menuBar);
-  return 0;
-}
-
-// The whole path that exists so far, in a fresh home on a virtual clock: install, start as
-// 10.11, let the start-up timers and two queue passes run, and show the Message menu.
-int demo(app::GlobalOptions options) {
-  std::string pattern = (std::filesystem::temp_directory_path() / "deferro-demo-XXXXXX").string();
-  if (!::mkdtemp(pattern.data())) return fail("cannot make a folder for the demo's mail home");
-  app::MailHome home{pattern + "/home"};
-  if (options.now.empty())
-    ProcessSettings::useVirtualClock(*app::parseInstant("2026-03-02T09:00:00Z"));
-  if (int status = init(home)) return status;
-  options.verbose = true;
-  if (auto problem = app::startHostOn(home, options)) return fail(*problem);
-  runUntil(Clock::now() + 45);
-  auto menuBar = app::describeMenuBar(sel::mainMenu(NSApplication::shared()));
-  std::cout << "\nThe Message menu after start:\n";
-  nlohmann::json message = menuBar["menus"][5];
-  std::cout << app::menuBarText({{"menus", nlohmann::json::array({message})}});
-  std::filesystem::remove_all(pattern);
   return 0;
 }
 
@@ -123,6 +105,18 @@ int main(int argc, char** argv) {
   initCommand->add_option("--address", address,
                           "the address of the home's local account, whose Inbox, Outbox, Drafts "
                           "and Sent are maildir folders under Library/Mail/Local");
+  app::SmtpSettings smtp;
+  initCommand->add_option("--smtp", smtp.url,
+                          "deliver through this SMTP server (smtp://host[:port], with STARTTLS "
+                          "when the server offers it, or smtps://host[:port]) instead of the "
+                          "local drop, the home's Delivered folder");
+  initCommand->add_option("--smtp-user", smtp.user, "the user name to authenticate with");
+  initCommand->add_option("--smtp-secret-file", smtp.secretFile,
+                          "a file (private to you: mode 0600) holding the SMTP secret; the "
+                          "secret itself is never stored in the home or written to the log");
+  initCommand->add_option("--smtp-secret-env", smtp.secretEnvironment,
+                          "the environment variable that holds the SMTP secret when the host "
+                          "delivers");
 
   std::string forDuration, untilTime;
   auto* runCommand =
@@ -170,7 +164,9 @@ int main(int argc, char** argv) {
                                "as JSON: title, key equivalent, mask, tag, enabled");
   inspectCommand->require_subcommand(1);
 
-  cli.add_subcommand("demo", "the path so far in a fresh home on a virtual clock");
+  cli.add_subcommand("demo",
+                    "the whole path of one scheduled message in a fresh mail home on a virtual "
+                    "clock: queued, held back with its label, and leaving on time");
 
   try {
     cli.parse(argc, argv);
@@ -198,6 +194,15 @@ int main(int argc, char** argv) {
     std::cerr << "deferro-mail: --address " << address << " is not a mail address\n";
     return usageError;
   }
+  if (initCommand->parsed() && !smtp.url.empty() && address.empty()) {
+    std::cerr << "deferro-mail: --smtp needs the account's --address\n";
+    return usageError;
+  }
+  if (auto refusal = app::refusalOf(smtp)) {
+    std::cerr << "deferro-mail: " << *refusal << "\n";
+    return usageError;
+  }
+  if (!smtp.secretFile.empty()) smtp.secretFile = std::filesystem::absolute(smtp.secretFile);
   if (auto problem = app::applyGlobalOptions(options)) {
     std::cerr << "deferro-mail: " << *problem << "\n";
     return usageError;
@@ -207,7 +212,7 @@ int main(int argc, char** argv) {
   NSWorkspace::setOpensURLsExternally(
       openURLs || (openEnvironment && std::string(openEnvironment) == "1"));
 
-  if (initCommand->parsed()) return init(home, address);
+  if (initCommand->parsed()) return init(home, address, smtp);
   if (runCommand->parsed()) {
     if (auto problem = app::startHostOn(home, options)) return fail(*problem);
     runUntil(duration ? Clock::now() + *duration : *until);
@@ -218,5 +223,5 @@ int main(int argc, char** argv) {
   if (listCommand->parsed()) return app::listMessages(home, options, listMailbox, json);
   if (showCommand->parsed()) return app::showMessage(home, options, showID, json);
   if (inspectMenuCommand->parsed()) return inspectMenu(home, options, json);
-  return demo(options);
+  return app::runDemo(options);
 }
