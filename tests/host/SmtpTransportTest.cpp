@@ -18,7 +18,7 @@
 #include "platform/foundation/FileContents.h"
 #include "platform/foundation/SystemLog.h"
 #include "tests/foundation/TemporaryFolder.h"
-#include "tests/host/SmtpServer.h"
+#include "tests/support/SmtpServer.h"
 
 namespace fs = std::filesystem;
 

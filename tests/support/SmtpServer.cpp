@@ -1,4 +1,4 @@
-#include "tests/host/SmtpServer.h"
+#include "tests/support/SmtpServer.h"
 
 #include <fcntl.h>
 #include <poll.h>

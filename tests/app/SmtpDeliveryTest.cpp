@@ -1,0 +1,71 @@
+// A scheduled message delivered through a real SMTP server on the loopback interface, with
+// authentication: the server gets the right envelope, headers and body, and the secret shows up
+// in no file of the mail home and in nothing the program prints.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "tests/app/DeferroMail.h"
+#include "tests/support/SmtpServer.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* secret = "pa55-\u03A9mega-7719";
+
+TEST(SmtpDelivery, AScheduledMessageReachesTheServerOnTimeAndTheSecretStaysOutOfTheHome) {
+  SmtpServer::Options options;
+  options.user = "ada";
+  options.secret = secret;
+  SmtpServer server(options);
+  ASSERT_FALSE(server.url().empty());
+  TemporaryFolder scratch;
+  std::string home = scratch.path("home");
+  std::string secretFile = scratch.path("smtp-secret");
+  std::ofstream(secretFile) << secret << "\n";
+  ::chmod(secretFile.c_str(), 0600);
+  std::string homeOption = "--verbose --home '" + home + "' ";
+
+  std::string printed;
+  auto run = [&](const std::string& arguments) {
+    Outcome outcome = deferroMail(scratch, homeOption + arguments);
+    printed += outcome.out + outcome.err;
+    return outcome;
+  };
+  ASSERT_EQ(run("init --address ada@example.com --smtp " + server.url() +
+                " --smtp-user ada --smtp-secret-file '" + secretFile + "'")
+                .status,
+            0);
+
+  const std::string header =
+      "From: Ada <ada@example.com>\r\nTo: Bob <bob@example.org>\r\nCc: carol@example.net\r\n"
+      "Bcc: dave@example.com\r\nSubject: Quarterly figures\r\nMessage-ID: <figures@example.com>\r\n"
+      "Date: Mon, 2 Mar 2026 09:05:00 +0000\r\nDeferroDate: Mon, 2 Mar 2026 09:05:00 +0000\r\n";
+  const std::string body = "\r\nBob, the figures are attached in spirit.\r\n";
+  std::ofstream(scratch.path("figures.eml")) << header << body;
+  ASSERT_EQ(run("--now 2026-03-02T09:00:00Z import '" + scratch.path("figures.eml") + "'").status, 0);
+  EXPECT_TRUE(server.received().empty()) << "the gate let it go early";
+
+  ASSERT_EQ(run("--now 2026-03-02T09:00:00Z run --until 2026-03-02T09:06:00Z").status, 0);
+  auto received = server.received();
+  ASSERT_EQ(received.size(), 1u) << printed;
+  EXPECT_EQ(received[0].from, "ada@example.com");
+  EXPECT_EQ(received[0].recipients,
+            (std::vector<std::string>{"bob@example.org", "carol@example.net", "dave@example.com"}));
+  EXPECT_EQ(received[0].user, "ada");
+  std::string withoutBcc = header;
+  withoutBcc.erase(withoutBcc.find("Bcc: "), std::string("Bcc: dave@example.com\r\n").size());
+  EXPECT_EQ(received[0].data, withoutBcc + body);
+
+  for (const auto& entry : fs::recursive_directory_iterator(home)) {
+    if (entry.is_regular_file())
+      EXPECT_EQ(slurp(entry.path()).find(secret), std::string::npos) << entry.path();
+  }
+  EXPECT_EQ(printed.find(secret), std::string::npos);
+}
+
+}  // namespace
