@@ -47,7 +47,7 @@ ListDateColumn listDateColumn(id message) {
     auto cell = rt::make<RichTableCellView>(cellClass, sel::initWithFrame, richTableCellFrame);
     sel::setObjectValue(cell, message);
     NSTextField* field = cell->dateTextField;
-    return {rt::cast<NSString>(rt::Ref<NSObject>(sel::stringValue(field))),
+    return {rt::Ref<NSString>(rt::cast<NSString>(sel::stringValue(field))),
             rt::Ref<NSColor>(sel::textColor(field))};
   }
   return {};

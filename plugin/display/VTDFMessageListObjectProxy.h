@@ -1,6 +1,8 @@
 // The donor for the host's MessageListObjectProxy (hosts 10.10 and later): the date column of a
 // row that waits in the Outbox for a time still to come shows the clock-face label in front of
-// the host's date text for that time.
+// the host's date text for that time. The donor also gives the list object -currentCalendar
+// (NSCalendar's class selector, sel::currentCalendar): the calendar that was current at the
+// first ask, kept for the life of the process.
 #pragma once
 
 #include "platform/runtime/Messaging.h"
@@ -15,6 +17,4 @@ inline constexpr rt::Hook<"dateString", "deferroDateString", NSString*()> dateSt
 // cached current calendar.
 inline constexpr rt::Selector<"isSameDayWithDate1:date2:", BOOL(NSDate*, NSDate*)>
     isSameDayWithDate1_date2;
-// -currentCalendar (the same selector as NSCalendar's class method) answers the calendar that
-// the first ask found current, kept for the life of the process.
 }  // namespace sel
