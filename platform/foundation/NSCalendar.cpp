@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <map>
+#include <mutex>
+#include <utility>
 
 #include "platform/foundation/Autoreleased.h"
 #include "platform/foundation/Clock.h"
@@ -13,6 +16,7 @@
 #include "platform/foundation/NSLocale.h"
 #include "platform/foundation/NSString.h"
 #include "platform/foundation/NSTimeZone.h"
+#include "platform/foundation/TimeZoneRules.h"
 
 namespace {
 
@@ -45,11 +49,24 @@ constexpr FieldRule fieldRules[] = {
     {&NSDateComponents::Fields::weekday, UCAL_DAY_OF_WEEK, NSCalendarUnitWeekday, 0},
 };
 
+// Building an ICU calendar reads the locale's week data, which costs far more than copying a
+// built one; the current calendar is asked for often (every clock-face label asks), and the
+// zone and locale seldom change. So one calendar is built per zone and locale and copied.
+std::unique_ptr<icu::Calendar> icuCalendar(const TimeZoneRules& rules, const NSLocale& locale) {
+  static std::mutex mutex;
+  static std::map<std::pair<std::string, std::string>, std::unique_ptr<icu::Calendar>> built;
+  std::lock_guard lock(mutex);
+  auto& prototype = built[{rules.name(), locale.identifier()}];
+  if (!prototype) {
+    UErrorCode status = U_ZERO_ERROR;
+    prototype = std::make_unique<icu::GregorianCalendar>(rules.icuZone(), locale.icuLocale(), status);
+  }
+  return std::unique_ptr<icu::Calendar>(prototype->clone());
+}
+
 rt::Ref<NSCalendar> makeCalendar(rt::Ref<NSTimeZone> zone, rt::Ref<NSLocale> locale) {
   auto calendar = rt::adopt(static_cast<NSCalendar*>(rt::createInstance(NSCalendar::classObject())));
-  UErrorCode status = U_ZERO_ERROR;
-  calendar->calendar_ = std::make_unique<icu::GregorianCalendar>(
-      zone->rules()->icuZone(), locale->icuLocale(), status);
+  calendar->calendar_ = icuCalendar(*zone->rules(), *locale);
   calendar->timeZone_ = std::move(zone);
   calendar->locale_ = std::move(locale);
   return calendar;
