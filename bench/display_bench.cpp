@@ -1,20 +1,26 @@
 // The plug-in's date labels against the host's own work that they decorate, in one process on
 // the real host classes: a row of the message list (10.9's row cell, 10.10's list object) and
 // the viewer header's fill on 10.9, each once through the host's own method and once through the
-// hook, which calls that method and then decorates. The message waits in the Outbox for a time
-// an hour ahead, so every hooked call decorates. Run with --benchmark_repetitions=5
+// hook, which calls that method and then decorates. The message, of the host's own store, waits
+// in the Outbox for a time an hour ahead, so every hooked call decorates. Run with --benchmark_repetitions=5
 // --benchmark_report_aggregates_only=true.
 #include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <filesystem>
 
 #include "host/HeaderViewController.h"
 #include "host/HostClassBuilder.h"
 #include "host/HostClasses.h"
 #include "host/MailSelectors.h"
+#include "host/MailStore.h"
+#include "host/MessageParsing.h"
 #include "host/MessageListObjectProxy.h"
 #include "host/RichTableCellView.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/NSDate.h"
 #include "platform/foundation/NSString.h"
+#include "platform/foundation/NSUserDefaults.h"
 #include "platform/foundation/ProcessSettings.h"
 #include "platform/foundation/SystemVersion.h"
 #include "platform/runtime/NSObject.h"
@@ -26,42 +32,12 @@
 
 namespace {
 
-struct BenchAccount;
-
-struct BenchMailbox : NSObject {
-  DEFERRO_OBJECT(BenchMailbox, NSObject);
-  BenchAccount* owner = nullptr;  // not retained: the account owns its Outbox
-  id account() const;
-};
-
-struct BenchAccount : NSObject {
-  DEFERRO_OBJECT(BenchAccount, NSObject);
-  rt::Ref<BenchMailbox> outbox;
-  id outboxMailbox(BOOL) const { return outbox.get(); }
-};
-
-id BenchMailbox::account() const { return owner; }
-
-// A stored message as the host's list and viewer and the plug-in's hooks ask it.
-struct BenchMessage : NSObject {
-  DEFERRO_OBJECT(BenchMessage, NSObject);
-  double sentSince1970 = 0;
-  rt::Ref<NSString> dateHeader;
-  rt::Ref<BenchMailbox> box;
-
-  double dateSent() const { return sentSince1970; }
-  id headers() { return this; }
-  NSString* firstHeaderForKey(NSString*) const { return dateHeader.get(); }
-  id mailbox() const { return box.get(); }
-  id originalMessage() { return this; }
-};
-
 // 10.9's classes, 10.10's list object beside them (it is made through its own definition, which
 // needs nothing of its release but the profile row), and the hooks installed as the bootstrap
 // installs them.
 struct Scene {
-  rt::Ref<BenchAccount> account = rt::make<BenchAccount>();
-  rt::Ref<BenchMessage> message = rt::make<BenchMessage>();
+  std::filesystem::path home;
+  rt::Ref<host::Message> message;
   rt::Ref<host::RichTableCellView> cell;
   rt::Ref<host::MessageListObjectProxy> proxy;
   rt::Ref<host::HeaderViewController> controller;
@@ -84,19 +60,26 @@ struct Scene {
     install("VTDFHeaderViewController", host::HeaderViewController::classObject(),
             sel::setRepresentedObjectHook);
 
-    account->outbox = rt::make<BenchMailbox>();
-    account->outbox->owner = account;
-    message->box = account->outbox;
-    const double due = now + 3600;
-    message->sentSince1970 = due + Clock::referenceDateFrom1970;
-    message->dateHeader = sel::mailHeaderStringFromDate(NSString::classObject(),
-                                                        NSDate::make(due).get());
+    // A message of the host's own store, waiting in the Outbox for a time an hour ahead.
+    std::string pattern = (std::filesystem::temp_directory_path() / "deferro-display-XXXXXX").string();
+    home = ::mkdtemp(pattern.data());
+    NSUserDefaults::configure(home.string(), "com.example.mail");
+    host::MailStore::setShared(host::MailStore::open(home.string()));
+    std::string due = host::headerDateText(now + 3600 + Clock::referenceDateFrom1970, 7200);
+    message = host::MailStore::shared()
+                  ->importMessage("From: Ann Example <ann@example.com>\r\nTo: Ben Example "
+                                  "<ben@example.com>\r\nSubject: Minutes\r\nDate: " + due +
+                                      "\r\nDeferroDate: " + due + "\r\n\r\nThe minutes.\r\n",
+                                  host::MailboxKind::outbox)
+                  .message;
     cell = rt::make<host::RichTableCellView>(host::RichTableCellView::classObject(),
                                              sel::initWithFrame, host::richTableCellFrame);
     proxy = rt::make<host::MessageListObjectProxy>(proxyClass, sel::initWithMessage,
                                                    message.get());
     controller = rt::make<host::HeaderViewController>(host::HeaderViewController::classObject());
   }
+
+  ~Scene() { std::filesystem::remove_all(home); }
 
   template <class Hook>
   static void install(const char* donor, Class host, Hook hook) {
@@ -106,25 +89,11 @@ struct Scene {
 };
 
 Scene& scene() {
-  static auto* const made = new Scene;
-  return *made;
+  static Scene made;
+  return made;
 }
 
 }  // namespace
-
-DEFERRO_IMPLEMENT(BenchMailbox, NSObject) { c.method<&BenchMailbox::account>(sel::account); }
-
-DEFERRO_IMPLEMENT(BenchAccount, NSObject) {
-  c.method<&BenchAccount::outboxMailbox>(sel::outboxMailboxCreateIfNeeded);
-}
-
-DEFERRO_IMPLEMENT(BenchMessage, NSObject) {
-  c.method<&BenchMessage::dateSent>(sel::dateSentAsTimeIntervalSince1970)
-      .method<&BenchMessage::headers>(sel::headers)
-      .method<&BenchMessage::firstHeaderForKey>(sel::firstHeaderForKey)
-      .method<&BenchMessage::mailbox>(sel::mailbox)
-      .method<&BenchMessage::originalMessage>(sel::originalMessage);
-}
 
 // After the exchange the donor selector runs the host's own method.
 static void BM_ListRowCell_Host(benchmark::State& state) {

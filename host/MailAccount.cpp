@@ -58,7 +58,7 @@ std::string MailAccount::identifierPrefix() const {
 Mailbox* MailAccount::outboxMailboxCreateIfNeeded(BOOL create) const {
   Mailbox* outbox = mailbox(MailboxKind::outbox);
   if (create) return outbox->makeFolders() ? nil : outbox;
-  return outbox->hasFolders() ? outbox : nil;
+  return outbox->hadFolders() ? outbox : nil;
 }
 
 Class defineMailAccount(const HostClassSpec& spec) {

@@ -302,6 +302,8 @@ std::vector<MailStore::Found> MailStore::filesOnDisk() const {
 
 void MailStore::rescan() {
   std::lock_guard lock(mutex_);
+  for (const rt::Ref<MailAccount>& account : accounts_)
+    for (MailboxKind kind : everyMailboxKind) account->mailbox(kind)->hasFolders();
   std::vector<Found> found = filesOnDisk();
   // A file that another process copied instead of moving has two names; the message is listed
   // once, where the store had it, else where it was found first.

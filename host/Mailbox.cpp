@@ -71,9 +71,10 @@ NSString* Mailbox::displayName() const {
 }
 
 bool Mailbox::hasFolders() const {
-  for (const char* name : maildirParts)
-    if (!isFolder(part(name))) return false;
-  return true;
+  bool present = true;
+  for (const char* name : maildirParts) present = present && isFolder(part(name));
+  hadFolders_.store(present, std::memory_order_relaxed);
+  return present;
 }
 
 std::optional<std::string> Mailbox::makeFolders() const {
@@ -85,6 +86,7 @@ std::optional<std::string> Mailbox::makeFolders() const {
   }
   for (const char* name : maildirParts)
     if (auto problem = makeFolder(part(name))) return problem;
+  hadFolders_.store(true, std::memory_order_relaxed);
   return std::nullopt;
 }
 

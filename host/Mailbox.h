@@ -2,6 +2,7 @@
 // object per mailbox for the life of its store, so mailboxes compare by identity.
 #pragma once
 
+#include <atomic>
 #include <optional>
 #include <string>
 
@@ -35,7 +36,11 @@ struct Mailbox : NSObject {
   const std::string& folder() const { return folder_; }
   std::string part(const char* name) const { return folder_ + "/" + name; }
 
+  // Looks at the disk, and remembers what it found.
   bool hasFolders() const;
+  // What the last look (or making them) found: the list asks for every row, so the answer
+  // cannot cost a look at the disk. The store looks again at every rescan.
+  bool hadFolders() const { return hadFolders_.load(std::memory_order_relaxed); }
   // Makes the maildir and its parts (0700) where missing; the answer says why it could not.
   std::optional<std::string> makeFolders() const;
 
@@ -45,6 +50,7 @@ struct Mailbox : NSObject {
   std::string folder_;
   std::string identifier_;
   rt::Ref<NSString> displayName_;
+  mutable std::atomic<bool> hadFolders_{false};
 };
 
 Class defineMailbox(const HostClassSpec& spec);

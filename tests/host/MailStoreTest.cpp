@@ -338,7 +338,10 @@ TEST_F(MailStoreTest, TheHostsClassesAnswerForMessagesMailboxesAndAccounts) {
   EXPECT_EQ(sel::mailboxUidForMailboxID(accountClass, "Local/Trash"_ns), nil);
   EXPECT_EQ(sel::outboxMailboxCreateIfNeeded(account, NO), outbox);
   EXPECT_EQ(sel::outboxMailboxUidCreateIfNeeded(account, YES), outbox);
+  // The answer without creating follows the folders as the last rescan found them.
   fs::remove_all(home.path(maildir("Outbox")));
+  EXPECT_EQ(sel::outboxMailboxCreateIfNeeded(account, NO), outbox);
+  store->rescan();
   EXPECT_EQ(sel::outboxMailboxCreateIfNeeded(account, NO), nil);
   EXPECT_EQ(sel::outboxMailboxUidCreateIfNeeded(account, NO), nil);
   EXPECT_EQ(sel::outboxMailboxCreateIfNeeded(account, YES), outbox);
