@@ -3,10 +3,12 @@
 #include <unicode/gregocal.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <utility>
 
 #include "platform/foundation/Autoreleased.h"
@@ -122,9 +124,42 @@ void NSCalendar::setLocale(NSLocale* locale) {
   locale_ = std::move(chosen);
 }
 
-NSDateComponents::Fields NSCalendar::fields(NSCalendarUnit units, double instant) {
+namespace {
+
+// Instants from 1900 to 2200, where the zone's offsets come from its table and the calendar is
+// Gregorian throughout (ICU's switches to Julian in 1582), are split by arithmetic: the list and
+// the clock-face labels split dates for every row they draw.
+constexpr double firstTabulated = -3187296000.0;  // 1900-01-01 UTC, seconds since 2001
+constexpr double lastTabulated = 6279811200.0;    // 2200-01-01 UTC
+
+std::optional<NSDateComponents::Fields> splitByArithmetic(NSCalendarUnit units, double instant,
+                                                          const TimeZoneRules& zone) {
+  if (!(instant >= firstTabulated && instant < lastTabulated)) return std::nullopt;
+  using namespace std::chrono;
+  const double local = std::floor(instant + static_cast<double>(zone.secondsFromGMT(instant)) +
+                                  Clock::referenceDateFrom1970);
+  const auto seconds = static_cast<std::int64_t>(local);
+  const auto day = static_cast<std::int64_t>(std::floor(local / 86400.0));
+  const std::int64_t ofDay = seconds - day * 86400;
+  const sys_days date{days{day}};
+  const year_month_day calendarDate{date};
   NSDateComponents::Fields fields;
+  if (units & NSCalendarUnitYear) fields.year = static_cast<int>(calendarDate.year());
+  if (units & NSCalendarUnitMonth) fields.month = static_cast<unsigned>(calendarDate.month());
+  if (units & NSCalendarUnitDay) fields.day = static_cast<unsigned>(calendarDate.day());
+  if (units & NSCalendarUnitHour) fields.hour = ofDay / 3600;
+  if (units & NSCalendarUnitMinute) fields.minute = ofDay / 60 % 60;
+  if (units & NSCalendarUnitSecond) fields.second = ofDay % 60;
+  if (units & NSCalendarUnitWeekday) fields.weekday = weekday{date}.c_encoding() + 1;
+  return fields;
+}
+
+}  // namespace
+
+NSDateComponents::Fields NSCalendar::fields(NSCalendarUnit units, double instant) {
   std::lock_guard lock(mutex_);
+  if (auto split = splitByArithmetic(units, instant, *timeZone_->rules())) return *split;
+  NSDateComponents::Fields fields;
   UErrorCode status = U_ZERO_ERROR;
   calendar_->setTime(std::floor(icuMillis(instant)), status);
   for (const FieldRule& rule : fieldRules) {

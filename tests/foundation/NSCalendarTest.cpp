@@ -1,12 +1,17 @@
 // The Gregorian calendar: splitting instants in different zones, building them back, and adding
 // amounts without wrapping, across midnight and across a clock change.
 #include <gtest/gtest.h>
+#include <unicode/gregocal.h>
+
+#include <cmath>
+#include <random>
 
 #include "platform/foundation/NSCalendar.h"
 #include "platform/foundation/NSDate.h"
 #include "platform/foundation/NSDateComponents.h"
 #include "platform/foundation/NSString.h"
 #include "platform/foundation/NSTimeZone.h"
+#include "platform/foundation/TimeZoneRules.h"
 #include "tests/foundation/TimeTesting.h"
 
 using time_testing::utc;
@@ -144,4 +149,35 @@ TEST_F(NSCalendarTest, StartOfDayIsTheFirstInstantThatExistsOnThatDay) {
   // São Paulo skipped from 00:00 to 01:00 on 4 November 2018: that day began at 01:00 local.
   EXPECT_EQ(calendarIn("America/Sao_Paulo")->startOfDay(utc(2018, 11, 4, 15)),
             utc(2018, 11, 4, 3));
+}
+
+// Instants of the tabulated years are split by arithmetic on the zone's offsets; ICU's own
+// calendar must agree on every field, through offset changes of every kind and fractions of a
+// second before 1970, and outside those years the split is ICU's.
+TEST_F(NSCalendarTest, SplittingAgreesWithICUsCalendarAcrossZonesAndCenturies) {
+  std::mt19937_64 random(1900);
+  std::uniform_real_distribution<double> anyInstant(utc(1899, 6, 1), utc(2200, 6, 1));
+  for (const char* zone : {"Europe/Berlin", "America/New_York", "Australia/Lord_Howe",
+                           "Asia/Kathmandu", "Pacific/Apia", "UTC"}) {
+    SCOPED_TRACE(zone);
+    auto calendar = calendarIn(zone);
+    UErrorCode status = U_ZERO_ERROR;
+    icu::GregorianCalendar icu(NSTimeZone::named(zone)->rules()->icuZone(), status);
+    for (int i = 0; i < 3000; ++i) {
+      double instant = anyInstant(random);
+      Fields split = calendar->fields(allUnits, instant);
+      icu.setTime(std::floor(icuMillis(instant)), status);
+      Fields expected{icu.get(UCAL_YEAR, status),        icu.get(UCAL_MONTH, status) + 1,
+                      icu.get(UCAL_DATE, status),        icu.get(UCAL_HOUR_OF_DAY, status),
+                      icu.get(UCAL_MINUTE, status),      icu.get(UCAL_SECOND, status),
+                      icu.get(UCAL_DAY_OF_WEEK, status)};
+      ASSERT_EQ(split.year, expected.year) << instant;
+      ASSERT_EQ(split.month, expected.month) << instant;
+      ASSERT_EQ(split.day, expected.day) << instant;
+      ASSERT_EQ(split.hour, expected.hour) << instant;
+      ASSERT_EQ(split.minute, expected.minute) << instant;
+      ASSERT_EQ(split.second, expected.second) << instant;
+      ASSERT_EQ(split.weekday, expected.weekday) << instant;
+    }
+  }
 }
