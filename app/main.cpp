@@ -74,6 +74,12 @@ int main(int argc, char** argv) {
       "Otherwise --alert-answer and --alert-suppress answer them, and without those the "
       "alternate button ends them. Every alert is echoed on standard error with its texts and "
       "the answer.\n\n"
+      "Scheduling: a message is scheduled by its headers, Date and DeferroDate both set to the "
+      "time it is to leave in the mail date form (Mon, 2 Mar 2026 09:05:00 +0100). Imported into "
+      "the Outbox it waits there while that time lies more than 5 seconds ahead; the plug-in "
+      "makes the queue pass every 20 seconds, and the first pass after the time lets it go. list "
+      "and show show it with its clock-face label meanwhile. Delivery goes to the home's "
+      "Delivered folder, or through the SMTP server given to init --smtp.\n\n"
       "Addresses that the plug-in opens (a product page, the download page) are written to the "
       "log; they reach your browser only with --open-urls or DEFERRO_OPEN_URLS=1. With "
       "DEFERRO_OFFLINE=1 nothing is fetched from the network (the offer then shows no icon).",

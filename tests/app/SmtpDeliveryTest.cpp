@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "tests/app/DeferroMail.h"
@@ -62,10 +63,49 @@ TEST(SmtpDelivery, AScheduledMessageReachesTheServerOnTimeAndTheSecretStaysOutOf
   EXPECT_EQ(received[0].data, withoutBcc + body);
 
   for (const auto& entry : fs::recursive_directory_iterator(home)) {
-    if (entry.is_regular_file())
-      EXPECT_EQ(slurp(entry.path()).find(secret), std::string::npos) << entry.path();
+    if (!entry.is_regular_file()) continue;
+    EXPECT_EQ(slurp(entry.path()).find(secret), std::string::npos) << entry.path();
   }
   EXPECT_EQ(printed.find(secret), std::string::npos);
 }
 
 }  // namespace
+
+namespace {
+
+std::string messageIdIn(const std::string& data) {
+  auto at = data.find("Message-ID: ");
+  return at == std::string::npos ? "" : data.substr(at + 12, data.find("\r\n", at) - at - 12);
+}
+
+}  // namespace
+
+// A message is given its Message-ID when it is queued, in its file, so a delivery tried again (as
+// after a crash between the server's acceptance and the move into Sent) carries the same one.
+TEST(SmtpDelivery, ADeliveryTriedAgainCarriesTheMessageIdGivenWhenItWasQueued) {
+  TemporaryFolder scratch;
+  std::string home = "--home '" + scratch.path("home") + "' ";
+  ASSERT_EQ(deferroMail(scratch, home + "init --address ada@example.com --smtp smtp://127.0.0.1:9")
+                .status,
+            0);
+  std::ofstream(scratch.path("plain.eml"))
+      << "From: ada@example.com\r\nTo: bob@example.org\r\nSubject: No ID yet\r\n"
+         "Date: Mon, 2 Mar 2026 09:00:00 +0000\r\n\r\nHello.\r\n";
+  ASSERT_EQ(deferroMail(scratch, home + "import '" + scratch.path("plain.eml") + "'").status, 0);
+  Outcome listed = deferroMail(scratch, home + "list --json");
+  auto waiting = nlohmann::json::parse(listed.out);
+  ASSERT_EQ(waiting.size(), 1u);
+  ASSERT_TRUE(waiting[0]["delivery_failure"].is_string());
+  Outcome shown = deferroMail(scratch, home + "show " + waiting[0]["id"].get<std::string>() + " --json");
+  std::string given = nlohmann::json::parse(shown.out)["headers"]["Message-ID"];
+  ASSERT_FALSE(given.empty());
+
+  SmtpServer server;
+  ASSERT_EQ(deferroMail(scratch, home + "init --address ada@example.com --smtp " + server.url())
+                .status,
+            0);
+  ASSERT_EQ(deferroMail(scratch, home + "run --for 1s").status, 0);
+  auto received = server.received();
+  ASSERT_EQ(received.size(), 1u);
+  EXPECT_EQ(messageIdIn(received[0].data), given);
+}
