@@ -68,7 +68,6 @@ std::unique_ptr<icu::Calendar> icuCalendar(const TimeZoneRules& rules, const NSL
 
 rt::Ref<NSCalendar> makeCalendar(rt::Ref<NSTimeZone> zone, rt::Ref<NSLocale> locale) {
   auto calendar = rt::adopt(static_cast<NSCalendar*>(rt::createInstance(NSCalendar::classObject())));
-  calendar->calendar_ = icuCalendar(*zone->rules(), *locale);
   calendar->timeZone_ = std::move(zone);
   calendar->locale_ = std::move(locale);
   return calendar;
@@ -105,7 +104,7 @@ NSTimeZone* NSCalendar::timeZone() {
 void NSCalendar::setTimeZone(NSTimeZone* zone) {
   rt::Ref<NSTimeZone> chosen(zone ? zone : NSTimeZone::defaultTimeZone());
   std::lock_guard lock(mutex_);
-  calendar_->setTimeZone(chosen->rules()->icuZone());
+  calendar_.reset();
   timeZone_ = std::move(chosen);
 }
 
@@ -117,10 +116,7 @@ NSLocale* NSCalendar::locale() {
 void NSCalendar::setLocale(NSLocale* locale) {
   rt::Ref<NSLocale> chosen(locale ? locale : NSLocale::currentLocale());
   std::lock_guard lock(mutex_);
-  UErrorCode status = U_ZERO_ERROR;
-  auto rebuilt = std::make_unique<icu::GregorianCalendar>(timeZone_->rules()->icuZone(),
-                                                          chosen->icuLocale(), status);
-  if (U_SUCCESS(status)) calendar_ = std::move(rebuilt);
+  calendar_.reset();
   locale_ = std::move(chosen);
 }
 
@@ -156,15 +152,21 @@ std::optional<NSDateComponents::Fields> splitByArithmetic(NSCalendarUnit units, 
 
 }  // namespace
 
+// Made on first need: most splits never need ICU's calendar.
+icu::Calendar& NSCalendar::icu() {
+  if (!calendar_) calendar_ = icuCalendar(*timeZone_->rules(), *locale_);
+  return *calendar_;
+}
+
 NSDateComponents::Fields NSCalendar::fields(NSCalendarUnit units, double instant) {
   std::lock_guard lock(mutex_);
   if (auto split = splitByArithmetic(units, instant, *timeZone_->rules())) return *split;
   NSDateComponents::Fields fields;
   UErrorCode status = U_ZERO_ERROR;
-  calendar_->setTime(std::floor(icuMillis(instant)), status);
+  icu().setTime(std::floor(icuMillis(instant)), status);
   for (const FieldRule& rule : fieldRules) {
     if (!(units & rule.unit)) continue;
-    int32_t value = calendar_->get(rule.icuField, status);
+    int32_t value = icu().get(rule.icuField, status);
     if (U_SUCCESS(status)) fields.*rule.member = value - rule.icuOffset;
   }
   return fields;
@@ -172,15 +174,15 @@ NSDateComponents::Fields NSCalendar::fields(NSCalendarUnit units, double instant
 
 double NSCalendar::instantFrom(const NSDateComponents::Fields& fields) {
   std::lock_guard lock(mutex_);
-  calendar_->clear();
-  calendar_->set(UCAL_YEAR, 1);
+  icu().clear();
+  icu().set(UCAL_YEAR, 1);
   for (const FieldRule& rule : fieldRules) {
     NSInteger value = fields.*rule.member;
     if (rule.icuField != UCAL_DAY_OF_WEEK && isSet(value))
-      calendar_->set(rule.icuField, icuAmount(value) + rule.icuOffset);
+      icu().set(rule.icuField, icuAmount(value) + rule.icuOffset);
   }
   UErrorCode status = U_ZERO_ERROR;
-  double millis = calendar_->getTime(status);
+  double millis = icu().getTime(status);
   return U_SUCCESS(status) ? instantFromIcuMillis(millis) : 0;
 }
 
@@ -190,13 +192,13 @@ double NSCalendar::instantByAdding(const NSDateComponents::Fields& amounts, doub
   double startMillis = std::floor(icuMillis(instant));
   std::lock_guard lock(mutex_);
   UErrorCode status = U_ZERO_ERROR;
-  calendar_->setTime(startMillis, status);
+  icu().setTime(startMillis, status);
   for (const FieldRule& rule : fieldRules) {
     NSInteger amount = amounts.*rule.member;
     if (rule.icuField != UCAL_DAY_OF_WEEK && isSet(amount) && amount != 0)
-      calendar_->add(rule.icuField, icuAmount(amount), status);
+      icu().add(rule.icuField, icuAmount(amount), status);
   }
-  double endMillis = calendar_->getTime(status);
+  double endMillis = icu().getTime(status);
   if (U_FAILURE(status)) return instant;
   return instant + (endMillis - startMillis) / 1000.0;
 }
@@ -204,12 +206,12 @@ double NSCalendar::instantByAdding(const NSDateComponents::Fields& amounts, doub
 double NSCalendar::startOfDay(double instant) {
   std::lock_guard lock(mutex_);
   UErrorCode status = U_ZERO_ERROR;
-  calendar_->setTime(std::floor(icuMillis(instant)), status);
-  calendar_->set(UCAL_HOUR_OF_DAY, 0);
-  calendar_->set(UCAL_MINUTE, 0);
-  calendar_->set(UCAL_SECOND, 0);
-  calendar_->set(UCAL_MILLISECOND, 0);
-  double millis = calendar_->getTime(status);
+  icu().setTime(std::floor(icuMillis(instant)), status);
+  icu().set(UCAL_HOUR_OF_DAY, 0);
+  icu().set(UCAL_MINUTE, 0);
+  icu().set(UCAL_SECOND, 0);
+  icu().set(UCAL_MILLISECOND, 0);
+  double millis = icu().getTime(status);
   return U_SUCCESS(status) ? instantFromIcuMillis(millis) : instant;
 }
 

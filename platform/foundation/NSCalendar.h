@@ -68,6 +68,7 @@ struct NSCalendar : NSObject {
   id copy();
 
   std::mutex mutex_;
+  icu::Calendar& icu();  // with the mutex held
   std::unique_ptr<icu::Calendar> calendar_;
   rt::Ref<NSTimeZone> timeZone_;
   rt::Ref<NSLocale> locale_;
