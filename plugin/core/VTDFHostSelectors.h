@@ -47,6 +47,11 @@ inline constexpr rt::Selector<"_outboxMailboxUidCreateIfNeeded:", id(BOOL)>
 // ComposeBackEnd
 inline constexpr rt::Selector<"originalMessageHeaders", id()> originalMessageHeaders;
 
+// The compose editors (DocumentEditor, MailDocumentEditor; ComposeViewController on 10.11)
+inline constexpr rt::Selector<"backEnd", id()> backEnd;
+inline constexpr rt::Selector<"_sendButtonShouldBeEnabled", BOOL()> _sendButtonShouldBeEnabled;
+inline constexpr rt::Selector<"documentEditors", id()> documentEditors;  // class side: an NSArray
+
 // RichTableCellView (10.7 to 10.9)
 inline constexpr rt::Selector<"isHighlighted", BOOL()> isHighlighted;
 
