@@ -55,6 +55,7 @@ int inspectMenu(const app::MailHome& home, const app::GlobalOptions& options, bo
     std::cout << menuBar.dump(2) << "\n";
   else
     std::cout << app::menuBarText(menuBar);
+  app::stopHostSession();
   return 0;
 }
 

@@ -10,9 +10,16 @@ namespace {
 std::atomic<bool> virtualMode{false};
 std::atomic<double> virtualNow{0.0};
 
-std::mutex holdMutex;
-std::condition_variable holdEnded;
-int holds = 0;
+// Never destroyed: a worker may still let go of its hold while the process exits.
+struct Holds {
+  std::mutex mutex;
+  std::condition_variable ended;
+  int count = 0;
+};
+Holds& holds() {
+  static auto* const made = new Holds;
+  return *made;
+}
 
 double realNow() {
   using namespace std::chrono;
@@ -41,8 +48,9 @@ bool isVirtual() { return virtualMode.load(std::memory_order_acquire); }
 void advanceTo(double instant) {
   if (!isVirtual()) return;
   {
-    std::unique_lock lock(holdMutex);
-    holdEnded.wait(lock, [] { return holds == 0; });
+    Holds& held = holds();
+    std::unique_lock lock(held.mutex);
+    held.ended.wait(lock, [&] { return held.count == 0; });
   }
   double current = virtualNow.load(std::memory_order_acquire);
   while (instant > current &&
@@ -55,13 +63,15 @@ void advanceBy(double seconds) {
 }
 
 void hold() {
-  std::lock_guard lock(holdMutex);
-  ++holds;
+  Holds& held = holds();
+  std::lock_guard lock(held.mutex);
+  ++held.count;
 }
 
 void release() {
-  std::lock_guard lock(holdMutex);
-  if (--holds == 0) holdEnded.notify_all();
+  Holds& held = holds();
+  std::lock_guard lock(held.mutex);
+  if (--held.count == 0) held.ended.notify_all();
 }
 
 }  // namespace Clock
