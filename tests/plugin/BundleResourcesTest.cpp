@@ -5,6 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -13,7 +17,9 @@
 #include "platform/foundation/NSArray.h"
 #include "platform/foundation/NSBundle.h"
 #include "platform/foundation/NSDictionary+PropertyList.h"
+#include "platform/foundation/NSDate.h"
 #include "platform/foundation/NSDictionary.h"
+#include "platform/foundation/NSNumber.h"
 #include "platform/foundation/NSString.h"
 #include "platform/foundation/NSURL.h"
 #include "platform/foundation/ProcessSettings.h"
@@ -102,4 +108,44 @@ TEST(BundleResources, TheSiblingListIsCompleteAndNamesThisPlugInOnce) {
     loaded += rt::lookUpClass(toUTF8(sel::objectForKey(entry, "pluginClass"_ns))) != nullptr;
   }
   EXPECT_EQ(loaded, 1u) << "only this plug-in's own class is loaded here";
+}
+
+// Every text of the dialog's nib that a person sees, in each language's table of the nib.
+TEST(BundleResources, EveryTextOfTheDialogHasItsEntryInEachLanguage) {
+  std::ifstream file(resources / "DeferroDialog.nib");
+  const std::string nib{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+  const std::regex shown("<string key=\"(?:title|stringValue)\">([^<]+)</string>");
+  std::vector<std::string> texts;
+  for (std::sregex_iterator at(nib.begin(), nib.end(), shown), end; at != end; ++at)
+    texts.push_back((*at)[1]);
+  ASSERT_GE(texts.size(), 19u);
+  std::vector<std::string> saved = ProcessSettings::preferredLanguages();
+  for (const char* language : {"en", "de", "fr"}) {
+    ProcessSettings::setPreferredLanguages({language});
+    for (const std::string& text : texts) {
+      NSString* translation = shipped()->localizedStringForKey(
+          NSString::make(text).get(), "(missing)"_ns, "DeferroDialog"_ns);
+      if (std::string(language) == "en")
+        EXPECT_EQ(toUTF8(translation), text);
+      else
+        EXPECT_NE(toUTF8(translation), "(missing)") << language << ": " << text;
+    }
+  }
+  ProcessSettings::setPreferredLanguages(saved);
+}
+
+// The dialog's six choices have defaults of the kinds it reads, so that it opens on a choice
+// that gives a date.
+TEST(BundleResources, TheDefaultsHoldEachChoiceOfTheDialog) {
+  NSString* path = shipped()->pathForResource("DeferroDefaults"_ns, "plist"_ns);
+  id defaults = sel::dictionaryWithContentsOfFile(NSDictionary::classObject(), path);
+  for (const char* key : {"VTDFDeferroMode", "VTDFDeferroSpecialDate",
+                          "VTDFDeferroDistanceCounter", "VTDFDeferroDistanceScale"}) {
+    auto* number = rt::dynamicCast<NSNumber>(sel::objectForKey(defaults, NSString::make(key)));
+    ASSERT_TRUE(number) << key;
+    EXPECT_GE(number->integerValue(), 0) << key;
+    EXPECT_LE(number->integerValue(), 2) << key;
+  }
+  for (const char* key : {"VTDFDeferroSpecialTime", "VTDFDeferroDate"})
+    EXPECT_TRUE(rt::dynamicCast<NSDate>(sel::objectForKey(defaults, NSString::make(key)))) << key;
 }
