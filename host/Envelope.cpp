@@ -156,6 +156,10 @@ std::string withoutBcc(std::string_view message) {
   return kept;
 }
 
+bool isDeliverableAddress(std::string_view address) {
+  return addressProblem(address).empty();
+}
+
 std::optional<std::string> headerValue(std::string_view message, std::string_view name) {
   for (const Field& field : headerFields(message))
     if (sameName(field.name, name)) return unfoldedValue(field);

@@ -23,6 +23,10 @@ struct Envelope {
   static Envelope of(std::string_view message);
 };
 
+// Whether an address can go into an SMTP command as it is: user@domain, without characters
+// that SMTP cannot carry.
+bool isDeliverableAddress(std::string_view address);
+
 // The message without its Bcc fields (each with its folded lines); every other byte as it was.
 std::string withoutBcc(std::string_view message);
 

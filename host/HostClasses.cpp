@@ -3,7 +3,11 @@
 #include <map>
 #include <mutex>
 
+#include "host/BorderlessToolbarItem.h"
 #include "host/ComposeBackEnd.h"
+#include "host/ComposeManager.h"
+#include "host/ComposeViewController.h"
+#include "host/ComposeWindowController.h"
 #include "host/DeliveryQueue.h"
 #include "host/DocumentEditor.h"
 #include "host/HeaderViewController.h"
@@ -11,6 +15,7 @@
 #include "host/MVMailBundle.h"
 #include "host/MailAccount.h"
 #include "host/MailApp.h"
+#include "host/MailDocumentEditor.h"
 #include "host/Mailbox.h"
 #include "host/Message.h"
 #include "host/MessageHeaders.h"
@@ -18,6 +23,7 @@
 #include "host/MailboxesOutlineViewStateStorage.h"
 #include "host/MessageHeaderView.h"
 #include "host/MessageListObjectProxy.h"
+#include "host/NoteDocumentEditor.h"
 #include "host/RichTableCellView.h"
 #include "platform/runtime/Objc.h"
 
@@ -45,6 +51,11 @@ const std::map<std::string, Definer>& definers() {
       {"RichTableCellView", &defineRichTableCellView},
       {"MessageHeaderView", &defineMessageHeaderView},
       {"HeaderViewController", &defineHeaderViewController},
+      {"NoteDocumentEditor", &defineNoteDocumentEditor},
+      {"ComposeViewController", &defineComposeViewController},
+      {"ComposeWindowController", &defineComposeWindowController},
+      {"ComposeManager", &defineComposeManager},
+      {"BorderlessToolbarItem", &defineBorderlessToolbarItem},
   };
   return table;
 }

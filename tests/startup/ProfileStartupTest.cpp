@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -99,11 +100,14 @@ std::pair<const char*, const char*> composeEditors(int release) {
 
 // The steps whose exchange finds both the host's method and the plug-in's donor, and the
 // releases on which the host has that method. The others log their swizzle warning: the host
-// methods they need come with the pieces that use them.
+// methods they need come with the pieces that use them. A step that names its donor hooks only
+// once the plug-in's donor class has that method, which each start reports.
 struct Hooking {
   int step;
   int first;
   int last;
+  const char* donorClass = nullptr;
+  const char* donorSelector = nullptr;
 };
 // clang-format off
 const Hooking hookedToday[] = {
@@ -114,18 +118,35 @@ const Hooking hookedToday[] = {
   {13, 10, 13},
   {14,  5,  9},  // the outgoing-message builder of the compose back end, by its two names
   {15, 10, 13},
+  {18, 11, 11, "VTDFComposeWindowController", "deferroToolbarAllowedItemIdentifiers:"},
+  {19, 11, 11, "VTDFComposeWindowController", "deferroToolbarDefaultItemIdentifiers:"},
+  {20, 11, 11, "VTDFComposeWindowController", "deferroToolbar:itemForItemIdentifier:willBeInsertedIntoToolbar:"},
+  {21, 11, 11, "VTDFComposeViewController", "deferroValidateToolbarItem:"},
   {22, 11, 11},  // the queue's own failed-delivery handler
+  {23, 11, 11, "VTDFComposeViewController", "send_deferro:"},
+  {25,  5, 13, "VTDFMailDocumentEditor", "deferroToolbarAllowedItemIdentifiers:"},
+  {26,  5, 13, "VTDFMailDocumentEditor", "deferroToolbarDefaultItemIdentifiers:"},
+  {27,  5, 13, "VTDFMailDocumentEditor", "deferroToolbar:itemForItemIdentifier:willBeInsertedIntoToolbar:"},
+  {28,  5, 13, "VTDFMailDocumentEditor", "deferroValidateToolbarItem:"},
   {29,  5,  8},  // the compose editor's, with a store argument
   {30,  9, 13},  // the compose editor's, without one
+  {31,  5, 13, "VTDFMailDocumentEditor", "send_deferro:"},
   {32,  5, 13},
   {33,  5, 13},
 };
 // clang-format on
 
-bool isHookedToday(int step, int release) {
+// `donors`: the steps whose donor the start found.
+bool isHookedToday(int step, int release, const std::set<int>& donors) {
   for (const Hooking& h : hookedToday)
-    if (h.step == step && release >= h.first && release <= h.last) return true;
+    if (h.step == step && release >= h.first && release <= h.last)
+      return !h.donorClass || donors.count(step);
   return false;
+}
+
+bool hasDonorMethod(const Hooking& h) {
+  Class donor = rt::lookUpClass(h.donorClass);
+  return donor && rt::ownMethod(donor, rt::selRegisterName(h.donorSelector));
 }
 
 std::string name(const Hooked& h) {
@@ -219,6 +240,8 @@ void reportOneStart(const char* text) {
       if (runsPluginCode(h)) std::printf("@@hooked %s\n", name(h).c_str());
     }
   }
+  for (const Hooking& h : hookedToday)
+    if (h.donorClass && hasDonorMethod(h)) std::printf("@@donor %d\n", h.step);
   NSRunLoop::current()->runUntil(start + 45, "kCFRunLoopDefaultMode");
   for (const std::string& line : SystemLog::shared().lines())
     std::printf("@@log %s\n", line.c_str());
@@ -256,6 +279,7 @@ struct Report {
   std::string defaults;  // whether start-up rewrote the stored defaults
   std::string version;   // the version recorded after start-up
   std::vector<std::string> alerts;  // "SECONDS BUTTON": when each alert came, how it was ended
+  std::set<int> donors;             // the steps whose donor the plug-in has
   int status = -1;
 };
 
@@ -303,6 +327,7 @@ Report collect(Child child) {
     if (line.rfind("@@defaults ", 0) == 0) report.defaults = line.substr(11);
     if (line.rfind("@@version ", 0) == 0) report.version = line.substr(10);
     if (line.rfind("@@alert ", 0) == 0) report.alerts.push_back(line.substr(8));
+    if (line.rfind("@@donor ", 0) == 0) report.donors.insert(std::stoi(line.substr(8)));
   }
   std::fclose(child.out);
   int status = 0;
@@ -331,7 +356,7 @@ std::string swizzleWarning(const Hooked& h) {
 
 // What start-up on `release` gives when the host lacks `missingClass` (all its steps skipped,
 // its lookups warned about) or `missingMethod` (that exchange warns instead of hooking).
-Expected expectedOn(int release, const std::string& missingClass = "",
+Expected expectedOn(int release, const Report& report, const std::string& missingClass = "",
                     const std::string& missingMethod = "") {
   Expected expected;
   // The donor goes to E1 only; E2 reaches it by deriving from E1 (10.7), so without E1 the
@@ -341,7 +366,7 @@ Expected expectedOn(int release, const std::string& missingClass = "",
   for (const Hooked& h : exchangesOn(release)) {
     if (h.cls == missingClass) continue;
     bool donorFound = !(donorMissing && h.cls == std::string(e2));
-    if (isHookedToday(h.step, release) && donorFound && name(h) != missingMethod)
+    if (isHookedToday(h.step, release, report.donors) && donorFound && name(h) != missingMethod)
       expected.hooked.push_back(name(h));
     else
       ++expected.warnings[swizzleWarning(h)];
@@ -398,7 +423,7 @@ TEST(ProfileStartup, EveryReleaseHooksItsStepsAndWarnsAboutTheRest) {
     SCOPED_TRACE("10." + cases[i]);
     int release = std::stoi(cases[i]);
     expectCompleted(reports[i]);
-    expectFound(reports[i], expectedOn(release));
+    expectFound(reports[i], expectedOn(release, reports[i]));
   }
   auto asReleased = [&](int release) { return reports[release - host::oldestRelease]; };
   EXPECT_EQ(asReleased(5).hooked, asReleased(8).hooked);
@@ -437,7 +462,7 @@ TEST(ProfileStartup, AHostWithoutAHookedClassStartsWithEveryOtherStep) {
   for (std::size_t i = 0; i < cases.size(); ++i) {
     SCOPED_TRACE(cases[i]);
     expectCompleted(reports[i], std::string(rows[i].cls) != "DeliveryQueue");
-    Expected expected = expectedOn(rows[i].release, rows[i].cls);
+    Expected expected = expectedOn(rows[i].release, reports[i], rows[i].cls);
     expected.warnings[std::string("WARNING: Could not find a class for ") + rows[i].cls] =
         rows[i].lookups;
     expectFound(reports[i], expected);
@@ -461,7 +486,7 @@ TEST(ProfileStartup, AHostWithoutAHookedMethodStartsWithEveryOtherStep) {
     SCOPED_TRACE(cases[i]);
     expectCompleted(reports[i]);
     auto [release, h] = dropped[i];
-    expectFound(reports[i], expectedOn(release, "", name(h)));
+    expectFound(reports[i], expectedOn(release, reports[i], "", name(h)));
   }
 }
 
