@@ -5,6 +5,13 @@
 #include "platform/appkit/AppKitSelectors.h"
 #include "platform/appkit/NSMenu.h"
 #include "platform/appkit/NSMenuItem.h"
+#include "platform/appkit/NSToolbar.h"
+#include "platform/appkit/NSToolbarItem.h"
+#include "platform/appkit/NSView.h"
+#include "platform/appkit/NSWindow.h"
+#include "platform/foundation/FoundationSelectors.h"
+#include "platform/foundation/NSArray.h"
+#include "platform/foundation/NSGeometry.h"
 #include "platform/foundation/NSString.h"
 
 namespace app {
@@ -48,6 +55,85 @@ std::string menuBarText(const nlohmann::json& menuBar) {
       text << "\n";
     }
   }
+  return text.str();
+}
+
+namespace {
+
+nlohmann::json frameOf(id object) {
+  NSRect frame = sel::frame(object);
+  return {{"x", frame.origin.x},
+          {"y", frame.origin.y},
+          {"width", frame.size.width},
+          {"height", frame.size.height}};
+}
+
+nlohmann::json describeView(id view) {
+  nlohmann::json described = {{"class", rt::className(rt::classOf(view))}, {"frame", frameOf(view)}};
+  if (sel::title.isAnsweredBy(view) && sel::title(view))
+    described["title"] = toUTF8(sel::title(view));
+  else if (sel::stringValue.isAnsweredBy(view) && sel::stringValue(view))
+    described["string_value"] = toUTF8(sel::stringValue(view));
+  if (sel::isEnabled.isAnsweredBy(view))
+    described["enabled"] = static_cast<bool>(sel::isEnabled(view));
+  nlohmann::json children = nlohmann::json::array();
+  if (auto* subviews = rt::cast<NSArray>(sel::subviews(view)))
+    for (NSUInteger i = 0; i < subviews->count(); ++i)
+      children.push_back(describeView(subviews->objectAtIndex(i)));
+  if (!children.empty()) described["subviews"] = children;
+  return described;
+}
+
+void viewLines(const nlohmann::json& view, int depth, std::ostringstream& text) {
+  text << std::string(2 * depth, ' ') << view["class"].get<std::string>();
+  if (view.contains("title")) text << " \"" << view["title"].get<std::string>() << "\"";
+  if (view.contains("string_value"))
+    text << " \"" << view["string_value"].get<std::string>() << "\"";
+  if (view.contains("enabled") && !view["enabled"].get<bool>()) text << " (disabled)";
+  text << "\n";
+  if (view.contains("subviews"))
+    for (const auto& child : view["subviews"]) viewLines(child, depth + 1, text);
+}
+
+}  // namespace
+
+nlohmann::json describeWindow(id window) {
+  nlohmann::json described = {{"class", rt::className(rt::classOf(window))},
+                              {"title", toUTF8(sel::title(window))},
+                              {"frame", frameOf(window)}};
+  if (NSToolbar* toolbar = sel::toolbar(window)) {
+    nlohmann::json items = nlohmann::json::array();
+    if (auto* all = rt::cast<NSArray>(sel::items(toolbar)))
+      for (NSUInteger i = 0; i < all->count(); ++i) {
+        id item = all->objectAtIndex(i);
+        items.push_back({{"class", rt::className(rt::classOf(item))},
+                         {"identifier", toUTF8(sel::itemIdentifier(item))},
+                         {"label", toUTF8(sel::label(item))},
+                         {"tool_tip", toUTF8(sel::toolTip(item))},
+                         {"enabled", static_cast<bool>(sel::isEnabled(item))}});
+      }
+    described["toolbar"] = items;
+  }
+  described["content_view"] = describeView(sel::contentView(window));
+  return described;
+}
+
+std::string windowText(const nlohmann::json& window) {
+  std::ostringstream text;
+  text << window["class"].get<std::string>() << " \"" << window["title"].get<std::string>()
+       << "\"\n";
+  if (window.contains("toolbar")) {
+    text << "  toolbar:\n";
+    for (const auto& item : window["toolbar"]) {
+      text << "    " << item["identifier"].get<std::string>() << " \""
+           << item["label"].get<std::string>() << "\"";
+      if (!item["tool_tip"].get<std::string>().empty())
+        text << " (" << item["tool_tip"].get<std::string>() << ")";
+      if (!item["enabled"].get<bool>()) text << " (disabled)";
+      text << "\n";
+    }
+  }
+  viewLines(window["content_view"], 1, text);
   return text.str();
 }
 

@@ -15,4 +15,11 @@ nlohmann::json describeMenuBar(id mainMenu);
 // The same as indented text, one item a line.
 std::string menuBarText(const nlohmann::json& menuBar);
 
+// A window's objects: its class, title and frame, its toolbar's items (identifier, label, tool
+// tip, enabled), and its views depth first (class, frame, title or string value, enabled).
+nlohmann::json describeWindow(id window);
+
+// The same as indented text, one object a line.
+std::string windowText(const nlohmann::json& window);
+
 }  // namespace app

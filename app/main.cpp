@@ -7,6 +7,7 @@
 #include <iostream>
 #include <unistd.h>
 
+#include "app/ComposeCommands.h"
 #include "app/Demo.h"
 #include "app/HostSession.h"
 #include "app/Inspect.h"
@@ -17,6 +18,7 @@
 #include "platform/appkit/NSApplication.h"
 #include "platform/appkit/NSWorkspace.h"
 #include "platform/foundation/Clock.h"
+#include "platform/foundation/FileContents.h"
 #include "platform/foundation/NSRunLoop.h"
 #include "platform/foundation/ProcessSettings.h"
 #include "platform/foundation/SystemLog.h"
@@ -165,6 +167,47 @@ int main(int argc, char** argv) {
                         "as JSON: id, mailbox, headers (name to first value), header_date, "
                         "delivery_failure");
 
+  // The ending of a compose window: --send [--keep|--now|--cancel], --later WHEN or --draft.
+  struct ActionOptions {
+    bool send = false, keep = false, now = false, cancel = false, draft = false;
+    std::string later;
+  };
+  auto addActionOptions = [](CLI::App* command, ActionOptions& action) {
+    auto* send = command->add_flag("--send", action.send,
+                                   "press Send (a message whose source is scheduled asks first)");
+    auto* keep = command->add_flag("--keep", action.keep,
+                                   "answer Send's question: keep the existing schedule");
+    auto* now = command->add_flag("--now", action.now, "answer Send's question: send at once");
+    auto* cancel = command->add_flag("--cancel", action.cancel, "answer Send's question: cancel");
+    auto* later = command->add_option(
+        "--later", action.later,
+        "choose Message > Deferro (Shift-Option-Command-D) and answer its dialog: in:N(m|h|d), "
+        "today:HH:MM, tomorrow:HH:MM, workday:HH:MM, at:TIME (ISO 8601 with offset) or cancel");
+    auto* draft = command->add_flag("--draft", action.draft, "save the message as a draft");
+    for (auto* answer : {keep, now, cancel}) answer->needs(send);
+    keep->excludes(now)->excludes(cancel);
+    now->excludes(cancel);
+    send->excludes(later)->excludes(draft);
+    later->excludes(draft);
+  };
+  std::string composeTo, composeSubject, composeBody, composeBodyFile;
+  ActionOptions composeAction;
+  auto* composeCommand = cli.add_subcommand(
+      "compose", "open a new compose window, fill it in and send it, schedule it or save it");
+  composeCommand->add_option("--to", composeTo, "the recipient")->required();
+  composeCommand->add_option("--subject", composeSubject, "the subject")->required();
+  auto* bodyOption = composeCommand->add_option("--body", composeBody, "the text");
+  composeCommand->add_option("--body-file", composeBodyFile, "a file holding the text")
+      ->excludes(bodyOption);
+  addActionOptions(composeCommand, composeAction);
+
+  std::string reopenID;
+  ActionOptions reopenAction;
+  auto* reopenCommand = cli.add_subcommand(
+      "reopen", "open a compose window on a stored message (a draft, or a scheduled one)");
+  reopenCommand->add_option("ID", reopenID, "the ID that list and import print")->required();
+  addActionOptions(reopenCommand, reopenAction);
+
   auto* inspectCommand = cli.add_subcommand("inspect", "print the host's objects as it holds them");
   auto* inspectMenuCommand = inspectCommand->add_subcommand("menu", "the menu bar and its items");
   inspectMenuCommand->add_flag("--json", json,
@@ -225,6 +268,49 @@ int main(int argc, char** argv) {
     runUntil(duration ? Clock::now() + *duration : *until);
     app::stopHostSession();
     return 0;
+  }
+  for (auto [command, action] : {std::pair{composeCommand, &composeAction},
+                                 std::pair{reopenCommand, &reopenAction}}) {
+    if (!command->parsed()) continue;
+    if (!action->send && action->later.empty() && !action->draft) {
+      std::cerr << "deferro-mail: " << command->get_name()
+                << " needs one of --send, --later WHEN and --draft\n";
+      return usageError;
+    }
+  }
+  auto actionOf = [](const ActionOptions& given) -> std::optional<app::ComposeAction> {
+    if (given.draft) return app::SaveDraft{};
+    if (!given.later.empty()) {
+      app::WhenReading when = app::readWhen(given.later);
+      if (!when.answer) {
+        std::cerr << "deferro-mail: " << when.problem << "\n";
+        return std::nullopt;
+      }
+      return app::ScheduleLater{*when.answer};
+    }
+    app::PressSend send;
+    if (given.keep) send.whenScheduled = app::UpdateAnswer::keep;
+    if (given.now) send.whenScheduled = app::UpdateAnswer::sendNow;
+    if (given.cancel) send.whenScheduled = app::UpdateAnswer::cancel;
+    return send;
+  };
+  if (composeCommand->parsed()) {
+    auto action = actionOf(composeAction);
+    if (!action) return usageError;
+    if (!composeBodyFile.empty()) {
+      auto text = FileContents::read(composeBodyFile);
+      if (!text) {
+        std::cerr << "deferro-mail: cannot read " << composeBodyFile << "\n";
+        return usageError;
+      }
+      composeBody = *text;
+    }
+    return app::composeMessage(home, options, {composeTo, composeSubject, composeBody}, *action);
+  }
+  if (reopenCommand->parsed()) {
+    auto action = actionOf(reopenAction);
+    if (!action) return usageError;
+    return app::reopenMessage(home, options, reopenID, *action);
   }
   if (importCommand->parsed()) return app::importMessage(home, options, importFile, importMailbox);
   if (listCommand->parsed()) return app::listMessages(home, options, listMailbox, json);

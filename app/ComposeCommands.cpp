@@ -1,0 +1,126 @@
+#include "app/ComposeCommands.h"
+
+#include <iostream>
+
+#include "app/HostSession.h"
+#include "host/Compose.h"
+#include "host/DeliveryQueue.h"
+#include "host/MailStore.h"
+#include "host/MessageList.h"
+#include "platform/appkit/AppKitSelectors.h"
+#include "platform/appkit/NSApplication.h"
+#include "platform/appkit/NSMenuItem.h"
+#include "platform/appkit/NSToolbar.h"
+#include "platform/appkit/NSToolbarItem.h"
+#include "platform/appkit/NSWindow.h"
+#include "platform/appkit/UIDriver.h"
+#include "platform/foundation/NSArray.h"
+#include "platform/foundation/NSString.h"
+#include "platform/runtime/Objc.h"
+
+namespace app {
+namespace {
+
+constexpr int failure = 1;
+
+// The schedule command's shortcut, Shift-Option-Command-D, as the Message menu holds it.
+constexpr NSUInteger scheduleModifiers = NSShiftKeyMask | NSAlternateKeyMask | NSCommandKeyMask;
+
+int fail(const std::string& problem) {
+  std::cerr << "deferro-mail: " << problem << "\n";
+  return failure;
+}
+
+NSToolbarItem* toolbarItemLabelled(id editor, const std::string& label) {
+  auto* window = rt::cast<NSWindow>(sel::window(editor));
+  NSToolbar* toolbar = window ? sel::toolbar(window) : nullptr;
+  NSArray* items = toolbar ? rt::cast<NSArray>(sel::items(toolbar)) : nullptr;
+  if (!items) return nullptr;
+  for (NSUInteger i = 0; i < items->count(); ++i) {
+    auto* item = rt::cast<NSToolbarItem>(items->objectAtIndex(i));
+    if (item && toUTF8(sel::label(item)) == label) return item;
+  }
+  return nullptr;
+}
+
+// Where the message went, once its delivery pass is over.
+void tellWhereItWent(const host::SentMessage& sent) {
+  host::DeliveryQueue::shared()->waitForPass(sent.deliveryTicket);
+  rt::Ref<host::Message> message =
+      host::MailStore::shared()->messageWithID(sent.message->stableID());
+  host::Mailbox* mailbox = message ? message->mailbox() : nullptr;
+  std::string id = sent.message->stableID();
+  if (mailbox && mailbox->kind() == host::MailboxKind::sent)
+    std::cout << "sent: " << id << " is in Sent\n";
+  else
+    std::cout << "scheduled: " << id << " waits in the Outbox, "
+              << toUTF8(host::listDateColumn(message).text) << "\n";
+}
+
+int act(id editor, const ComposeAction& action) {
+  auto driver = NSApplication::shared()->driver();
+  if (std::holds_alternative<SaveDraft>(action)) {
+    rt::Ref<host::Message> draft = host::saveAsDraft(editor);
+    if (!draft) return fail("the draft could not be saved");
+    std::cout << "saved as a draft: " << draft->stableID() << "\n";
+    return 0;
+  }
+  if (const auto* later = std::get_if<ScheduleLater>(&action)) {
+    driver->then(answeringMainPanel(later->when));
+    if (!UIDriver::pressKeyEquivalent("d"_ns, scheduleModifiers))
+      return fail("the compose window cannot send (it has no valid recipient), so it cannot "
+                  "schedule either; nothing was stored");
+  } else {
+    const auto& send = std::get<PressSend>(action);
+    if (send.whenScheduled) driver->then(answeringUpdatePanel(*send.whenScheduled));
+    NSToolbarItem* sendItem = toolbarItemLabelled(editor, "Send");
+    if (!sendItem || !sel::isEnabled(sendItem))
+      return fail("the compose window cannot send: it has no valid recipient; nothing was stored");
+    UIDriver::clickToolbarItem(sendItem);
+  }
+  // A step left over was for a question that never came.
+  if (driver->pendingSteps() > 0 && std::holds_alternative<PressSend>(action))
+    std::cerr << "deferro-mail: the message was not scheduled, so Send asked nothing\n";
+  if (auto sent = host::lastSend(editor)) {
+    tellWhereItWent(*sent);
+    return 0;
+  }
+  std::cout << "cancelled: nothing was sent\n";
+  return 0;
+}
+
+int inComposeWindow(const MailHome& home, const GlobalOptions& options,
+                    const std::function<rt::Ref<NSObject>()>& open, const ComposeAction& action) {
+  if (auto problem = startHostOn(home, options)) return fail(*problem);
+  rt::AutoreleasePool pool;
+  rt::Ref<NSObject> editor = open();
+  int status = editor ? act(editor, action) : fail("this release has no compose window");
+  stopHostSession();
+  return status;
+}
+
+}  // namespace
+
+int composeMessage(const MailHome& home, const GlobalOptions& options, const NewMessage& fields,
+                   const ComposeAction& action) {
+  return inComposeWindow(
+      home, options,
+      [&] { return host::openCompose({fields.to, "", fields.subject, fields.body}); }, action);
+}
+
+int reopenMessage(const MailHome& home, const GlobalOptions& options, const std::string& id,
+                  const ComposeAction& action) {
+  return inComposeWindow(
+      home, options,
+      [&]() -> rt::Ref<NSObject> {
+        rt::Ref<host::Message> message = host::MailStore::shared()->messageWithID(id);
+        if (!message || !message->mailbox()) {
+          std::cerr << "deferro-mail: no message has the ID " << id << "\n";
+          return nullptr;
+        }
+        return host::reopenCompose(message);
+      },
+      action);
+}
+
+}  // namespace app

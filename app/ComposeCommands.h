@@ -1,0 +1,41 @@
+// The commands that work in a compose window as a person does: compose and reopen, each ended
+// by pressing Send, by the Message menu's schedule command answered in its dialog, or by saving
+// a draft.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <variant>
+
+#include "app/DialogAnswers.h"
+#include "app/MailHome.h"
+#include "app/Options.h"
+#include "app/WhenAnswer.h"
+
+namespace app {
+
+// Send; the answer for the question a message that is already scheduled gets, when given.
+struct PressSend {
+  std::optional<UpdateAnswer> whenScheduled;
+};
+// The Message menu's schedule command, its dialog answered with `when`.
+struct ScheduleLater {
+  WhenAnswer when;
+};
+struct SaveDraft {};
+
+using ComposeAction = std::variant<PressSend, ScheduleLater, SaveDraft>;
+
+struct NewMessage {
+  std::string to;
+  std::string subject;
+  std::string body;
+};
+
+int composeMessage(const MailHome& home, const GlobalOptions& options, const NewMessage& fields,
+                   const ComposeAction& action);
+// A compose window on the stored message `id`, as a person reopens a draft or a queued one.
+int reopenMessage(const MailHome& home, const GlobalOptions& options, const std::string& id,
+                  const ComposeAction& action);
+
+}  // namespace app

@@ -1,0 +1,21 @@
+// How deferro-mail answers the schedule dialog as a person would: on the panel's own controls,
+// found by the user-defaults key each is bound to (what a person finds by its label), so that
+// every choice reaches the defaults through its binding and the dialog computes the date.
+#pragma once
+
+#include <string>
+
+#include "app/WhenAnswer.h"
+#include "platform/appkit/UIDriver.h"
+
+namespace app {
+
+// What a person answers the panel for a message that already carries a schedule.
+enum class UpdateAnswer { keep, sendNow, cancel };
+
+// The steps that answer the main panel with `when`; a fault when the panel lacks a control
+// that the answer needs.
+UIDriver::Step answeringMainPanel(const WhenAnswer& when);
+UIDriver::Step answeringUpdatePanel(UpdateAnswer answer);
+
+}  // namespace app

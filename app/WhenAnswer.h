@@ -1,0 +1,44 @@
+// The WHEN of `--later`: how a person answers the schedule dialog's main panel, read from the
+// command line. Only the form is checked here; what date an answer yields is the dialog's own
+// computation, daylight-saving days included.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <variant>
+
+namespace app {
+
+// in:N(m|h|d): distance mode, the count and the unit (0 minutes, 1 hours, 2 days, as the
+// dialog's unit pop-up numbers them).
+struct AfterDistance {
+  long count;
+  int unit;
+};
+
+// today:HH:MM, tomorrow:HH:MM, workday:HH:MM: special-date mode, the day (0 the same day, 1 the
+// next, 2 the next working day) and the time of day.
+struct OnDayAt {
+  int day;
+  int hour;
+  int minute;
+};
+
+// at:TIME: exact-date mode, seconds since 2001-01-01 UTC.
+struct AtInstant {
+  double instant;
+};
+
+// cancel: the Cancel button.
+struct CancelDialog {};
+
+using WhenAnswer = std::variant<AfterDistance, OnDayAt, AtInstant, CancelDialog>;
+
+struct WhenReading {
+  std::optional<WhenAnswer> answer;
+  std::string problem;  // when there is none, why, in one line
+};
+
+WhenReading readWhen(const std::string& text);
+
+}  // namespace app
