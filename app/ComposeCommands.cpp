@@ -3,10 +3,13 @@
 #include <iostream>
 
 #include "app/HostSession.h"
+#include "app/Inspect.h"
 #include "host/Compose.h"
 #include "host/DeliveryQueue.h"
 #include "host/MailStore.h"
 #include "host/MessageList.h"
+#include "host/MessageParsing.h"
+#include "platform/foundation/Clock.h"
 #include "platform/appkit/AppKitSelectors.h"
 #include "platform/appkit/NSApplication.h"
 #include "platform/appkit/NSMenuItem.h"
@@ -99,7 +102,59 @@ int inComposeWindow(const MailHome& home, const GlobalOptions& options,
   return status;
 }
 
+void print(id window, bool json) {
+  nlohmann::json described = describeWindow(window);
+  if (json)
+    std::cout << described.dump(2) << "\n";
+  else
+    std::cout << windowText(described);
+}
+
+// Prints the panel of the modal run that `open` starts, then closes it as Cancel does.
+bool printPanelThatOpens(bool json, const std::function<void()>& open) {
+  bool shown = false;
+  NSApplication::shared()->driver()->then([&](NSWindow* panel) {
+    shown = true;
+    print(panel, json);
+    UIDriver::click(buttonSending(panel, "cancelDialog:"));
+  });
+  open();
+  return shown;
+}
+
 }  // namespace
+
+int inspectWindow(const MailHome& home, const GlobalOptions& options, InspectedWindow which,
+                  bool json) {
+  if (auto problem = startHostOn(home, options)) return fail(*problem);
+  rt::AutoreleasePool pool;
+  int status = 0;
+  if (which == InspectedWindow::compose) {
+    if (rt::Ref<NSObject> editor = host::openCompose({}))
+      print(sel::window(editor), json);
+    else
+      status = fail("this release has no compose window");
+  } else if (which == InspectedWindow::dialog) {
+    rt::Ref<NSObject> editor = host::openCompose({"bob@example.org", "", "Inspected", ""});
+    if (!editor || !printPanelThatOpens(json, [] {
+          UIDriver::pressKeyEquivalent("d"_ns, scheduleModifiers);
+        }))
+      status = fail("the schedule command opened no dialog");
+  } else {
+    // A message scheduled an hour ahead, as a window reopened on a queued one holds it.
+    std::string schedule = host::headerDateText(Clock::now() + Clock::referenceDateFrom1970 + 3600, 0);
+    rt::Ref<host::Message> scheduled = host::Message::makeOutgoing(
+        "From: ada@example.com\r\nTo: bob@example.org\r\nSubject: Inspected\r\nDate: " +
+        schedule + "\r\nDeferroDate: " + schedule + "\r\n\r\nLater.\r\n");
+    rt::Ref<NSObject> editor = scheduled ? host::reopenCompose(scheduled) : nullptr;
+    NSToolbarItem* sendItem = editor ? toolbarItemLabelled(editor, "Send") : nullptr;
+    if (!sendItem ||
+        !printPanelThatOpens(json, [sendItem] { UIDriver::clickToolbarItem(sendItem); }))
+      status = fail("Send asked no question for a scheduled message");
+  }
+  stopHostSession();
+  return status;
+}
 
 int composeMessage(const MailHome& home, const GlobalOptions& options, const NewMessage& fields,
                    const ComposeAction& action) {

@@ -38,4 +38,12 @@ int composeMessage(const MailHome& home, const GlobalOptions& options, const New
 int reopenMessage(const MailHome& home, const GlobalOptions& options, const std::string& id,
                   const ComposeAction& action);
 
+// The windows a person meets on the way: a new compose window, the schedule dialog as it opens
+// (through the schedule command on a message that can be sent), and the question Send asks for a
+// message that is already scheduled. Each is printed as it stands when it opens, then closed
+// without sending.
+enum class InspectedWindow { compose, dialog, updateDialog };
+int inspectWindow(const MailHome& home, const GlobalOptions& options, InspectedWindow which,
+                  bool json);
+
 }  // namespace app

@@ -58,15 +58,6 @@ NSView* controlBoundTo(NSWindow* panel, const std::string& key) {
   return found;
 }
 
-NSView* buttonSending(NSWindow* panel, const char* action) {
-  SEL wanted = rt::selRegisterName(action);
-  NSView* found = findView(panel->contentView(), [&](NSView* view) {
-    return rt::cast<NSButton>(view) && sel::action(view) == wanted;
-  });
-  if (!found) rt::reportFault(std::string("the dialog has no button that sends ") + action);
-  return found;
-}
-
 // Chooses entry `index` of a mode control, whatever kind of control it is.
 void choose(NSView* control, NSInteger index) {
   if (auto* matrix = rt::cast<NSMatrix>(control)) {
@@ -95,6 +86,15 @@ rt::Ref<NSDate> timeOfDay(int hour, int minute) {
 }
 
 }  // namespace
+
+NSView* buttonSending(NSWindow* panel, const char* action) {
+  SEL wanted = rt::selRegisterName(action);
+  NSView* found = findView(panel->contentView(), [&](NSView* view) {
+    return rt::cast<NSButton>(view) && sel::action(view) == wanted;
+  });
+  if (!found) rt::reportFault(std::string("the dialog has no button that sends ") + action);
+  return found;
+}
 
 UIDriver::Step answeringMainPanel(const WhenAnswer& when) {
   return [when](NSWindow* panel) {

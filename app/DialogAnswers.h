@@ -8,6 +8,9 @@
 #include "app/WhenAnswer.h"
 #include "platform/appkit/UIDriver.h"
 
+struct NSView;
+struct NSWindow;
+
 namespace app {
 
 // What a person answers the panel for a message that already carries a schedule.
@@ -17,5 +20,8 @@ enum class UpdateAnswer { keep, sendNow, cancel };
 // that the answer needs.
 UIDriver::Step answeringMainPanel(const WhenAnswer& when);
 UIDriver::Step answeringUpdatePanel(UpdateAnswer answer);
+
+// The panel's button whose action is `action`; a fault when it has none.
+NSView* buttonSending(NSWindow* panel, const char* action);
 
 }  // namespace app

@@ -212,6 +212,16 @@ int main(int argc, char** argv) {
   auto* inspectMenuCommand = inspectCommand->add_subcommand("menu", "the menu bar and its items");
   inspectMenuCommand->add_flag("--json", json,
                                "as JSON: title, key equivalent, mask, tag, enabled");
+  auto* inspectComposeCommand =
+      inspectCommand->add_subcommand("compose", "a new compose window: its toolbar and views");
+  auto* inspectDialogCommand = inspectCommand->add_subcommand(
+      "dialog", "the schedule dialog as it opens, in the running language, with its last choices");
+  auto* inspectUpdateCommand = inspectCommand->add_subcommand(
+      "update-dialog", "the question Send asks for a message that is already scheduled");
+  for (auto* command : {inspectComposeCommand, inspectDialogCommand, inspectUpdateCommand})
+    command->add_flag("--json", json,
+                      "as JSON: class, frame, title or string value and enabled state of each "
+                      "object; for toolbar items the identifier, label, tool tip and enabled state");
   inspectCommand->require_subcommand(1);
 
   cli.add_subcommand("demo",
@@ -316,5 +326,11 @@ int main(int argc, char** argv) {
   if (listCommand->parsed()) return app::listMessages(home, options, listMailbox, json);
   if (showCommand->parsed()) return app::showMessage(home, options, showID, json);
   if (inspectMenuCommand->parsed()) return inspectMenu(home, options, json);
+  if (inspectComposeCommand->parsed())
+    return app::inspectWindow(home, options, app::InspectedWindow::compose, json);
+  if (inspectDialogCommand->parsed())
+    return app::inspectWindow(home, options, app::InspectedWindow::dialog, json);
+  if (inspectUpdateCommand->parsed())
+    return app::inspectWindow(home, options, app::InspectedWindow::updateDialog, json);
   return app::runDemo(options);
 }
