@@ -1,0 +1,9 @@
+#include "plugin/scheduling/VTDFComposeViewController.h"
+
+#include "platform/runtime/Objc.h"
+#include "plugin/core/VTDeferroPluginDelegate.h"
+
+DEFERRO_CLASS(VTDFComposeViewController, NSObject) {
+  c.method<&VTDFComposeDeferro>(sel::deferro);
+  c.hook<&VTDFComposeSend>(sel::sendHook);
+}
