@@ -11,6 +11,7 @@
 #include "plugin/core/VTDeferroPluginDelegate.h"
 #include "plugin/scheduling/NSDate+VTAdditions.h"
 #include "plugin/scheduling/VTDFComposeBackEnd.h"
+#include "plugin/scheduling/VTDFComposeToolbar.h"
 #include "plugin/scheduling/VTDFDialogController.h"
 #include "plugin/scheduling/VTDFHoldBack.h"
 #include "plugin/scheduling/VTDFSchedule.h"
@@ -92,6 +93,10 @@ void VTDFComposeSend(id editor, SEL, id sender) {
 DEFERRO_CLASS(VTDFMailDocumentEditor, NSObject) {
   c.method<&VTDFComposeDeferro>(sel::deferro);
   c.hook<&VTDFComposeSend>(sel::sendHook);
+  c.hook<&VTDFToolbarDefaultItemIdentifiers>(sel::toolbarDefaultItemIdentifiersHook);
+  c.hook<&VTDFToolbarAllowedItemIdentifiers>(sel::toolbarAllowedItemIdentifiersHook);
+  c.hook<&VTDFToolbarItemForItemIdentifier>(sel::toolbarItemForItemIdentifierHook);
+  c.hook<&VTDFValidateToolbarItem>(sel::validateToolbarItemHook);
   c.classHook<&handleFailedDeliveryOfMessageStore>(sel::handleFailedDeliveryOfMessageStoreHook);
   c.classHook<&VTDFHandleFailedDeliveryOfMessage>(sel::handleFailedDeliveryOfMessageHook);
 }

@@ -1,8 +1,9 @@
 // What the plug-in adds to the host's compose editor class (MailDocumentEditor or DocumentEditor,
 // by release): the scheduling command and the redirected Send, which both give the message's
-// back end its pending date right before the host's own send; and the failed-delivery handlers,
-// which do nothing for a message that the delivery gate holds back and run on the host's
-// delivery thread.
+// back end its pending date right before the host's own send; the toolbar item "Deferro"
+// (VTDFComposeToolbar.h), whose delegate and validator the editor is; and the failed-delivery
+// handlers, which do nothing for a message that the delivery gate holds back and run on the
+// host's delivery thread.
 #pragma once
 
 #include "platform/runtime/Messaging.h"

@@ -137,12 +137,10 @@ std::string textOf(NSString* value) {
   return value ? toUTF8(value) : std::string();
 }
 
-rt::Ref<NSArray> stringsOf(const std::vector<std::string>& texts) {
-  std::vector<rt::Ref<NSString>> strings;
-  std::vector<id> objects;
-  for (const std::string& text : texts) strings.push_back(NSString::make(text));
-  for (const auto& string : strings) objects.push_back(string.get());
-  return NSArray::make(objects);
+rt::Ref<NSMutableArray> stringsOf(std::initializer_list<const char*> texts) {
+  auto list = NSMutableArray::make();
+  for (const char* text : texts) list->addObject(NSString::make(text));
+  return list;
 }
 
 // The open editors in the order they were opened: the host's document editors, and 10.11's
@@ -202,16 +200,17 @@ BOOL hostSendButtonShouldBeEnabled(FakeCompose* self, SEL) { return self->sendEn
 id hostDocumentEditors(Class, SEL) { return documentEditorList(); }
 
 NSArray* hostDefaultIdentifiers(FakeCompose* self, SEL, NSToolbar*) {
-  return autoreleased(stringsOf(self->defaultIdentifiers));
+  return rt::cast<NSArray>(self->defaultIdentifiers.get());
 }
 
 NSArray* hostAllowedIdentifiers(FakeCompose* self, SEL, NSToolbar*) {
-  return autoreleased(stringsOf(self->allowedIdentifiers));
+  return rt::cast<NSArray>(self->allowedIdentifiers.get());
 }
 
 NSToolbarItem* hostItem(FakeCompose* self, SEL, NSToolbar*, NSString* identifier, BOOL flag) {
-  self->itemRequests.push_back({toUTF8(identifier), flag});
-  return autoreleased(rt::make<NSToolbarItem>(sel::initWithItemIdentifier, identifier));
+  auto* item = autoreleased(rt::make<NSToolbarItem>(sel::initWithItemIdentifier, identifier));
+  self->itemRequests.push_back({toUTF8(identifier), flag, item});
+  return item;
 }
 
 BOOL hostValidateToolbarItem(FakeCompose*, SEL, NSToolbarItem* item) {
@@ -361,6 +360,8 @@ ComposeWindow openComposeWindow(bool notes) {
   } else {
     documentEditorList()->addObject(editor);
   }
+  delegate->defaultIdentifiers = stringsOf({"A", "B", "C"});
+  delegate->allowedIdentifiers = stringsOf({"A", "B", "C", "D"});
   return {editor, delegate, editor->window_, editor->backEnd_};
 }
 

@@ -109,16 +109,17 @@ struct HostSend {
   int outboxShownBefore;
 };
 
-// What the host's own toolbar item factory was asked.
+// What the host's own toolbar item factory was asked, and the item it made.
 struct HostItemRequest {
   std::string identifier;
   BOOL willBeInserted;
+  id item;
 };
 
 // A compose editor of any release (DocumentEditor, MailDocumentEditor, NoteDocumentEditor,
 // 10.11's ComposeViewController) and 10.11's ComposeWindowController, as far as the commands and
-// the toolbar use them. The host's toolbar lists are these identifiers; the host validates
-// every item but "B" as enabled.
+// the toolbar use them. The host hands out its own toolbar lists (A, B, C by default; A, B, C, D
+// allowed), and validates every item but "B" as enabled.
 struct FakeCompose : NSObject {
   DEFERRO_OBJECT(FakeCompose, NSObject);
   rt::Ref<NSWindow> window_;
@@ -126,8 +127,8 @@ struct FakeCompose : NSObject {
   rt::Ref<NSObject> contentViewController_;  // a window controller's compose view controller
   BOOL sendEnabled = YES;
   bool refusesToSend = false;  // the host's send builds no message (a bad address, say)
-  std::vector<std::string> defaultIdentifiers = {"A", "B", "C"};
-  std::vector<std::string> allowedIdentifiers = {"A", "B", "C", "D"};
+  rt::Ref<NSObject> defaultIdentifiers;
+  rt::Ref<NSObject> allowedIdentifiers;
   std::vector<HostSend> sends;
   std::vector<HostItemRequest> itemRequests;
 };
