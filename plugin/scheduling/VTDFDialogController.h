@@ -3,19 +3,19 @@
 // defaults, which the panels' controls edit through their bindings.
 #pragma once
 
+#include "platform/appkit/NSDatePicker.h"
+#include "platform/appkit/NSPanel.h"
+#include "platform/appkit/NSPopUpButton.h"
+#include "platform/appkit/NSStepper.h"
+#include "platform/appkit/NSTextField.h"
+#include "platform/appkit/NSWindow.h"
 #include "platform/appkit/NSWindowController.h"  // initWithWindow:, which the controller answers
 #include "platform/runtime/Messaging.h"
 #include "platform/runtime/Objc.h"
 
 struct NSDate;
-struct NSDatePicker;
 struct NSDictionary;
-struct NSPanel;
-struct NSPopUpButton;
-struct NSStepper;
 struct NSString;
-struct NSTextField;
-struct NSWindow;
 
 // What ends a panel's modal run.
 inline constexpr int VTDFDialogConfirmed = 0;

@@ -23,6 +23,7 @@
 #include "plugin/scheduling/VTDFDeliveryQueue.h"
 #include "plugin/scheduling/VTDFMailDocumentEditor.h"
 #include "tests/foundation/TimeTesting.h"
+#include "tests/plugin/ComposeFakeHost.h"
 #include "tests/support/LoggedLines.h"
 #include "tests/support/RuntimeTesting.h"
 
@@ -71,7 +72,6 @@ struct HostFailure {
 struct HostCalls {
   std::vector<HostDelivery> deliveries;
   std::vector<HostFailure> failures;
-  int outboxShown = 0;
 };
 HostCalls host;
 
@@ -94,15 +94,6 @@ void hostHandleFailure(Class self, SEL cmd, id message, NSError* error) {
 
 void hostHandleFailureWithStore(Class self, SEL cmd, id message, id store, NSError* error) {
   host.failures.push_back({self, rt::selGetName(cmd), message, store, error});
-}
-
-id storageSharedInstance(Class self, SEL) {
-  static rt::Ref<NSObject> storage = instanceOf(self);
-  return storage;
-}
-
-void storageSetShouldShowOutbox(id, SEL, BOOL show) {
-  host.outboxShown += show ? 1 : 0;
 }
 
 // The host's delivery queue (10.11 keeps its failure handler there) and compose editor, each
@@ -136,15 +127,9 @@ Class gateEditor() {
   return cls;
 }
 
-// Defined only by the tests that need it: once it exists, no test of this process can do
-// without it.
-void defineOutlineStorage() {
-  static const Class cls =
-      rt::ClassBuilder<NSObject>("MailboxesOutlineViewStateStorage", NSObject::classObject())
-          .classMethod<&storageSharedInstance>(sel::sharedInstance)
-          .method<&storageSetShouldShowOutbox>(sel::setShouldShowOutbox)
-          .cls();
-  (void)cls;
+void forgetHostCalls() {
+  host = {};
+  testing_support::outboxShown() = 0;
 }
 
 // A header value: a mail date this many seconds from now, or a text as it stands.
@@ -188,8 +173,8 @@ class DeliveryGate : public time_testing::SettingsTest {
   void SetUp() override {
     ProcessSettings::useVirtualClock(start);
     SystemVersion::setMinor(11);
-    host = {};
-    defineOutlineStorage();
+    forgetHostCalls();
+    testing_support::outlineStorageClass();
   }
   void TearDown() override {
     SystemVersion::setMinor(savedVersion_);
@@ -238,12 +223,12 @@ TEST_F(DeliveryGate, HoldsExactlyScheduledMessagesWhoseTimeIsStillToCome) {
   auto error = NSError::make("GateDomain"_ns, 3, nil);
   for (const GateRow& row : rows) {
     SCOPED_TRACE(row.name);
-    host = {};
+    forgetHostCalls();
     auto offered = message(row.date, row.schedule);
     const int expectedResult = row.held ? VTDFRefusedDelivery : hostDeliveryResult;
     EXPECT_EQ(deliver(offered), expectedResult);
     EXPECT_EQ(host.deliveries.size(), row.held ? 0u : 1u);
-    EXPECT_EQ(host.outboxShown, row.held ? 1 : 0);
+    EXPECT_EQ(testing_support::outboxShown(), row.held ? 1 : 0);
 
     sel::handleFailedDeliveryOfMessageHook.host(gateQueue(), offered, error);
     sel::handleFailedDeliveryOfMessageHook.host(gateEditor(), offered, error);

@@ -34,6 +34,8 @@
 #include "plugin/ui/NSBundle+VTDFLocalization.h"
 #include "tests/plugin/ComposeFakeHost.h"
 
+using testing_support::chooseDistance;
+using testing_support::chooseMode;
 using testing_support::instantOf;
 using testing_support::viewsOf;
 using time_testing::utc;
@@ -46,18 +48,6 @@ struct Answer {
   int code;
   rt::Ref<NSObject> date;
 };
-
-// What a person does in the main panel.
-void chooseMode(VTDFDialogController* dialog, NSInteger mode) {
-  NSMatrix* modes = viewsOf<NSMatrix>(dialog->dialogPanel).at(0);
-  EXPECT_TRUE(UIDriver::pickCell(modes, mode, 0));
-}
-
-void chooseDistance(VTDFDialogController* dialog, const char* count, NSInteger unit) {
-  chooseMode(dialog, VTDFDistanceMode);
-  EXPECT_TRUE(UIDriver::type(dialog->distantDateField, NSString::make(count).get()));
-  EXPECT_TRUE(UIDriver::pick(dialog->distantDateScaleSelector, unit));
-}
 
 void chooseSpecialDate(VTDFDialogController* dialog, NSInteger day, NSDate* timeOfDay) {
   chooseMode(dialog, VTDFSpecialDateMode);

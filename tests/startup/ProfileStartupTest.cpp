@@ -111,6 +111,7 @@ struct Hooking {
 };
 // clang-format off
 const Hooking hookedToday[] = {
+  { 4,  5, 13},  // the application's menu validation
   { 5,  5, 13},  // the queue's delivery of one message
   { 7,  5,  8},  // the list and the viewer, each release hooking its own
   { 9,  9,  9},
