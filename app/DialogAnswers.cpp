@@ -60,14 +60,14 @@ NSView* controlBoundTo(NSWindow* panel, const std::string& key) {
 
 // Chooses entry `index` of a mode control, whatever kind of control it is.
 void choose(NSView* control, NSInteger index) {
-  if (auto* matrix = rt::cast<NSMatrix>(control)) {
+  if (auto* matrix = rt::dynamicCast<NSMatrix>(control)) {
     if (matrix->numberOfColumns() == 1)
       UIDriver::pickCell(matrix, index, 0);
     else
       UIDriver::pickCell(matrix, 0, index);
-  } else if (rt::cast<NSSegmentedControl>(control)) {
+  } else if (rt::dynamicCast<NSSegmentedControl>(control)) {
     UIDriver::clickSegment(control, index);
-  } else if (rt::cast<NSPopUpButton>(control)) {
+  } else if (rt::dynamicCast<NSPopUpButton>(control)) {
     UIDriver::pick(control, index);
   } else {
     rt::reportFault("the dialog's mode control is of a kind the answers do not know");
@@ -90,7 +90,7 @@ rt::Ref<NSDate> timeOfDay(int hour, int minute) {
 NSView* buttonSending(NSWindow* panel, const char* action) {
   SEL wanted = rt::selRegisterName(action);
   NSView* found = findView(panel->contentView(), [&](NSView* view) {
-    return rt::cast<NSButton>(view) && sel::action(view) == wanted;
+    return rt::dynamicCast<NSButton>(view) && sel::action(view) == wanted;
   });
   if (!found) rt::reportFault(std::string("the dialog has no button that sends ") + action);
   return found;
