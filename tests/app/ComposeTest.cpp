@@ -1,0 +1,123 @@
+// Scheduling from a compose window as a person does it through deferro-mail: the schedule
+// command answered in its dialog, Send on a message that is already scheduled, the windows as
+// they open in the person's language, and what is refused.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "tests/app/DeferroMail.h"
+
+namespace {
+
+class Compose : public testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(deferroMail(scratch, at("") + "init --address ada@example.com").status, 0);
+  }
+  std::string at(const std::string& now) const {
+    return "--home '" + home + "' " + (now.empty() ? "" : "--now " + now + " ");
+  }
+  nlohmann::json list(const std::string& mailbox, const std::string& now) {
+    Outcome listed = deferroMail(scratch, at(now) + "list " + mailbox + " --json");
+    EXPECT_EQ(listed.status, 0) << listed.err;
+    return nlohmann::json::parse(listed.out);
+  }
+
+  TemporaryFolder scratch;
+  std::string home = scratch.path("home");
+};
+
+TEST_F(Compose, LaterThroughTheDialogWaitsWithItsLabelAndLeavesOnTime) {
+  Outcome composed = deferroMail(
+      scratch, at("2026-03-02T09:00:00Z") +
+                   "compose --to bob@example.org --subject Minutes --body 'See you.' --later in:10m");
+  ASSERT_EQ(composed.status, 0) << composed.err;
+  auto waiting = list("outbox", "2026-03-02T09:00:30Z");
+  ASSERT_EQ(waiting.size(), 1u) << composed.out;
+  EXPECT_EQ(waiting[0]["deferro_date"], "Mon, 2 Mar 2026 09:10:00 +0000");
+  EXPECT_EQ(waiting[0]["date"], waiting[0]["deferro_date"]);
+  // 9:10 shows the nine o'clock face.
+  EXPECT_EQ(waiting[0]["date_column"].get<std::string>().rfind("\U0001F558\u00A0", 0), 0u)
+      << waiting[0]["date_column"];
+
+  ASSERT_EQ(deferroMail(scratch, at("2026-03-02T09:00:30Z") + "run --for 11m").status, 0);
+  EXPECT_TRUE(list("outbox", "2026-03-02T09:12:00Z").empty());
+  auto sent = list("sent", "2026-03-02T09:12:00Z");
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0]["date"], sent[0]["deferro_date"]);
+  EXPECT_EQ(sent[0]["deferro_date"], "Mon, 2 Mar 2026 09:10:00 +0000");
+}
+
+TEST_F(Compose, SendOnAScheduledMessageAsksAndKeepsSendsNowOrCancels) {
+  ASSERT_EQ(deferroMail(scratch, at("2026-03-02T09:00:00Z") +
+                                     "compose --to bob@example.org --subject Later --later in:1h")
+                .status,
+            0);
+  std::string scheduled = "Mon, 2 Mar 2026 10:00:00 +0000";
+  std::string id = list("outbox", "2026-03-02T09:00:00Z")[0]["id"];
+
+  Outcome cancelled = deferroMail(scratch, at("2026-03-02T09:01:00Z") + "reopen " + id + " --send --cancel");
+  EXPECT_EQ(cancelled.status, 0) << cancelled.err;
+  EXPECT_NE(cancelled.out.find("nothing was sent"), std::string::npos) << cancelled.out;
+  EXPECT_EQ(list("outbox", "2026-03-02T09:01:00Z").size(), 1u);
+
+  Outcome kept = deferroMail(scratch, at("2026-03-02T09:01:00Z") + "reopen " + id + " --send --keep");
+  ASSERT_EQ(kept.status, 0) << kept.err;
+  auto outbox = list("outbox", "2026-03-02T09:01:00Z");
+  ASSERT_EQ(outbox.size(), 2u);
+  for (const auto& row : outbox) EXPECT_EQ(row["deferro_date"], scheduled) << row;
+
+  Outcome now = deferroMail(scratch, at("2026-03-02T09:02:00Z") + "reopen " + id + " --send --now");
+  ASSERT_EQ(now.status, 0) << now.err;
+  auto sent = list("sent", "2026-03-02T09:02:00Z");
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0]["deferro_date"], "Mon, 2 Mar 2026 09:02:00 +0000");
+}
+
+TEST_F(Compose, WhatCannotBeSentOrReadIsRefusedAndACancelSendsNothing) {
+  Outcome noRecipient = deferroMail(scratch, at("2026-03-02T09:00:00Z") +
+                                                 "compose --to nobody --subject X --later in:5m");
+  EXPECT_EQ(noRecipient.status, 1);
+  EXPECT_EQ(std::count(noRecipient.err.begin(), noRecipient.err.end(), '\n'), 1) << noRecipient.err;
+  for (const char* when : {"in:5x", "in:-1m", "in:1.5h", "today:24:00", "tomorrow:9:5",
+                           "at:2026-03-02T10:00:00", "soon"}) {
+    Outcome refused = deferroMail(scratch, at("2026-03-02T09:00:00Z") +
+                                               "compose --to bob@example.org --subject X --later " + when);
+    EXPECT_EQ(refused.status, 2) << when;
+    EXPECT_EQ(std::count(refused.err.begin(), refused.err.end(), '\n'), 1) << refused.err;
+  }
+  Outcome cancel = deferroMail(scratch, at("2026-03-02T09:00:00Z") +
+                                            "compose --to bob@example.org --subject X --later cancel");
+  EXPECT_EQ(cancel.status, 0) << cancel.err;
+  EXPECT_NE(cancel.out.find("nothing was sent"), std::string::npos);
+  for (const char* mailbox : {"outbox", "sent", "drafts"})
+    EXPECT_TRUE(list(mailbox, "2026-03-02T09:00:00Z").empty()) << mailbox;
+}
+
+TEST_F(Compose, TheDialogAndTheToolbarSpeakThePersonsLanguage) {
+  struct Row {
+    const char* language;
+    const char* title;
+  };
+  for (const Row& row : {Row{"en", "Schedule Message"}, Row{"de", "Nachricht planen"},
+                         Row{"fr", nullptr}}) {
+    Outcome dialog = deferroMail(scratch, std::string("--lang ") + row.language + " " +
+                                              at("2026-03-02T09:00:00Z") + "inspect dialog --json");
+    ASSERT_EQ(dialog.status, 0) << row.language << dialog.err;
+    auto panel = nlohmann::json::parse(dialog.out);
+    if (row.title) {
+      EXPECT_EQ(panel["title"], row.title) << row.language;
+    }
+    bool english = panel.dump().find("Send Later") != std::string::npos;
+    EXPECT_EQ(english, std::string(row.language) == "en") << row.language;
+  }
+  Outcome compose = deferroMail(scratch, at("") + "inspect compose --json");
+  ASSERT_EQ(compose.status, 0) << compose.err;
+  auto toolbar = nlohmann::json::parse(compose.out)["toolbar"];
+  ASSERT_GE(toolbar.size(), 2u);
+  EXPECT_EQ(toolbar[1]["identifier"], "Deferro");
+  EXPECT_EQ(toolbar[1]["tool_tip"], "Send this email later");
+}
+
+}  // namespace
