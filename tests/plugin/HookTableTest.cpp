@@ -142,7 +142,8 @@ TEST(HookTable, EveryExchangeFindsItsDonorSelectorInTheDonorAddedToItsClass) {
       EXPECT_TRUE(donors[step.hostClass]) << step.donor;
     }
     // 10.7 exchanges on MailDocumentEditor what it adds to DocumentEditor, its base there.
-    if (!donors.count("MailDocumentEditor")) donors["MailDocumentEditor"] = donors["DocumentEditor"];
+    if (!donors.count("MailDocumentEditor"))
+      donors["MailDocumentEditor"] = donors["DocumentEditor"];
     for (const auto& step : plan) {
       if (step.kind == VTDFHookKind::add || step.hostClass == "NSBundle") continue;
       Class donor = donors[step.hostClass];
