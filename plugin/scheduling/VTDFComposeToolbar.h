@@ -11,11 +11,11 @@
 #include "platform/runtime/Messaging.h"
 
 namespace sel {
-inline constexpr rt::Hook<"toolbarDefaultItemIdentifiers:",
-                          "deferroToolbarDefaultItemIdentifiers:", NSArray*(NSToolbar*)>
+inline constexpr rt::Hook<"toolbarDefaultItemIdentifiers:", "deferroToolbarDefaultItemIdentifiers:",
+                          NSArray*(NSToolbar*)>
     toolbarDefaultItemIdentifiersHook;
-inline constexpr rt::Hook<"toolbarAllowedItemIdentifiers:",
-                          "deferroToolbarAllowedItemIdentifiers:", NSArray*(NSToolbar*)>
+inline constexpr rt::Hook<"toolbarAllowedItemIdentifiers:", "deferroToolbarAllowedItemIdentifiers:",
+                          NSArray*(NSToolbar*)>
     toolbarAllowedItemIdentifiersHook;
 inline constexpr rt::Hook<"toolbar:itemForItemIdentifier:willBeInsertedIntoToolbar:",
                           "deferroToolbar:itemForItemIdentifier:willBeInsertedIntoToolbar:",

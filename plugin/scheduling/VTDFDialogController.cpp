@@ -88,15 +88,13 @@ NSDate* exactDate() {
 NSDate* distanceDate() {
   NSInteger count = sel::integerForKey(defaults(), VTDFDistanceCounterKey);
   NSInteger unit = sel::integerForKey(defaults(), VTDFDistanceScaleKey);
-  std::uint64_t perUnit = unit >= 0 && unit < NSInteger(std::size(secondsPerUnit))
-                              ? secondsPerUnit[unit]
-                              : 0;
+  std::uint64_t perUnit =
+      unit >= 0 && unit < NSInteger(std::size(secondsPerUnit)) ? secondsPerUnit[unit] : 0;
   // The field and the stepper keep the count at 0 or more; a negative one stored by other
   // means would wrap round as unsigned, so it counts as 0: the message leaves now.
   std::uint64_t units = count > 0 ? std::uint64_t(count) : 0;
   std::uint64_t offset = units * perUnit;
-  return rt::cast<NSDate>(
-      sel::dateWithTimeIntervalSinceNow(NSDate::classObject(), double(offset)));
+  return rt::cast<NSDate>(sel::dateWithTimeIntervalSinceNow(NSDate::classObject(), double(offset)));
 }
 
 // The chosen day's days to add to today, by today's weekday.
@@ -242,8 +240,8 @@ void setProperty(VTDFDialogController* self, SEL, T* value) {
 template <auto Member, rt::SelectorLiteral Get, class G, rt::SelectorLiteral Set, class S>
 void addProperty(rt::ClassBuilder<VTDFDialogController>& c, rt::Selector<Get, G> getter,
                  rt::Selector<Set, S> setter) {
-  using Object = std::remove_pointer_t<decltype((std::declval<VTDFDialogController&>().*Member)
-                                                    .get())>;
+  using Object =
+      std::remove_pointer_t<decltype((std::declval<VTDFDialogController&>().*Member).get())>;
   c.method<&property<Member>>(getter);
   c.method<&setProperty<Member, Object>>(setter);
 }

@@ -30,8 +30,7 @@ id composeEditors() {
     id manager = sel::sharedInstance(VTDFClassFromString("ComposeManager"_ns));
     return sel::valueForKey(manager, "_composeViewControllers"_ns);
   }
-  std::string editorClass =
-      VTDFComposeEditorClassName(VTDFComposeEditor::addAndToolbar, version);
+  std::string editorClass = VTDFComposeEditorClassName(VTDFComposeEditor::addAndToolbar, version);
   return sel::documentEditors(VTDFClassFromString(NSString::make(editorClass)));
 }
 

@@ -33,8 +33,8 @@ NSWindow* windowOf(id editor) {
 
 // The schedule of the message the window was opened from; nil when it has none that reads.
 NSDate* sourceSchedule(id backEnd) {
-  NSString* text = sel::firstHeaderForKey(sel::originalMessageHeaders(backEnd),
-                                          VTDFScheduleHeaderKey);
+  NSString* text =
+      sel::firstHeaderForKey(sel::originalMessageHeaders(backEnd), VTDFScheduleHeaderKey);
   return sel::dateFromMailHeaderString(NSDate::classObject(), text);
 }
 

@@ -12,17 +12,17 @@
 #include "platform/appkit/NSToolbar.h"
 #include "platform/appkit/NSToolbarItem.h"
 #include "platform/foundation/Autoreleased.h"
-#include "platform/foundation/NSArray.h"
-#include "platform/foundation/NSMutableArray.h"
-#include "platform/foundation/SystemVersion.h"
 #include "platform/foundation/FoundationSelectors.h"
+#include "platform/foundation/NSArray.h"
 #include "platform/foundation/NSBundle.h"
 #include "platform/foundation/NSDate.h"
 #include "platform/foundation/NSDictionary+PropertyList.h"
 #include "platform/foundation/NSDictionary.h"
+#include "platform/foundation/NSMutableArray.h"
 #include "platform/foundation/NSString.h"
 #include "platform/foundation/NSUserDefaults.h"
 #include "platform/foundation/ProcessSettings.h"
+#include "platform/foundation/SystemVersion.h"
 #include "plugin/core/NSObject+VTDFObject.h"
 #include "plugin/core/VTDFHookTable.h"
 #include "plugin/core/VTDFHostSelectors.h"
@@ -30,8 +30,8 @@
 #include "plugin/scheduling/VTDFDialogController.h"
 #include "plugin/scheduling/VTDFMailDocumentEditor.h"
 #include "plugin/ui/NSBundle+VTDFLocalization.h"
-#include "tests/support/RuntimeTesting.h"
 #include "tests/foundation/TemporaryFolder.h"
+#include "tests/support/RuntimeTesting.h"
 
 namespace fs = std::filesystem;
 
@@ -47,8 +47,8 @@ std::string infoPlist() {
              "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
              "<key>CFBundleIdentifier</key><string>com.example.deferro.tests</string>"
              "<key>CFBundleShortVersionString</key><string>") +
-         shippedShortVersion + "</string><key>CFBundleVersion</key><string>" +
-         shippedBuildVersion + "</string></dict></plist>\n";
+         shippedShortVersion + "</string><key>CFBundleVersion</key><string>" + shippedBuildVersion +
+         "</string></dict></plist>\n";
 }
 
 }  // namespace
@@ -120,13 +120,11 @@ id ScheduleTest::stored(const char* key) {
 }
 
 void ScheduleTest::store(const char* key, id value) {
-  sel::setObject_forKey(NSUserDefaults::standardUserDefaults(), value,
-                        NSString::make(key).get());
+  sel::setObject_forKey(NSUserDefaults::standardUserDefaults(), value, NSString::make(key).get());
 }
 
 void ScheduleTest::storeInteger(const char* key, NSInteger value) {
-  sel::setInteger_forKey(NSUserDefaults::standardUserDefaults(), value,
-                         NSString::make(key).get());
+  sel::setInteger_forKey(NSUserDefaults::standardUserDefaults(), value, NSString::make(key).get());
 }
 
 // The fake host's compose classes.
@@ -193,11 +191,21 @@ void hostSend(FakeCompose* self, SEL, id sender) {
   sel::newOutgoingMessageUsingWriterHook.host(self->backEnd_, nil, nil, headers, NO, NO);
 }
 
-id hostBackEnd(FakeCompose* self, SEL) { return self->backEnd_.get(); }
-id hostWindow(FakeCompose* self, SEL) { return self->window_.get(); }
-id hostContentViewController(FakeCompose* self, SEL) { return self->contentViewController_; }
-BOOL hostSendButtonShouldBeEnabled(FakeCompose* self, SEL) { return self->sendEnabled; }
-id hostDocumentEditors(Class, SEL) { return documentEditorList(); }
+id hostBackEnd(FakeCompose* self, SEL) {
+  return self->backEnd_.get();
+}
+id hostWindow(FakeCompose* self, SEL) {
+  return self->window_.get();
+}
+id hostContentViewController(FakeCompose* self, SEL) {
+  return self->contentViewController_;
+}
+BOOL hostSendButtonShouldBeEnabled(FakeCompose* self, SEL) {
+  return self->sendEnabled;
+}
+id hostDocumentEditors(Class, SEL) {
+  return documentEditorList();
+}
 
 NSArray* hostDefaultIdentifiers(FakeCompose* self, SEL, NSToolbar*) {
   return rt::cast<NSArray>(self->defaultIdentifiers.get());
@@ -345,9 +353,8 @@ ComposeWindow openComposeWindow(bool notes) {
   const bool viewControllers = SystemVersion::minor() == 11;
   std::string editorClass = viewControllers ? "ComposeViewController"
                             : notes         ? "NoteDocumentEditor"
-                                            : VTDFComposeEditorClassName(
-                                                  VTDFComposeEditor::addAndToolbar,
-                                                  SystemVersion::minor());
+                                    : VTDFComposeEditorClassName(VTDFComposeEditor::addAndToolbar,
+                                                                 SystemVersion::minor());
   defineClass(editorClass);
   auto editor = instanceOfClass(editorClass.c_str());
   editor->window_ = rt::make<NSWindow>();
@@ -367,7 +374,8 @@ ComposeWindow openComposeWindow(bool notes) {
 
 void closeComposeWindows() {
   for (NSMutableArray* list : {documentEditorList(), composeViewControllerList()})
-    for (id editor : appkit::elementsOf(list)) sel::orderOut(rt::cast<FakeCompose>(editor)->window_, nil);
+    for (id editor : appkit::elementsOf(list))
+      sel::orderOut(rt::cast<FakeCompose>(editor)->window_, nil);
   documentEditorList()->removeAllObjects();
   composeViewControllerList()->removeAllObjects();
 }

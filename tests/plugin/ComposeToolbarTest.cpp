@@ -55,8 +55,8 @@ std::string describe(NSToolbarItem* item) {
                 toUTF8(sel::label(item)).c_str(), toUTF8(sel::paletteLabel(item)).c_str(),
                 toUTF8(sel::toolTip(item)).c_str(), frame.origin.x, frame.origin.y,
                 frame.size.width, frame.size.height, (unsigned long)sel::bezelStyle(button),
-                (unsigned long)sel::imagePosition(button),
-                sel::image(button) ? "yes" : "none", int(sel::isTemplate(sel::image(button))),
+                (unsigned long)sel::imagePosition(button), sel::image(button) ? "yes" : "none",
+                int(sel::isTemplate(sel::image(button))),
                 (unsigned long)sel::imageScaling(sel::cell(button)),
                 rt::selGetName(sel::action(item)), int(sel::isEnabled(item)),
                 toUTF8(sel::title(menuForm)).c_str(), rt::selGetName(sel::action(menuForm)),
@@ -101,7 +101,7 @@ TEST_F(ComposeToolbar, TheItemStandsSecondInBothListsExceptForNotesWindows) {
     bool notes;
     bool getsItem;
   };
-  const Row rows[] = {{9, false, true}, {9, true, false},  {10, false, true},
+  const Row rows[] = {{9, false, true},  {9, true, false},  {10, false, true},
                       {10, true, false}, {11, false, true}, {12, false, true}};
   for (const Row& row : rows) {
     SCOPED_TRACE(std::to_string(row.version) + (row.notes ? " notes" : ""));
@@ -204,10 +204,10 @@ TEST(ComposeToolbarWithoutItemClass, TheFactoryMakesNoItemAndTheListsStillNameIt
             window.toolbarDelegate, toolbar, "Deferro"_ns, YES);
         std::vector<std::string> defaults =
             textsOf(sel::toolbarDefaultItemIdentifiers(window.toolbarDelegate, toolbar));
-        std::fprintf(stderr, "item %s, second %s, warnings %zu\n", item ? "made" : "none",
-                     defaults.at(1).c_str(),
-                     testing_support::logged(
-                         "WARNING: Could not find a class for BorderlessToolbarItem"));
+        std::fprintf(
+            stderr, "item %s, second %s, warnings %zu\n", item ? "made" : "none",
+            defaults.at(1).c_str(),
+            testing_support::logged("WARNING: Could not find a class for BorderlessToolbarItem"));
         std::fflush(stderr);
         std::_Exit(0);
       },

@@ -2,6 +2,7 @@
 // of each release, and how a plan is carried out when host classes or selectors are missing.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -124,4 +125,32 @@ TEST(HookTable, InstallingGoesOnPastMissingClassesAndSelectors) {
   EXPECT_EQ(logged("WARNING: Could not find a class for HookTableMissing"), 1u);
   EXPECT_EQ(logged("WARNING: Could not swizzle method noSuchWork"), 1u);
   EXPECT_EQ(SystemLog::shared().lines().size(), 2u);
+}
+
+// Each donor class the table adds exists, and carries, on the side the exchange names, every
+// donor selector that the table exchanges on the classes it goes into; so no exchange of a
+// release can miss its donor for a misspelt name. NSBundle's donors come with the plug-in's
+// category on it.
+TEST(HookTable, EveryExchangeFindsItsDonorSelectorInTheDonorAddedToItsClass) {
+  for (NSInteger version = 5; version <= 13; ++version) {
+    SCOPED_TRACE(version);
+    auto plan = VTDFHookPlan(version);
+    std::map<std::string, Class> donors;
+    for (const auto& step : plan) {
+      if (step.kind != VTDFHookKind::add) continue;
+      donors[step.hostClass] = rt::lookUpClass(step.donor);
+      EXPECT_TRUE(donors[step.hostClass]) << step.donor;
+    }
+    // 10.7 exchanges on MailDocumentEditor what it adds to DocumentEditor, its base there.
+    if (!donors.count("MailDocumentEditor"))
+      donors["MailDocumentEditor"] = donors["DocumentEditor"];
+    for (const auto& step : plan) {
+      if (step.kind == VTDFHookKind::add || step.hostClass == "NSBundle") continue;
+      Class donor = donors[step.hostClass];
+      ASSERT_TRUE(donor) << step.number;
+      const bool classSide = step.kind == VTDFHookKind::exchangeClass;
+      EXPECT_TRUE(rt::respondsTo(classSide ? donor->isa : donor, rt::selRegisterName(step.donor)))
+          << "step " << step.number << ": " << step.donor;
+    }
+  }
 }

@@ -213,8 +213,9 @@ TEST_F(ScheduleCommands, AMessageScheduledTenMinutesAheadIsAskedAboutItsSchedule
           .then([&](NSWindow* panel) {
             VTDFDialogController* dialog = dialogOf(panel);
             updatePanel = panel == dialog->dialogUpdatePanel.get();
-            exactModeOnIt = sel::isEnabled(dialog->exactDatePicker) &&
-                            mailDate(instantOf(sel::dateValue(dialog->exactDatePicker))) == schedule;
+            exactModeOnIt =
+                sel::isEnabled(dialog->exactDatePicker) &&
+                mailDate(instantOf(sel::dateValue(dialog->exactDatePicker))) == schedule;
           })
           .then(UIDriver::clicking(NSString::make(row.button).get()));
       if (row.throughSend)

@@ -2,7 +2,6 @@
 // person does, each edit reaches the user defaults through its binding, and the date comes from
 // the defaults when a button ends the run. All on a virtual clock.
 #include <gtest/gtest.h>
-
 #include <unicode/gregocal.h>
 #include <unicode/timezone.h>
 
@@ -169,8 +168,8 @@ TEST_F(ScheduleDialog, AMessagesScheduleOpensTheExactDateOnlyWhenMoreThanTheMarg
 }
 
 TEST_F(ScheduleDialog, ACancelStillReplacesTheDateWithTheComputedOneOrNone) {
-  Answer answer = ask(nil, [](VTDFDialogController* dialog) { chooseDistance(dialog, "3", 0); },
-                      "Cancel");
+  Answer answer = ask(
+      nil, [](VTDFDialogController* dialog) { chooseDistance(dialog, "3", 0); }, "Cancel");
   EXPECT_EQ(answer.code, VTDFDialogCancelled);
   EXPECT_EQ(instantOf(answer.date), now() + 180);
   EXPECT_EQ(sel::integerForKey(NSUserDefaults::standardUserDefaults(), VTDFDistanceCounterKey), 3);
@@ -273,9 +272,9 @@ TEST_F(ScheduleDialog, SpecialDateModeAcrossClockChangesMatchesTheCalendarsArith
     double at;
   };
   const Change changes[] = {
-      {"Europe/Berlin", utc(2015, 3, 29, 1)},         // 02:00 → 03:00
-      {"Europe/Berlin", utc(2015, 10, 25, 1)},        // 03:00 → 02:00
-      {"Australia/Lord_Howe", utc(2015, 4, 4, 15)},   // 02:00 → 01:30
+      {"Europe/Berlin", utc(2015, 3, 29, 1)},             // 02:00 → 03:00
+      {"Europe/Berlin", utc(2015, 10, 25, 1)},            // 03:00 → 02:00
+      {"Australia/Lord_Howe", utc(2015, 4, 4, 15)},       // 02:00 → 01:30
       {"Australia/Lord_Howe", utc(2015, 10, 3, 15, 30)},  // 02:00 → 02:30
   };
   const double hoursFromChange[] = {-26, -23.5, -23, -1.5, -0.25, 0.25, 1.5, 5};
@@ -288,8 +287,8 @@ TEST_F(ScheduleDialog, SpecialDateModeAcrossClockChangesMatchesTheCalendarsArith
           const double clock = change.at + hours * 3600 + 0.5;
           const double timeOfDay = timeOfDayIn(change.zone, time[0], time[1], time[2]);
           SCOPED_TRACE(std::string(change.zone) + " " + std::to_string(hours) + " h from the " +
-                       "change, " + std::to_string(time[0]) + ":" + std::to_string(time[1]) +
-                       ":" + std::to_string(time[2]) + ", day " + std::to_string(day));
+                       "change, " + std::to_string(time[0]) + ":" + std::to_string(time[1]) + ":" +
+                       std::to_string(time[2]) + ", day " + std::to_string(day));
           ProcessSettings::useVirtualClock(clock);
           Answer answer = ask(nil, [&](VTDFDialogController* dialog) {
             chooseSpecialDate(dialog, day, NSDate::make(timeOfDay));
@@ -311,7 +310,8 @@ TEST_F(ScheduleDialog, MissingChoicesAndAnUnknownModeGiveNoDate) {
 
   storeInteger("VTDFDeferroMode", 3);
   std::vector<bool> enabled;
-  Answer answer = ask(nil, [&](VTDFDialogController* dialog) { enabled = enabledControls(dialog); });
+  Answer answer =
+      ask(nil, [&](VTDFDialogController* dialog) { enabled = enabledControls(dialog); });
   EXPECT_EQ(enabled, noControls);
   EXPECT_FALSE(answer.date);
 }
@@ -395,10 +395,13 @@ TEST_F(ScheduleDialog, AGermanUserAnswersTheTranslatedPanel) {
   };
   exchangeLoaders();
   ProcessSettings::setPreferredLanguages({"de"});
-  Answer answer = ask(nil, [](VTDFDialogController* dialog) {
-    EXPECT_EQ(toUTF8(sel::title(dialog->dialogPanel)), "Nachricht planen");
-    EXPECT_EQ(toUTF8(sel::titleOfSelectedItem(dialog->distantDateScaleSelector)), "Stunden");
-  }, "Später senden");
+  Answer answer = ask(
+      nil,
+      [](VTDFDialogController* dialog) {
+        EXPECT_EQ(toUTF8(sel::title(dialog->dialogPanel)), "Nachricht planen");
+        EXPECT_EQ(toUTF8(sel::titleOfSelectedItem(dialog->distantDateScaleSelector)), "Stunden");
+      },
+      "Später senden");
   exchangeLoaders();
   EXPECT_EQ(answer.code, VTDFDialogConfirmed);
   EXPECT_EQ(instantOf(answer.date), now() + 3600);
