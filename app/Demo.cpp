@@ -8,12 +8,17 @@
 #include <filesystem>
 #include <iostream>
 
+#include "app/DialogAnswers.h"
 #include "app/HostSession.h"
+#include "app/Inspect.h"
 #include "app/MailHome.h"
+#include "host/Compose.h"
 #include "host/DeliveryQueue.h"
 #include "host/MailStore.h"
 #include "host/MessageList.h"
-#include "host/MessageParsing.h"
+#include "platform/appkit/NSApplication.h"
+#include "platform/appkit/NSMenuItem.h"
+#include "platform/appkit/UIDriver.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/NSRunLoop.h"
 #include "platform/foundation/NSString.h"
@@ -24,7 +29,9 @@ namespace app {
 namespace {
 
 constexpr const char* demoStart = "2026-03-02T09:00:00Z";
-constexpr double scheduledAhead = 3 * 60 + 10;  // to leave between two of the queue's passes
+constexpr long scheduledMinutes = 3;
+// The schedule command's shortcut, Shift-Option-Command-D.
+constexpr NSUInteger scheduleModifiers = NSShiftKeyMask | NSAlternateKeyMask | NSCommandKeyMask;
 constexpr double demoRun = 4 * 60;
 
 int fail(const std::string& problem) {
@@ -41,13 +48,6 @@ std::string clockText(double since1970) {
   return text;
 }
 
-std::string scheduledMessage(double at) {
-  std::string date = host::headerDateText(at, 0);
-  return "From: Ada <ada@example.com>\r\nTo: Bob <bob@example.org>\r\nSubject: The minutes, "
-         "a little later\r\nDate: " + date + "\r\nDeferroDate: " + date +
-         "\r\n\r\nBob, here are the minutes of this morning's meeting.\r\n";
-}
-
 // When the local drop received the newest of its messages: its file's time.
 std::optional<double> lastDelivery(const MailHome& home) {
   std::optional<double> newest;
@@ -59,6 +59,15 @@ std::optional<double> lastDelivery(const MailHome& home) {
     if (!newest || at > *newest) newest = at;
   }
   return newest;
+}
+
+// The value of the one date picker that the dialog's mode enables.
+std::string enabledDateIn(const nlohmann::json& view) {
+  if (view["class"] == "NSDatePicker" && view.value("enabled", false))
+    return view.value("string_value", "");
+  for (const auto& child : view.value("subviews", nlohmann::json::array()))
+    if (std::string found = enabledDateIn(child); !found.empty()) return found;
+  return {};
 }
 
 void showRow(host::Message* message) {
@@ -87,29 +96,54 @@ int runDemo(GlobalOptions options) {
 
   if (auto problem = startHostOn(home, options)) return fail(*problem);
   rt::AutoreleasePool pool;
-  double leaveAt = std::floor(since1970()) + scheduledAhead;
-  auto stored = host::MailStore::shared()->importMessage(scheduledMessage(leaveAt),
-                                                         host::MailboxKind::outbox);
-  if (!stored.message) return fail(stored.refusal);
-  host::DeliveryQueue* queue = host::DeliveryQueue::shared();
-  queue->waitForPass(queue->requestPass());
-  std::cout << "2. A message scheduled for " << clockText(leaveAt)
-            << " is queued. The delivery gate holds it back:\n   the Outbox lists it with "
-               "its clock-face label.\n";
-  for (const auto& message : host::MailStore::shared()->messagesIn(host::MailboxKind::outbox))
-    showRow(message);
+  rt::Ref<NSObject> editor = host::openCompose(
+      {"Bob <bob@example.org>", "", "The minutes, a little later",
+       "Bob, here are the minutes of this morning's meeting."});
+  auto driver = NSApplication::shared()->driver();
+  driver->then(answeringMainPanel(AfterDistance{scheduledMinutes, 0}));
+  if (!editor || !UIDriver::pressKeyEquivalent("d"_ns, scheduleModifiers)) {
+    stopHostSession();
+    return fail("the compose window could not schedule its message");
+  }
+  auto sent = host::lastSend(editor);
+  if (!sent) {
+    stopHostSession();
+    return fail("the dialog scheduled nothing");
+  }
+  host::DeliveryQueue::shared()->waitForPass(sent->deliveryTicket);
+  rt::Ref<host::Message> queued = host::MailStore::shared()->messageWithID(sent->message->stableID());
+  std::cout << "2. A compose window to Bob. Message > Deferro (Shift-Option-Command-D) opens the\n"
+               "   dialog, answered \"in " << scheduledMinutes << " minutes\" through its controls: "
+               "the message is stamped\n   for "
+            << queued->headerFields()->firstValue("DeferroDate").value_or("")
+            << " and waits in the Outbox, held back by the\n   delivery gate, with its "
+               "clock-face label:\n";
+  showRow(queued);
 
+  // The command again, on a window reopened on the scheduled message: the dialog opens on its
+  // schedule, and Cancel leaves it as it is.
+  rt::Ref<NSObject> reopened = host::reopenCompose(queued);
+  std::string openedOn;
+  driver->then([&](NSWindow* panel) {
+    openedOn = enabledDateIn(describeWindow(panel)["content_view"]);
+    UIDriver::click(buttonSending(panel, "cancelDialog:"));
+  });
+  UIDriver::pressKeyEquivalent("d"_ns, scheduleModifiers);
+  sel::close(reopened);
+  std::cout << "   Reopened, the same command opens the dialog in exact-date mode on "
+            << (openedOn.empty() ? std::string("(nothing)") : openedOn)
+            << ";\n   Cancel leaves the schedule as it is.\n";
   std::cout << "3. The host runs for four minutes; its queue passes every 20 seconds.\n";
   NSRunLoop::current()->runUntil(Clock::now() + demoRun, "kCFRunLoopDefaultMode");
-  auto sent = host::MailStore::shared()->messagesIn(host::MailboxKind::sent);
+  auto inSent = host::MailStore::shared()->messagesIn(host::MailboxKind::sent);
   auto deliveredAt = lastDelivery(home);
-  if (sent.empty() || !deliveredAt) {
+  if (inSent.empty() || !deliveredAt) {
     stopHostSession();
     return fail("the message did not leave");
   }
-  std::cout << "4. It left on the first pass after its time, at " << clockText(*deliveredAt)
+  std::cout << "4. It left on the first pass at or after its time, at " << clockText(*deliveredAt)
             << ", and is in Sent now,\n   listed without a label:\n";
-  for (const auto& message : sent) showRow(message);
+  for (const auto& message : inSent) showRow(message);
   std::cout << "   The local drop received it (in the home's Delivered folder, removed with the home\n"
                "   when the demo ends).\n";
   stopHostSession();

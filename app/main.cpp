@@ -225,8 +225,9 @@ int main(int argc, char** argv) {
   inspectCommand->require_subcommand(1);
 
   cli.add_subcommand("demo",
-                    "the whole path of one scheduled message in a fresh mail home on a virtual "
-                    "clock: queued, held back with its label, and leaving on time");
+                    "the whole road of one scheduled message in a fresh mail home on a virtual "
+                    "clock: composed, scheduled through the dialog, held back with its label, "
+                    "the dialog again on the scheduled message, and leaving on time");
 
   try {
     cli.parse(argc, argv);

@@ -144,7 +144,8 @@ TEST_F(ScheduledMessage, AFailureIsShownForWhatWasTriedButNotForWhatThePlugInHol
 TEST_F(ScheduledMessage, TheDemoTellsThePathAndEndsWell) {
   Outcome demo = deferroMail(scratch, "demo");
   EXPECT_EQ(demo.status, 0) << demo.err;
-  for (const char* step : {"1. ", "2. ", "3. ", "4. ", "\U0001F558", "left on the first pass"})
+  for (const char* step : {"1. ", "2. ", "3. ", "4. ", "\U0001F558", "Message > Deferro",
+                           "exact-date mode on 2026-03-02 09:03:00", "left on the first pass"})
     EXPECT_NE(demo.out.find(step), std::string::npos) << step << "\n" << demo.out;
 }
 
