@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "tests/app/DeferroMail.h"
 
@@ -121,3 +122,38 @@ TEST_F(Compose, TheDialogAndTheToolbarSpeakThePersonsLanguage) {
 }
 
 }  // namespace
+
+namespace {
+
+// The views of a window's tree, depth first.
+void collect(const nlohmann::json& view, std::vector<nlohmann::json>& views) {
+  views.push_back(view);
+  for (const auto& child : view.value("subviews", nlohmann::json::array())) collect(child, views);
+}
+
+}  // namespace
+
+// The dialog keeps no state of its own: the choices of its last use live in the user defaults,
+// so the next start's dialog opens with them.
+TEST_F(Compose, TheDialogOpensWithTheLastUsesChoicesAfterARestart) {
+  ASSERT_EQ(deferroMail(scratch, at("2026-03-02T09:00:00Z") +
+                                     "compose --to bob@example.org --subject Later --later in:7h")
+                .status,
+            0);
+  Outcome dialog = deferroMail(scratch, at("2026-03-02T09:05:00Z") + "inspect dialog --json");
+  ASSERT_EQ(dialog.status, 0) << dialog.err;
+  std::vector<nlohmann::json> views;
+  collect(nlohmann::json::parse(dialog.out)["content_view"], views);
+  auto first = [&](const char* cls, auto&& matches) -> nlohmann::json {
+    for (const auto& view : views)
+      if (view["class"] == cls && matches(view)) return view;
+    return nullptr;
+  };
+  auto any = [](const nlohmann::json&) { return true; };
+  EXPECT_EQ(first("NSMatrix", any).value("string_value", ""), "1");  // distance mode
+  EXPECT_EQ(first("NSTextField", [](const auto& v) { return v.value("string_value", "") == "7"; })
+                .value("enabled", false),
+            true);
+  EXPECT_FALSE(first("NSPopUpButton", [](const auto& v) { return v.value("title", "") == "hours"; })
+                   .is_null());
+}

@@ -406,3 +406,14 @@ TEST_F(ScheduleDialog, AGermanUserAnswersTheTranslatedPanel) {
   EXPECT_EQ(answer.code, VTDFDialogConfirmed);
   EXPECT_EQ(instantOf(answer.date), now() + 3600);
 }
+
+// The dialog keeps nothing of its own: a second dialog, over another compose window, opens with
+// the choices of the first one's use, shown by its controls and enabled for their mode.
+TEST_F(ScheduleDialog, ASecondDialogOverAnotherWindowOpensWithTheLastUsesChoices) {
+  ask(nil, [](VTDFDialogController* dialog) { chooseDistance(dialog, "7", 1); });
+  auto otherWindow = rt::make<NSWindow>();
+  auto second = rt::make<VTDFDialogController>(sel::initWithWindow, otherWindow.get());
+  EXPECT_EQ(toUTF8(sel::stringValue(second->distantDateField)), "7");
+  EXPECT_EQ(sel::indexOfSelectedItem(second->distantDateScaleSelector), 1);
+  EXPECT_EQ(enabledControls(second), distanceControls);
+}
