@@ -83,4 +83,9 @@ std::optional<std::string> moveFileDurably(const std::string& from, const std::s
   return flushFolder(folderOf(from));
 }
 
+std::optional<std::string> removeFileDurably(const std::string& path) {
+  if (::unlink(path.c_str()) != 0) return failure("cannot remove", path, errno);
+  return flushFolder(folderOf(path));
+}
+
 }  // namespace host

@@ -22,4 +22,7 @@ std::optional<std::string> writeFileAtomically(const std::string& path, std::str
 // and the folder of `from`. Nothing is copied. The answer says in one line why it failed.
 std::optional<std::string> moveFileDurably(const std::string& from, const std::string& to);
 
+// Removes the file and flushes its folder. The answer says in one line why it failed.
+std::optional<std::string> removeFileDurably(const std::string& path);
+
 }  // namespace host

@@ -32,8 +32,10 @@ rt::Ref<NSObject> reopenCompose(Message* message) {
   ComposeFields fields{headerText(message, "To"), headerText(message, "Cc"),
                        headerText(message, "Subject"), message->bodyText().value_or("")};
   auto editor = openCompose(std::move(fields));
-  if (ComposeDocument* document = composeDocumentOf(editor))
+  if (ComposeDocument* document = composeDocumentOf(editor)) {
     document->backEnd()->setOriginalMessageHeaders(message->headerFields());
+    document->setReopened(message);
+  }
   return editor;
 }
 

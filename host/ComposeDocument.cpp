@@ -97,6 +97,14 @@ rt::Ref<Message> ComposeDocument::buildAndStore(BOOL isDraft, MailboxKind into) 
     NSLog("Compose: the message cannot be stored: %s", problem->c_str());
     return nullptr;
   }
+  // The new message is stored before the one it replaces goes, so a crash between the two
+  // leaves both rather than neither.
+  Mailbox* was = reopened_ ? reopened_->mailbox() : nullptr;
+  if (was && (was->kind() == MailboxKind::outbox || was->kind() == MailboxKind::drafts)) {
+    if (auto problem = store->removeMessage(reopened_))
+      NSLog("Compose: the message it replaces stays: %s", problem->c_str());
+  }
+  reopened_ = message;
   return message;
 }
 

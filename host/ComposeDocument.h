@@ -47,6 +47,9 @@ class ComposeDocument {
   const ComposeFields& fields() const { return fields_; }
   void setFields(ComposeFields fields) { fields_ = std::move(fields); }
   ComposeBackEnd* backEnd() const { return backEnd_.get(); }
+  // The stored message the window was opened on. Sent or saved from the window, a draft or a
+  // queued message gives way to the new one, so that it is neither kept twice nor sent twice.
+  void setReopened(Message* message) { reopened_ = message; }
 
   // Whether To and Cc hold at least one address that could be delivered to.
   bool hasValidRecipient() const;
@@ -68,6 +71,7 @@ class ComposeDocument {
   ComposeFields fields_;
   rt::Ref<ComposeBackEnd> backEnd_;
   std::optional<SentMessage> sent_;
+  rt::Ref<Message> reopened_;
 };
 
 }  // namespace host

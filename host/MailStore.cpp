@@ -255,6 +255,15 @@ std::optional<std::string> MailStore::moveMessage(Message* message, Mailbox* to)
   return std::nullopt;
 }
 
+std::optional<std::string> MailStore::removeMessage(Message* message) {
+  std::lock_guard lock(mutex_);
+  auto found = entries_.find(message->stableID());
+  if (found == entries_.end() || !found->second.mailbox) return "the message is in no mailbox";
+  if (auto problem = removeFileDurably(found->second.file)) return problem;
+  detach(found->first, found->second);
+  return std::nullopt;
+}
+
 std::optional<std::string> MailStore::addMessageIDIfMissing(Message* message) {
   std::lock_guard lock(mutex_);
   auto found = entries_.find(message->stableID());

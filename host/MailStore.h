@@ -76,6 +76,10 @@ class MailStore {
   // Renames the message's file into the other mailbox (a no-op when it is there already).
   std::optional<std::string> moveMessage(Message* message, Mailbox* to);
 
+  // Takes the message's file out of its mailbox: for a message that a newer one replaces (a
+  // draft saved again, a queued message edited and sent again). The object stays, in no mailbox.
+  std::optional<std::string> removeMessage(Message* message);
+
   // Gives a stored message without a Message-ID one, spliced into its header block; the file is
   // written anew through a temporary file and renamed over the old one.
   std::optional<std::string> addMessageIDIfMissing(Message* message);

@@ -63,14 +63,18 @@ TEST_F(Compose, SendOnAScheduledMessageAsksAndKeepsSendsNowOrCancels) {
   EXPECT_NE(cancelled.out.find("nothing was sent"), std::string::npos) << cancelled.out;
   EXPECT_EQ(list("outbox", "2026-03-02T09:01:00Z").size(), 1u);
 
+  // Sent again, the edited message takes the queued one's place: it is never queued twice.
   Outcome kept = deferroMail(scratch, at("2026-03-02T09:01:00Z") + "reopen " + id + " --send --keep");
   ASSERT_EQ(kept.status, 0) << kept.err;
   auto outbox = list("outbox", "2026-03-02T09:01:00Z");
-  ASSERT_EQ(outbox.size(), 2u);
-  for (const auto& row : outbox) EXPECT_EQ(row["deferro_date"], scheduled) << row;
+  ASSERT_EQ(outbox.size(), 1u);
+  EXPECT_NE(outbox[0]["id"], id);
+  EXPECT_EQ(outbox[0]["deferro_date"], scheduled);
 
-  Outcome now = deferroMail(scratch, at("2026-03-02T09:02:00Z") + "reopen " + id + " --send --now");
+  Outcome now = deferroMail(scratch, at("2026-03-02T09:02:00Z") + "reopen " +
+                                         outbox[0]["id"].get<std::string>() + " --send --now");
   ASSERT_EQ(now.status, 0) << now.err;
+  EXPECT_TRUE(list("outbox", "2026-03-02T09:02:00Z").empty());
   auto sent = list("sent", "2026-03-02T09:02:00Z");
   ASSERT_EQ(sent.size(), 1u);
   EXPECT_EQ(sent[0]["deferro_date"], "Mon, 2 Mar 2026 09:02:00 +0000");

@@ -295,9 +295,12 @@ TEST(ComposeSending, ADraftIsBuiltAsADraftAndStoredInDraftsWithTheWindowLeftOpen
       EXPECT_FALSE(host::lastSend(editor));
       EXPECT_EQ(keyWindow(), sel::window(editor));
 
-      // A person's Save does the same.
+      // A person's Save does the same, and the newer draft takes the older one's place.
       sel::saveDocument(editor, nil);
-      EXPECT_EQ(store().messagesIn(MailboxKind::drafts).size(), 2u);
+      auto saved = store().messagesIn(MailboxKind::drafts);
+      ASSERT_EQ(saved.size(), 1u);
+      EXPECT_NE(saved.front().get(), draft.get());
+      EXPECT_EQ(draft->mailbox(), nullptr);
     });
   }
 }
