@@ -25,6 +25,7 @@ namespace app {
 namespace {
 
 constexpr int failure = 1;
+constexpr int usageError = 2;
 
 // The schedule command's shortcut, Shift-Option-Command-D, as the Message menu holds it.
 constexpr NSUInteger scheduleModifiers = NSShiftKeyMask | NSAlternateKeyMask | NSCommandKeyMask;
@@ -75,15 +76,23 @@ int act(id editor, const ComposeAction& action) {
                   "schedule either; nothing was stored");
   } else {
     const auto& send = std::get<PressSend>(action);
-    if (send.whenScheduled) driver->then(answeringUpdatePanel(*send.whenScheduled));
+    // Without an answer, Send's question for a scheduled message is left as Cancel leaves it,
+    // and the person is told what to say.
+    driver->then(answeringUpdatePanel(send.whenScheduled.value_or(UpdateAnswer::cancel)));
+    bool unanswered = !send.whenScheduled;
     NSToolbarItem* sendItem = toolbarItemLabelled(editor, "Send");
     if (!sendItem || !sel::isEnabled(sendItem))
       return fail("the compose window cannot send: it has no valid recipient; nothing was stored");
     UIDriver::clickToolbarItem(sendItem);
+    bool asked = driver->pendingSteps() == 0;
+    if (asked && unanswered) {
+      std::cerr << "deferro-mail: the message is already scheduled; say --keep, --now or "
+                   "--cancel to answer Send's question; nothing was sent\n";
+      return usageError;
+    }
+    if (!asked && send.whenScheduled)
+      std::cerr << "deferro-mail: the message was not scheduled, so Send asked nothing\n";
   }
-  // A step left over was for a question that never came.
-  if (driver->pendingSteps() > 0 && std::holds_alternative<PressSend>(action))
-    std::cerr << "deferro-mail: the message was not scheduled, so Send asked nothing\n";
   if (auto sent = host::lastSend(editor)) {
     tellWhereItWent(*sent);
     return 0;

@@ -58,6 +58,13 @@ TEST_F(Compose, SendOnAScheduledMessageAsksAndKeepsSendsNowOrCancels) {
   std::string scheduled = "Mon, 2 Mar 2026 10:00:00 +0000";
   std::string id = list("outbox", "2026-03-02T09:00:00Z")[0]["id"];
 
+  // Unanswered, the question is not taken for an answer: nothing is sent, and the line says what
+  // to say.
+  Outcome unanswered = deferroMail(scratch, at("2026-03-02T09:01:00Z") + "reopen " + id + " --send");
+  EXPECT_EQ(unanswered.status, 2);
+  EXPECT_NE(unanswered.err.find("--keep, --now or --cancel"), std::string::npos) << unanswered.err;
+  EXPECT_TRUE(list("sent", "2026-03-02T09:01:00Z").empty());
+
   Outcome cancelled = deferroMail(scratch, at("2026-03-02T09:01:00Z") + "reopen " + id + " --send --cancel");
   EXPECT_EQ(cancelled.status, 0) << cancelled.err;
   EXPECT_NE(cancelled.out.find("nothing was sent"), std::string::npos) << cancelled.out;
