@@ -22,6 +22,12 @@ inline constexpr int VTDFDialogConfirmed = 0;
 inline constexpr int VTDFDialogCancelled = 1;
 inline constexpr int VTDFDialogIgnored = 2;
 
+// Whether a panel's run ended through one of its buttons; a run aborted from outside ends with
+// another code, and the commands take it as no answer at all: nothing is sent.
+constexpr bool VTDFDialogAnswered(int code) {
+  return code == VTDFDialogConfirmed || code == VTDFDialogCancelled || code == VTDFDialogIgnored;
+}
+
 // The stored choices, in the host's user defaults.
 extern NSString* const VTDFModeKey;             // "VTDFDeferroMode"
 extern NSString* const VTDFSpecialDateKey;      // "VTDFDeferroSpecialDate"

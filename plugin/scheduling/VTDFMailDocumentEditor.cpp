@@ -65,7 +65,7 @@ void VTDFComposeDeferro(id editor, SEL, id sender) {
   id chosen = sourceSchedule(backEnd);
   int code = sel::askUserWhenToSendEmail(dialogOver(editor), &chosen);
   rt::Ref<NSDate> date = rt::dynamicCast<NSDate>(chosen);
-  if (code == VTDFDialogCancelled || !date) return;
+  if (code == VTDFDialogCancelled || !VTDFDialogAnswered(code) || !date) return;
   if (!VTDFIsStillToCome(date)) {
     sendWithPendingDate(editor, sender, backEnd, nil);
     return;
@@ -79,7 +79,7 @@ void VTDFComposeSend(id editor, SEL, id sender) {
   rt::Ref<NSDate> schedule = sourceSchedule(backEnd);
   if (VTDFIsStillToCome(schedule)) {
     int code = sel::askUserWhenToSendUpdatedEmailWithDate(dialogOver(editor), schedule);
-    if (code == VTDFDialogCancelled) return;
+    if (code == VTDFDialogCancelled || !VTDFDialogAnswered(code)) return;
     if (code == VTDFDialogConfirmed) {
       sendWithPendingDate(editor, sender, backEnd, schedule);
       return;

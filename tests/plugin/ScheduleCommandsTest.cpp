@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/appkit/AppKitSelectors.h"
+#include "platform/appkit/NSApplication.h"
 #include "platform/appkit/NSMenu.h"
 #include "platform/appkit/NSMenuItem.h"
 #include "platform/appkit/UIDriver.h"
@@ -200,6 +201,9 @@ TEST_F(ScheduleCommands, AMessageScheduledTenMinutesAheadIsAskedAboutItsSchedule
       {"Send, kept", true, "Keep Schedule", true, true, 0},
       {"Send, sent now", true, "Send Now", true, false, 0},
       {"Send, cancelled", true, "Cancel", false, false, 0},
+      // A run aborted from outside is no answer: nothing is sent, whichever question it was.
+      {"the command, aborted", false, nullptr, false, false, 0},
+      {"Send, aborted", true, nullptr, false, false, 0},
   };
   for (NSInteger version : composeReleases) {
     for (const Row& row : rows) {
@@ -217,7 +221,8 @@ TEST_F(ScheduleCommands, AMessageScheduledTenMinutesAheadIsAskedAboutItsSchedule
                 sel::isEnabled(dialog->exactDatePicker) &&
                 mailDate(instantOf(sel::dateValue(dialog->exactDatePicker))) == schedule;
           })
-          .then(UIDriver::clicking(NSString::make(row.button).get()));
+          .then(row.button ? UIDriver::clicking(NSString::make(row.button).get())
+                           : UIDriver::Step([](NSWindow*) { NSApplication::shared()->abortModal(); }));
       if (row.throughSend)
         sel::sendHook.host(window.editor, nil);
       else
