@@ -2,31 +2,13 @@
 // heap allocations a cached lookup makes (the "allocs/lookup" counter must read 0).
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <new>
 #include <string>
 #include <unordered_map>
 
+#include "bench/AllocationCounting.h"
 #include "platform/foundation/NSString.h"
 #include "platform/runtime/Objc.h"
 #include "plugin/core/VTDFFunctions.h"
-
-namespace {
-// Per thread, so that one thread's count sees only its own lookups.
-thread_local long allocations = 0;
-}
-
-void* operator new(std::size_t size) {
-  ++allocations;
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-// The counting operator new takes its memory from malloc, so free is the matching release.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
 
 // The host classes the plug-in asks for by name; both sides hold all of them, so the map is past
 // the size below which the standard library scans instead of hashing.
@@ -52,10 +34,10 @@ static void BM_CachedClassFromString(benchmark::State& state) {
   for (const char* name : hostClassNames) VTDFClassFromString(NSString::make(name));
   NSString* name = "MailboxUid"_ns;
   if (!VTDFClassFromString(name)) state.SkipWithError("lookup failed");
-  long before = allocations;
+  long before = bench_allocations::count;
   for (auto _ : state) benchmark::DoNotOptimize(VTDFClassFromString(name));
   state.counters["allocs/lookup"] =
-      benchmark::Counter(double(allocations - before) / double(state.iterations()),
+      benchmark::Counter(double(bench_allocations::count - before) / double(state.iterations()),
                          benchmark::Counter::kAvgThreads);
 }
 BENCHMARK(BM_CachedClassFromString)->Threads(1)->Threads(4);

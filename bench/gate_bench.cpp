@@ -4,12 +4,11 @@
 // decision for every Outbox message on every pass of its queue.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <new>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "bench/AllocationCounting.h"
 #include "host/HostClasses.h"
 #include "host/Message.h"
 #include "platform/foundation/Clock.h"
@@ -18,26 +17,6 @@
 #include "platform/runtime/Objc.h"
 #include "plugin/scheduling/NSString+VTAdditions.h"
 #include "plugin/scheduling/VTDFHoldBack.h"
-
-namespace {
-thread_local long allocations = 0;
-}
-
-void* operator new(std::size_t size) {
-  ++allocations;
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-// The counting operator new takes its memory from malloc, so free is the matching release.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* p) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-  std::free(p);
-}
-#pragma GCC diagnostic pop
 
 namespace {
 
@@ -67,7 +46,7 @@ rt::Ref<host::Message> outgoingMessage(NSString* date, NSString* schedule) {
 
 void reportAllocations(benchmark::State& state, long before) {
   state.counters["allocs/message"] =
-      benchmark::Counter(double(allocations - before) / double(state.iterations()));
+      benchmark::Counter(double(bench_allocations::count - before) / double(state.iterations()));
 }
 
 // What the host itself does with the two headers: the message's headers, and two lookups.
@@ -75,7 +54,7 @@ void BM_HostReadsDateAndSchedule(benchmark::State& state) {
   auto message = outgoingMessage(mailDate(3600), mailDate(3600));
   NSString* date = "Date"_ns;
   NSString* schedule = "DeferroDate"_ns;
-  const long before = allocations;
+  const long before = bench_allocations::count;
   for (auto _ : state) {
     rt::AutoreleasePool pool;
     id headers = sel::headers(message);
@@ -91,7 +70,7 @@ BENCHMARK(BM_HostReadsDateAndSchedule);
 void gateDecision(benchmark::State& state, NSString* date, NSString* schedule, bool held) {
   auto message = outgoingMessage(date, schedule);
   if (VTDFIsHeldBack(message) != held) state.SkipWithError("unexpected decision");
-  const long before = allocations;
+  const long before = bench_allocations::count;
   for (auto _ : state) {
     rt::AutoreleasePool pool;
     benchmark::DoNotOptimize(VTDFIsHeldBack(message));
