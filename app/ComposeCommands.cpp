@@ -12,7 +12,6 @@
 #include "platform/foundation/Clock.h"
 #include "platform/appkit/AppKitSelectors.h"
 #include "platform/appkit/NSApplication.h"
-#include "platform/appkit/NSMenuItem.h"
 #include "platform/appkit/NSToolbar.h"
 #include "platform/appkit/NSToolbarItem.h"
 #include "platform/appkit/NSWindow.h"
@@ -27,8 +26,6 @@ namespace {
 constexpr int failure = 1;
 constexpr int usageError = 2;
 
-// The schedule command's shortcut, Shift-Option-Command-D, as the Message menu holds it.
-constexpr NSUInteger scheduleModifiers = NSShiftKeyMask | NSAlternateKeyMask | NSCommandKeyMask;
 
 int fail(const std::string& problem) {
   std::cerr << "deferro-mail: " << problem << "\n";
@@ -71,7 +68,7 @@ int act(id editor, const ComposeAction& action) {
   }
   if (const auto* later = std::get_if<ScheduleLater>(&action)) {
     driver->then(answeringMainPanel(later->when));
-    if (!UIDriver::pressKeyEquivalent("d"_ns, scheduleModifiers))
+    if (!pressScheduleCommand())
       return fail("the compose window cannot send (it has no valid recipient), so it cannot "
                   "schedule either; nothing was stored");
   } else {
@@ -146,7 +143,7 @@ int inspectWindow(const MailHome& home, const GlobalOptions& options, InspectedW
   } else if (which == InspectedWindow::dialog) {
     rt::Ref<NSObject> editor = host::openCompose({"bob@example.org", "", "Inspected", ""});
     if (!editor || !printPanelThatOpens(json, [] {
-          UIDriver::pressKeyEquivalent("d"_ns, scheduleModifiers);
+          pressScheduleCommand();
         }))
       status = fail("the schedule command opened no dialog");
   } else {

@@ -17,7 +17,6 @@
 #include "host/MailStore.h"
 #include "host/MessageList.h"
 #include "platform/appkit/NSApplication.h"
-#include "platform/appkit/NSMenuItem.h"
 #include "platform/appkit/UIDriver.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/NSRunLoop.h"
@@ -30,8 +29,6 @@ namespace {
 
 constexpr const char* demoStart = "2026-03-02T09:00:00Z";
 constexpr long scheduledMinutes = 3;
-// The schedule command's shortcut, Shift-Option-Command-D.
-constexpr NSUInteger scheduleModifiers = NSShiftKeyMask | NSAlternateKeyMask | NSCommandKeyMask;
 constexpr double demoRun = 4 * 60;
 
 int fail(const std::string& problem) {
@@ -101,7 +98,7 @@ int runDemo(GlobalOptions options) {
        "Bob, here are the minutes of this morning's meeting."});
   auto driver = NSApplication::shared()->driver();
   driver->then(answeringMainPanel(AfterDistance{scheduledMinutes, 0}));
-  if (!editor || !UIDriver::pressKeyEquivalent("d"_ns, scheduleModifiers)) {
+  if (!editor || !pressScheduleCommand()) {
     stopHostSession();
     return fail("the compose window could not schedule its message");
   }
@@ -128,7 +125,7 @@ int runDemo(GlobalOptions options) {
     openedOn = enabledDateIn(describeWindow(panel)["content_view"]);
     UIDriver::click(buttonSending(panel, "cancelDialog:"));
   });
-  UIDriver::pressKeyEquivalent("d"_ns, scheduleModifiers);
+  pressScheduleCommand();
   sel::close(reopened);
   std::cout << "   Reopened, the same command opens the dialog in exact-date mode on "
             << (openedOn.empty() ? std::string("(nothing)") : openedOn)

@@ -7,6 +7,7 @@
 #include "platform/appkit/NSButton.h"
 #include "platform/appkit/NSDatePicker.h"
 #include "platform/appkit/NSMatrix.h"
+#include "platform/appkit/NSMenuItem.h"
 #include "platform/appkit/NSObject+NSKeyValueBinding.h"
 #include "platform/appkit/NSPopUpButton.h"
 #include "platform/appkit/NSSegmentedControl.h"
@@ -94,6 +95,11 @@ NSView* buttonSending(NSWindow* panel, const char* action) {
   });
   if (!found) rt::reportFault(std::string("the dialog has no button that sends ") + action);
   return found;
+}
+
+bool pressScheduleCommand() {
+  constexpr NSUInteger modifiers = NSShiftKeyMask | NSAlternateKeyMask | NSCommandKeyMask;
+  return UIDriver::pressKeyEquivalent("d"_ns, modifiers);
 }
 
 UIDriver::Step answeringMainPanel(const WhenAnswer& when) {

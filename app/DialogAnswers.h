@@ -13,6 +13,10 @@ struct NSWindow;
 
 namespace app {
 
+// Presses the Message menu's schedule command's shortcut, Shift-Option-Command-D, as a person
+// does; whether an item took it (NO while validation disables the item).
+bool pressScheduleCommand();
+
 // What a person answers the panel for a message that already carries a schedule.
 enum class UpdateAnswer { keep, sendNow, cancel };
 

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "tests/app/DeferroMail.h"
+#include "tests/app/MaildirFiles.h"
 
 namespace fs = std::filesystem;
 
@@ -34,25 +35,11 @@ constexpr double start2027 = 1798761600;  // 2027-01-01T00:00:00Z
 constexpr double runLength = 60;          // virtual seconds per start of the host
 constexpr int kills = 40;
 
-std::string isoUTC(double since1970) {
-  std::time_t seconds = static_cast<std::time_t>(since1970);
-  char text[32];
-  std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", std::gmtime(&seconds));
-  return text;
-}
-
 std::string mailDateUTC(double since1970) {
   std::time_t seconds = static_cast<std::time_t>(since1970);
   char text[64];
   std::strftime(text, sizeof text, "%a, %d %b %Y %H:%M:%S +0000", std::gmtime(&seconds));
   return text;
-}
-
-std::string messageIdOf(const fs::path& file) {
-  std::ifstream in(file);
-  for (std::string line; std::getline(in, line) && line != "\r" && !line.empty();)
-    if (line.rfind("Message-ID: ", 0) == 0) return line.substr(12, line.find('>') - 11);
-  return {};
 }
 
 // Message-ID → how many files carry it, over the messages of `folders`.
@@ -63,12 +50,6 @@ std::map<std::string, int> messagesIn(std::initializer_list<fs::path> folders) {
     for (const auto& file : fs::directory_iterator(folder, ignored)) ++found[messageIdOf(file.path())];
   }
   return found;
-}
-
-double modificationTime(const fs::path& file) {
-  struct stat info {};
-  ::stat(file.c_str(), &info);
-  return info.st_mtim.tv_sec + info.st_mtim.tv_nsec / 1e9;
 }
 
 class CrashSafety : public testing::Test {

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "tests/app/DeferroMail.h"
+#include "tests/app/MaildirFiles.h"
 
 namespace fs = std::filesystem;
 
@@ -51,13 +52,6 @@ std::vector<double> changesIn2027(const std::string& zone) {
   return changes;
 }
 
-std::string isoUTC(double since1970) {
-  std::time_t seconds = static_cast<std::time_t>(since1970);
-  char text[32];
-  std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", std::gmtime(&seconds));
-  return text;
-}
-
 // The mail date form, in the zone's local time and offset.
 std::string mailDate(double since1970, const std::string& zone) {
   UErrorCode status = U_ZERO_ERROR;
@@ -79,19 +73,6 @@ struct Scheduled {
   double at;
   std::string zone;
 };
-
-double modificationTime(const fs::path& file) {
-  struct stat info {};
-  ::stat(file.c_str(), &info);
-  return info.st_mtim.tv_sec + info.st_mtim.tv_nsec / 1e9;
-}
-
-std::string messageIdOf(const fs::path& file) {
-  std::ifstream in(file);
-  for (std::string line; std::getline(in, line) && line != "\r" && !line.empty();)
-    if (line.rfind("Message-ID: ", 0) == 0) return line.substr(12, line.find('>') - 11);
-  return {};
-}
 
 TEST(DeliveryTiming, RandomSchedulesAcrossZonesAndDaylightSavingChangesLeaveWithinTheirWindow) {
   std::vector<Window> windows;
