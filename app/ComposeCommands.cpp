@@ -98,14 +98,25 @@ int act(id editor, const ComposeAction& action) {
   return 0;
 }
 
+// The editor that `open` gives, or why there is none.
+struct Opened {
+  rt::Ref<NSObject> editor;
+  std::string problem;
+};
+
 int inComposeWindow(const MailHome& home, const GlobalOptions& options,
-                    const std::function<rt::Ref<NSObject>()>& open, const ComposeAction& action) {
+                    const std::function<Opened()>& open, const ComposeAction& action) {
   if (auto problem = startHostOn(home, options)) return fail(*problem);
   rt::AutoreleasePool pool;
-  rt::Ref<NSObject> editor = open();
-  int status = editor ? act(editor, action) : fail("this release has no compose window");
+  Opened opened = open();
+  int status = opened.editor ? act(opened.editor, action) : fail(opened.problem);
   stopHostSession();
   return status;
+}
+
+Opened editorOrProblem(rt::Ref<NSObject> editor) {
+  if (editor) return {std::move(editor), {}};
+  return {nullptr, "this release has no compose window"};
 }
 
 void print(id window, bool json) {
@@ -166,20 +177,18 @@ int composeMessage(const MailHome& home, const GlobalOptions& options, const New
                    const ComposeAction& action) {
   return inComposeWindow(
       home, options,
-      [&] { return host::openCompose({fields.to, "", fields.subject, fields.body}); }, action);
+      [&] { return editorOrProblem(host::openCompose({fields.to, "", fields.subject, fields.body})); },
+      action);
 }
 
 int reopenMessage(const MailHome& home, const GlobalOptions& options, const std::string& id,
                   const ComposeAction& action) {
   return inComposeWindow(
       home, options,
-      [&]() -> rt::Ref<NSObject> {
+      [&]() -> Opened {
         rt::Ref<host::Message> message = host::MailStore::shared()->messageWithID(id);
-        if (!message || !message->mailbox()) {
-          std::cerr << "deferro-mail: no message has the ID " << id << "\n";
-          return nullptr;
-        }
-        return host::reopenCompose(message);
+        if (!message || !message->mailbox()) return {nullptr, "no message has the ID " + id};
+        return editorOrProblem(host::reopenCompose(message));
       },
       action);
 }
