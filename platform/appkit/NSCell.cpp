@@ -99,6 +99,10 @@ id NSCell::copyWithZone(void*) {
   return copy;
 }
 
+void NSCell::drawWithFrameInView(NSRect frame, id view) {
+  sel::drawInteriorWithFrame_inView(this, frame, view);
+}
+
 id NSCell::copy() {
   return sel::copyWithZone(this, static_cast<void*>(nullptr));
 }
@@ -160,4 +164,6 @@ DEFERRO_IMPLEMENT(NSCell, NSObject) {
       .method<&NSCell::setTag>(sel::setTag)
       .method<&NSCell::copyWithZone>(sel::copyWithZone)
       .method<&NSCell::copy>(sel::copy);
+  c.method<&NSCell::drawWithFrameInView>(sel::drawWithFrame_inView)
+      .method<&NSCell::drawInteriorWithFrameInView>(sel::drawInteriorWithFrame_inView);
 }

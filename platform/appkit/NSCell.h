@@ -1,8 +1,9 @@
 // The state behind a control, or one of many in a matrix or table: what it shows (text or an
-// image), its value, and whether a person may use it. A cell draws nothing yet.
+// image), its value, and whether a person may use it; it draws the control it belongs to.
 #pragma once
 
 #include "platform/appkit/NSMenuItem.h"  // the on, off and mixed states, shared with menu items
+#include "platform/foundation/NSGeometry.h"
 #include "platform/runtime/Objc.h"
 
 enum NSCellType : NSUInteger { NSNullCellType = 0, NSTextCellType = 1, NSImageCellType = 2 };
@@ -111,6 +112,11 @@ struct NSCell : NSObject {
   id copyWithZone(void* zone);
   id copy();
 
+  // A control's drawRect: comes here: the frame (bezel, border), then the interior. Each cell
+  // kind gives itself its look; a plain cell draws nothing.
+  void drawWithFrameInView(NSRect frame, id view);
+  void drawInteriorWithFrameInView(NSRect, id) {}
+
  protected:
   // Each layout copies its own state after its base's, so a copy of any cell is complete.
   virtual void copyStateFrom(const NSCell& other);
@@ -148,6 +154,9 @@ inline constexpr rt::Selector<"allowsMixedState", BOOL()> allowsMixedState;
 inline constexpr rt::Selector<"controlView", id()> controlView;
 inline constexpr rt::Selector<"copyWithZone:", id(void*)> copyWithZone;
 inline constexpr rt::Selector<"font", id()> font;
+inline constexpr rt::Selector<"drawInteriorWithFrame:inView:", void(NSRect, id)>
+    drawInteriorWithFrame_inView;
+inline constexpr rt::Selector<"drawWithFrame:inView:", void(NSRect, id)> drawWithFrame_inView;
 inline constexpr rt::Selector<"formatter", id()> formatter;
 inline constexpr rt::Selector<"getObjectValue:forString:errorDescription:",
                               BOOL(id*, NSString*, id*)>

@@ -58,6 +58,39 @@ struct NSColorClassSide {
     return color;
   }
 
+  // The greys are calibrated whites, as on the platform; the others are system colours with
+  // the components of the light appearance.
+  struct Fixed {
+    NSColor::Space space;
+    const char* name;
+    CGFloat red, green, blue, alpha;
+  };
+  static constexpr Fixed fixed[] = {
+      {NSColor::Space::calibratedWhite, "", 1.0 / 3, 1.0 / 3, 1.0 / 3, 1},  // darkGrayColor
+      {NSColor::Space::calibratedWhite, "", 0.5, 0.5, 0.5, 1},              // grayColor
+      {NSColor::Space::calibratedWhite, "", 2.0 / 3, 2.0 / 3, 2.0 / 3, 1},  // lightGrayColor
+      {NSColor::Space::named, "alternateSelectedControlColor", 0.024, 0.388, 0.863, 1},
+      {NSColor::Space::named, "controlColor", 1, 1, 1, 1},
+      {NSColor::Space::named, "controlBackgroundColor", 1, 1, 1, 1},
+      {NSColor::Space::named, "windowBackgroundColor", 0.925, 0.925, 0.925, 1},
+      {NSColor::Space::named, "selectedControlColor", 0.702, 0.843, 1, 1},
+      {NSColor::Space::named, "secondarySelectedControlColor", 0.831, 0.831, 0.831, 1},
+      {NSColor::Space::named, "textBackgroundColor", 1, 1, 1, 1},
+      {NSColor::Space::named, "disabledControlTextColor", 0, 0, 0, 0.25},
+      {NSColor::Space::named, "gridColor", 0.8, 0.8, 0.8, 1},
+      {NSColor::Space::named, "headerColor", 1, 1, 1, 1},
+      {NSColor::Space::named, "controlShadowColor", 0.5, 0.5, 0.5, 1},
+      {NSColor::Space::named, "keyboardFocusIndicatorColor", 0.231, 0.6, 0.988, 1},
+      {NSColor::Space::named, "selectedTextBackgroundColor", 0.702, 0.843, 1, 1},
+  };
+  template <std::size_t index>
+  static NSColor* system(Class, SEL) {
+    static NSColor* const color = kept(NSColor::make(fixed[index].space, fixed[index].red,
+                                                     fixed[index].green, fixed[index].blue,
+                                                     fixed[index].alpha, fixed[index].name));
+    return color;
+  }
+
   static rt::Ref<NSColor> systemBlack(const char* name) {
     return NSColor::make(NSColor::Space::named, 0, 0, 0, 1, name);
   }
@@ -94,6 +127,33 @@ NSString* NSColor::colorSpaceName() const {
       return "NSNamedColorSpace"_ns;
   }
   return nil;
+}
+
+NSColor* NSColor::colorUsingColorSpaceName(NSString* space) const {
+  std::string name = toUTF8(space);
+  auto* self = const_cast<NSColor*>(this);
+  if (name == toUTF8(colorSpaceName())) return self;
+  if (name == "NSCalibratedRGBColorSpace")
+    return autoreleased(calibratedRGB(red_, green_, blue_, alpha_));
+  if (name == "NSCalibratedWhiteColorSpace") {
+    if (space_ == Space::calibratedWhite) return self;
+    return autoreleased(
+        calibratedWhite(0.299 * red_ + 0.587 * green_ + 0.114 * blue_, alpha_));
+  }
+  return nil;
+}
+
+void NSColor::set() const {
+  setFill();
+  setStroke();
+}
+
+void NSColor::setFill() const {
+  if (auto* context = NSGraphicsContext::current()) context->setFillColor(deviceRGBA());
+}
+
+void NSColor::setStroke() const {
+  if (auto* context = NSGraphicsContext::current()) context->setStrokeColor(deviceRGBA());
 }
 
 NSString* NSColor::colorNameComponent() const {
@@ -136,7 +196,11 @@ DEFERRO_IMPLEMENT(NSColor, NSObject) {
       .method<&NSColor::isEqual>(sel::isEqual)
       .method<&NSColor::hash>(sel::hash)
       .method<&NSColor::description>(sel::description)
-      .method<&NSColor::copy>(sel::copy);
+      .method<&NSColor::copy>(sel::copy)
+      .method<&NSColor::colorUsingColorSpaceName>(sel::colorUsingColorSpaceName)
+      .method<&NSColor::set>(sel::set)
+      .method<&NSColor::setFill>(sel::setFill)
+      .method<&NSColor::setStroke>(sel::setStroke);
   c.classMethod<&NSColorClassSide::calibratedRGB>(sel::colorWithCalibratedRed_green_blue_alpha)
       .classMethod<&NSColorClassSide::calibratedWhite>(sel::colorWithCalibratedWhite_alpha)
       .classMethod<&NSColorClassSide::white>(sel::whiteColor)
@@ -145,5 +209,21 @@ DEFERRO_IMPLEMENT(NSColor, NSObject) {
       .classMethod<&NSColorClassSide::red>(sel::redColor)
       .classMethod<&NSColorClassSide::text>(sel::textColor)
       .classMethod<&NSColorClassSide::controlText>(sel::controlTextColor)
-      .classMethod<&NSColorClassSide::selectedText>(sel::selectedTextColor);
+      .classMethod<&NSColorClassSide::selectedText>(sel::selectedTextColor)
+      .classMethod<&NSColorClassSide::system<0>>(sel::darkGrayColor)
+      .classMethod<&NSColorClassSide::system<1>>(sel::grayColor)
+      .classMethod<&NSColorClassSide::system<2>>(sel::lightGrayColor)
+      .classMethod<&NSColorClassSide::system<3>>(sel::alternateSelectedControlColor)
+      .classMethod<&NSColorClassSide::system<4>>(sel::controlColor)
+      .classMethod<&NSColorClassSide::system<5>>(sel::controlBackgroundColor)
+      .classMethod<&NSColorClassSide::system<6>>(sel::windowBackgroundColor)
+      .classMethod<&NSColorClassSide::system<7>>(sel::selectedControlColor)
+      .classMethod<&NSColorClassSide::system<8>>(sel::secondarySelectedControlColor)
+      .classMethod<&NSColorClassSide::system<9>>(sel::textBackgroundColor)
+      .classMethod<&NSColorClassSide::system<10>>(sel::disabledControlTextColor)
+      .classMethod<&NSColorClassSide::system<11>>(sel::gridColor)
+      .classMethod<&NSColorClassSide::system<12>>(sel::headerColor)
+      .classMethod<&NSColorClassSide::system<13>>(sel::controlShadowColor)
+      .classMethod<&NSColorClassSide::system<14>>(sel::keyboardFocusIndicatorColor)
+      .classMethod<&NSColorClassSide::system<15>>(sel::selectedTextBackgroundColor);
 }

@@ -60,6 +60,10 @@ void NSControl::finishUserEdit(std::initializer_list<id> bindings) {
   sel::sendAction_to(this, sel::action(this), sel::target(this));
 }
 
+void NSControl::drawRect(NSRect) {
+  sel::drawWithFrame_inView(cell_.get(), sel::bounds(this), this);
+}
+
 DEFERRO_IMPLEMENT(NSControl, NSView) {
   c.classMethod<&NSControl::cellClass>(sel::cellClass);
   c.method<&NSControl::initWithFrame>(sel::initWithFrame)
@@ -71,6 +75,7 @@ DEFERRO_IMPLEMENT(NSControl, NSView) {
       .method<&NSControl::sendActionTo>(sel::sendAction_to)
       .method<&NSControl::performClick>(sel::performClick)
       .method<&NSControl::sizeToFit>(sel::sizeToFit);
+  c.method<&NSControl::drawRect>(sel::drawRect);
   // A matrix reads and writes the value of its selected cell, but keeps one target and action.
   appkit::forwardToValueCell<sel::objectValue, sel::setObjectValue>(c);
   appkit::forwardToValueCell<sel::stringValue, sel::setStringValue>(c);

@@ -1,9 +1,13 @@
 #include "platform/appkit/NSView.h"
 
+#include <cairo.h>
+
 #include <algorithm>
 
 #include "platform/appkit/AppKitSelectors.h"
 #include "platform/appkit/AppKitValues.h"
+#include "platform/appkit/ImageSurface.h"
+#include "platform/appkit/NSGraphicsContext.h"
 #include "platform/foundation/NSString.h"
 #include "platform/runtime/NSObject.h"
 
@@ -100,6 +104,109 @@ NSView* NSView::viewWithTag(NSInteger tag) {
   return nullptr;
 }
 
+// Drawing
+
+namespace {
+
+bool treeNeedsDisplay(NSView* view) {
+  if (sel::needsDisplay(view)) return true;
+  for (const auto& subview : view->subviewList())
+    if (treeNeedsDisplay(subview.get())) return true;
+  return false;
+}
+
+// What lockFocus made current, so that unlockFocus can put the one before it back.
+struct Focus {
+  NSView* view;
+  appkit::ImageSurface surface;
+  rt::Ref<NSGraphicsContext> context;
+  rt::Ref<NSGraphicsContext> previous;
+};
+thread_local std::vector<Focus> focusStack;
+
+rt::Ref<NSGraphicsContext> contextOn(const appkit::ImageSurface& surface) {
+  cairo_t* cairo = surface.createCairo();
+  auto context = NSGraphicsContext::make(cairo, NO);
+  cairo_destroy(cairo);
+  return context;
+}
+
+}  // namespace
+
+void NSView::drawTree(NSGraphicsContext* context) {
+  if (sel::isHidden(this)) return;
+  cairo_t* cairo = context->cairo();
+  NSRect bounds = sel::bounds(this);
+  BOOL flipped = sel::isFlipped(this);
+  std::size_t depth = context->savedStateCount();
+  context->saveGraphicsState();
+  cairo_rectangle(cairo, 0, 0, bounds.size.width, bounds.size.height);
+  cairo_clip(cairo);
+  if (flipped) {
+    cairo_translate(cairo, 0, bounds.size.height);
+    cairo_scale(cairo, 1, -1);
+  }
+  context->setFlipped(flipped);
+  {
+    appkit::CurrentContext current(context);
+    context->saveGraphicsState();
+    sel::drawRect(this, bounds);
+    // A drawRect: that saved more than it restored must not move its subviews.
+    while (context->savedStateCount() > depth + 1) context->restoreGraphicsState();
+  }
+  needsDisplay_ = NO;
+  std::vector<rt::Ref<NSView>> subviews = subviews_;  // drawing may change the tree
+  for (const auto& view : subviews) {
+    NSRect frame = sel::frame(view.get());
+    context->saveGraphicsState();
+    cairo_translate(cairo, frame.origin.x, frame.origin.y);
+    // A frame in flipped coordinates has its top at its origin; the subview's own coordinates
+    // start at its bottom left again.
+    if (flipped) {
+      cairo_translate(cairo, 0, frame.size.height);
+      cairo_scale(cairo, 1, -1);
+    }
+    view->drawTree(context);
+    context->restoreGraphicsState();
+  }
+  while (context->savedStateCount() > depth) context->restoreGraphicsState();
+}
+
+void NSView::display() {
+  if (NSGraphicsContext* context = NSGraphicsContext::current()) {
+    drawTree(context);
+    return;
+  }
+  appkit::ImageSurface surface(sel::bounds(this).size, 1);
+  drawTree(contextOn(surface).get());
+}
+
+void NSView::displayIfNeeded() {
+  if (treeNeedsDisplay(this)) sel::display(this);
+}
+
+void NSView::lockFocus() {
+  appkit::ImageSurface surface(sel::bounds(this).size, 1);
+  rt::Ref<NSGraphicsContext> context = contextOn(surface);
+  BOOL flipped = sel::isFlipped(this);
+  if (flipped) {
+    cairo_translate(context->cairo(), 0, sel::bounds(this).size.height);
+    cairo_scale(context->cairo(), 1, -1);
+  }
+  context->setFlipped(flipped);
+  focusStack.push_back({this, std::move(surface), context, NSGraphicsContext::current()});
+  NSGraphicsContext::setCurrent(context.get());
+}
+
+void NSView::unlockFocus() {
+  if (focusStack.empty() || focusStack.back().view != this) {
+    rt::reportFault("-[NSView unlockFocus]: the view does not have the focus");
+    return;
+  }
+  NSGraphicsContext::setCurrent(focusStack.back().previous.get());
+  focusStack.pop_back();
+}
+
 DEFERRO_IMPLEMENT(NSView, NSResponder) {
   c.method<&NSView::init>(sel::init)
       .method<&NSView::initWithFrame>(sel::initWithFrame)
@@ -121,6 +228,12 @@ DEFERRO_IMPLEMENT(NSView, NSResponder) {
       .method<&NSView::needsDisplay>(sel::needsDisplay)
       .method<&NSView::setNeedsDisplay>(sel::setNeedsDisplay)
       .method<&NSView::display>(sel::display)
+      .method<&NSView::isOpaque>(sel::isOpaque)
+      .method<&NSView::drawRect>(sel::drawRect)
+      .method<&NSView::setNeedsDisplayInRect>(sel::setNeedsDisplayInRect)
+      .method<&NSView::displayIfNeeded>(sel::displayIfNeeded)
+      .method<&NSView::lockFocus>(sel::lockFocus)
+      .method<&NSView::unlockFocus>(sel::unlockFocus)
       .method<&NSView::isHidden>(sel::isHidden)
       .method<&NSView::setHidden>(sel::setHidden)
       .method<&NSView::tag>(sel::tag)

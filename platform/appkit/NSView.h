@@ -1,5 +1,5 @@
 // A rectangle in a window's tree of views: its frame in the superview, its subviews, and what a
-// person learns by pointing at it (the tool tip). Nothing is drawn yet; the tree is the model.
+// person learns by pointing at it (the tool tip), and what it draws.
 #pragma once
 
 #include <vector>
@@ -7,6 +7,8 @@
 #include "platform/appkit/NSResponder.h"
 #include "platform/foundation/NSGeometry.h"
 #include "platform/runtime/Messaging.h"
+
+struct NSGraphicsContext;
 
 struct NSView : NSResponder {
   DEFERRO_OBJECT(NSView, NSResponder);
@@ -34,12 +36,27 @@ struct NSView : NSResponder {
   // Kept for the layout that comes later; frames change only through setFrame: for now.
   NSUInteger autoresizingMask() const { return autoresizingMask_; }
   void setAutoresizingMask(NSUInteger mask) { autoresizingMask_ = mask; }
+  // Drawing. A view draws in its bounds, origin at the bottom left and y up unless it is
+  // flipped; display draws it, then its subviews in order, each moved to its frame and clipped
+  // to it. A hidden view draws nothing, nor do its subviews.
   BOOL isFlipped() const { return NO; }
-  // Nothing is drawn yet; the request is kept so that a later drawing pass, and tests, see it.
+  BOOL isOpaque() const { return NO; }
+  // What a subclass draws; nothing here. The rectangle is the part that needs drawing.
+  void drawRect(NSRect) {}
   BOOL needsDisplay() const { return needsDisplay_; }
   void setNeedsDisplay(BOOL needs) { needsDisplay_ = needs; }
-  // Drawing now is what answers a request to draw.
-  void display() { needsDisplay_ = NO; }
+  void setNeedsDisplayInRect(NSRect) { needsDisplay_ = YES; }
+  // Into the current graphics context, whose origin must be this view's bottom left corner;
+  // without one, into a picture of the view's own that nothing shows, as for a window off
+  // the screen.
+  void display();
+  // display, when this view or one of its descendants asked to be drawn.
+  void displayIfNeeded();
+  // Makes current a context that draws in this view's coordinates, until unlockFocus.
+  void lockFocus();
+  void unlockFocus();
+  // Draws the tree into `context` as display does; for code that renders a window or a view.
+  void drawTree(NSGraphicsContext* context);
   BOOL isHidden() const { return hidden_; }
   void setHidden(BOOL hidden);
   NSInteger tag() const { return tag_; }
@@ -87,4 +104,14 @@ inline constexpr rt::Selector<"subviews", id()> subviews;
 inline constexpr rt::Selector<"superview", NSView*()> superview;
 inline constexpr rt::Selector<"viewDidMoveToWindow", void()> viewDidMoveToWindow;
 inline constexpr rt::Selector<"viewWithTag:", NSView*(NSInteger)> viewWithTag;
+}  // namespace sel
+
+// Drawing
+namespace sel {
+inline constexpr rt::Selector<"displayIfNeeded", void()> displayIfNeeded;
+inline constexpr rt::Selector<"drawRect:", void(NSRect)> drawRect;
+inline constexpr rt::Selector<"isOpaque", BOOL()> isOpaque;
+inline constexpr rt::Selector<"lockFocus", void()> lockFocus;
+inline constexpr rt::Selector<"setNeedsDisplayInRect:", void(NSRect)> setNeedsDisplayInRect;
+inline constexpr rt::Selector<"unlockFocus", void()> unlockFocus;
 }  // namespace sel
