@@ -5,7 +5,7 @@
 
 #include <string>
 
-using cairo_surface_t = struct _cairo_surface;
+#include "platform/appkit/ImageSurface.h"
 
 namespace testing_support {
 
@@ -13,5 +13,9 @@ namespace testing_support {
 // colour channel within a few levels except on a handful of pixels (anti-aliasing that a
 // different Cairo build rounds otherwise).
 void expectMatchesGolden(cairo_surface_t* surface, const std::string& name);
+
+inline void expectMatchesGolden(const appkit::ImageSurface& surface, const std::string& name) {
+  expectMatchesGolden(surface.get(), name);
+}
 
 }  // namespace testing_support
