@@ -115,10 +115,13 @@ NSColor* VTDFRoundedBox::lineColor() const {
                    : borderColor_.get();
 }
 
-rt::Ref<NSBezierPath> VTDFRoundedBox::outlinePath() const {
+NSRect VTDFRoundedBox::outlineRect() const {
   NSRect box = NSIntegralRect(NSInsetRect(bounds(), borderWidth_ / 2, borderWidth_ / 2));
-  NSRect rect = NSMakeRect(box.origin.x + 0.5, box.origin.y + 0.5, box.size.width,
-                           box.size.height);
+  return NSMakeRect(box.origin.x + 0.5, box.origin.y + 0.5, box.size.width, box.size.height);
+}
+
+rt::Ref<NSBezierPath> VTDFRoundedBox::outlinePath() const {
+  NSRect rect = outlineRect();
   // Whole-number corners: a two-point line on them covers whole pixels at 1x.
   CGFloat left = whole(rect.origin.x);
   CGFloat right = whole(rect.origin.x + rect.size.width);
@@ -151,9 +154,6 @@ NSRect VTDFRoundedBox::titleRect() const {
 }
 
 void VTDFRoundedBox::drawRect(NSRect) {
-  NSRect box = NSIntegralRect(NSInsetRect(bounds(), borderWidth_ / 2, borderWidth_ / 2));
-  NSRect outlineRect = NSMakeRect(box.origin.x + 0.5, box.origin.y + 0.5, box.size.width,
-                                  box.size.height);
   rt::Ref<NSBezierPath> outline = outlinePath();
 
   if (drawsGradientBackground_) {
@@ -174,7 +174,7 @@ void VTDFRoundedBox::drawRect(NSRect) {
   NSString* text = titleText(title());
   if (text) {
     sel::set(line);
-    sel::fill(sel::titlePathWithinRect_cornerRadius_titleRect(this, outlineRect,
+    sel::fill(sel::titlePathWithinRect_cornerRadius_titleRect(this, outlineRect(),
                                                                static_cast<float>(cornerRadius),
                                                                textRect));
   }

@@ -29,6 +29,8 @@ struct VTDFRoundedBox : NSBox {
   NSBezierPath* titlePathWithinRect(NSRect rect, float radius, NSRect titleRect);
   void setTitle(id title);
 
+  // Half a border inside the bounds, widened to whole-number edges, then moved by half a point.
+  NSRect outlineRect() const;
   // The rounded outline that drawRect: fills and strokes, for the current bounds.
   rt::Ref<NSBezierPath> outlinePath() const;
   // Where drawRect: puts the title text, from its measured size.
