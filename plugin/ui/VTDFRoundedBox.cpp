@@ -11,7 +11,9 @@
 #include "platform/appkit/NSGradient.h"
 #include "platform/appkit/NSGraphicsContext.h"
 #include "platform/appkit/NSNib.h"
+#include "platform/appkit/NSMutableParagraphStyle.h"
 #include "platform/appkit/NSParagraphStyle.h"
+#include "platform/appkit/NSStringDrawing.h"
 #include "platform/appkit/NSView.h"
 #include "platform/foundation/FoundationSelectors.h"
 #include "platform/foundation/NSMutableDictionary.h"
@@ -26,8 +28,7 @@ constexpr CGFloat tabMinimumSpare = 20;
 // The gradient runs from its starting colour at the top edge to its ending colour at the bottom.
 constexpr CGFloat topToBottom = 270;
 
-// The platform's system font size for the small control size.
-constexpr CGFloat smallControlFontSize = 11;
+constexpr NSUInteger smallControlSize = 1;
 
 NSString* calibratedRGB() {
   static NSString* const name = NSString::makeImmortal("NSCalibratedRGBColorSpace");
@@ -35,34 +36,6 @@ NSString* calibratedRGB() {
 }
 
 CGFloat whole(CGFloat value) { return std::trunc(value); }
-
-// Text the platform cannot measure or draw yet takes no room and draws nothing, and the title
-// is in the system font: the box keeps its shape without its text.
-const SEL boldSystemFontOfSize = rt::selRegisterName("boldSystemFontOfSize:");
-const SEL mutableCopy = rt::selRegisterName("mutableCopy");
-const SEL setLineBreakMode = rt::selRegisterName("setLineBreakMode:");
-const SEL sizeWithAttributes = rt::selRegisterName("sizeWithAttributes:");
-const SEL drawInRectWithAttributes = rt::selRegisterName("drawInRect:withAttributes:");
-
-bool answers(id receiver, SEL selector) {
-  return receiver && sel::respondsToSelector(receiver, selector);
-}
-
-id titleFontOfSize(CGFloat size) {
-  Class fonts = NSFont::classObject();
-  if (answers(fonts, boldSystemFontOfSize)) return rt::msg<id>(fonts, boldSystemFontOfSize, size);
-  return sel::systemFontOfSize(fonts, size);
-}
-
-NSSize measure(NSString* text, id attributes) {
-  if (!answers(text, sizeWithAttributes)) return {};
-  return rt::msg<NSSize>(text, sizeWithAttributes, attributes);
-}
-
-void drawText(NSString* text, NSRect rect, id attributes) {
-  if (answers(text, drawInRectWithAttributes))
-    rt::msg<void>(text, drawInRectWithAttributes, rect, attributes);
-}
 
 NSString* titleText(id title) {
   auto* text = rt::dynamicCast<NSString>(title);
@@ -87,15 +60,14 @@ void VTDFRoundedBox::setDefaults() {
   sel::setGradientEndColor(
       this, sel::colorWithCalibratedRed_green_blue_alpha(colors, 0.92, 0.44, 0.43, 1.0));
   sel::setBackgroundColor(this, sel::colorWithCalibratedWhite_alpha(colors, 0.9, 1.0));
-  sel::setTitleFont(this, titleFontOfSize(smallControlFontSize));
+  Class fonts = NSFont::classObject();
+  sel::setTitleFont(this, sel::boldSystemFontOfSize(
+                              fonts, sel::systemFontSizeForControlSize(fonts, smallControlSize)));
 
-  id platformStyle = sel::defaultParagraphStyle(NSParagraphStyle::classObject());
-  rt::Ref<NSObject> style = rt::adopt(answers(platformStyle, mutableCopy)
-                                          ? rt::msg<id>(platformStyle, mutableCopy)
-                                          : sel::copy(platformStyle));
-  if (answers(style, sel::setAlignment.sel())) sel::setAlignment(style, NSLeftTextAlignment);
-  if (answers(style, setLineBreakMode))
-    rt::msg<void>(style.get(), setLineBreakMode, NSUInteger{4});
+  rt::Ref<NSObject> style =
+      rt::adopt(sel::mutableCopy(sel::defaultParagraphStyle(NSParagraphStyle::classObject())));
+  sel::setAlignment(style, NSLeftTextAlignment);
+  sel::setLineBreakMode(style, NSLineBreakByTruncatingTail);
   // Taken now: a later change of the box's title font leaves the title as it was.
   titleAttrs_ = NSMutableDictionary::make({{NSFontAttributeName, sel::titleFont(this)},
                                            {NSForegroundColorAttributeName, titleColor_.get()},
@@ -146,7 +118,7 @@ rt::Ref<NSBezierPath> VTDFRoundedBox::outlinePath() const {
 NSRect VTDFRoundedBox::titleRect() const {
   NSRect box = bounds();
   float pad = borderWidth_ + 4.0f;
-  NSSize text = measure(titleText(title()), titleAttrs_.get());
+  NSSize text = sel::sizeWithAttributes(titleText(title()), titleAttrs_.get());
   return NSMakeRect(box.origin.x + pad,
                     box.origin.y + box.size.height - text.height - 2 * borderWidth_,
                     std::min<CGFloat>(text.width + borderWidth_, box.size.width - 2 * pad),
@@ -183,7 +155,7 @@ void VTDFRoundedBox::drawRect(NSRect) {
     sel::set(line);
     sel::stroke(outline);
   }
-  if (text) drawText(text, textRect, titleAttrs_.get());
+  if (text) sel::drawInRect_withAttributes(text, textRect, titleAttrs_.get());
 }
 
 NSBezierPath* VTDFRoundedBox::titlePathWithinRect(NSRect rect, float radius, NSRect titleRect) {

@@ -18,6 +18,7 @@
 #include "platform/appkit/NSFont.h"
 #include "platform/appkit/NSNib.h"
 #include "platform/appkit/NSParagraphStyle.h"
+#include "platform/appkit/NSStringDrawing.h"
 #include "platform/appkit/WindowRendering.h"
 #include "platform/foundation/FoundationSelectors.h"
 #include "platform/foundation/NSArray.h"
@@ -193,6 +194,135 @@ TEST(RoundedBox, TitlePathIsATabOrAFullBar) {
   }
 }
 
+// The title rectangle starts a border and four points in, sits two borders below the top, and
+// is the text's width plus a border, but never wider than the bounds less twice that inset.
+TEST(RoundedBox, TitleRectangleFollowsTheMeasuredTitle) {
+  rt::AutoreleasePool pool;
+  auto box = makeBox(200, 100, "General");
+  id attributes = sel::valueForKey(box, "titleAttrs"_ns);
+  NSSize text = sel::sizeWithAttributes("General"_ns, attributes);
+  ASSERT_GT(text.width, 20);
+  ASSERT_GT(text.height, 8);
+  NSRect rect = box->titleRect();
+  EXPECT_DOUBLE_EQ(rect.origin.x, 6);
+  EXPECT_DOUBLE_EQ(rect.origin.y, 100 - text.height - 4);
+  EXPECT_DOUBLE_EQ(rect.size.width, text.width + 2);
+  EXPECT_DOUBLE_EQ(rect.size.height, text.height);
+
+  sel::setTitle(box, "A title far too long to fit into a box this narrow"_ns);
+  sel::setFrame(box, NSMakeRect(0, 0, 120, 100));
+  EXPECT_DOUBLE_EQ(box->titleRect().size.width, 120 - 12);
+}
+
+// What each state draws, read from the pixels at 1x (y up): outline, fill, bar and text.
+TEST(RoundedBox, DrawsOutlineFillAndTitleBarWhereTheyBelong) {
+  rt::AutoreleasePool pool;
+  const RGB selection = rgbOf(sel::alternateSelectedControlColor(colors()));
+  const RGB flat = rgbOf(sel::colorWithCalibratedWhite_alpha(colors(), 0.9, 1.0));
+  struct Case {
+    const char* name;
+    const char* title;
+    std::function<void(VTDFRoundedBox*)> setUp;
+    RGB line;        // the outline's left edge, and the bar where there is one
+    bool tab;        // a bar in the top-left corner...
+    bool pastTheTab; // ...that also reaches past where a tab would end
+    bool gradient;   // else the flat fill
+  };
+  const Case cases[] = {
+      {"no title", nullptr, [](VTDFRoundedBox*) {}, darkGray, false, false, true},
+      {"an empty title", "", [](VTDFRoundedBox*) {}, darkGray, false, false, true},
+      {"a short title", "General", [](VTDFRoundedBox*) {}, darkGray, true, false, true},
+      {"a full bar asked for", "General",
+       [](VTDFRoundedBox* box) { sel::setDrawsFullTitleBar(box, YES); }, darkGray, true, true,
+       true},
+      {"selected", "General", [](VTDFRoundedBox* box) { sel::setSelected(box, YES); }, selection,
+       true, false, true},
+      {"another border colour", "General",
+       [](VTDFRoundedBox* box) { sel::setBorderColor(box, sel::redColor(colors())); },
+       {255, 0, 0}, true, false, true},
+      {"flat", "General",
+       [](VTDFRoundedBox* box) { sel::setDrawsGradientBackground(box, NO); }, darkGray, true,
+       false, false},
+  };
+  // Where a short title puts its tab, for the boxes without one too.
+  const NSRect title = makeBox(200, 100, "General")->titleRect();
+  const CGFloat barBottom = std::trunc(title.origin.y - (99 - (title.origin.y + title.size.height)));
+  const CGFloat tabRight = std::trunc(1 + title.size.width + 2 * (title.origin.x - 1.5));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto box = makeBox(200, 100, c.title);
+    c.setUp(box.get());
+    appkit::ImageSurface picture = appkit::renderView(box);
+
+    EXPECT_PIXEL(picture, 0.5, 50.5, c.line);    // the outline, two points wide
+    EXPECT_PIXEL(picture, 1.5, 50.5, c.line);
+    EXPECT_PIXEL(picture, 100.5, 0.5, c.line);
+    EXPECT_PIXEL(picture, 199.5, 50.5, c.line);
+    EXPECT_EQ(picture.pixelAtPoint({0.5, 0.5}).alpha, 0) << "the corner is rounded";
+    EXPECT_EQ(picture.pixelAtPoint({199.5, 99.5}).alpha, 0) << "the corner is rounded";
+    if (c.gradient) {
+      EXPECT_PIXEL(picture, 100.5, 3.5, gradientAt(3.5, 99));
+      EXPECT_PIXEL(picture, 100.5, 40.5, gradientAt(40.5, 99));
+    } else {
+      EXPECT_PIXEL(picture, 100.5, 3.5, flat);
+      EXPECT_PIXEL(picture, 100.5, 40.5, flat);
+    }
+    RGB fillUnderBar = c.gradient ? gradientAt(barBottom + 1.5, 99) : flat;
+    EXPECT_PIXEL(picture, tabRight - 2.5, barBottom + 1.5, c.tab ? c.line : fillUnderBar);
+    EXPECT_PIXEL(picture, tabRight + 3.5, barBottom + 1.5, c.pastTheTab ? c.line : fillUnderBar);
+    EXPECT_PIXEL(picture, 20.5, barBottom - 1.5, c.gradient ? gradientAt(barBottom - 1.5, 99) : flat);
+    // The text is in the title colour whatever the line colour.
+    EXPECT_EQ(countNear(picture, title, white) > 10, c.tab) << "white text";
+  }
+}
+
+TEST(RoundedBox, TitleIsDrawnInTheTitleColourEvenWhenSelected) {
+  rt::AutoreleasePool pool;
+  for (BOOL selected : {NO, YES}) {
+    SCOPED_TRACE(selected ? "selected" : "not selected");
+    auto box = makeBox(200, 100, "General");
+    sel::setSelected(box, selected);
+    appkit::ImageSurface before = appkit::renderView(box);
+    sel::setTitleColor(box, sel::colorWithCalibratedRed_green_blue_alpha(colors(), 1, 1, 0, 1));
+    appkit::ImageSurface after = appkit::renderView(box);
+    NSRect title = box->titleRect();
+    EXPECT_GT(countNear(before, title, white), 10);
+    EXPECT_EQ(countNear(before, title, yellow), 0);
+    EXPECT_GT(countNear(after, title, yellow), 10);
+    EXPECT_EQ(countNear(after, title, white), 0);
+  }
+}
+
+// A title wider than its room is cut with an ellipsis: its start is drawn as in a box wide
+// enough for it, its end is not (clipping alone would leave the end the same too).
+TEST(RoundedBox, LongTitleIsCutAtTheTailWithAnEllipsis) {
+  rt::AutoreleasePool pool;
+  const char* title = "Scheduled messages waiting in the Outbox";
+  auto narrow = makeBox(140, 60, title);
+  auto wide = makeBox(400, 60, title);
+  sel::setDrawsFullTitleBar(wide, YES);  // the same bar behind the text in both
+  appkit::ImageSurface cut = appkit::renderView(narrow);
+  appkit::ImageSurface whole = appkit::renderView(wide);
+  NSRect room = narrow->titleRect();
+  ASSERT_DOUBLE_EQ(room.size.width, 140 - 12);
+  ASSERT_GT(wide->titleRect().size.width, room.size.width + 40);
+
+  auto columnsDiffer = [&](CGFloat from, CGFloat to) {
+    int differing = 0;
+    for (CGFloat x = from + 0.5; x < to; x += 1)
+      for (CGFloat y = room.origin.y + 0.5; y < room.origin.y + room.size.height; y += 1)
+        if (!(cut.pixelAtPoint({x, y}) == whole.pixelAtPoint({x, y}))) ++differing;
+    return differing;
+  };
+  CGFloat left = room.origin.x, right = room.origin.x + room.size.width;
+  EXPECT_EQ(columnsDiffer(left, left + 30), 0) << "the title's start";
+  EXPECT_GT(columnsDiffer(right - 20, right), 10) << "the title's end is an ellipsis";
+  EXPECT_EQ(countNear(cut, NSMakeRect(right + 1, room.origin.y, 140 - right - 3,
+                                      room.size.height), white),
+            0)
+      << "no text past the title rectangle";
+}
+
 TEST(RoundedBox, NoBorderWidthDrawsNoOutline) {
   rt::AutoreleasePool pool;
   auto box = makeBox(200, 100, "");
@@ -297,11 +427,17 @@ TEST(RoundedBox, BoxFromANibWakesWithTheDefaults) {
   EXPECT_FLOAT_EQ(sel::floatValue(sel::valueForKey(box, "borderWidth"_ns)), 2.0f);
   EXPECT_FALSE(sel::preservesContentDuringLiveResize(box));
 
+  // The title is bold at the small control size, white, left aligned and cut at its tail.
   id font = sel::titleFont(box);
+  EXPECT_TRUE(sel::isBold(font));
+  EXPECT_EQ(sel::pointSize(font), sel::systemFontSizeForControlSize(NSFont::classObject(), 1));
   id attributes = sel::valueForKey(box, "titleAttrs"_ns);
   EXPECT_EQ(sel::objectForKey(attributes, NSFontAttributeName), font);
   EXPECT_TRUE(sel::isEqual(sel::objectForKey(attributes, NSForegroundColorAttributeName),
                            sel::whiteColor(colors())));
+  id style = sel::objectForKey(attributes, NSParagraphStyleAttributeName);
+  EXPECT_EQ(sel::alignment(style), NSLeftTextAlignment);
+  EXPECT_EQ(sel::lineBreakMode(style), NSLineBreakByTruncatingTail);
 
   // The attributes follow the title colour, but keep the font they were built with.
   sel::setTitleColor(box, sel::redColor(colors()));
@@ -321,6 +457,9 @@ TEST(RoundedBox, MatchesItsGoldenPictures) {
     std::function<void(VTDFRoundedBox*)> setUp;
   };
   const Case cases[] = {
+      {"rounded-box-tab", 220, 90, "Send later", [](VTDFRoundedBox*) {}},
+      {"rounded-box-selected-bar", 160, 70, "Scheduled messages waiting",
+       [](VTDFRoundedBox* box) { sel::setSelected(box, YES); }},
       {"rounded-box-flat-untitled", 120, 60, "",
        [](VTDFRoundedBox* box) { sel::setDrawsGradientBackground(box, NO); }},
   };
