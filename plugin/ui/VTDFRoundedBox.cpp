@@ -10,8 +10,8 @@
 #include "platform/appkit/NSFont.h"
 #include "platform/appkit/NSGradient.h"
 #include "platform/appkit/NSGraphicsContext.h"
-#include "platform/appkit/NSNib.h"
 #include "platform/appkit/NSMutableParagraphStyle.h"
+#include "platform/appkit/NSNib.h"
 #include "platform/appkit/NSParagraphStyle.h"
 #include "platform/appkit/NSStringDrawing.h"
 #include "platform/appkit/NSView.h"
@@ -35,7 +35,9 @@ NSString* calibratedRGB() {
   return name;
 }
 
-CGFloat whole(CGFloat value) { return std::trunc(value); }
+CGFloat whole(CGFloat value) {
+  return std::trunc(value);
+}
 
 NSString* titleText(id title) {
   auto* text = rt::dynamicCast<NSString>(title);
@@ -78,9 +80,13 @@ void VTDFRoundedBox::setDefaults() {
   sel::setDrawsGradientBackground(this, YES);
 }
 
-void VTDFRoundedBox::awakeFromNib() { sel::setDefaults(this); }
+void VTDFRoundedBox::awakeFromNib() {
+  sel::setDefaults(this);
+}
 
-void VTDFRoundedBox::redisplay() { sel::setNeedsDisplay(this, YES); }
+void VTDFRoundedBox::redisplay() {
+  sel::setNeedsDisplay(this, YES);
+}
 
 NSColor* VTDFRoundedBox::lineColor() const {
   return selected_ ? sel::alternateSelectedControlColor(NSColor::classObject())
@@ -119,10 +125,9 @@ NSRect VTDFRoundedBox::titleRect() const {
   NSRect box = bounds();
   float pad = borderWidth_ + 4.0f;
   NSSize text = sel::sizeWithAttributes(titleText(title()), titleAttrs_.get());
-  return NSMakeRect(box.origin.x + pad,
-                    box.origin.y + box.size.height - text.height - 2 * borderWidth_,
-                    std::min<CGFloat>(text.width + borderWidth_, box.size.width - 2 * pad),
-                    text.height);
+  return NSMakeRect(
+      box.origin.x + pad, box.origin.y + box.size.height - text.height - 2 * borderWidth_,
+      std::min<CGFloat>(text.width + borderWidth_, box.size.width - 2 * pad), text.height);
 }
 
 void VTDFRoundedBox::drawRect(NSRect) {
@@ -146,9 +151,8 @@ void VTDFRoundedBox::drawRect(NSRect) {
   NSString* text = titleText(title());
   if (text) {
     sel::set(line);
-    sel::fill(sel::titlePathWithinRect_cornerRadius_titleRect(this, outlineRect(),
-                                                               static_cast<float>(cornerRadius),
-                                                               textRect));
+    sel::fill(sel::titlePathWithinRect_cornerRadius_titleRect(
+        this, outlineRect(), static_cast<float>(cornerRadius), textRect));
   }
   if (borderWidth_ > 0) {
     sel::setLineWidth(outline, borderWidth_);
@@ -176,8 +180,8 @@ NSBezierPath* VTDFRoundedBox::titlePathWithinRect(NSRect rect, float radius, NSR
     // The text's inset from the outline's left edge, repeated on its right.
     CGFloat tabRight =
         whole(left + titleRect.size.width + 2 * (titleRect.origin.x - rect.origin.x));
-    sel::appendBezierPathWithArcFromPoint_toPoint_radius(
-        path, NSMakePoint(tabRight, barBottom), NSMakePoint(tabRight, top), radius);
+    sel::appendBezierPathWithArcFromPoint_toPoint_radius(path, NSMakePoint(tabRight, barBottom),
+                                                         NSMakePoint(tabRight, top), radius);
     sel::lineToPoint(path, NSMakePoint(tabRight, top));
   }
   sel::appendBezierPathWithArcFromPoint_toPoint_radius(path, NSMakePoint(left, top),
@@ -206,7 +210,9 @@ void VTDFRoundedBox::setDrawsGradientBackground(BOOL gradient) {
   redisplay();
 }
 
-id VTDFRoundedBox::borderColor() const { return borderColor_.get(); }
+id VTDFRoundedBox::borderColor() const {
+  return borderColor_.get();
+}
 
 void VTDFRoundedBox::setBorderColor(id color) {
   borderColor_ = rt::dynamicCast<NSColor>(color);
@@ -230,7 +236,9 @@ void VTDFRoundedBox::setGradientEndColor(NSColor* color) {
   if (drawsGradientBackground_) redisplay();
 }
 
-id VTDFRoundedBox::backgroundColor() const { return backgroundColor_.get(); }
+id VTDFRoundedBox::backgroundColor() const {
+  return backgroundColor_.get();
+}
 
 void VTDFRoundedBox::setBackgroundColor(id color) {
   backgroundColor_ = rt::dynamicCast<NSColor>(color);

@@ -4,7 +4,7 @@
 // used. Boxes come from the plug-in's nibs, and every nib box starts with the look below.
 #pragma once
 
-#include "platform/appkit/NSBox.h"            // borderColor, setBorderColor:
+#include "platform/appkit/NSBox.h"  // borderColor, setBorderColor:
 #include "platform/appkit/NSColor.h"
 #include "platform/appkit/NSTextFieldCell.h"  // backgroundColor, setBackgroundColor:
 #include "platform/foundation/NSMutableDictionary.h"
@@ -81,8 +81,7 @@ inline constexpr rt::Selector<"preservesContentDuringLiveResize", BOOL()>
 inline constexpr rt::Selector<"selected", BOOL()> selected;
 inline constexpr rt::Selector<"setDefaults", void()> setDefaults;
 inline constexpr rt::Selector<"setDrawsFullTitleBar:", void(BOOL)> setDrawsFullTitleBar;
-inline constexpr rt::Selector<"setDrawsGradientBackground:", void(BOOL)>
-    setDrawsGradientBackground;
+inline constexpr rt::Selector<"setDrawsGradientBackground:", void(BOOL)> setDrawsGradientBackground;
 inline constexpr rt::Selector<"setGradientEndColor:", void(NSColor*)> setGradientEndColor;
 inline constexpr rt::Selector<"setGradientStartColor:", void(NSColor*)> setGradientStartColor;
 inline constexpr rt::Selector<"setSelected:", void(BOOL)> setSelected;

@@ -32,8 +32,7 @@
 
 namespace {
 
-const std::filesystem::path fixtures =
-    std::filesystem::path(__FILE__).parent_path() / "fixtures";
+const std::filesystem::path fixtures = std::filesystem::path(__FILE__).parent_path() / "fixtures";
 
 rt::Ref<VTDFRoundedBox> makeBox(CGFloat width, CGFloat height, const char* title) {
   auto box = rt::make<VTDFRoundedBox>(sel::initWithFrame, NSMakeRect(0, 0, width, height));
@@ -41,7 +40,9 @@ rt::Ref<VTDFRoundedBox> makeBox(CGFloat width, CGFloat height, const char* title
   return box;
 }
 
-Class colors() { return NSColor::classObject(); }
+Class colors() {
+  return NSColor::classObject();
+}
 
 // The points a path turns at: where each move, line and run of curves ends. An arc may come as
 // one curve or as several, so only the end of a run counts.
@@ -105,9 +106,9 @@ std::string describe(appkit::RGBA8 p) {
          std::to_string(p.blue) + ", " + std::to_string(p.alpha) + ")";
 }
 
-#define EXPECT_PIXEL(surface, x, y, want)                                              \
-  do {                                                                                 \
-    appkit::RGBA8 seen = (surface).pixelAtPoint(NSMakePoint((x), (y)));                \
+#define EXPECT_PIXEL(surface, x, y, want)                                                    \
+  do {                                                                                       \
+    appkit::RGBA8 seen = (surface).pixelAtPoint(NSMakePoint((x), (y)));                      \
     EXPECT_TRUE(near(seen, (want))) << "at " << (x) << "," << (y) << ": " << describe(seen); \
   } while (0)
 
@@ -123,11 +124,13 @@ int countNear(const appkit::ImageSurface& surface, NSRect rect, RGB want, int to
 const RGB darkGray = rgbOf(sel::darkGrayColor(NSColor::classObject()));
 const RGB white = {255, 255, 255};
 const RGB yellow = {255, 255, 0};
-const RGB gradientTop = {173, 74, 69};     // 0.68, 0.29, 0.27
+const RGB gradientTop = {173, 74, 69};       // 0.68, 0.29, 0.27
 const RGB gradientBottom = {235, 112, 110};  // 0.92, 0.44, 0.43
 
 // The default gradient at height y of a box whose outline runs from y = 1 to y = top.
-RGB gradientAt(CGFloat y, CGFloat top) { return mix(gradientTop, gradientBottom, (top - y) / (top - 1)); }
+RGB gradientAt(CGFloat y, CGFloat top) {
+  return mix(gradientTop, gradientBottom, (top - y) / (top - 1));
+}
 
 }  // namespace
 
@@ -140,14 +143,20 @@ TEST(RoundedBox, OutlineRunsHalfABorderInsideTheBoundsWithCornersOfRadiusFour) {
     std::vector<NSPoint> points;
   };
   const Case cases[] = {
-      {200, 100, 2, {{100, 1}, {195, 1}, {199, 5}, {199, 95}, {195, 99}, {5, 99}, {1, 95},
-                     {1, 5}, {5, 1}}},
+      {200,
+       100,
+       2,
+       {{100, 1}, {195, 1}, {199, 5}, {199, 95}, {195, 99}, {5, 99}, {1, 95}, {1, 5}, {5, 1}}},
       // Odd sizes: the centre and the far edges are truncated.
-      {101, 51, 2, {{51, 1}, {96, 1}, {100, 5}, {100, 46}, {96, 50}, {5, 50}, {1, 46}, {1, 5},
-                    {5, 1}}},
+      {101,
+       51,
+       2,
+       {{51, 1}, {96, 1}, {100, 5}, {100, 46}, {96, 50}, {5, 50}, {1, 46}, {1, 5}, {5, 1}}},
       // A wider border: inset 2.5, widened to whole edges at 2.
-      {200, 100, 5, {{100, 2}, {194, 2}, {198, 6}, {198, 94}, {194, 98}, {6, 98}, {2, 94},
-                     {2, 6}, {6, 2}}},
+      {200,
+       100,
+       5,
+       {{100, 2}, {194, 2}, {198, 6}, {198, 94}, {194, 98}, {6, 98}, {2, 94}, {2, 6}, {6, 2}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + " border " +
@@ -172,23 +181,30 @@ TEST(RoundedBox, TitlePathIsATabOrAFullBar) {
     BOOL fullBarAsked;
     std::vector<NSPoint> points;
   };
-  const std::vector<NSPoint> fullBar = {{1, 80}, {199.5, 80}, {199.5, 95}, {195.5, 99},
-                                        {5, 99},  {1, 95}};
+  const std::vector<NSPoint> fullBar = {{1, 80},     {199.5, 80}, {199.5, 95},
+                                        {195.5, 99}, {5, 99},     {1, 95}};
   const Case cases[] = {
-      {"short title", NSMakeRect(6, 83, 47, 13), NO,
+      {"short title",
+       NSMakeRect(6, 83, 47, 13),
+       NO,
        {{1, 80}, {53, 80}, {57, 84}, {57, 99}, {5, 99}, {1, 95}}},
       {"short title, full bar asked", NSMakeRect(6, 83, 47, 13), YES, fullBar},
-      {"exactly 20 points to spare", NSMakeRect(6, 83, 178, 13), NO,
+      {"exactly 20 points to spare",
+       NSMakeRect(6, 83, 178, 13),
+       NO,
        {{1, 80}, {184, 80}, {188, 84}, {188, 99}, {5, 99}, {1, 95}}},
       {"less than 20 points to spare", NSMakeRect(6, 83, 178.5, 13), NO, fullBar},
-      {"a fractional title rectangle", NSMakeRect(6.25, 82.6, 40.3, 13.2), NO,
+      {"a fractional title rectangle",
+       NSMakeRect(6.25, 82.6, 40.3, 13.2),
+       NO,
        {{1, 79}, {46, 79}, {50, 83}, {50, 99}, {5, 99}, {1, 95}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     auto box = makeBox(200, 100, "");
     sel::setDrawsFullTitleBar(box, c.fullBarAsked);
-    NSBezierPath* path = sel::titlePathWithinRect_cornerRadius_titleRect(box, outline, 4.0f, c.title);
+    NSBezierPath* path =
+        sel::titlePathWithinRect_cornerRadius_titleRect(box, outline, 4.0f, c.title);
     expectPoints(turningPoints(path), c.points);
     EXPECT_TRUE(closes(path));
   }
@@ -223,10 +239,10 @@ TEST(RoundedBox, DrawsOutlineFillAndTitleBarWhereTheyBelong) {
     const char* name;
     const char* title;
     std::function<void(VTDFRoundedBox*)> setUp;
-    RGB line;        // the outline's left edge, and the bar where there is one
-    bool tab;        // a bar in the top-left corner...
-    bool pastTheTab; // ...that also reaches past where a tab would end
-    bool gradient;   // else the flat fill
+    RGB line;         // the outline's left edge, and the bar where there is one
+    bool tab;         // a bar in the top-left corner...
+    bool pastTheTab;  // ...that also reaches past where a tab would end
+    bool gradient;    // else the flat fill
   };
   const Case cases[] = {
       {"no title", nullptr, [](VTDFRoundedBox*) {}, darkGray, false, false, true},
@@ -237,16 +253,20 @@ TEST(RoundedBox, DrawsOutlineFillAndTitleBarWhereTheyBelong) {
        true},
       {"selected", "General", [](VTDFRoundedBox* box) { sel::setSelected(box, YES); }, selection,
        true, false, true},
-      {"another border colour", "General",
+      {"another border colour",
+       "General",
        [](VTDFRoundedBox* box) { sel::setBorderColor(box, sel::redColor(colors())); },
-       {255, 0, 0}, true, false, true},
-      {"flat", "General",
-       [](VTDFRoundedBox* box) { sel::setDrawsGradientBackground(box, NO); }, darkGray, true,
-       false, false},
+       {255, 0, 0},
+       true,
+       false,
+       true},
+      {"flat", "General", [](VTDFRoundedBox* box) { sel::setDrawsGradientBackground(box, NO); },
+       darkGray, true, false, false},
   };
   // Where a short title puts its tab, for the boxes without one too.
   const NSRect title = makeBox(200, 100, "General")->titleRect();
-  const CGFloat barBottom = std::trunc(title.origin.y - (99 - (title.origin.y + title.size.height)));
+  const CGFloat barBottom =
+      std::trunc(title.origin.y - (99 - (title.origin.y + title.size.height)));
   const CGFloat tabRight = std::trunc(1 + title.size.width + 2 * (title.origin.x - 1.5));
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -254,7 +274,7 @@ TEST(RoundedBox, DrawsOutlineFillAndTitleBarWhereTheyBelong) {
     c.setUp(box.get());
     appkit::ImageSurface picture = appkit::renderView(box);
 
-    EXPECT_PIXEL(picture, 0.5, 50.5, c.line);    // the outline, two points wide
+    EXPECT_PIXEL(picture, 0.5, 50.5, c.line);  // the outline, two points wide
     EXPECT_PIXEL(picture, 1.5, 50.5, c.line);
     EXPECT_PIXEL(picture, 100.5, 0.5, c.line);
     EXPECT_PIXEL(picture, 199.5, 50.5, c.line);
@@ -270,7 +290,8 @@ TEST(RoundedBox, DrawsOutlineFillAndTitleBarWhereTheyBelong) {
     RGB fillUnderBar = c.gradient ? gradientAt(barBottom + 1.5, 99) : flat;
     EXPECT_PIXEL(picture, tabRight - 2.5, barBottom + 1.5, c.tab ? c.line : fillUnderBar);
     EXPECT_PIXEL(picture, tabRight + 3.5, barBottom + 1.5, c.pastTheTab ? c.line : fillUnderBar);
-    EXPECT_PIXEL(picture, 20.5, barBottom - 1.5, c.gradient ? gradientAt(barBottom - 1.5, 99) : flat);
+    EXPECT_PIXEL(picture, 20.5, barBottom - 1.5,
+                 c.gradient ? gradientAt(barBottom - 1.5, 99) : flat);
     // The text is in the title colour whatever the line colour.
     EXPECT_EQ(countNear(picture, title, white) > 10, c.tab) << "white text";
   }
@@ -317,8 +338,8 @@ TEST(RoundedBox, LongTitleIsCutAtTheTailWithAnEllipsis) {
   CGFloat left = room.origin.x, right = room.origin.x + room.size.width;
   EXPECT_EQ(columnsDiffer(left, left + 30), 0) << "the title's start";
   EXPECT_GT(columnsDiffer(right - 20, right), 10) << "the title's end is an ellipsis";
-  EXPECT_EQ(countNear(cut, NSMakeRect(right + 1, room.origin.y, 140 - right - 3,
-                                      room.size.height), white),
+  EXPECT_EQ(countNear(cut, NSMakeRect(right + 1, room.origin.y, 140 - right - 3, room.size.height),
+                      white),
             0)
       << "no text past the title rectangle";
 }
@@ -351,8 +372,7 @@ TEST(RoundedBox, SettersAskForRedisplayWhenTheChangeShows) {
       {"title colour", [red](VTDFRoundedBox* b) { sel::setTitleColor(b, red); }, true, true},
       {"gradient start", [red](VTDFRoundedBox* b) { sel::setGradientStartColor(b, red); }, true,
        false},
-      {"gradient end", [red](VTDFRoundedBox* b) { sel::setGradientEndColor(b, red); }, true,
-       false},
+      {"gradient end", [red](VTDFRoundedBox* b) { sel::setGradientEndColor(b, red); }, true, false},
       {"background", [red](VTDFRoundedBox* b) { sel::setBackgroundColor(b, red); }, false, true},
   };
   for (BOOL gradient : {YES, NO}) {
@@ -362,7 +382,8 @@ TEST(RoundedBox, SettersAskForRedisplayWhenTheChangeShows) {
       sel::setDrawsGradientBackground(box, gradient);
       sel::setNeedsDisplay(box, NO);
       c.set(box.get());
-      EXPECT_EQ(static_cast<bool>(sel::needsDisplay(box)), gradient ? c.withGradient : c.withFlatFill);
+      EXPECT_EQ(static_cast<bool>(sel::needsDisplay(box)),
+                gradient ? c.withGradient : c.withFlatFill);
     }
     auto box = makeBox(200, 100, "General");
     sel::setDrawsGradientBackground(box, gradient);
@@ -415,10 +436,11 @@ TEST(RoundedBox, BoxFromANibWakesWithTheDefaults) {
   EXPECT_EQ(toUTF8(sel::title(box)), "Options");
   EXPECT_TRUE(sel::isEqual(sel::borderColor(box), sel::darkGrayColor(colors())));
   EXPECT_TRUE(sel::isEqual(sel::titleColor(box), sel::whiteColor(colors())));
-  EXPECT_TRUE(sel::isEqual(sel::gradientStartColor(box),
-                           sel::colorWithCalibratedRed_green_blue_alpha(colors(), 0.68, 0.29, 0.27, 1)));
-  EXPECT_TRUE(sel::isEqual(sel::gradientEndColor(box),
-                           sel::colorWithCalibratedRed_green_blue_alpha(colors(), 0.92, 0.44, 0.43, 1)));
+  EXPECT_TRUE(
+      sel::isEqual(sel::gradientStartColor(box),
+                   sel::colorWithCalibratedRed_green_blue_alpha(colors(), 0.68, 0.29, 0.27, 1)));
+  EXPECT_TRUE(sel::isEqual(sel::gradientEndColor(box), sel::colorWithCalibratedRed_green_blue_alpha(
+                                                           colors(), 0.92, 0.44, 0.43, 1)));
   EXPECT_TRUE(sel::isEqual(sel::backgroundColor(box),
                            sel::colorWithCalibratedWhite_alpha(colors(), 0.9, 1)));
   EXPECT_FALSE(sel::drawsFullTitleBar(box));

@@ -95,8 +95,7 @@ void expectMatchesGolden(cairo_surface_t* surface, const std::string& name) {
   if (width != goldenWidth || height != goldenHeight) {
     write(actual.get(), actualPath);
     ADD_FAILURE() << name << " is " << width << "x" << height << ", its golden picture "
-                  << goldenWidth << "x" << goldenHeight << "; the actual picture is "
-                  << actualPath;
+                  << goldenWidth << "x" << goldenHeight << "; the actual picture is " << actualPath;
     return;
   }
 
@@ -124,10 +123,10 @@ void expectMatchesGolden(cairo_surface_t* surface, const std::string& name) {
   std::filesystem::path diffPath = std::filesystem::current_path() / (name + ".diff.png");
   write(actual.get(), actualPath);
   write(diff.get(), diffPath);
-  ADD_FAILURE() << name << ": " << off << " pixels differ from " << golden
-                << " by more than " << channelTolerance << " (the worst by " << worst
-                << ", the first at " << firstX << "," << firstY << " from the top left); actual "
-                << actualPath << ", diff " << diffPath;
+  ADD_FAILURE() << name << ": " << off << " pixels differ from " << golden << " by more than "
+                << channelTolerance << " (the worst by " << worst << ", the first at " << firstX
+                << "," << firstY << " from the top left); actual " << actualPath << ", diff "
+                << diffPath;
 }
 
 }  // namespace testing_support
