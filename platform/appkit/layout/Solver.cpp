@@ -87,13 +87,16 @@ Solver::Constraint Solver::add(Expression expression, Relation relation, double 
   record.description = std::move(description);
   records_.push_back(std::move(record));
   Constraint id = records_.size() - 1;
-  std::vector<Constraint> blockers;
-  if (!insert(id, blockers)) {
-    reportConflict(id, blockers);
-    records_[id].priority = highestOptionalPriority;
-    insert(id, blockers);
-  }
+  activate(id);
   return id;
+}
+
+void Solver::activate(Constraint id) {
+  std::vector<Constraint> blockers;
+  if (insert(id, blockers)) return;
+  reportConflict(id, blockers);
+  records_[id].priority = highestOptionalPriority;
+  insert(id, blockers);
 }
 
 void Solver::remove(Constraint constraint) {
@@ -108,12 +111,7 @@ void Solver::setConstant(Constraint constraint, double constant) {
   if (record.active) takeOut(record);
   record.expression.constant = constant;
   record.priority = record.asked;
-  std::vector<Constraint> blockers;
-  if (!insert(constraint, blockers)) {
-    reportConflict(constraint, blockers);
-    records_[constraint].priority = highestOptionalPriority;
-    insert(constraint, blockers);
-  }
+  activate(constraint);
 }
 
 double Solver::priority(Constraint constraint) const {

@@ -112,6 +112,8 @@ class Solver {
   }
   static double weight(double priority);
 
+  // Inserts the record, at 999 when it conflicts as a required one.
+  void activate(Constraint id);
   // Puts the record into the tableau; NO (and nothing changed) when a required record cannot be
   // satisfied, with the records that block it in `blockers`.
   bool insert(Constraint id, std::vector<Constraint>& blockers);
