@@ -43,6 +43,8 @@ struct NSControl : NSView {
   void sizeToFit() {}
   // The cell draws the control, in its bounds.
   void drawRect(NSRect dirtyRect);
+  // For layout: the cell's cellSize where the cell knows one, else the view's answer.
+  NSSize intrinsicContentSize();
 
   // After a person changed the control's value: lets every binding of the named kinds carry it
   // to the bound object (sent as _didEditValueForBinding:, answered where bindings live).
