@@ -14,6 +14,8 @@ struct NSView;
 namespace sel {
 inline constexpr rt::Selector<"_setWindow:", void(id)> _setWindow;
 inline constexpr rt::Selector<"action", SEL()> action;
+// Of cells that know the size that shows all they hold (a button, a field, a pop-up).
+inline constexpr rt::Selector<"cellSize", NSSize()> cellSize;
 inline constexpr rt::Selector<"close", void()> close;
 inline constexpr rt::Selector<"contentView", NSView*()> contentView;
 inline constexpr rt::Selector<"contentViewController", id()> contentViewController;
@@ -37,6 +39,8 @@ inline constexpr rt::Selector<"itemWithTitle:", id(id)> itemWithTitle;
 inline constexpr rt::Selector<"keyEquivalent", id()> keyEquivalent;
 inline constexpr rt::Selector<"keyEquivalentModifierMask", NSUInteger()> keyEquivalentModifierMask;
 inline constexpr rt::Selector<"label", id()> label;
+// Of an alert (placing its controls in its panel) and a view (after its tree was laid out).
+inline constexpr rt::Selector<"layout", void()> layout;
 inline constexpr rt::Selector<"menu", id()> menu;
 inline constexpr rt::Selector<"numberOfColumns", NSInteger()> numberOfColumns;
 inline constexpr rt::Selector<"numberOfItems", NSInteger()> numberOfItems;

@@ -85,7 +85,6 @@ inline constexpr rt::Selector<
 inline constexpr rt::Selector<"buttons", id()> buttons;
 inline constexpr rt::Selector<"icon", id()> icon;
 inline constexpr rt::Selector<"informativeText", id()> informativeText;
-inline constexpr rt::Selector<"layout", void()> layout;
 inline constexpr rt::Selector<"messageText", id()> messageText;
 inline constexpr rt::Selector<"runModal", NSInteger()> runModal;
 inline constexpr rt::Selector<"setAlertStyle:", void(NSAlertStyle)> setAlertStyle;

@@ -85,3 +85,13 @@ DEFERRO_IMPLEMENT(NSControl, NSView) {
   appkit::forwardToCell<sel::action, sel::setAction>(c);
   appkit::forwardToCell<sel::tag, sel::setTag>(c);
 }
+
+NSSize NSControl::intrinsicContentSize() {
+  NSCell* cell = cell_.get();
+  if (cell && sel::cellSize.isAnsweredBy(cell)) return sel::cellSize(cell);
+  return sel::intrinsicContentSize.super(this, NSControl::classObject());
+}
+
+DEFERRO_CATEGORY(NSControl, Layout) {
+  c.method<&NSControl::intrinsicContentSize>(sel::intrinsicContentSize);
+}

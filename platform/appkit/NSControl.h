@@ -41,6 +41,8 @@ struct NSControl : NSView {
   // A click without a pointer: sends the control's action when it is enabled.
   void performClick(id sender);
   void sizeToFit() {}
+  // For layout: the cell's cellSize where the cell knows one, else the view's answer.
+  NSSize intrinsicContentSize();
 
   // After a person changed the control's value: lets every binding of the named kinds carry it
   // to the bound object (sent as _didEditValueForBinding:, answered where bindings live).

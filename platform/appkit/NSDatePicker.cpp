@@ -47,7 +47,7 @@ NSSize fittingSize(NSDatePickerStyle style, NSDatePickerElementFlags elements) {
 
 void NSDatePicker::sizeToFit() {
   NSRect frame = sel::frame(this);
-  frame.size = fittingSize(sel::datePickerStyle(this), sel::datePickerElements(this));
+  frame.size = ::fittingSize(sel::datePickerStyle(this), sel::datePickerElements(this));
   sel::setFrame(this, frame);
 }
 
@@ -76,4 +76,17 @@ DEFERRO_IMPLEMENT(NSDatePicker, NSControl) {
   appkit::forwardToCell<sel::timeZone, sel::setTimeZone>(c);
   appkit::forwardToCell<sel::delegate, sel::setDelegate>(c);
   appkit::forwardToCell<sel::isBezeled, sel::setBezeled>(c);
+}
+
+namespace {
+
+// What layout takes for the picker's size: the size sizeToFit gives it.
+NSSize intrinsicPickerSize(NSDatePicker* self, SEL) {
+  return ::fittingSize(sel::datePickerStyle(self), sel::datePickerElements(self));
+}
+
+}  // namespace
+
+DEFERRO_CATEGORY(NSDatePicker, Layout) {
+  c.method<&intrinsicPickerSize>(sel::intrinsicContentSize);
 }

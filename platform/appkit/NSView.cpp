@@ -4,6 +4,7 @@
 
 #include "platform/appkit/AppKitSelectors.h"
 #include "platform/appkit/AppKitValues.h"
+#include "platform/appkit/layout/ViewLayout.h"
 #include "platform/foundation/NSString.h"
 #include "platform/runtime/NSObject.h"
 
@@ -129,4 +130,115 @@ DEFERRO_IMPLEMENT(NSView, NSResponder) {
       .method<&NSView::setIdentifier>(sel::setIdentifier)
       .method<&NSView::viewWithTag>(sel::viewWithTag)
       .method<&NSView::replaceSubview>(sel::replaceSubview_with);
+}
+
+// Layout: the constraints a view holds, and the passes that solve them.
+
+id NSView::constraints() const {
+  return appkit::arrayOf(constraints_);
+}
+
+void NSView::addConstraint(NSLayoutConstraint* constraint) {
+  if (!constraint) return;
+  if (std::find(constraints_.begin(), constraints_.end(), constraint) == constraints_.end())
+    constraints_.push_back(rt::Ref<NSLayoutConstraint>(constraint));
+  needsLayout_ = YES;
+}
+
+void NSView::addConstraints(id constraints) {
+  for (id constraint : appkit::elementsOf(constraints))
+    sel::addConstraint(this, rt::cast<NSLayoutConstraint>(constraint));
+}
+
+void NSView::removeConstraint(NSLayoutConstraint* constraint) {
+  auto at = std::find(constraints_.begin(), constraints_.end(), constraint);
+  if (at == constraints_.end()) return;
+  constraints_.erase(at);
+  needsLayout_ = YES;
+}
+
+void NSView::removeConstraints(id constraints) {
+  // A copy, since the array may be this view's own list.
+  for (id constraint : appkit::elementsOf(constraints))
+    sel::removeConstraint(this, rt::cast<NSLayoutConstraint>(constraint));
+}
+
+void NSView::setTranslatesAutoresizingMaskIntoConstraints(BOOL translates) {
+  translatesFrame_ = translates;
+  needsLayout_ = YES;
+}
+
+namespace {
+
+bool validOrientation(NSInteger orientation, const char* selector) {
+  if (orientation == NSLayoutConstraintOrientationHorizontal ||
+      orientation == NSLayoutConstraintOrientationVertical)
+    return true;
+  rt::reportFault(std::string("-[NSView ") + selector + "]: no orientation " +
+                  std::to_string(orientation));
+  return false;
+}
+
+}  // namespace
+
+NSLayoutPriority NSView::contentHuggingPriorityForOrientation(NSInteger orientation) const {
+  return validOrientation(orientation, "contentHuggingPriorityForOrientation:")
+             ? hugging_[orientation]
+             : 0;
+}
+
+void NSView::setContentHuggingPriority(NSLayoutPriority priority, NSInteger orientation) {
+  if (!validOrientation(orientation, "setContentHuggingPriority:forOrientation:")) return;
+  hugging_[orientation] = priority;
+  needsLayout_ = YES;
+}
+
+NSLayoutPriority NSView::contentCompressionResistancePriorityForOrientation(
+    NSInteger orientation) const {
+  return validOrientation(orientation, "contentCompressionResistancePriorityForOrientation:")
+             ? compression_[orientation]
+             : 0;
+}
+
+void NSView::setContentCompressionResistancePriority(NSLayoutPriority priority,
+                                                     NSInteger orientation) {
+  if (!validOrientation(orientation, "setContentCompressionResistancePriority:forOrientation:"))
+    return;
+  compression_[orientation] = priority;
+  needsLayout_ = YES;
+}
+
+NSSize NSView::fittingSize() {
+  return appkit::layout::fittingSize(this);
+}
+
+void NSView::layoutSubtreeIfNeeded() {
+  appkit::layout::layOut(this);
+}
+
+// The layout methods are a category so that the class's own list above stays as it is.
+DEFERRO_CATEGORY(NSView, Layout) {
+  c.method<&NSView::constraints>(sel::constraints)
+      .method<&NSView::addConstraint>(sel::addConstraint)
+      .method<&NSView::addConstraints>(sel::addConstraints)
+      .method<&NSView::removeConstraint>(sel::removeConstraint)
+      .method<&NSView::removeConstraints>(sel::removeConstraints)
+      .method<&NSView::translatesAutoresizingMaskIntoConstraints>(
+          sel::translatesAutoresizingMaskIntoConstraints)
+      .method<&NSView::setTranslatesAutoresizingMaskIntoConstraints>(
+          sel::setTranslatesAutoresizingMaskIntoConstraints)
+      .method<&NSView::intrinsicContentSize>(sel::intrinsicContentSize)
+      .method<&NSView::invalidateIntrinsicContentSize>(sel::invalidateIntrinsicContentSize)
+      .method<&NSView::contentHuggingPriorityForOrientation>(
+          sel::contentHuggingPriorityForOrientation)
+      .method<&NSView::setContentHuggingPriority>(sel::setContentHuggingPriority_forOrientation)
+      .method<&NSView::contentCompressionResistancePriorityForOrientation>(
+          sel::contentCompressionResistancePriorityForOrientation)
+      .method<&NSView::setContentCompressionResistancePriority>(
+          sel::setContentCompressionResistancePriority_forOrientation)
+      .method<&NSView::fittingSize>(sel::fittingSize)
+      .method<&NSView::needsLayout>(sel::needsLayout)
+      .method<&NSView::setNeedsLayout>(sel::setNeedsLayout)
+      .method<&NSView::layout>(sel::layout)
+      .method<&NSView::layoutSubtreeIfNeeded>(sel::layoutSubtreeIfNeeded);
 }

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "platform/appkit/NSLayoutConstraint.h"
 #include "platform/appkit/NSResponder.h"
 #include "platform/foundation/NSGeometry.h"
 #include "platform/runtime/Messaging.h"
@@ -55,6 +56,43 @@ struct NSView : NSResponder {
 
   const std::vector<rt::Ref<NSView>>& subviewList() const { return subviews_; }
 
+  // Layout. A view holds constraints on itself and its descendants; a view that does not
+  // translate its frame into constraints is placed by the constraints of the tree it is in when
+  // layoutSubtreeIfNeeded solves them (platform/appkit/layout/ViewLayout.h).
+  id constraints() const;
+  void addConstraint(NSLayoutConstraint* constraint);
+  void addConstraints(id constraints);
+  void removeConstraint(NSLayoutConstraint* constraint);
+  void removeConstraints(id constraints);
+  const std::vector<rt::Ref<NSLayoutConstraint>>& constraintList() const { return constraints_; }
+  // YES, the default: the frame stays where it is set. NO: constraints place the view.
+  BOOL translatesAutoresizingMaskIntoConstraints() const { return translatesFrame_; }
+  void setTranslatesAutoresizingMaskIntoConstraints(BOOL translates);
+  // The size the content needs, NSViewNoIntrinsicMetric in a dimension where it has none.
+  NSSize intrinsicContentSize() const { return {NSViewNoIntrinsicMetric, NSViewNoIntrinsicMetric}; }
+  void invalidateIntrinsicContentSize() { needsLayout_ = YES; }
+  // How strongly the view keeps from growing beyond, or shrinking below, its intrinsic size.
+  NSLayoutPriority contentHuggingPriorityForOrientation(NSInteger orientation) const;
+  void setContentHuggingPriority(NSLayoutPriority priority, NSInteger orientation);
+  NSLayoutPriority contentCompressionResistancePriorityForOrientation(NSInteger orientation) const;
+  void setContentCompressionResistancePriority(NSLayoutPriority priority, NSInteger orientation);
+  // The smallest size that the constraints of this view's tree allow it.
+  NSSize fittingSize();
+  BOOL needsLayout() const { return needsLayout_; }
+  void setNeedsLayout(BOOL needs) { needsLayout_ = needs; }
+  // Sent to each view of a tree after its frames were solved, parents first.
+  void layout() {}
+  // Solves the constraints of this view's tree and sets the frames they place; this view keeps
+  // its origin, and its size unless required constraints say otherwise.
+  void layoutSubtreeIfNeeded();
+
+ private:
+  std::vector<rt::Ref<NSLayoutConstraint>> constraints_;
+  NSLayoutPriority hugging_[2] = {NSLayoutPriorityDefaultLow, NSLayoutPriorityDefaultLow};
+  NSLayoutPriority compression_[2] = {NSLayoutPriorityDefaultHigh, NSLayoutPriorityDefaultHigh};
+  BOOL translatesFrame_ = YES;
+  BOOL needsLayout_ = NO;
+
  private:
   void detach(NSView* view);
 
@@ -69,6 +107,36 @@ struct NSView : NSResponder {
   BOOL hidden_ = NO;
   BOOL needsDisplay_ = NO;
 };
+
+namespace sel {
+inline constexpr rt::Selector<"addConstraint:", void(NSLayoutConstraint*)> addConstraint;
+inline constexpr rt::Selector<"addConstraints:", void(id)> addConstraints;
+inline constexpr rt::Selector<"constraints", id()> constraints;
+inline constexpr rt::Selector<"contentCompressionResistancePriorityForOrientation:",
+                              NSLayoutPriority(NSInteger)>
+    contentCompressionResistancePriorityForOrientation;
+inline constexpr rt::Selector<"contentHuggingPriorityForOrientation:", NSLayoutPriority(NSInteger)>
+    contentHuggingPriorityForOrientation;
+inline constexpr rt::Selector<"fittingSize", NSSize()> fittingSize;
+inline constexpr rt::Selector<"intrinsicContentSize", NSSize()> intrinsicContentSize;
+inline constexpr rt::Selector<"invalidateIntrinsicContentSize", void()>
+    invalidateIntrinsicContentSize;
+inline constexpr rt::Selector<"layoutSubtreeIfNeeded", void()> layoutSubtreeIfNeeded;
+inline constexpr rt::Selector<"needsLayout", BOOL()> needsLayout;
+inline constexpr rt::Selector<"removeConstraint:", void(NSLayoutConstraint*)> removeConstraint;
+inline constexpr rt::Selector<"removeConstraints:", void(id)> removeConstraints;
+inline constexpr rt::Selector<"setContentCompressionResistancePriority:forOrientation:",
+                              void(NSLayoutPriority, NSInteger)>
+    setContentCompressionResistancePriority_forOrientation;
+inline constexpr rt::Selector<"setContentHuggingPriority:forOrientation:",
+                              void(NSLayoutPriority, NSInteger)>
+    setContentHuggingPriority_forOrientation;
+inline constexpr rt::Selector<"setNeedsLayout:", void(BOOL)> setNeedsLayout;
+inline constexpr rt::Selector<"setTranslatesAutoresizingMaskIntoConstraints:", void(BOOL)>
+    setTranslatesAutoresizingMaskIntoConstraints;
+inline constexpr rt::Selector<"translatesAutoresizingMaskIntoConstraints", BOOL()>
+    translatesAutoresizingMaskIntoConstraints;
+}  // namespace sel
 
 namespace sel {
 inline constexpr rt::Selector<"addSubview:", void(NSView*)> addSubview;
