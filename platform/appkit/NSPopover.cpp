@@ -107,10 +107,13 @@ void NSPopover::showRelativeToRectOfViewPreferredEdge(NSRect rect, NSView* view,
   announce(NSPopoverWillShowNotification, sel::popoverWillShow.sel(), nil);
   auto* content = rt::dynamicCast<NSView>(sel::view(contentViewController_.get()));
   if (content) {
-    // A given size wins; otherwise the content's constraints say how big it is.
-    NSRect frame = sel::frame(content);
-    if (contentSize_.width > 0 || contentSize_.height > 0) frame.size = contentSize_;
-    sel::setFrame(content, frame);
+    // A given size wins; otherwise the content's required constraints say how big it is.
+    if (contentSize_.width > 0 || contentSize_.height > 0) {
+      NSRect frame = sel::frame(content);
+      frame.size = contentSize_;
+      sel::setFrame(content, frame);
+    }
+    sel::layoutSubtreeIfNeeded(content);
   }
   shown_ = YES;
   shownList().push_back(keep);
