@@ -106,6 +106,11 @@ class Reader {
         SegmentList list;
         for (pugi::xml_node segment : elements(child, "segment")) list.segments.push_back(segmentOf(segment));
         object->steps.push_back(std::move(list));
+      } else if (is(child, "constraints")) {
+        ConstraintList list;
+        for (pugi::xml_node constraint : elements(child, "constraint"))
+          list.constraints.push_back(constraintOf(constraint));
+        object->steps.push_back(std::move(list));
       } else if (is(child, "cellToolTip")) {
         CellToolTip tip{required(child, "cell"), child.text().get()};
         cellReferences_.push_back({child, tip.cell});
@@ -118,6 +123,55 @@ class Reader {
       }
     }
     return object;
+  }
+
+  static long attributeOf(const pugi::xml_node& node, const char* attribute) {
+    static constexpr const char* names[] = {"notAnAttribute", "left",    "right",    "top",
+                                            "bottom",         "leading", "trailing", "width",
+                                            "height",         "centerX", "centerY",  "baseline"};
+    std::string name = required(node, attribute);
+    if (name == "lastBaseline") return 11;
+    for (long i = 1; i < 12; ++i)
+      if (name == names[i]) return i;
+    fail(node, "\"" + name + "\" is not a layout attribute");
+  }
+
+  ConstraintDescription constraintOf(const pugi::xml_node& node) {
+    for (pugi::xml_attribute a : node.attributes()) {
+      static const std::set<std::string> known = {
+          "firstItem", "firstAttribute", "relation", "secondItem", "secondAttribute",
+          "multiplier", "constant", "priority", "identifier"};
+      if (!known.count(a.name())) fail(node, std::string("unknown attribute \"") + a.name() + "\"");
+    }
+    ConstraintDescription constraint;
+    constraint.firstItem = required(node, "firstItem");
+    constraint.firstAttribute = attributeOf(node, "firstAttribute");
+    cellReferences_.push_back({node, constraint.firstItem});
+    if (node.attribute("relation")) {
+      std::string relation = node.attribute("relation").value();
+      if (relation == "lessThanOrEqual")
+        constraint.relation = -1;
+      else if (relation == "greaterThanOrEqual")
+        constraint.relation = 1;
+      else if (relation != "equal")
+        fail(node, "\"relation\" must be equal, lessThanOrEqual or greaterThanOrEqual");
+    }
+    if (node.attribute("secondItem")) {
+      constraint.secondItem = required(node, "secondItem");
+      constraint.secondAttribute = attributeOf(node, "secondAttribute");
+      cellReferences_.push_back({node, constraint.secondItem});
+    } else if (node.attribute("secondAttribute")) {
+      fail(node, "\"secondAttribute\" needs a \"secondItem\"");
+    }
+    if (node.attribute("multiplier")) constraint.multiplier = realOf(node, "multiplier");
+    if (node.attribute("constant")) constraint.constant = realOf(node, "constant");
+    if (node.attribute("priority")) {
+      constraint.priority = realOf(node, "priority");
+      if (!(constraint.priority > 0 && constraint.priority <= 1000))
+        fail(node, "\"priority\" must be more than 0 and at most 1000");
+    }
+    constraint.identifier = node.attribute("identifier").value();
+    return constraint;
   }
 
   ChildList childList(const pugi::xml_node& node) {
@@ -247,6 +301,7 @@ class Reader {
   int depth_ = 0;
   std::set<std::string> ids_;
   std::vector<std::pair<pugi::xml_node, std::string>> references_;
+  // References that must name an object of the nib: matrix cells and constraint items.
   std::vector<std::pair<pugi::xml_node, std::string>> cellReferences_;
   std::vector<Connection>* connections_ = nullptr;
 };

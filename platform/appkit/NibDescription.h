@@ -59,7 +59,26 @@ struct CellToolTip {
   std::string text;
 };
 
-using Step = std::variant<Property, ChildList, SegmentList, CellToolTip>;
+// A layout constraint held by the object (a view), its items given by id:
+// first.firstAttribute relation second.secondAttribute * multiplier + constant. Attributes and
+// relations have the platform's numbers (NSLayoutAttribute, NSLayoutRelation).
+struct ConstraintDescription {
+  std::string firstItem;
+  long firstAttribute = 0;
+  long relation = 0;
+  std::string secondItem;  // empty for a constant
+  long secondAttribute = 0;
+  double multiplier = 1;
+  double constant = 0;
+  double priority = 1000;
+  std::string identifier;
+};
+
+struct ConstraintList {
+  std::vector<ConstraintDescription> constraints;
+};
+
+using Step = std::variant<Property, ChildList, SegmentList, CellToolTip, ConstraintList>;
 
 // Connections are made after every object exists, so they may point forward. `source` is an
 // object id or "owner".

@@ -9,6 +9,7 @@
 #include "platform/appkit/BoxedSends.h"
 #include "platform/appkit/NSControl.h"
 #include "platform/appkit/NSImage.h"
+#include "platform/appkit/NSLayoutConstraint.h"
 #include "platform/appkit/NSMatrix.h"
 #include "platform/appkit/NSNib.h"
 #include "platform/appkit/NSObject+NSKeyValueBinding.h"
@@ -77,6 +78,8 @@ bool NibLoader::load() {
     if (!object) return false;
     topLevel_.emplace_back(object);
   }
+  for (const auto& [holder, list] : constraintLists_)
+    if (!addConstraints(holder, *list)) return false;
   for (const Connection& connection : description_.connections)
     if (!connect(connection)) return false;
   // Every connection is made before anything wakes, so an awakening object sees its outlets.
@@ -121,6 +124,12 @@ bool NibLoader::apply(id object, const ObjectDescription& description, const Ste
   }
   if (const auto* list = std::get_if<ChildList>(&step)) return addChildren(object, *list);
   if (const auto* segments = std::get_if<SegmentList>(&step)) return setSegments(object, *segments);
+  if (const auto* constraints = std::get_if<ConstraintList>(&step)) {
+    if (!answers(object, sel::addConstraint.sel()))
+      return refuse(description.className + " cannot hold constraints");
+    constraintLists_.emplace_back(object, constraints);
+    return true;
+  }
   const auto& tip = std::get<CellToolTip>(step);
   id cell = resolve(tip.cell);
   if (!cell) return refuse("the cell " + tip.cell + " is not made before its tool tip");
@@ -252,6 +261,25 @@ bool NibLoader::setSegments(id object, const SegmentList& list) {
       if (!menu) return false;
       sel::setMenu_forSegment(object, menu, index);
     }
+  }
+  return true;
+}
+
+bool NibLoader::addConstraints(id holder, const ConstraintList& list) {
+  for (const ConstraintDescription& constraint : list.constraints) {
+    id first = resolve(constraint.firstItem);
+    id second = constraint.secondItem.empty() ? nil : resolve(constraint.secondItem);
+    for (id item : {first, second})
+      if (item && !rt::isKindOf(item->isa, NSView::classObject()))
+        return refuse("a constraint relates " + std::string(item->isa->name) +
+                      ", which is not a view");
+    auto made = NSLayoutConstraint::make(first, constraint.firstAttribute, constraint.relation,
+                                         second, constraint.secondAttribute,
+                                         constraint.multiplier, constraint.constant);
+    sel::setPriority(made, static_cast<NSLayoutPriority>(constraint.priority));
+    if (!constraint.identifier.empty())
+      sel::setIdentifier(made, NSString::make(constraint.identifier).get());
+    sel::addConstraint(holder, made.get());
   }
   return true;
 }

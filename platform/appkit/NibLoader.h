@@ -28,6 +28,7 @@ class NibLoader {
   bool addChildren(id object, const ChildList& list);
   bool putCells(id matrix, const ChildList& list);
   bool setSegments(id object, const SegmentList& list);
+  bool addConstraints(id holder, const ConstraintList& list);
   bool connect(const Connection& connection);
   bool connectOutlet(const Outlet& outlet);
   bool connectAction(const Action& action);
@@ -43,6 +44,8 @@ class NibLoader {
   std::vector<std::pair<std::string, id>> ids_;
   std::vector<rt::Ref<NSObject>> made_;  // in creation order, for the awake pass
   std::vector<rt::Ref<NSObject>> topLevel_;
+  // Constraints wait until every object exists, since their items may come later in the file.
+  std::vector<std::pair<id, const ConstraintList*>> constraintLists_;
   std::string error_;
 };
 

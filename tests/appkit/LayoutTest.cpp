@@ -105,3 +105,143 @@ TEST(Layout, APickerFiveInsideA400By180ViewFollowsItsSizeConstraints) {
   EXPECT_EQ(sel::frame(picker), NSMakeRect(5, 5, 122, 123));
   EXPECT_EQ(sel::frame(view).size, NSMakeSize(132, 133));
 }
+
+TEST(Layout, VerticalFormatsRunFromTheTopEdgeInEitherFlippedness) {
+  struct Case {
+    bool flipped;
+    NSRect expected;
+  } cases[] = {{false, NSMakeRect(0, 70, 50, 20)}, {true, NSMakeRect(0, 10, 50, 20)}};
+  for (const Case& c : cases) {
+    auto root = c.flipped ? rt::Ref<NSView>(makeView<FlippedView>(NSMakeRect(0, 0, 50, 100)))
+                          : makeView<NSView>(NSMakeRect(0, 0, 50, 100));
+    auto a = placedIn(root.get());
+    auto views = NSDictionary::make({{"a"_ns, a.get()}});
+    sel::addConstraints(root, constraints("V:|-10-[a(20)]", views));
+    sel::addConstraints(root, constraints("H:|[a]|", views));
+    sel::layoutSubtreeIfNeeded(root);
+    EXPECT_EQ(sel::frame(a), c.expected) << c.flipped;
+  }
+}
+
+TEST(Layout, ViewsThatTranslateTheirFramesStayAndOthersArePlacedAroundThem) {
+  auto root = makeView<NSView>(NSMakeRect(0, 0, 300, 100));
+  auto fixed = makeView<NSView>(NSMakeRect(10, 20, 100, 30));  // held by its frame
+  sel::addSubview(root, fixed.get());
+  auto inner = placedIn(fixed.get());  // inside a held view
+  auto beside = placedIn(root.get());
+  auto views = NSDictionary::make({{"fixed"_ns, fixed.get()}, {"beside"_ns, beside.get()},
+                                   {"inner"_ns, inner.get()}});
+  sel::addConstraints(root, constraints("H:[fixed]-[beside(50)]", views));
+  sel::addConstraints(root, constraints("V:[beside(==fixed)]", views, nil,
+                                        0));
+  sel::addConstraint(root, NSLayoutConstraint::make(beside.get(), NSLayoutAttributeCenterY,
+                                                    NSLayoutRelationEqual, fixed.get(),
+                                                    NSLayoutAttributeCenterY, 1, 0)
+                               .get());
+  sel::addConstraints(fixed, constraints("H:|-[inner]-|", views));
+  sel::addConstraints(fixed, constraints("V:|-5-[inner]-5-|", views));
+  sel::layoutSubtreeIfNeeded(root);
+  EXPECT_EQ(sel::frame(fixed), NSMakeRect(10, 20, 100, 30));
+  EXPECT_EQ(sel::frame(beside), NSMakeRect(118, 20, 50, 30));
+  EXPECT_EQ(sel::frame(inner), NSMakeRect(20, 5, 60, 20));
+  EXPECT_EQ(sel::frame(root), NSMakeRect(0, 0, 300, 100));
+}
+
+TEST(Layout, IntrinsicSizesGiveWayByTheirPriorities) {
+  // A 100-point label 20 points inside each edge of its root, which holds its size at 500.
+  struct Case {
+    CGFloat rootWidth;
+    NSLayoutPriority hugging, compression;
+    CGFloat labelWidth, finalRootWidth;
+  } cases[] = {
+      {300, NSLayoutPriorityDefaultLow, NSLayoutPriorityDefaultHigh, 260, 300},  // stretched
+      {300, NSLayoutPriorityDefaultHigh, NSLayoutPriorityDefaultHigh, 100, 140},  // hugs
+      {60, NSLayoutPriorityDefaultLow, NSLayoutPriorityDefaultHigh, 100, 140},    // resists
+      {60, NSLayoutPriorityDefaultLow, NSLayoutPriorityDefaultLow, 20, 60},       // squeezed
+  };
+  for (const Case& c : cases) {
+    auto root = makeView<NSView>(NSMakeRect(0, 0, c.rootWidth, 40));
+    auto label = placedIn<SizedView>(root.get());
+    label->size = NSMakeSize(100, NSViewNoIntrinsicMetric);
+    sel::setContentHuggingPriority_forOrientation(label, c.hugging,
+                                                  NSLayoutConstraintOrientationHorizontal);
+    sel::setContentCompressionResistancePriority_forOrientation(
+        label, c.compression, NSLayoutConstraintOrientationHorizontal);
+    auto views = NSDictionary::make({{"label"_ns, label.get()}});
+    sel::addConstraints(root, constraints("H:|-[label]-|", views));
+    EXPECT_EQ(sel::fittingSize(root).width, 140);
+    sel::layoutSubtreeIfNeeded(root);
+    EXPECT_EQ(sel::frame(label).size.width, c.labelWidth) << c.rootWidth << " " << c.hugging;
+    EXPECT_EQ(sel::frame(root).size.width, c.finalRootWidth);
+  }
+  // A date picker's own size is its fitting size.
+  auto picker = makeView<NSDatePicker>();
+  sel::setDatePickerStyle(picker, NSClockAndCalendarDatePickerStyle);
+  sel::setDatePickerElements(picker, NSYearMonthDayDatePickerElementFlag);
+  EXPECT_EQ(sel::intrinsicContentSize(picker), NSMakeSize(139, 148));
+  EXPECT_EQ(sel::intrinsicContentSize(makeView<NSView>()),
+            NSMakeSize(NSViewNoIntrinsicMetric, NSViewNoIntrinsicMetric));
+}
+
+TEST(Layout, AConflictInATreeIsLoggedWithTheConstraintsNamed) {
+  // A control held at 24 points high cannot also be the 22 that its button's format asks.
+  auto window = makeView<NSView>(NSMakeRect(0, 0, 300, 100));
+  auto control = makeView<NSView>(NSMakeRect(10, 10, 160, 24));
+  sel::addSubview(window, control.get());
+  auto button = placedIn<NSButton>(control.get());
+  auto views = NSDictionary::make({{"b"_ns, button.get()}});
+  sel::addConstraints(control, constraints("V:|-(3)-[b(16)]-(3)-|", views));
+  SystemLog::shared().clear();
+  sel::layoutSubtreeIfNeeded(window);
+  ASSERT_EQ(SystemLog::shared().lines().size(), 1u);
+  std::string line = SystemLog::shared().lines()[0];
+  EXPECT_EQ(line.rfind("Unable to simultaneously satisfy constraints: NSView.bottom == "
+                       "NSButton.bottom + 3 conflicts with",
+                       0),
+            0u)
+      << line;
+  EXPECT_NE(line.find("NSButton.height == 16"), std::string::npos) << line;
+  EXPECT_NE(line.find("NSView height held by its frame"), std::string::npos) << line;
+  EXPECT_EQ(sel::frame(button), NSMakeRect(0, 5, 0, 16));  // top 3 below, 16 high
+}
+
+TEST(Layout, ConstraintsComeAndGoAndThoseThatCannotBeUsedAreFaults) {
+  auto root = makeView<NSView>(NSMakeRect(0, 0, 200, 50));
+  auto a = placedIn(root.get(), NSMakeRect(1, 2, 3, 4));
+  auto views = NSDictionary::make({{"a"_ns, a.get()}});
+  id pinned = constraints("H:|-10-[a]-10-|", views);
+  sel::addConstraints(root, pinned);
+  sel::addConstraints(root, pinned);  // held once
+  EXPECT_EQ(sel::count(sel::constraints(root)), 2u);
+  EXPECT_TRUE(sel::needsLayout(root));
+  sel::layoutSubtreeIfNeeded(root);
+  EXPECT_EQ(sel::frame(a), NSMakeRect(10, 2, 180, 4));  // what is left open stays
+
+  sel::removeConstraints(root, sel::constraints(root));
+  EXPECT_EQ(sel::count(sel::constraints(root)), 0u);
+  auto outsider = makeView<NSView>();
+  auto far = NSLayoutConstraint::make(a.get(), NSLayoutAttributeWidth, NSLayoutRelationEqual,
+                                      outsider.get(), NSLayoutAttributeWidth, 1, 0);
+  auto meaningless = NSLayoutConstraint::make(a.get(), 42, NSLayoutRelationEqual, nil,
+                                              NSLayoutAttributeNotAnAttribute, 1, 0);
+  auto width = NSLayoutConstraint::make(a.get(), NSLayoutAttributeWidth, NSLayoutRelationEqual,
+                                        nil, NSLayoutAttributeNotAnAttribute, 1, 30);
+  sel::addConstraint(root, far.get());
+  sel::addConstraint(root, meaningless.get());
+  sel::addConstraint(root, width.get());
+  {
+    testing_support::ExpectFaults faults;
+    sel::layoutSubtreeIfNeeded(root);
+    ASSERT_EQ(faults.count(), 2u);
+    EXPECT_NE(faults.lines()[0].find("relates a view outside the tree"), std::string::npos);
+    EXPECT_NE(faults.lines()[1].find("NSView.? == 0"), std::string::npos);
+  }
+  EXPECT_EQ(sel::frame(a), NSMakeRect(10, 2, 30, 4));
+  sel::setConstant(width, 44);
+  testing_support::ExpectFaults faults;
+  sel::removeConstraint(root, far.get());
+  sel::removeConstraint(root, meaningless.get());
+  sel::layoutSubtreeIfNeeded(root);
+  EXPECT_EQ(sel::frame(a).size.width, 44);
+  EXPECT_EQ(faults.count(), 0u);
+}
