@@ -113,6 +113,11 @@ class PopoverDatePicker : public ::testing::Test {
              <rect key="frame" x="20" y="30" width="300" height="22"/>
              <integer key="datePickerElements" value=")" +
         std::to_string(elements) + R"("/>
+             <constraints>
+               <constraint firstItem="picker" firstAttribute="width" constant="300"/>
+               <constraint firstItem="picker" firstAttribute="width"
+                           relation="greaterThanOrEqual" constant="50"/>
+             </constraints>
            </object>)");
     auto path = std::filesystem::temp_directory_path() / "deferro-popover-picker-test.nib";
     std::ofstream(path) << xml;
@@ -146,8 +151,12 @@ TEST_F(PopoverDatePicker, WakesWiderByTheButtonWithTheButtonInItsRightEnd) {
   PKDatePicker_Deferro* picker = load();
   EXPECT_EQ(sel::frame(picker).size.width, plainFittingWidth(dateAndTime) + 22);
   EXPECT_EQ(sel::frame(picker).origin, NSMakePoint(20, 30));
-  // The nib's pinned width is gone, and none is made until the elements are set again.
+  // The nib's pinned width is gone, and none is made until the elements are set again; its
+  // lower bound stays.
   EXPECT_TRUE(fixedWidths(picker).empty());
+  ASSERT_EQ(sel::count(sel::constraints(picker)), 1u + 6u);
+  EXPECT_EQ(sel::relation(sel::objectAtIndex(sel::constraints(picker), 0)),
+            NSLayoutRelationGreaterThanOrEqual);
 
   NSButton* button = picker->showPopoverButton.get();
   ASSERT_NE(button, nullptr);
