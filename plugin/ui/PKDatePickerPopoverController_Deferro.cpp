@@ -24,13 +24,13 @@ rt::Ref<NSLayoutConstraint> fixedSize(id view, NSInteger attribute, CGFloat size
                                   NSLayoutAttributeNotAnAttribute, 1.0, size);
 }
 
-void addFormat(NSView* view, const char* format, id views) {
+}  // namespace
+
+void VTDFAddVisualFormat(NSView* view, const char* format, id views) {
   sel::addConstraints(view, sel::constraintsWithVisualFormat_options_metrics_views(
                                 NSLayoutConstraint::classObject(), NSString::make(format).get(),
                                 NSUInteger{0}, nil, views));
 }
-
-}  // namespace
 
 NSSize PKDatePickerPopoverController_Deferro::pickerSizeFor(NSDatePickerElementFlags elements) {
   const bool date = hasAll(elements, NSYearMonthDayDatePickerElementFlag);
@@ -61,8 +61,8 @@ id PKDatePickerPopoverController_Deferro::init() {
   sel::addConstraint(view, widthConstraint);
   sel::addConstraint(view, heightConstraint);
   auto views = NSDictionary::make({{"_datePicker"_ns, datePicker.get()}});
-  addFormat(view.get(), "H:|-5-[_datePicker]-5-|", views.get());
-  addFormat(view.get(), "V:|-5-[_datePicker]-5-|", views.get());
+  VTDFAddVisualFormat(view.get(), "H:|-5-[_datePicker]-5-|", views.get());
+  VTDFAddVisualFormat(view.get(), "V:|-5-[_datePicker]-5-|", views.get());
   return this;
 }
 

@@ -18,6 +18,10 @@ struct NSNotification;
 using PKDatePickerCompletionHandler = std::function<void(NSDate*)>;
 DEFERRO_ENCODING(PKDatePickerCompletionHandler, "@?");
 
+// Adds to `view` the constraints of a visual format over `views` (names to views), without
+// options or metrics: how the picker and its popover place their parts.
+void VTDFAddVisualFormat(NSView* view, const char* format, id views);
+
 struct PKDatePickerPopoverController_Deferro : NSViewController {
   DEFERRO_OBJECT(PKDatePickerPopoverController_Deferro, NSViewController);
 

@@ -7,7 +7,7 @@
 #include "platform/appkit/NSButtonCell.h"
 #include "platform/appkit/NSCell.h"
 #include "platform/appkit/NSImage.h"
-#include "platform/appkit/NSNib.h"
+#include "platform/appkit/NSNib.h"  // awakeFromNib
 #include "platform/appkit/NSObject+NSKeyValueBinding.h"
 #include "platform/appkit/NSView.h"
 #include "platform/foundation/FoundationSelectors.h"
@@ -18,16 +18,6 @@
 #include "platform/foundation/NSString.h"
 #include "platform/runtime/NSObject.h"
 #include "plugin/ui/NSBundle+VTDFLocalization.h"
-
-namespace {
-
-void addFormat(NSView* view, const char* format, id views) {
-  sel::addConstraints(view, sel::constraintsWithVisualFormat_options_metrics_views(
-                                NSLayoutConstraint::classObject(), NSString::make(format).get(),
-                                NSUInteger{0}, nil, views));
-}
-
-}  // namespace
 
 void PKDatePicker_Deferro::awakeFromNib() {
   if (rt::respondsTo(NSDatePicker::classObject(), sel::awakeFromNib.sel()))
@@ -60,8 +50,8 @@ void PKDatePicker_Deferro::awakeFromNib() {
   sel::addSubview(this, button);
 
   auto views = NSDictionary::make({{"showPopoverButton"_ns, button}});
-  addFormat(this, "H:|-(>=70)-[showPopoverButton(16)]-(3)-|", views.get());
-  addFormat(this, "V:|-(3)-[showPopoverButton(16)]-(3)-|", views.get());
+  VTDFAddVisualFormat(this, "H:|-(>=70)-[showPopoverButton(16)]-(3)-|", views.get());
+  VTDFAddVisualFormat(this, "V:|-(3)-[showPopoverButton(16)]-(3)-|", views.get());
 }
 
 // The popover controller and its latest popover hold each other; the control that made them
