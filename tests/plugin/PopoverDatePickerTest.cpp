@@ -67,6 +67,16 @@ struct ActionCounter : NSObject {
   void pickerAction(id) { ++actions; }
 };
 
+// Notes when it goes.
+struct WatchedPicker : PKDatePicker_Deferro {
+  DEFERRO_OBJECT(WatchedPicker, PKDatePicker_Deferro);
+  static inline int gone = 0;
+  void dealloc() {
+    ++gone;
+    sel::dealloc.super(this, classObject());
+  }
+};
+
 double instant(id date) { return sel::timeIntervalSinceReferenceDate(date); }
 
 // The constraints `view` holds that fix its own width.
@@ -107,9 +117,10 @@ class PopoverDatePicker : public ::testing::Test {
 
   // A picker as the schedule dialog's nib holds one — 300 points wide and pinned there — woken
   // and put in the window.
-  PKDatePicker_Deferro* load(NSDatePickerElementFlags elements = dateAndTime) {
+  PKDatePicker_Deferro* load(NSDatePickerElementFlags elements = dateAndTime,
+                             const std::string& className = "PKDatePicker_Deferro") {
     std::string xml = testing_support::nibText(
-        R"(<object class="PKDatePicker_Deferro" id="picker">
+        R"(<object class=")" + className + R"(" id="picker">
              <rect key="frame" x="20" y="30" width="300" height="22"/>
              <integer key="datePickerElements" value=")" +
         std::to_string(elements) + R"("/>
@@ -140,6 +151,10 @@ class PopoverDatePicker : public ::testing::Test {
 
 DEFERRO_IMPLEMENT(ActionCounter, NSObject) {
   c.method<&ActionCounter::pickerAction>(fixture::pickerAction);
+}
+
+DEFERRO_IMPLEMENT(WatchedPicker, PKDatePicker_Deferro) {
+  c.method<&WatchedPicker::dealloc>(sel::dealloc);
 }
 
 DEFERRO_IMPLEMENT(DateCorrector, NSObject) {
@@ -312,4 +327,15 @@ TEST_F(PopoverDatePicker, TheButtonFollowsTheControlsEnabledState) {
   EXPECT_FALSE(sel::isEnabled(button));
   auto info = sel::infoForBinding(button, NSEnabledBinding);
   EXPECT_EQ(sel::objectForKey(info, NSObservedObjectKey), picker);
+}
+
+TEST_F(PopoverDatePicker, AControlThatOpenedItsPopoverStillGoesWhenReleased) {
+  {
+    rt::AutoreleasePool inner;
+    PKDatePicker_Deferro* picker = load(dateAndTime, "WatchedPicker");
+    clickButton(picker);
+    UIDriver::clickElsewhere(window);
+    sel::removeFromSuperview(picker);
+  }
+  EXPECT_EQ(WatchedPicker::gone, 1);
 }
