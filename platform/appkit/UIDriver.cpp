@@ -7,6 +7,7 @@
 #include "platform/appkit/NSDatePicker.h"
 #include "platform/appkit/NSMatrix.h"
 #include "platform/appkit/NSMenu.h"
+#include "platform/appkit/NSPopover.h"
 #include "platform/appkit/NSPopUpButton.h"
 #include "platform/appkit/NSSegmentedControl.h"
 #include "platform/appkit/NSStepper.h"
@@ -29,6 +30,11 @@ NSView* firstInTree(NSView* view, const Matches& matches) {
   for (const auto& subview : view->subviewList())
     if (NSView* found = firstInTree(subview.get(), matches)) return found;
   return nullptr;
+}
+
+// Whatever a person does to a control starts with a click on it.
+void clickOn(id control) {
+  NSPopover::closeForActionOn(rt::dynamicCast<NSView>(control));
 }
 
 }  // namespace
@@ -64,6 +70,7 @@ UIDriver::Step UIDriver::clicking(id title) {
 }
 
 void UIDriver::click(id control) {
+  clickOn(control);
   sel::performClick(control, nil);
 }
 
@@ -73,33 +80,41 @@ void UIDriver::setChecked(id checkBox, BOOL checked) {
 }
 
 BOOL UIDriver::pick(id popUpButton, NSInteger index) {
+  clickOn(popUpButton);
   return sel::_userSelectItemAtIndex(popUpButton, index);
 }
 
 BOOL UIDriver::pickCell(id matrix, NSInteger row, NSInteger column) {
+  clickOn(matrix);
   return sel::_userSelectCellAtRow_column(matrix, row, column);
 }
 
 BOOL UIDriver::clickSegment(id segmentedControl, NSInteger segment) {
+  clickOn(segmentedControl);
   return sel::_userClickSegment(segmentedControl, segment);
 }
 
 BOOL UIDriver::selectTab(id tabView, NSInteger index) {
+  clickOn(tabView);
   return sel::_userSelectTabViewItemAtIndex(tabView, index);
 }
 
 BOOL UIDriver::type(id textField, id text) {
+  clickOn(textField);
   return sel::_userTypeString(textField, text);
 }
 
 BOOL UIDriver::stepUp(id stepper) {
+  clickOn(stepper);
   return sel::_userStepUp(stepper);
 }
 BOOL UIDriver::stepDown(id stepper) {
+  clickOn(stepper);
   return sel::_userStepDown(stepper);
 }
 
 BOOL UIDriver::setDate(id datePicker, id date) {
+  clickOn(datePicker);
   return sel::_userSetDateValue(datePicker, date);
 }
 
@@ -132,6 +147,33 @@ void UIDriver::wait(double seconds) {
 
 BOOL UIDriver::pressKeyEquivalent(id key, NSUInteger modifierMask) {
   return NSApplication::shared()->performKeyEquivalent(key, modifierMask);
+}
+
+void UIDriver::clickElsewhere(NSWindow* window) {
+  NSPopover::closeForClick(window);
+}
+
+std::vector<NSPopover*> UIDriver::shownPopovers(NSWindow* window) {
+  return NSPopover::shownIn(window);
+}
+
+NSDatePicker* UIDriver::datePickerInPopover(NSWindow* window) {
+  for (NSPopover* popover : NSPopover::shownIn(window))
+    if (NSView* found = firstInTree(popover->contentView(), [](NSView* view) {
+          return rt::dynamicCast<NSDatePicker>(view) != nullptr;
+        }))
+      return rt::cast<NSDatePicker>(found);
+  return nullptr;
+}
+
+BOOL UIDriver::choosePopoverDate(NSWindow* window, id date) {
+  NSDatePicker* picker = datePickerInPopover(window);
+  if (!picker) {
+    rt::reportFault("UIDriver: no date picker in a popover of the window \"" +
+                    toUTF8(sel::title(window)) + "\"");
+    return NO;
+  }
+  return setDate(picker, date);
 }
 
 NSView* UIDriver::viewWithTitle(NSWindow* window, id title) {

@@ -11,10 +11,13 @@
 
 #include <deque>
 #include <functional>
+#include <vector>
 
 #include "platform/runtime/Objc.h"
 
+struct NSDatePicker;
 struct NSMenuItem;
+struct NSPopover;
 struct NSToolbarItem;
 struct NSView;
 struct NSWindow;
@@ -38,6 +41,8 @@ class UIDriver {
   static Step clicking(id title);
 
   // What a person does. Each answers whether the control took it (NO for a disabled one).
+  // Acting on a control is a click outside every popover but the one that holds it, so it
+  // closes the transient popovers as on the platform (NSPopover::closeForActionOn).
   static void click(id control);
   // Ticks or unticks a check box: a click, unless it is in that state already.
   static void setChecked(id checkBox, BOOL checked);
@@ -58,6 +63,15 @@ class UIDriver {
   static void wait(double seconds);
   // A key equivalent, through the application's main menu; YES when an item was performed.
   static BOOL pressKeyEquivalent(id key, NSUInteger modifierMask);
+
+  // A click on a bare part of `window`: only closes the popovers that such a click closes.
+  static void clickElsewhere(NSWindow* window);
+  // The popovers shown from `window`, in the order they were shown.
+  static std::vector<NSPopover*> shownPopovers(NSWindow* window);
+  // The first date picker, depth first, in the popovers shown from `window`; null when none.
+  static NSDatePicker* datePickerInPopover(NSWindow* window);
+  // A person chooses `date` in that picker (setDate); a fault when there is none.
+  static BOOL choosePopoverDate(NSWindow* window, id date);
 
   // What a person sees: the first view of the window's tree, depth first, whose title is
   // `title`, or whose tag is `tag`; null when there is none.

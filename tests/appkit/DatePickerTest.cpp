@@ -6,6 +6,8 @@
 #include "platform/appkit/NSControl.h"
 #include "platform/appkit/NSDatePicker.h"
 #include "platform/appkit/NSDatePickerCell.h"
+#include "platform/foundation/Autoreleased.h"
+#include "platform/foundation/FoundationSelectors.h"
 #include "platform/foundation/NSDate.h"
 #include "platform/runtime/NSObject.h"
 #include "tests/appkit/ControlTestSupport.h"
@@ -111,4 +113,47 @@ TEST(DatePicker, FitsItsWidthToTheElementsItShows) {
   EXPECT_GT(both, dateOnly);
   EXPECT_GT(both, timeOnly);
   EXPECT_EQ(sel::frame(picker).origin, NSMakePoint(10, 20));
+}
+
+namespace {
+
+// Corrects a proposal to a fixed date and interval, noting the interval it was offered.
+struct IntervalCorrector : NSObject {
+  DEFERRO_OBJECT(IntervalCorrector, NSObject);
+  NSTimeInterval offered = -1;
+  void validate(id, id* proposed, NSTimeInterval* interval) {
+    offered = *interval;
+    *proposed = autoreleased(NSDate::make(700));
+    *interval = 60;
+  }
+};
+
+}  // namespace
+
+DEFERRO_IMPLEMENT(IntervalCorrector, NSObject) {
+  c.method<&IntervalCorrector::validate>(
+      fixture::datePickerCell_validateProposedDateValue_timeInterval);
+}
+
+TEST(DatePicker, EveryStyleTakesAPersonsChoiceThroughTheSameValidation) {
+  for (NSDatePickerStyle style : {NSTextFieldAndStepperDatePickerStyle,
+                                  NSClockAndCalendarDatePickerStyle, NSTextFieldDatePickerStyle}) {
+    SCOPED_TRACE(style);
+    auto recorder = makeRecorder();
+    auto corrector = rt::make<IntervalCorrector>();
+    auto picker = makePicker(100, 1000);
+    sel::setDatePickerStyle(picker, style);
+    sel::setDatePickerElements(picker, NSYearMonthDayDatePickerElementFlag);
+    sel::setTimeInterval(picker, 30);
+    sel::setDelegate(picker, static_cast<id>(corrector.get()));
+    control_tests::target(picker, recorder);
+
+    EXPECT_TRUE(sel::_userSetDateValue(picker, NSDate::make(5000).get()));
+    EXPECT_EQ(corrector->offered, 30);
+    EXPECT_EQ(sel::timeInterval(picker), 60);
+    EXPECT_EQ(shown(picker), 700);
+    EXPECT_EQ(recorder->senders, std::vector<id>{picker.get()});
+    EXPECT_EQ(sel::datePickerStyle(picker), style);
+    EXPECT_EQ(sel::datePickerElements(picker), NSYearMonthDayDatePickerElementFlag);
+  }
 }
