@@ -17,8 +17,10 @@
 #include "host/MailStore.h"
 #include "host/MessageList.h"
 #include "platform/appkit/NSApplication.h"
+#include "platform/appkit/NSDatePicker.h"
 #include "platform/appkit/UIDriver.h"
 #include "platform/foundation/Clock.h"
+#include "platform/foundation/FoundationSelectors.h"
 #include "platform/foundation/NSRunLoop.h"
 #include "platform/foundation/NSString.h"
 #include "platform/foundation/ProcessSettings.h"
@@ -59,11 +61,13 @@ std::optional<double> lastDelivery(const MailHome& home) {
 }
 
 // The value of the one date picker that the dialog's mode enables.
-std::string enabledDateIn(const nlohmann::json& view) {
-  if (view["class"] == "NSDatePicker" && view.value("enabled", false))
-    return view.value("string_value", "");
-  for (const auto& child : view.value("subviews", nlohmann::json::array()))
-    if (std::string found = enabledDateIn(child); !found.empty()) return found;
+// The date a person reads in the dialog's enabled date picker, whatever kind of picker the nib
+// chose for it.
+std::string enabledDateIn(NSView* view) {
+  if (auto* picker = rt::dynamicCast<NSDatePicker>(view); picker && sel::isEnabled(picker))
+    return toUTF8(sel::stringValue(picker));
+  for (const auto& child : view->subviewList())
+    if (std::string found = enabledDateIn(child.get()); !found.empty()) return found;
   return {};
 }
 
@@ -122,7 +126,7 @@ int runDemo(GlobalOptions options) {
   rt::Ref<NSObject> reopened = host::reopenCompose(queued);
   std::string openedOn;
   driver->then([&](NSWindow* panel) {
-    openedOn = enabledDateIn(describeWindow(panel)["content_view"]);
+    openedOn = enabledDateIn(rt::cast<NSView>(sel::contentView(panel)));
     UIDriver::click(buttonSending(panel, "cancelDialog:"));
   });
   pressScheduleCommand();

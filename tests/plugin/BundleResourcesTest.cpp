@@ -118,7 +118,7 @@ TEST(BundleResources, EveryTextOfTheDialogHasItsEntryInEachLanguage) {
   std::vector<std::string> texts;
   for (std::sregex_iterator at(nib.begin(), nib.end(), shown), end; at != end; ++at)
     texts.push_back((*at)[1]);
-  ASSERT_GE(texts.size(), 19u);
+  ASSERT_GE(texts.size(), 23u);
   std::vector<std::string> saved = ProcessSettings::preferredLanguages();
   for (const char* language : {"en", "de", "fr"}) {
     ProcessSettings::setPreferredLanguages({language});
