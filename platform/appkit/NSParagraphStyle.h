@@ -5,6 +5,15 @@
 #include "platform/appkit/NSCell.h"  // NSTextAlignment
 #include "platform/runtime/Objc.h"
 
+enum NSLineBreakMode : NSUInteger {
+  NSLineBreakByWordWrapping = 0,
+  NSLineBreakByCharWrapping = 1,
+  NSLineBreakByClipping = 2,
+  NSLineBreakByTruncatingHead = 3,
+  NSLineBreakByTruncatingTail = 4,
+  NSLineBreakByTruncatingMiddle = 5,
+};
+
 struct NSParagraphStyle : NSObject {
   DEFERRO_OBJECT(NSParagraphStyle, NSObject);
 
@@ -20,5 +29,7 @@ struct NSParagraphStyle : NSObject {
 };
 
 namespace sel {
+inline constexpr rt::Selector<"lineBreakMode", NSLineBreakMode()> lineBreakMode;
+inline constexpr rt::Selector<"setLineBreakMode:", void(NSLineBreakMode)> setLineBreakMode;
 inline constexpr rt::Selector<"defaultParagraphStyle", NSParagraphStyle*()> defaultParagraphStyle;
 }  // namespace sel
