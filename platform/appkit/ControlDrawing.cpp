@@ -1,7 +1,5 @@
 #include "platform/appkit/ControlDrawing.h"
 
-#include <pango/pangocairo.h>
-
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -14,6 +12,7 @@
 #include "platform/appkit/NSGraphicsContext.h"
 #include "platform/appkit/NSImage.h"
 #include "platform/appkit/NSView.h"
+#include "platform/appkit/TextDrawing.h"
 #include "platform/foundation/FoundationSelectors.h"
 #include "platform/foundation/NSString.h"
 
@@ -179,93 +178,34 @@ void drawStepper(NSRect frame, bool enabled) {
   drawChevron(NSMakePoint(NSMidX(body), NSMidY(body) - quarter), 6, false, arrow);
 }
 
+NSFont* smallControlFont() {
+  return sel::systemFontOfSize(NSFont::classObject(),
+                               sel::smallSystemFontSize(NSFont::classObject()));
+}
+
 namespace {
 
-constexpr CGFloat smallFontSize = 11;
-
-PangoFontDescription* describe(NSFont* font) {
-  PangoFontDescription* description = pango_font_description_from_string("DejaVu Sans");
-  pango_font_description_set_absolute_size(description, sel::pointSize(font) * PANGO_SCALE);
-  return description;
-}
-
-PangoLayout* layoutOf(cairo_t* cairo, NSString* text, NSFont* font) {
-  PangoLayout* layout = pango_cairo_create_layout(cairo);
-  PangoFontDescription* description = describe(font);
-  pango_layout_set_font_description(layout, description);
-  pango_font_description_free(description);
-  std::string utf8 = toUTF8(text);
-  pango_layout_set_text(layout, utf8.c_str(), static_cast<int>(utf8.size()));
-  return layout;
-}
-
-PangoEllipsizeMode ellipsisFor(NSLineBreakMode mode) {
-  switch (mode) {
-    case NSLineBreakByTruncatingHead:
-      return PANGO_ELLIPSIZE_START;
-    case NSLineBreakByTruncatingMiddle:
-      return PANGO_ELLIPSIZE_MIDDLE;
-    case NSLineBreakByTruncatingTail:
-      return PANGO_ELLIPSIZE_END;
-    default:
-      return PANGO_ELLIPSIZE_NONE;
-  }
+TextStyle styleOf(const TextLook& look) {
+  TextStyle style;
+  style.font = look.font;
+  if (auto* color = rt::dynamicCast<NSColor>(look.color)) style.color = color->deviceRGBA();
+  style.alignment = look.alignment;
+  style.lineBreakMode = look.lineBreak;
+  return style;
 }
 
 }  // namespace
 
-NSFont* smallControlFont() {
-  return sel::systemFontOfSize(NSFont::classObject(), smallFontSize);
-}
-
 NSSize textSize(NSString* text, NSFont* font) {
-  if (!text || !font) return {0, 0};
-  cairo_surface_t* scratch = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
-  cairo_t* cairo = cairo_create(scratch);
-  PangoLayout* layout = layoutOf(cairo, text, font);
-  int width = 0, height = 0;
-  pango_layout_get_size(layout, &width, &height);
-  g_object_unref(layout);
-  cairo_destroy(cairo);
-  cairo_surface_destroy(scratch);
-  return {static_cast<CGFloat>(width) / PANGO_SCALE, static_cast<CGFloat>(height) / PANGO_SCALE};
+  if (!text) return {0, 0};
+  TextStyle style;
+  style.font = font;
+  return measureText(toUTF8(text), style);
 }
 
 void drawText(NSString* text, NSRect rect, const TextLook& look) {
-  NSGraphicsContext* context = NSGraphicsContext::current();
-  if (!context || !text || !look.font || rect.size.width <= 0) return;
-  cairo_t* cairo = context->cairo();
-  PangoLayout* layout = layoutOf(cairo, text, look.font);
-  PangoEllipsizeMode ellipsis = ellipsisFor(look.lineBreak);
-  int width = 0, height = 0;
-  pango_layout_get_size(layout, &width, &height);
-  if (ellipsis != PANGO_ELLIPSIZE_NONE && width > rect.size.width * PANGO_SCALE) {
-    pango_layout_set_width(layout, static_cast<int>(rect.size.width * PANGO_SCALE));
-    pango_layout_set_ellipsize(layout, ellipsis);
-    pango_layout_get_size(layout, &width, &height);
-  }
-  CGFloat w = static_cast<CGFloat>(width) / PANGO_SCALE;
-  CGFloat h = static_cast<CGFloat>(height) / PANGO_SCALE;
-  CGFloat x = look.alignment == NSRightTextAlignment    ? NSMaxX(rect) - w
-              : look.alignment == NSCenterTextAlignment ? NSMidX(rect) - w / 2
-                                                        : rect.origin.x;
-  context->saveGraphicsState();
-  cairo_rectangle(cairo, rect.origin.x, rect.origin.y, rect.size.width, rect.size.height);
-  cairo_clip(cairo);
-  auto* color = rt::dynamicCast<NSColor>(look.color);
-  auto rgba = color ? color->deviceRGBA() : NSGraphicsContext::RGBA{};
-  cairo_set_source_rgba(cairo, rgba.red, rgba.green, rgba.blue, rgba.alpha);
-  // Pango lays text out downwards from its top left; a view that is not flipped has y up.
-  if (context->isFlipped()) {
-    cairo_move_to(cairo, x, NSMidY(rect) - h / 2);
-  } else {
-    cairo_translate(cairo, x, NSMidY(rect) + h / 2);
-    cairo_scale(cairo, 1, -1);
-    cairo_move_to(cairo, 0, 0);
-  }
-  pango_cairo_show_layout(cairo, layout);
-  context->restoreGraphicsState();
-  g_object_unref(layout);
+  if (!text || rect.size.width <= 0) return;
+  drawText(toUTF8(text), rect, styleOf(look), true);
 }
 
 NSColor* selectionColor() {
@@ -321,8 +261,12 @@ NSRect imageRect(NSSize size, NSRect frame, NSImageScaling scaling, NSUInteger a
 
 void drawImage(id image, NSRect rect, NSColor* tint, CGFloat fraction) {
   if (!image || NSIsEmptyRect(rect)) return;
-  (void)tint;
-  (void)fraction;
+  if (tint && sel::isTemplate(image)) {
+    rt::cast<NSImage>(image)->drawTinted(rect, rt::cast<NSColor>(tint)->deviceRGBA(), fraction);
+    return;
+  }
+  sel::drawInRect_fromRect_operation_fraction(image, rect, NSZeroRect, NSCompositeSourceOver,
+                                              fraction);
 }
 
 std::vector<NSRect> segmentFrames(NSRect frame, const std::vector<SegmentLook>& segments) {

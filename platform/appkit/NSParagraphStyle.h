@@ -1,5 +1,5 @@
-// How a paragraph of text is laid out; only its alignment so far, which is what a text field's
-// attributed value carries from the field.
+// How a paragraph of text is laid out: its alignment, and how a line that does not fit is
+// broken or cut (wrapped at words or characters, clipped, or truncated with an ellipsis).
 #pragma once
 
 #include "platform/appkit/NSCell.h"  // NSTextAlignment
@@ -17,19 +17,23 @@ enum NSLineBreakMode : NSUInteger {
 struct NSParagraphStyle : NSObject {
   DEFERRO_OBJECT(NSParagraphStyle, NSObject);
 
-  static rt::Ref<NSParagraphStyle> make(NSTextAlignment alignment);
+  static rt::Ref<NSParagraphStyle> make(NSTextAlignment alignment,
+                                        NSLineBreakMode lineBreakMode = NSLineBreakByWordWrapping);
 
   NSTextAlignment alignment() const { return alignment_; }
+  NSLineBreakMode lineBreakMode() const { return lineBreakMode_; }
   BOOL isEqual(id other) const;
-  NSUInteger hash() const { return static_cast<NSUInteger>(alignment_); }
+  NSUInteger hash() const { return static_cast<NSUInteger>(alignment_) * 8 + lineBreakMode_; }
+  // A style that cannot change is its own copy; a mutable one copies to one that cannot.
   id copy();
+  id mutableCopy() const;
 
- private:
+ protected:
   NSTextAlignment alignment_ = NSNaturalTextAlignment;
+  NSLineBreakMode lineBreakMode_ = NSLineBreakByWordWrapping;
 };
 
 namespace sel {
-inline constexpr rt::Selector<"lineBreakMode", NSLineBreakMode()> lineBreakMode;
-inline constexpr rt::Selector<"setLineBreakMode:", void(NSLineBreakMode)> setLineBreakMode;
 inline constexpr rt::Selector<"defaultParagraphStyle", NSParagraphStyle*()> defaultParagraphStyle;
+inline constexpr rt::Selector<"lineBreakMode", NSLineBreakMode()> lineBreakMode;
 }  // namespace sel

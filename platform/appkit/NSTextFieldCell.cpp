@@ -12,6 +12,7 @@
 #include "platform/appkit/NSGraphics.h"
 #include "platform/appkit/NSParagraphStyle.h"
 #include "platform/appkit/NSView.h"
+#include "platform/appkit/TextDrawing.h"
 #include "platform/foundation/Autoreleased.h"
 #include "platform/foundation/FoundationSelectors.h"
 #include "platform/foundation/NSDictionary.h"
@@ -75,6 +76,10 @@ void NSTextFieldCell::drawWithFrameInView(NSRect frame, id view) {
 void NSTextFieldCell::drawInteriorWithFrameInView(NSRect frame, id view) {
   NSSize inset = textInset();
   NSRect textRect = NSInsetRect(frame, inset.width, inset.height);
+  if (auto* attributed = rt::dynamicCast<NSAttributedString>(sel::objectValue(this))) {
+    appkit::drawText(attributed, textRect);
+    return;
+  }
   NSString* text = rt::cast<NSString>(sel::stringValue(this));
   bool placeholder = sel::length(text) == 0 && own_.placeholderString;
   if (placeholder) text = rt::cast<NSString>(own_.placeholderString.get());
@@ -96,7 +101,9 @@ void NSTextFieldCell::drawInteriorWithFrameInView(NSRect frame, id view) {
 
 NSSize NSTextFieldCell::cellSize() {
   NSSize text{0, 0};
-  {
+  if (auto* attributed = rt::dynamicCast<NSAttributedString>(sel::objectValue(this))) {
+    text = appkit::measureText(attributed);
+  } else {
     NSString* shown = rt::cast<NSString>(sel::stringValue(this));
     if (sel::length(shown) == 0 && own_.placeholderString)
       shown = rt::cast<NSString>(own_.placeholderString.get());

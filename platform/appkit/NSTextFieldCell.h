@@ -5,7 +5,7 @@
 #include "platform/appkit/AppKitSelectors.h"  // textColor, setTextColor:
 #include "platform/appkit/NSActionCell.h"
 #include "platform/appkit/NSColor.h"
-#include "platform/appkit/NSParagraphStyle.h"  // NSLineBreakMode
+#include "platform/appkit/NSMutableParagraphStyle.h"  // the line break modes and their setter
 #include "platform/runtime/Messaging.h"
 
 struct NSAttributedString;
