@@ -195,6 +195,9 @@ TEST(ControlDrawing, GraphicalDatePickerMarksTheChosenDayOnly) {
     EXPECT_EQ(near(pixel, selection()), day == 14);
   }
   EXPECT_TRUE(NSIsEmptyRect(dayFrame(picker.get(), 32))) << "March has 31 days";
+  // Numbers are drawn in the text face: emoji digits would not fit a day's place.
+  EXPECT_LT(appkit::textSize("30"_ns, appkit::smallControlFont()).width,
+            dayFrame(picker.get(), 30).size.width - 4);
 }
 
 // Weeks start on the locale's first weekday: Sunday in the United States, Monday in Germany.
