@@ -262,7 +262,7 @@ NSRect imageRect(NSSize size, NSRect frame, NSImageScaling scaling, NSUInteger a
 void drawImage(id image, NSRect rect, NSColor* tint, CGFloat fraction) {
   if (!image || NSIsEmptyRect(rect)) return;
   if (tint && sel::isTemplate(image)) {
-    rt::cast<NSImage>(image)->drawTinted(rect, rt::cast<NSColor>(tint)->deviceRGBA(), fraction);
+    rt::cast<NSImage>(image)->drawTinted(rect, rt::cast<NSColor>(tint)->deviceRGBA());
     return;
   }
   sel::drawInRect_fromRect_operation_fraction(image, rect, NSZeroRect, NSCompositeSourceOver,

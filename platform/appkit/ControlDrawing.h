@@ -52,7 +52,8 @@ bool isFlippedView(id view);
 // Where an image of `size` goes in `frame` when fitted by `scaling` and placed by `alignment`
 // (an NSImageAlignment).
 NSRect imageRect(NSSize size, NSRect frame, NSImageScaling scaling, NSUInteger alignment);
-// The image in `rect`; a template image is drawn as a shape in `tint`.
+// The image in `rect` at the opacity `fraction`; a template image is drawn as a shape in
+// `tint` instead, which shows a disabled control's grey by itself.
 void drawImage(id image, NSRect rect, NSColor* tint, CGFloat fraction = 1);
 
 // Text in one line: measured, and drawn in a rectangle, centred in its height.

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "platform/appkit/AppKitSelectors.h"
 #include "platform/appkit/ControlDrawing.h"
@@ -14,6 +15,8 @@
 #include "platform/appkit/NSControl.h"
 #include "platform/appkit/NSDatePicker.h"
 #include "platform/appkit/NSDatePickerCell.h"
+#include "platform/appkit/NSGraphics.h"
+#include "platform/appkit/NSImage.h"
 #include "platform/appkit/NSPopUpButton.h"
 #include "platform/appkit/NSPopUpButtonCell.h"
 #include "platform/appkit/NSTableColumn.h"
@@ -163,6 +166,41 @@ TEST(ControlDrawing, LabelsShowOnlyTheirTextAndTurnGreyWhenDisabled) {
   }
 }
 
+// A borderless button shows its image alone; a template image is a shape in the text colour
+// (the disabled text colour, black at a quarter, while disabled), and any other image keeps
+// its own colours, at half opacity while disabled.
+TEST(ControlDrawing, ImageButtonsTintTheirTemplateImages) {
+  struct Case {
+    const char* name;
+    BOOL isTemplate;
+    BOOL enabled;
+    RGBA8 expected;
+  };
+  const Case cases[] = {
+      {"template", YES, YES, {0, 0, 0, 255}},
+      {"disabled template", YES, NO, {0, 0, 0, 64}},
+      {"disabled picture", NO, NO, {255, 0, 0, 128}},
+      {"picture", NO, YES, {255, 0, 0, 255}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto image = rt::make<NSImage>(sel::initWithSize, NSMakeSize(16, 16));
+    sel::lockFocus(image);
+    sel::setFill(sel::redColor(NSColor::classObject()));
+    NSRectFill(NSMakeRect(0, 0, 16, 16));
+    sel::unlockFocus(image);
+    sel::setTemplate(image, c.isTemplate);
+    auto button = makeView<NSButton>(NSMakeRect(0, 0, 32, 32));
+    sel::setBordered(button, NO);
+    sel::setImagePosition(button, NSImageOnly);
+    sel::setImage(button, image.get());
+    sel::setEnabled(button, c.enabled);
+    auto surface = appkit::renderView(button.get());
+    EXPECT_TRUE(near(surface.pixelAtPoint({16.5, 16.5}), c.expected, 3));
+    EXPECT_EQ(surface.pixelAtPoint({2.5, 2.5}).alpha, 0) << "no bezel";
+  }
+}
+
 namespace {
 
 rt::Ref<NSDatePicker> makeGraphicalPicker(const char* locale) {
@@ -293,6 +331,49 @@ TEST(ControlDrawing, TableRowsShowTheSelectionAndTheAlternatingShade) {
   EXPECT_GT(NSMinY(sel::rectOfRow(table, 0)), NSMinY(sel::rectOfRow(table, 1)))
       << "row 0 is at the top";
   EXPECT_LE(NSMaxY(sel::rectOfRow(table, 0)), 80 - 17) << "below the header";
+}
+
+namespace {
+
+// Rows whose cells are views: a text field per row, "Mail" in the first one only.
+struct CellViewRows : NSObject {
+  DEFERRO_OBJECT(CellViewRows, NSObject);
+  std::vector<rt::Ref<NSTextField>> fields;
+  NSInteger numberOfRows(NSTableView*) { return 2; }
+  NSView* view(NSTableView*, NSTableColumn*, NSInteger row) {
+    auto field = makeView<NSTextField>();
+    sel::setBezeled(field, NO);
+    sel::setStringValue(field, row == 0 ? "MMMM"_ns : ""_ns);
+    fields.push_back(field);
+    return field.get();
+  }
+};
+
+}  // namespace
+
+DEFERRO_IMPLEMENT(CellViewRows, NSObject) {
+  c.method<&CellViewRows::numberOfRows>(sel::numberOfRowsInTableView)
+      .method<&CellViewRows::view>(sel::tableView_viewForTableColumn_row);
+}
+
+TEST(ControlDrawing, TableShowsTheTextOfItsCellViews) {
+  auto rows = rt::make<CellViewRows>();
+  auto table = makeView<NSTableView>(NSMakeRect(0, 0, 120, 60));
+  auto column = rt::make<NSTableColumn>(sel::initWithIdentifier, "name"_ns);
+  sel::addTableColumn(table, column.get());
+  sel::setDataSource(table, rows.get());
+  sel::setDelegate(table, rows.get());
+  auto surface = appkit::renderView(table.get());
+  auto darkest = [&](NSInteger row) {
+    NSRect rect = sel::frameOfCellAtColumn_row(table, 0, row);
+    int least = 255;
+    for (CGFloat x = rect.origin.x + 0.5; x < NSMaxX(rect); x += 1)
+      for (CGFloat y = rect.origin.y + 0.5; y < NSMaxY(rect); y += 1)
+        least = std::min<int>(least, surface.pixelAtPoint({x, y}).green);
+    return least;
+  };
+  EXPECT_LT(darkest(0), 64) << "the first row's text";
+  EXPECT_GT(darkest(1), 200) << "an empty row";
 }
 
 // A longer title needs a wider control; the height is the style's own.
