@@ -90,8 +90,8 @@ TEST(ControlDrawing, CheckBoxesAndRadioButtonsShowTheirStateInTheirMark) {
     bool centreLight;
   };
   const Case cases[] = {
-      {"a checked radio shows its white dot on the selection colour", NSRadioButton, NSOnState,
-       YES, true, true},
+      {"a checked radio shows its white dot on the selection colour", NSRadioButton, NSOnState, YES,
+       true, true},
       {"an unchecked radio has no dot and no colour", NSRadioButton, NSOffState, YES, false, true},
       {"a disabled checked radio keeps a grey dot", NSRadioButton, NSOnState, NO, false, false},
       {"a checked box is filled", NSSwitchButton, NSOnState, YES, true, true},
@@ -247,8 +247,8 @@ TEST(ControlDrawing, GraphicalDatePickerPutsEachDayUnderItsWeekday) {
     int week;
   };
   const Case cases[] = {
-      {"en_US", 1, 5, 0},  {"en_US", 3, 0, 1},  {"en_US", 31, 0, 5},
-      {"de_DE", 1, 4, 0},  {"de_DE", 4, 0, 1},  {"de_DE", 31, 6, 4},
+      {"en_US", 1, 5, 0}, {"en_US", 3, 0, 1}, {"en_US", 31, 0, 5},
+      {"de_DE", 1, 4, 0}, {"de_DE", 4, 0, 1}, {"de_DE", 31, 6, 4},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.locale) + " day " + std::to_string(c.day));
@@ -280,8 +280,8 @@ TEST(ControlDrawing, TextDatePickerWritesTheDateInItsLocaleAndZone) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.locale) + " " + c.zone);
     auto picker = makeView<NSDatePicker>(NSMakeRect(0, 0, 200, 24));
-    sel::setDatePickerElements(picker, NSYearMonthDayDatePickerElementFlag |
-                                           NSHourMinuteDatePickerElementFlag);
+    sel::setDatePickerElements(
+        picker, NSYearMonthDayDatePickerElementFlag | NSHourMinuteDatePickerElementFlag);
     sel::setTimeZone(picker, NSTimeZone::named(c.zone).get());
     sel::setLocale(picker, NSLocale::make(c.locale).get());
     sel::setDateValue(picker, NSDate::make(732110400).get());
