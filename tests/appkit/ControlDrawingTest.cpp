@@ -307,15 +307,26 @@ DEFERRO_IMPLEMENT(ThreeRows, NSObject) {
       .method<&ThreeRows::value>(sel::tableView_objectValueForTableColumn_row);
 }
 
+namespace {
+
+// A table of one column as wide as the table, whose rows come from `rows`.
+rt::Ref<NSTableView> makeTable(NSRect frame, id rows) {
+  auto table = makeView<NSTableView>(frame);
+  auto column = rt::make<NSTableColumn>(sel::initWithIdentifier, "name"_ns);
+  sel::setWidth(column, frame.size.width);
+  sel::addTableColumn(table, column.get());
+  sel::setDataSource(table, rows);
+  sel::setDelegate(table, rows);
+  return table;
+}
+
+}  // namespace
+
 // Under the header, the selected row is in the selection colour, every other row is shaded
 // when the table alternates, and the rest are white.
 TEST(ControlDrawing, TableRowsShowTheSelectionAndTheAlternatingShade) {
   auto source = rt::make<ThreeRows>();
-  auto table = makeView<NSTableView>(NSMakeRect(0, 0, 120, 80));
-  auto column = rt::make<NSTableColumn>(sel::initWithIdentifier, "name"_ns);
-  sel::setWidth(column, 120);
-  sel::addTableColumn(table, column.get());
-  sel::setDataSource(table, source.get());
+  auto table = makeTable(NSMakeRect(0, 0, 120, 80), source.get());
   sel::setUsesAlternatingRowBackgroundColors(table, YES);
   sel::selectRow_byExtendingSelection(table, 2, NO);
   auto surface = appkit::renderView(table.get());
@@ -358,11 +369,7 @@ DEFERRO_IMPLEMENT(CellViewRows, NSObject) {
 
 TEST(ControlDrawing, TableShowsTheTextOfItsCellViews) {
   auto rows = rt::make<CellViewRows>();
-  auto table = makeView<NSTableView>(NSMakeRect(0, 0, 120, 60));
-  auto column = rt::make<NSTableColumn>(sel::initWithIdentifier, "name"_ns);
-  sel::addTableColumn(table, column.get());
-  sel::setDataSource(table, rows.get());
-  sel::setDelegate(table, rows.get());
+  auto table = makeTable(NSMakeRect(0, 0, 120, 60), rows.get());
   auto surface = appkit::renderView(table.get());
   auto darkest = [&](NSInteger row) {
     NSRect rect = sel::frameOfCellAtColumn_row(table, 0, row);
