@@ -9,6 +9,7 @@
 #include "platform/appkit/AppKitSelectors.h"
 #include "platform/appkit/ControlDrawing.h"
 #include "platform/appkit/ImageSurface.h"
+#include "platform/appkit/NSAttributedString.h"
 #include "platform/appkit/NSButton.h"
 #include "platform/appkit/NSButtonCell.h"
 #include "platform/appkit/NSColor.h"
@@ -26,6 +27,7 @@
 #include "platform/appkit/WindowRendering.h"
 #include "platform/foundation/FoundationSelectors.h"
 #include "platform/foundation/NSDate.h"
+#include "platform/foundation/NSDictionary.h"
 #include "platform/foundation/NSLocale.h"
 #include "platform/foundation/NSString.h"
 #include "platform/foundation/NSTimeZone.h"
@@ -59,11 +61,12 @@ bool isLight(RGBA8 pixel) {
 }
 
 // The most opaque pixel that drawing left in the surface: text and marks on a transparent
-// background show their colour's alpha there.
-std::uint8_t mostOpaque(const appkit::ImageSurface& surface) {
-  std::uint8_t most = 0;
+// background show their colour there.
+RGBA8 mostOpaque(const appkit::ImageSurface& surface) {
+  RGBA8 most{};
   for (int y = 0; y < surface.pixelHeight(); ++y)
-    for (int x = 0; x < surface.pixelWidth(); ++x) most = std::max(most, surface.pixel(x, y).alpha);
+    for (int x = 0; x < surface.pixelWidth(); ++x)
+      if (surface.pixel(x, y).alpha > most.alpha) most = surface.pixel(x, y);
   return most;
 }
 
@@ -161,7 +164,7 @@ TEST(ControlDrawing, LabelsShowOnlyTheirTextAndTurnGreyWhenDisabled) {
       EXPECT_FALSE(isLight(surface.pixelAtPoint({0.5, 11.5}))) << "the grey border";
     } else {
       EXPECT_EQ(inside.alpha, 0);
-      EXPECT_NEAR(mostOpaque(surface), c.textAlpha, 8);
+      EXPECT_NEAR(mostOpaque(surface).alpha, c.textAlpha, 8);
     }
   }
 }
@@ -198,6 +201,26 @@ TEST(ControlDrawing, ImageButtonsTintTheirTemplateImages) {
     auto surface = appkit::renderView(button.get());
     EXPECT_TRUE(near(surface.pixelAtPoint({16.5, 16.5}), c.expected, 3));
     EXPECT_EQ(surface.pixelAtPoint({2.5, 2.5}).alpha, 0) << "no bezel";
+  }
+}
+
+// Plain text is drawn in the field's text colour; an attributed value in its own colours.
+TEST(ControlDrawing, TextIsDrawnInTheFieldsColourUnlessItsAttributesGiveOne) {
+  auto red = sel::redColor(NSColor::classObject());
+  auto blue = sel::colorWithCalibratedRed_green_blue_alpha(NSColor::classObject(), 0, 0, 1, 1);
+  for (bool attributed : {false, true}) {
+    SCOPED_TRACE(attributed ? "attributed" : "plain");
+    auto field = makeView<NSTextField>(NSMakeRect(0, 0, 120, 22));
+    sel::setBezeled(field, NO);
+    sel::setTextColor(field, red);
+    if (attributed) {
+      auto attributes = NSDictionary::make({{NSForegroundColorAttributeName, blue}});
+      sel::setAttributedStringValue(field, NSAttributedString::make("MWMW"_ns, attributes).get());
+    } else {
+      sel::setStringValue(field, "MWMW"_ns);
+    }
+    auto surface = appkit::renderView(field.get());
+    EXPECT_TRUE(near(mostOpaque(surface), asPixel(attributed ? blue : red), 8));
   }
 }
 
