@@ -107,7 +107,9 @@ TEST(ControlDrawing, CheckBoxesAndRadioButtonsShowTheirStateInTheirMark) {
     RGBA8 ring = surface.pixelAtPoint({13.5, 9.5});
     RGBA8 centre = surface.pixelAtPoint({9.5, 9.5});
     EXPECT_EQ(near(ring, selection()), c.ringInSelectionColour);
-    if (c.type == NSRadioButton) EXPECT_EQ(isLight(centre), c.centreLight);
+    if (c.type == NSRadioButton) {
+      EXPECT_EQ(isLight(centre), c.centreLight);
+    }
   }
 }
 
@@ -130,7 +132,9 @@ TEST(ControlDrawing, OnlyTheEnabledDefaultPushButtonIsInTheSelectionColour) {
     // Inside the bezel, left of the title.
     RGBA8 bezel = surface.pixelAtPoint({12.5, 16.5});
     EXPECT_EQ(near(bezel, selection(), 32), c.inSelectionColour);
-    if (!c.inSelectionColour) EXPECT_TRUE(isLight(bezel));
+    if (!c.inSelectionColour) {
+      EXPECT_TRUE(isLight(bezel));
+    }
   }
 }
 
@@ -450,7 +454,9 @@ TEST(ControlDrawing, CellSizeGrowsWithTheTitle) {
     NSSize large = sel::cellSize(sel::cell(longer.get()));
     EXPECT_GT(large.width, small.width + 50);
     EXPECT_EQ(large.height, small.height);
-    if (c.height > 0) EXPECT_EQ(small.height, c.height);
+    if (c.height > 0) {
+      EXPECT_EQ(small.height, c.height);
+    }
     sel::setFrame(longer, NSMakeRect(7, 9, 1, 1));
     sel::sizeToFit(longer);
     EXPECT_EQ(sel::frame(longer.get()).origin.x, 7);
