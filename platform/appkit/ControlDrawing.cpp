@@ -151,7 +151,7 @@ void drawRadioButton(NSRect rect, NSInteger state, bool enabled) {
     NSRectFill(bar);
     return;
   }
-  // The dot: a third of the circle across, in its middle.
+  // The dot: two fifths of the circle across, in its middle.
   CGFloat dot = std::round(circle.size.width * 0.4);
   NSRect centre = NSMakeRect(NSMidX(circle) - dot / 2, NSMidY(circle) - dot / 2, dot, dot);
   fillPath(sel::bezierPathWithOvalInRect(NSBezierPath::classObject(), centre), mark);

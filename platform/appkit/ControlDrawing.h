@@ -35,7 +35,8 @@ void drawChevron(NSPoint centre, CGFloat width, bool up, NSColor* color);
 // The two halves of a stepper, with their arrows.
 void drawStepper(NSRect frame, bool enabled);
 
-// The selection colour, and the colour text and marks take on it.
+// The selection colour; and the colour of text and marks: white on the selection colour, the
+// control text colour elsewhere, its disabled grey on a disabled control.
 NSColor* selectionColor();
 NSColor* textColorOn(bool emphasized, bool enabled);
 
