@@ -48,6 +48,8 @@ inline constexpr rt::Selector<"numberOfRows", NSInteger()> numberOfRows;
 inline constexpr rt::Selector<"removeAllItems", void()> removeAllItems;
 inline constexpr rt::Selector<"removeItemAtIndex:", void(NSInteger)> removeItemAtIndex;
 inline constexpr rt::Selector<"representedObject", id()> representedObject;
+// Of a matrix and a table.
+inline constexpr rt::Selector<"selectedRow", NSInteger()> selectedRow;
 inline constexpr rt::Selector<"setAction:", void(SEL)> setAction;
 inline constexpr rt::Selector<"setContentView:", void(NSView*)> setContentView;
 inline constexpr rt::Selector<"setContentViewController:", void(id)> setContentViewController;
