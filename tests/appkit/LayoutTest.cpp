@@ -202,7 +202,8 @@ TEST(Layout, AConflictInATreeIsLoggedWithTheConstraintsNamed) {
       << line;
   EXPECT_NE(line.find("NSButton.height == 16"), std::string::npos) << line;
   EXPECT_NE(line.find("NSView height held by its frame"), std::string::npos) << line;
-  EXPECT_EQ(sel::frame(button), NSMakeRect(0, 5, 0, 16));  // top 3 below, 16 high
+  NSRect frame = sel::frame(button);  // top 3 below, 16 high; as wide as its cell
+  EXPECT_EQ(frame, NSMakeRect(0, 5, sel::intrinsicContentSize(button).width, 16));
 }
 
 TEST(Layout, ConstraintsComeAndGoAndThoseThatCannotBeUsedAreFaults) {
