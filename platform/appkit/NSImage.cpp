@@ -1,6 +1,10 @@
 #include "platform/appkit/NSImage.h"
 
+#include <cairo.h>
+
+#include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <fstream>
 #include <map>
 #include <mutex>
@@ -9,6 +13,7 @@
 #include <string_view>
 
 #include "platform/appkit/AppKitValues.h"
+#include "platform/appkit/NSView.h"  // lockFocus, unlockFocus
 #include "platform/appkit/URLLoading.h"
 #include "platform/foundation/Autoreleased.h"
 #include "platform/foundation/FoundationSelectors.h"
@@ -123,6 +128,7 @@ id NSImage::initWithContentsOfURL(NSURL* url) {
     return nil;
   }
   size_ = *size;
+  data_ = std::move(*bytes);
   return this;
 }
 
@@ -147,6 +153,140 @@ BOOL NSImage::setName(id name) {
   return YES;
 }
 
+NSImage::~NSImage() {
+  if (surface_) cairo_surface_destroy(surface_);
+}
+
+namespace {
+
+struct PNGReader {
+  std::string_view bytes;
+  static cairo_status_t read(void* closure, unsigned char* out, unsigned int length) {
+    auto* reader = static_cast<PNGReader*>(closure);
+    if (reader->bytes.size() < length) return CAIRO_STATUS_READ_ERROR;
+    std::copy_n(reader->bytes.data(), length, out);
+    reader->bytes.remove_prefix(length);
+    return CAIRO_STATUS_SUCCESS;
+  }
+};
+
+bool isPNG(std::string_view start) {
+  return start.substr(0, 8) == "\x89PNG\r\n\x1a\n"sv;
+}
+
+}  // namespace
+
+cairo_surface_t* NSImage::surface() {
+  if (surfaceRead_) return surface_;
+  surfaceRead_ = true;
+  cairo_surface_t* read = nullptr;
+  if (path_) {
+    std::ifstream file(toUTF8(path_.get()), std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    PNGReader reader{bytes};
+    if (isPNG(bytes)) read = cairo_image_surface_create_from_png_stream(&PNGReader::read, &reader);
+  } else if (isPNG(data_)) {
+    PNGReader reader{data_};
+    read = cairo_image_surface_create_from_png_stream(&PNGReader::read, &reader);
+  }
+  if (read && cairo_surface_status(read) != CAIRO_STATUS_SUCCESS) {
+    cairo_surface_destroy(read);
+    read = nullptr;
+  }
+  if (read) surface_ = read;
+  return surface_;
+}
+
+void NSImage::paint(NSRect rect, NSRect from, NSCompositingOperation operation, CGFloat fraction,
+                    const NSGraphicsContext::RGBA* tint) {
+  NSGraphicsContext* context = NSGraphicsContext::current();
+  cairo_surface_t* pixels = surface();
+  if (!context || !pixels || NSIsEmptyRect(rect) || size_.width <= 0 || size_.height <= 0) return;
+  if (NSIsEmptyRect(from)) from = NSMakeRect(0, 0, size_.width, size_.height);
+  cairo_t* cairo = context->cairo();
+  cairo_save(cairo);
+  cairo_rectangle(cairo, rect.origin.x, rect.origin.y, rect.size.width, rect.size.height);
+  cairo_clip(cairo);
+  // From the context's coordinates to the image's pixels, whose rows run downwards: an image
+  // stays upright in flipped and unflipped contexts alike.
+  cairo_matrix_t matrix;
+  cairo_get_matrix(cairo, &matrix);
+  bool yUp = matrix.yy < 0;
+  cairo_translate(cairo, rect.origin.x, yUp ? NSMaxY(rect) : rect.origin.y);
+  if (yUp) cairo_scale(cairo, 1, -1);
+  cairo_scale(cairo, rect.size.width / from.size.width, rect.size.height / from.size.height);
+  cairo_translate(cairo, -from.origin.x, -(size_.height - NSMaxY(from)));
+  cairo_scale(cairo, size_.width / cairo_image_surface_get_width(pixels),
+              size_.height / cairo_image_surface_get_height(pixels));
+  appkit::setOperation(cairo, operation);
+  // Scaled pixels at the picture's edges blend with its own, not with the nothing outside.
+  cairo_pattern_t* pattern = cairo_pattern_create_for_surface(pixels);
+  cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);
+  if (tint) {
+    cairo_set_source_rgba(cairo, tint->red, tint->green, tint->blue, tint->alpha * fraction);
+    cairo_mask(cairo, pattern);
+  } else {
+    cairo_set_source(cairo, pattern);
+    cairo_paint_with_alpha(cairo, fraction);
+  }
+  cairo_pattern_destroy(pattern);
+  cairo_restore(cairo);
+}
+
+void NSImage::drawInRect(NSRect rect, NSRect from, NSCompositingOperation operation,
+                         CGFloat fraction) {
+  NSGraphicsContext* context = NSGraphicsContext::current();
+  if (template_ && context) {
+    NSGraphicsContext::RGBA color = context->fillColor();
+    paint(rect, from, operation, fraction, &color);
+  } else {
+    paint(rect, from, operation, fraction, nullptr);
+  }
+}
+
+void NSImage::drawAtPoint(NSPoint point, NSRect from, NSCompositingOperation operation,
+                          CGFloat fraction) {
+  NSSize size = NSIsEmptyRect(from) ? size_ : from.size;
+  drawInRect(NSRect{point, size}, from, operation, fraction);
+}
+
+void NSImage::drawTinted(NSRect rect, NSGraphicsContext::RGBA color, CGFloat fraction) {
+  paint(rect, NSZeroRect, NSCompositeSourceOver, fraction, &color);
+}
+
+void NSImage::lockFocus() {
+  if (focus_ || size_.width <= 0 || size_.height <= 0) {
+    rt::reportFault(focus_
+                        ? "-[NSImage lockFocus]: the image has the focus already"
+                        : "-[NSImage lockFocus]: an image without a size has nothing to draw in");
+    return;
+  }
+  if (!surface()) {
+    surface_ =
+        cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(std::ceil(size_.width)),
+                                   static_cast<int>(std::ceil(size_.height)));
+  }
+  cairo_t* cairo = cairo_create(surface_);
+  cairo_translate(cairo, 0, cairo_image_surface_get_height(surface_));
+  cairo_scale(cairo, cairo_image_surface_get_width(surface_) / size_.width,
+              -cairo_image_surface_get_height(surface_) / size_.height);
+  focus_ = NSGraphicsContext::make(cairo, NO);
+  cairo_destroy(cairo);
+  beforeFocus_ = NSGraphicsContext::current();
+  NSGraphicsContext::setCurrent(focus_.get());
+}
+
+void NSImage::unlockFocus() {
+  if (!focus_) {
+    rt::reportFault("-[NSImage unlockFocus]: the image does not have the focus");
+    return;
+  }
+  cairo_surface_flush(surface_);
+  NSGraphicsContext::setCurrent(beforeFocus_.get());
+  focus_ = nullptr;
+  beforeFocus_ = nullptr;
+}
+
 DEFERRO_IMPLEMENT(NSImage, NSObject) {
   c.classMethod<&NSImage::imageNamed>(sel::imageNamed);
   c.method<&NSImage::initWithSize>(sel::initWithSize)
@@ -158,7 +298,11 @@ DEFERRO_IMPLEMENT(NSImage, NSObject) {
       .method<&NSImage::setName>(sel::setName)
       .method<&NSImage::path>(sel::path)
       .method<&NSImage::isTemplate>(sel::isTemplate)
-      .method<&NSImage::setTemplate>(sel::setTemplate);
+      .method<&NSImage::setTemplate>(sel::setTemplate)
+      .method<&NSImage::drawInRect>(sel::drawInRect_fromRect_operation_fraction)
+      .method<&NSImage::drawAtPoint>(sel::drawAtPoint_fromRect_operation_fraction)
+      .method<&NSImage::lockFocus>(sel::lockFocus)
+      .method<&NSImage::unlockFocus>(sel::unlockFocus);
 }
 
 namespace {

@@ -13,6 +13,7 @@
 #include "platform/appkit/NSGradient.h"
 #include "platform/appkit/NSGraphics.h"
 #include "platform/appkit/NSGraphicsContext.h"
+#include "platform/appkit/NSImage.h"
 #include "platform/appkit/NSView.h"
 #include "platform/appkit/WindowRendering.h"
 #include "platform/foundation/FoundationSelectors.h"
@@ -373,4 +374,89 @@ TEST(ImageSurface, WritesAPNGAndSaysWhenItCannot) {
   testing_support::ExpectFaults faults;
   EXPECT_EQ(surface.pixel(32, 0), clear);
   EXPECT_EQ(faults.count(), 1u);
+}
+
+namespace {
+
+// A 4×2 picture, its left half red and its right half blue, as a PNG file and an image.
+struct TwoColourImage {
+  std::filesystem::path path = std::filesystem::temp_directory_path() /
+                               ("drawing-image-" + std::to_string(getpid()) + ".png");
+  rt::Ref<NSImage> image;
+  TwoColourImage() {
+    appkit::ImageSurface surface(NSMakeSize(4, 2), 1);
+    cairo_t* cairo = cairo_create(surface.get());
+    cairo_set_source_rgb(cairo, 1, 0, 0);
+    cairo_rectangle(cairo, 0, 0, 2, 2);
+    cairo_fill(cairo);
+    cairo_set_source_rgb(cairo, 0, 0, 1);
+    cairo_rectangle(cairo, 2, 0, 2, 1);  // the blue is on the top row only
+    cairo_fill(cairo);
+    cairo_destroy(cairo);
+    appkit::writePNG(surface, path.string());
+    image = rt::make<NSImage>(sel::initWithContentsOfFile, NSString::make(path.string()).get());
+  }
+  ~TwoColourImage() { std::filesystem::remove(path); }
+};
+
+const RGBA8 red{255, 0, 0, 255}, blue{0, 0, 255, 255};
+
+}  // namespace
+
+TEST(ImageDrawing, DrawsScaledAndUprightInFlippedAndUnflippedContexts) {
+  TwoColourImage picture;
+  ASSERT_TRUE(picture.image);
+  for (BOOL flipped : {NO, YES}) {
+    auto surface = drawn([&](NSGraphicsContext* context) {
+      if (flipped) {
+        cairo_translate(context->cairo(), 0, 40);
+        cairo_scale(context->cairo(), 1, -1);
+      }
+      sel::drawInRect_fromRect_operation_fraction(picture.image, NSMakeRect(0, 0, 40, 20),
+                                                  NSZeroRect, NSCompositeSourceOver, 1.0);
+    });
+    // 40×20 from the bottom left (or the top left when flipped), ten points per pixel.
+    int top = flipped ? 0 : 20;
+    EXPECT_EQ(surface.pixel(5, top + 5), red) << flipped;
+    EXPECT_EQ(surface.pixel(35, top + 2), blue) << flipped;
+    EXPECT_EQ(surface.pixel(35, top + 15), clear) << flipped;
+  }
+}
+
+TEST(ImageDrawing, PartsFractionsAndTemplatesInTheFillColour) {
+  TwoColourImage picture;
+  auto surface = drawn([&](NSGraphicsContext*) {
+    // The image's right half, its top row: blue, at half opacity.
+    sel::drawInRect_fromRect_operation_fraction(picture.image, NSMakeRect(0, 0, 10, 10),
+                                                NSMakeRect(2, 1, 2, 1), NSCompositeSourceOver, 0.5);
+    sel::setTemplate(picture.image, YES);
+    sel::setFill(sel::blackColor(NSColor::classObject()));
+    sel::drawAtPoint_fromRect_operation_fraction(picture.image, NSMakePoint(20, 0), NSZeroRect,
+                                                 NSCompositeSourceOver, 1.0);
+    picture.image->drawTinted(NSMakeRect(20, 20, 4, 2), {1, 1, 1, 1});
+  });
+  RGBA8 half = surface.pixelAtPoint({5, 8});
+  EXPECT_EQ(half.blue, 255);
+  EXPECT_NEAR(half.alpha, 128, 1);
+  EXPECT_EQ(surface.pixelAtPoint({20.5, 1.5}), black);  // a shape, not red
+  EXPECT_EQ(surface.pixelAtPoint({23.5, 0.5}), clear);  // where the picture has nothing
+  EXPECT_EQ(surface.pixelAtPoint({20.5, 21.5}), white);
+}
+
+TEST(ImageDrawing, AnImageDrawnIntoWithLockFocus) {
+  auto image = rt::make<NSImage>(sel::initWithSize, NSMakeSize(4, 4));
+  sel::lockFocus(image);
+  sel::setFill(sel::redColor(NSColor::classObject()));
+  NSRectFill(NSMakeRect(0, 0, 4, 2));  // the bottom half
+  sel::unlockFocus(image);
+  auto surface = drawn([&](NSGraphicsContext*) {
+    sel::drawInRect_fromRect_operation_fraction(image, NSMakeRect(0, 0, 40, 40), NSZeroRect,
+                                                NSCompositeSourceOver, 1.0);
+  });
+  EXPECT_EQ(surface.pixelAtPoint({20, 10}), red);
+  EXPECT_EQ(surface.pixelAtPoint({20, 30}), clear);
+  testing_support::ExpectFaults faults;
+  sel::unlockFocus(image);
+  sel::lockFocus(rt::make<NSImage>(sel::initWithSize, NSZeroSize));
+  EXPECT_EQ(faults.count(), 2u);
 }
