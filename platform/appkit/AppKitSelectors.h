@@ -14,6 +14,8 @@ struct NSView;
 namespace sel {
 inline constexpr rt::Selector<"_setWindow:", void(id)> _setWindow;
 inline constexpr rt::Selector<"action", SEL()> action;
+// Of cells that know the size that shows all they hold (a button, a field, a pop-up).
+inline constexpr rt::Selector<"cellSize", NSSize()> cellSize;
 inline constexpr rt::Selector<"close", void()> close;
 inline constexpr rt::Selector<"contentView", NSView*()> contentView;
 inline constexpr rt::Selector<"contentViewController", id()> contentViewController;
@@ -44,6 +46,8 @@ inline constexpr rt::Selector<"numberOfRows", NSInteger()> numberOfRows;
 inline constexpr rt::Selector<"removeAllItems", void()> removeAllItems;
 inline constexpr rt::Selector<"removeItemAtIndex:", void(NSInteger)> removeItemAtIndex;
 inline constexpr rt::Selector<"representedObject", id()> representedObject;
+// Of a matrix and a table.
+inline constexpr rt::Selector<"selectedRow", NSInteger()> selectedRow;
 inline constexpr rt::Selector<"setAction:", void(SEL)> setAction;
 inline constexpr rt::Selector<"setContentView:", void(NSView*)> setContentView;
 inline constexpr rt::Selector<"setContentViewController:", void(id)> setContentViewController;

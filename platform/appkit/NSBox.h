@@ -54,6 +54,11 @@ struct NSBox : NSView {
   id borderColor() const { return borderColor_.get(); }
   void setBorderColor(id color) { borderColor_ = color; }
 
+  // The platform's own look: the title in the small system font above a light, rounded border
+  // (a line for a separator, the fill and border colours for a custom box, nothing for a
+  // transparent one). A subclass that draws its own box replaces this whole.
+  void drawRect(NSRect dirty);
+
   NSView* contentView() const { return contentView_.get(); }
   // The new content view takes the old one's place among the box's subviews.
   void setContentView(NSView* view);

@@ -74,10 +74,25 @@ struct NSButtonCell : NSActionCell {
   void setNextState();
   BOOL isRadio() const { return own_.buttonType == NSRadioButton; }
 
+  // The button's look: the bezel of its style (none for a check box, a radio button or a
+  // borderless button), then its mark, image and title. The default button — Return is its key
+  // — is drawn in the selection colour; a disabled one in grey.
+  void drawWithFrameInView(NSRect frame, id view);
+  void drawInteriorWithFrameInView(NSRect frame, id view);
+  // The size that shows the whole title and image in the button's style.
+  NSSize cellSize();
+  bool isDefaultButton() const;
+
  protected:
   void copyStateFrom(const NSCell& other) override;
 
  private:
+  // A check box or radio button shows a mark in place of a bezel.
+  bool showsMark() const;
+  bool hasBezel() const;
+  // In the selection colour: the default button, and a toggle that is on.
+  bool isEmphasized() const;
+
   struct State {
     rt::Ref<NSObject> title;
     rt::Ref<NSObject> alternateTitle;

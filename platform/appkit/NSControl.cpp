@@ -50,6 +50,13 @@ void NSControl::performClick(id) {
   if (sel::isEnabled(this)) finishUserEdit({});
 }
 
+void NSControl::sizeToFit() {
+  if (!sel::cellSize.isAnsweredBy(cell_.get())) return;
+  NSRect frame = sel::frame(this);
+  frame.size = sel::cellSize(cell_.get());
+  sel::setFrame(this, frame);
+}
+
 void NSControl::didEditBindings(std::initializer_list<id> bindings) {
   if (rt::respondsTo(isa, sel::_didEditValueForBinding.sel()))
     for (id binding : bindings) sel::_didEditValueForBinding(this, binding);

@@ -40,7 +40,9 @@ struct NSControl : NSView {
   BOOL sendActionTo(SEL action, id target);
   // A click without a pointer: sends the control's action when it is enabled.
   void performClick(id sender);
-  void sizeToFit() {}
+  // Gives the control the size its cell needs to show all it holds (cellSize), keeping the
+  // origin; a control whose cell knows no such size stays as it is.
+  void sizeToFit();
   // The cell draws the control, in its bounds.
   void drawRect(NSRect dirtyRect);
 

@@ -67,6 +67,17 @@ struct NSDatePickerCell : NSActionCell {
   // (datePickerCell:validateProposedDateValue:timeInterval:), then the range applies.
   id validatedDate(id date);
 
+  // The text styles show the date as text in the cell's locale and time zone (with a stepper
+  // beside it in the text-and-stepper style); the graphical style shows a month with the
+  // chosen day marked and a clock face with hands, each as large as the picker's fitting size.
+  void drawWithFrameInView(NSRect frame, id view);
+  void drawInteriorWithFrameInView(NSRect frame, id view);
+  // The text a text style shows: the date's and the time's parts that the elements name.
+  id dateText();
+  // Where the graphical style draws `day` of the shown month in a cell drawn in `frame`;
+  // empty for a day the month does not have, or when no month is shown.
+  NSRect frameOfDay(NSInteger day, NSRect frame, bool flipped);
+
  protected:
   void copyStateFrom(const NSCell& other) override;
 

@@ -39,6 +39,11 @@ struct NSImageCell : NSCell {
   NSImageFrameStyle imageFrameStyle() const { return own_.imageFrameStyle; }
   void setImageFrameStyle(NSImageFrameStyle style) { own_.imageFrameStyle = style; }
 
+  // The frame its style asks for (a photo's white mat, a grey bezel, a groove or a button),
+  // then the image fitted and placed as the cell says; a template image in the text colour.
+  void drawWithFrameInView(NSRect frame, id view);
+  void drawInteriorWithFrameInView(NSRect frame, id view);
+
  protected:
   void copyStateFrom(const NSCell& other) override;
 

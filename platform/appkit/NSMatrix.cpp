@@ -4,6 +4,7 @@
 
 #include "platform/appkit/AppKitSelectors.h"
 #include "platform/appkit/AppKitValues.h"
+#include "platform/appkit/ControlDrawing.h"
 #include "platform/appkit/NSActionCell.h"
 #include "platform/appkit/NSButtonCell.h"
 #include "platform/appkit/NSCell.h"
@@ -176,7 +177,25 @@ BOOL NSMatrix::userSelectCellAtRowColumn(NSInteger row, NSInteger column) {
   return YES;
 }
 
+NSRect NSMatrix::cellFrameAtRowColumn(NSInteger row, NSInteger column) {
+  if (indexOf(row, column) < 0) return {};
+  NSRect bounds = sel::bounds(this);
+  CGFloat width = bounds.size.width / static_cast<CGFloat>(columns_);
+  CGFloat height = bounds.size.height / static_cast<CGFloat>(rows_);
+  NSRect rowRect = appkit::rowFromTop(bounds, row * height, height, sel::isFlipped(this));
+  return NSMakeRect(column * width, rowRect.origin.y, width, height);
+}
+
+void NSMatrix::drawRect(NSRect) {
+  for (NSInteger row = 0; row < rows_; ++row)
+    for (NSInteger column = 0; column < columns_; ++column)
+      sel::drawWithFrame_inView(cells_[indexOf(row, column)].get(),
+                                cellFrameAtRowColumn(row, column), static_cast<id>(this));
+}
+
 DEFERRO_IMPLEMENT(NSMatrix, NSControl) {
+  c.method<&NSMatrix::cellFrameAtRowColumn>(sel::cellFrameAtRow_column)
+      .method<&NSMatrix::drawRect>(sel::drawRect);
   c.method<&NSMatrix::initWithFrameModeCellClass>(
        "initWithFrame:mode:cellClass:numberOfRows:numberOfColumns:")
       .method<&NSMatrix::initWithFrameModePrototype>(

@@ -5,6 +5,7 @@
 #include <map>
 #include <vector>
 
+#include "platform/appkit/AppKitSelectors.h"  // selectedRow
 #include "platform/appkit/NSControl.h"
 #include "platform/runtime/Messaging.h"
 
@@ -73,6 +74,11 @@ struct NSMatrix : NSControl {
   // is no such cell.
   BOOL userSelectCellAtRowColumn(NSInteger row, NSInteger column);
 
+  // The grid shares the bounds out evenly, row 0 at the top; each cell draws itself in its
+  // place.
+  NSRect cellFrameAtRowColumn(NSInteger row, NSInteger column);
+  void drawRect(NSRect dirty);
+
  private:
   rt::Ref<NSCell> makeCell() const;
   NSInteger indexOf(NSInteger row, NSInteger column) const;
@@ -99,6 +105,8 @@ inline constexpr rt::Selector<"_userSelectCellAtRow:column:", BOOL(NSInteger, NS
 inline constexpr rt::Selector<"addRow", void()> addRow;
 inline constexpr rt::Selector<"allowsEmptySelection", BOOL()> allowsEmptySelection;
 inline constexpr rt::Selector<"cellAtRow:column:", id(NSInteger, NSInteger)> cellAtRow_column;
+inline constexpr rt::Selector<"cellFrameAtRow:column:", NSRect(NSInteger, NSInteger)>
+    cellFrameAtRow_column;
 inline constexpr rt::Selector<"cells", id()> cells;
 inline constexpr rt::Selector<"cellWithTag:", id(NSInteger)> cellWithTag;
 inline constexpr rt::Selector<"deselectAllCells", void()> deselectAllCells;
@@ -117,7 +125,6 @@ inline constexpr rt::Selector<"selectCellAtRow:column:", void(NSInteger, NSInteg
     selectCellAtRow_column;
 inline constexpr rt::Selector<"selectCellWithTag:", BOOL(NSInteger)> selectCellWithTag;
 inline constexpr rt::Selector<"selectedColumn", NSInteger()> selectedColumn;
-inline constexpr rt::Selector<"selectedRow", NSInteger()> selectedRow;
 inline constexpr rt::Selector<"setAllowsEmptySelection:", void(BOOL)> setAllowsEmptySelection;
 inline constexpr rt::Selector<"setCellClass:", void(Class)> setCellClass;
 inline constexpr rt::Selector<"setMode:", void(NSMatrixMode)> setMode;

@@ -13,6 +13,10 @@ struct NSPathCell : NSActionCell {
   // A path given as text becomes the address of that file.
   void setObjectValue(id value);
   id stringValue();
+
+  // A light rounded bezel with the path's folders and file in a row, the start cut off when
+  // it does not fit, so the file's name stays.
+  void drawWithFrameInView(NSRect frame, id view);
 };
 
 namespace sel {

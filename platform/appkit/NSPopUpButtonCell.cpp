@@ -1,10 +1,13 @@
 #include "platform/appkit/NSPopUpButtonCell.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/appkit/AppKitSelectors.h"
 #include "platform/appkit/AppKitValues.h"
+#include "platform/appkit/ControlDrawing.h"
 #include "platform/appkit/NSCell.h"
+#include "platform/appkit/NSColor.h"
 #include "platform/appkit/NSMenu.h"
 #include "platform/foundation/FoundationSelectors.h"
 #include "platform/foundation/NSString.h"
@@ -166,6 +169,62 @@ void NSPopUpButtonCell::setObjectValue(id value) {
   selectItemAtIndex(appkit::numberIn(value, sel::integerValue, -1));
 }
 
+namespace {
+
+// The platform's regular pop-up: a 21-point bezel in a 26-point frame, 3 points in from each
+// side, the title 8 points in, the arrows in the last 18 points.
+constexpr CGFloat bezelHeight = 21;
+constexpr CGFloat bezelInset = 3;
+constexpr CGFloat titlePadding = 8;
+constexpr CGFloat arrowColumn = 18;
+constexpr CGFloat arrowWidth = 7;
+constexpr CGFloat frameHeight = 26;
+
+}  // namespace
+
+void NSPopUpButtonCell::drawWithFrameInView(NSRect frame, id view) {
+  NSRect bezel = appkit::centredRect(
+      frame, {std::max<CGFloat>(0, frame.size.width - 2 * bezelInset),
+              std::min(bezelHeight, frame.size.height)});
+  if (isBordered())
+    appkit::drawBezel(bezel, 4, isEnabled() ? appkit::Bezel::plain : appkit::Bezel::disabled);
+  sel::drawInteriorWithFrame_inView(this, bezel, view);
+}
+
+void NSPopUpButtonCell::drawInteriorWithFrameInView(NSRect frame, id) {
+  NSColor* ink = appkit::textColorOn(false, isEnabled());
+  NSRect arrows = NSMakeRect(NSMaxX(frame) - arrowColumn, frame.origin.y, arrowColumn,
+                             frame.size.height);
+  NSPoint centre = NSMakePoint(NSMidX(arrows), NSMidY(arrows));
+  if (own_.pullsDown) {
+    appkit::drawChevron(centre, arrowWidth, false, ink);
+  } else {
+    appkit::drawChevron(NSMakePoint(centre.x, centre.y + 3), arrowWidth, true, ink);
+    appkit::drawChevron(NSMakePoint(centre.x, centre.y - 3), arrowWidth, false, ink);
+  }
+  id shown = own_.pullsDown ? (numberOfItems() > 0 ? itemTitleAtIndex(0) : nil)
+                            : titleOfSelectedItem();
+  auto* text = rt::dynamicCast<NSString>(shown);
+  if (!text || sel::length(text) == 0) return;
+  appkit::TextLook look;
+  look.font = appkit::fontOf(this);
+  look.color = ink;
+  look.alignment = NSLeftTextAlignment;
+  look.lineBreak = NSLineBreakByTruncatingTail;
+  NSRect titleRect = NSMakeRect(frame.origin.x + titlePadding, frame.origin.y,
+                                std::max<CGFloat>(0, frame.size.width - titlePadding - arrowColumn),
+                                frame.size.height);
+  appkit::drawText(text, titleRect, look);
+}
+
+NSSize NSPopUpButtonCell::cellSize() {
+  CGFloat widest = 0;
+  NSFont* font = appkit::fontOf(this);
+  for (id title : appkit::elementsOf(itemTitles()))
+    widest = std::max(widest, std::ceil(appkit::textSize(rt::cast<NSString>(title), font).width));
+  return {widest + titlePadding + arrowColumn + 2 * bezelInset, frameHeight};
+}
+
 void NSPopUpButtonCell::copyStateFrom(const NSCell& other) {
   NSButtonCell::copyStateFrom(other);
   const auto& cell = static_cast<const NSPopUpButtonCell&>(other);
@@ -175,6 +234,9 @@ void NSPopUpButtonCell::copyStateFrom(const NSCell& other) {
 }
 
 DEFERRO_IMPLEMENT(NSPopUpButtonCell, NSButtonCell) {
+  c.method<&NSPopUpButtonCell::drawWithFrameInView>(sel::drawWithFrame_inView)
+      .method<&NSPopUpButtonCell::drawInteriorWithFrameInView>(sel::drawInteriorWithFrame_inView)
+      .method<&NSPopUpButtonCell::cellSize>(sel::cellSize);
   c.method<&NSPopUpButtonCell::init>(sel::init)
       .method<&NSPopUpButtonCell::initTextCell>(sel::initTextCell)
       .method<&NSPopUpButtonCell::initTextCellPullsDown>(sel::initTextCell_pullsDown)

@@ -48,6 +48,13 @@ struct NSPopUpButtonCell : NSButtonCell {
   id objectValue();
   void setObjectValue(id value);
 
+  // A rounded bezel with the chosen entry's title (a pull-down's first entry) and, at the
+  // right, the double arrow (a pull-down's single one).
+  void drawWithFrameInView(NSRect frame, id view);
+  void drawInteriorWithFrameInView(NSRect frame, id view);
+  // Wide enough for the longest entry's title beside the arrows.
+  NSSize cellSize();
+
  protected:
   void copyStateFrom(const NSCell& other) override;
 

@@ -4,9 +4,11 @@
 #include <string>
 #include <utility>
 
+#include "platform/appkit/AppKitSelectors.h"
 #include "platform/appkit/AppKitValues.h"
 #include "platform/appkit/NSCell.h"
 #include "platform/foundation/FoundationSelectors.h"
+#include "platform/foundation/NSString.h"
 
 // Out-of-range segments are a fault, as on the platform, and change nothing.
 const NSSegmentedCell::Segment* NSSegmentedCell::segmentAt(NSInteger segment) const {
@@ -89,8 +91,37 @@ void NSSegmentedCell::copyStateFrom(const NSCell& other) {
   own_ = static_cast<const NSSegmentedCell&>(other).own_;
 }
 
+namespace {
+
+constexpr CGFloat segmentedHeight = 24;
+
+}  // namespace
+
+std::vector<appkit::SegmentLook> NSSegmentedCell::looks() const {
+  std::vector<appkit::SegmentLook> shown;
+  for (const Segment& segment : own_.segments)
+    shown.push_back({rt::dynamicCast<NSString>(segment.label.get()), segment.image.get(),
+                     segment.width, static_cast<bool>(segment.selected),
+                     segment.enabled && isEnabled()});
+  return shown;
+}
+
+void NSSegmentedCell::drawWithFrameInView(NSRect frame, id) {
+  NSRect row = appkit::centredRect(frame, {frame.size.width, std::min(frame.size.height, segmentedHeight)});
+  appkit::drawSegmentRow(row, looks(), appkit::fontOf(this));
+}
+
+NSSize NSSegmentedCell::cellSize() {
+  NSFont* font = appkit::fontOf(this);
+  CGFloat width = 0;
+  for (const auto& segment : looks()) width += appkit::segmentFittingWidth(segment, font);
+  return {width, segmentedHeight};
+}
+
 DEFERRO_IMPLEMENT(NSSegmentedCell, NSActionCell) {
   using Segment = NSSegmentedCell::Segment;
+  c.method<&NSSegmentedCell::drawWithFrameInView>(sel::drawWithFrame_inView)
+      .method<&NSSegmentedCell::cellSize>(sel::cellSize);
   c.method<&NSSegmentedCell::segmentCount>(sel::segmentCount)
       .method<&NSSegmentedCell::setSegmentCount>(sel::setSegmentCount)
       .method<&NSSegmentedCell::valueOfSegment<&Segment::label>>(sel::labelForSegment)

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/appkit/ControlDrawing.h"
 #include "platform/appkit/NSActionCell.h"
 #include "platform/runtime/Messaging.h"
 
@@ -67,10 +68,16 @@ struct NSSegmentedCell : NSActionCell {
   id objectValue();
   void setObjectValue(id value);
 
+  // The segments side by side in one rounded bezel, the selected ones in the selection colour.
+  void drawWithFrameInView(NSRect frame, id view);
+  // Each segment as wide as its width, or as its label or image needs.
+  NSSize cellSize();
+
  protected:
   void copyStateFrom(const NSCell& other) override;
 
  private:
+  std::vector<appkit::SegmentLook> looks() const;
   const Segment* segmentAt(NSInteger segment) const;
   Segment* segmentAt(NSInteger segment);
 

@@ -1,6 +1,8 @@
 #include "platform/appkit/NSStepperCell.h"
 
+#include "platform/appkit/AppKitSelectors.h"
 #include "platform/appkit/AppKitValues.h"
+#include "platform/appkit/ControlDrawing.h"
 #include "platform/appkit/NSCell.h"
 #include "platform/foundation/FoundationSelectors.h"
 
@@ -27,7 +29,13 @@ void NSStepperCell::copyStateFrom(const NSCell& other) {
   own_ = static_cast<const NSStepperCell&>(other).own_;
 }
 
+void NSStepperCell::drawWithFrameInView(NSRect frame, id) {
+  appkit::drawStepper(frame, isEnabled());
+}
+
 DEFERRO_IMPLEMENT(NSStepperCell, NSActionCell) {
+  c.method<&NSStepperCell::drawWithFrameInView>(sel::drawWithFrame_inView)
+      .method<&NSStepperCell::cellSize>(sel::cellSize);
   c.method<&NSStepperCell::initTextCell>(sel::initTextCell)
       .method<&NSStepperCell::setObjectValue>(sel::setObjectValue)
       .method<&NSStepperCell::minValue>(sel::minValue)

@@ -28,6 +28,10 @@ struct NSStepperCell : NSActionCell {
   // The value one step up (+1) or down (-1): it stops at a bound, or wraps to the other one.
   double steppedValue(int direction);
 
+  // Two rounded halves with an arrow each, greyed while disabled.
+  void drawWithFrameInView(NSRect frame, id view);
+  NSSize cellSize() const { return {19, 27}; }
+
  protected:
   void copyStateFrom(const NSCell& other) override;
 

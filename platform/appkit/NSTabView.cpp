@@ -4,7 +4,12 @@
 
 #include "platform/appkit/AppKitSelectors.h"
 #include "platform/appkit/AppKitValues.h"
+#include "platform/appkit/ControlDrawing.h"
+#include "platform/appkit/NSColor.h"
+#include "platform/appkit/NSFont.h"
 #include "platform/appkit/NSTabViewItem.h"
+#include "platform/foundation/FoundationSelectors.h"
+#include "platform/foundation/NSString.h"
 #include "platform/runtime/NSObject.h"
 
 NSTabView::~NSTabView() {
@@ -78,14 +83,69 @@ void NSTabView::selectTabViewItemWithIdentifier(id identifier) {
   if (index >= 0) showItem(items_[index]);
 }
 
+namespace {
+
+constexpr CGFloat tabsHeight = 24;
+constexpr CGFloat contentInset = 7;
+constexpr CGFloat borderRadius = 5;
+
+bool hasTabs(NSTabViewType type) {
+  return type <= NSRightTabsBezelBorder;
+}
+
+}  // namespace
+
 void NSTabView::showItem(NSTabViewItem* item) {
   if (item == selected_) return;
   replaceSubview(selected_ ? selected_->view() : nullptr, item->view());
   selected_ = item;
+  // The chosen view fills the content area, as the platform sizes it.
+  if (NSView* view = item->view()) sel::setFrame(view, contentRect());
 }
 
 void NSTabView::itemViewChanged(NSTabViewItem* item, NSView* old) {
-  if (item == selected_) replaceSubview(old, item->view());
+  if (item != selected_) return;
+  replaceSubview(old, item->view());
+  if (NSView* view = item->view()) sel::setFrame(view, contentRect());
+}
+
+NSRect NSTabView::tabsRect() {
+  if (!hasTabs(tabViewType_)) return {};
+  return appkit::rowFromTop(sel::bounds(this), 0, tabsHeight, sel::isFlipped(this));
+}
+
+NSRect NSTabView::contentRect() {
+  NSRect bounds = sel::bounds(this);
+  if (tabViewType_ == NSNoTabsNoBorder) return bounds;
+  NSRect border = bounds;
+  if (hasTabs(tabViewType_)) border.size.height = std::max<CGFloat>(0, bounds.size.height - tabsHeight / 2);
+  if (sel::isFlipped(this) && hasTabs(tabViewType_)) border.origin.y += tabsHeight / 2;
+  return NSInsetRect(border, contentInset, contentInset);
+}
+
+void NSTabView::drawRect(NSRect) {
+  if (tabViewType_ == NSNoTabsNoBorder) return;
+  NSRect border = NSInsetRect(contentRect(), -contentInset, -contentInset);
+  NSRect outline = NSInsetRect(border, 0.5, 0.5);
+  appkit::fillRoundedRect(outline, borderRadius,
+                          sel::colorWithCalibratedWhite_alpha(NSColor::classObject(), 0, 0.05));
+  appkit::strokeRoundedRect(outline, borderRadius,
+                            sel::colorWithCalibratedWhite_alpha(NSColor::classObject(), 0, 0.2));
+  if (!hasTabs(tabViewType_) || items_.empty()) return;
+  NSFont* font = sel::systemFontOfSize(NSFont::classObject(), sel::systemFontSize(NSFont::classObject()));
+  std::vector<appkit::SegmentLook> tabs;
+  CGFloat width = 0;
+  for (const auto& item : items_) {
+    appkit::SegmentLook tab;
+    tab.label = rt::dynamicCast<NSString>(item->label());
+    tab.selected = item.get() == selected_;
+    tab.width = appkit::segmentFittingWidth(tab, font);
+    width += tab.width;
+    tabs.push_back(tab);
+  }
+  NSRect row = tabsRect();
+  appkit::drawSegmentRow(appkit::centredRect(row, {std::min(width, row.size.width), row.size.height - 2}),
+                         tabs, font);
 }
 
 BOOL NSTabView::userSelectTabViewItemAtIndex(NSInteger index) {
@@ -102,6 +162,7 @@ BOOL NSTabView::userSelectTabViewItemAtIndex(NSInteger index) {
 }
 
 DEFERRO_IMPLEMENT(NSTabView, NSView) {
+  c.method<&NSTabView::drawRect>(sel::drawRect);
   c.method<&NSTabView::tabViewItems>(sel::tabViewItems)
       .method<&NSTabView::numberOfTabViewItems>(sel::numberOfTabViewItems)
       .method<&NSTabView::addTabViewItem>(sel::addTabViewItem)

@@ -43,6 +43,14 @@ struct NSTabView : NSView {
   // and hears of the change (tabView:didSelectTabViewItem:). NO when nothing changed hands.
   BOOL userSelectTabViewItemAtIndex(NSInteger index);
 
+  // The part inside the border where the chosen tab's view is shown, and the tabs' row across
+  // the top (empty for the kinds without tabs).
+  NSRect contentRect();
+  NSRect tabsRect();
+  // The tabs in a row at the top centre, the chosen one in the selection colour, over a light
+  // rounded border around the content; the chosen item's view is a subview and draws itself.
+  void drawRect(NSRect dirty);
+
   // Called by an item whose view changed.
   void itemViewChanged(NSTabViewItem* item, NSView* old);
 

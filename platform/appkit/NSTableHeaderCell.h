@@ -5,4 +5,8 @@
 
 struct NSTableHeaderCell : NSTextFieldCell {
   DEFERRO_OBJECT(NSTableHeaderCell, NSTextFieldCell);
+
+  // A lightly shaded strip with a line below and at its right, the title in the small system
+  // font.
+  void drawWithFrameInView(NSRect frame, id view);
 };

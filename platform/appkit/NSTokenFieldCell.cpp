@@ -1,11 +1,17 @@
 #include "platform/appkit/NSTokenFieldCell.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
+#include "platform/appkit/AppKitSelectors.h"
 #include "platform/appkit/AppKitValues.h"
+#include "platform/appkit/ControlDrawing.h"
 #include "platform/appkit/NSCell.h"
+#include "platform/appkit/NSColor.h"
 #include "platform/foundation/Autoreleased.h"
 #include "platform/foundation/FoundationSelectors.h"
+#include "platform/foundation/NSObject+Description.h"
 #include "platform/foundation/NSString.h"
 
 namespace {
@@ -45,12 +51,57 @@ void NSTokenFieldCell::setStringValue(id string) {
   sel::setObjectValue(this, appkit::arrayOf(tokens));
 }
 
+namespace {
+
+constexpr CGFloat tokenGap = 3;
+constexpr CGFloat tokenPadding = 6;
+constexpr CGFloat tokenHeight = 16;
+
+NSColor* tokenFill() {
+  return sel::colorWithCalibratedRed_green_blue_alpha(NSColor::classObject(), 0.87, 0.91, 1.0, 1);
+}
+NSColor* tokenBorder() {
+  return sel::colorWithCalibratedRed_green_blue_alpha(NSColor::classObject(), 0.6, 0.72, 0.95, 1);
+}
+
+}  // namespace
+
+void NSTokenFieldCell::drawInteriorWithFrameInView(NSRect frame, id view) {
+  id value = sel::objectValue(this);
+  if (own_.tokenStyle == NSPlainTextTokenStyle || !value ||
+      rt::isKindOf(value->isa, NSString::classObject())) {
+    sel::drawInteriorWithFrame_inView.super(this, NSTokenFieldCell::classObject(), frame, view);
+    return;
+  }
+  appkit::TextLook look;
+  look.font = appkit::fontOf(this);
+  look.color = appkit::textColorOn(false, isEnabled());
+  look.alignment = NSCenterTextAlignment;
+  look.lineBreak = NSLineBreakByTruncatingTail;
+  CGFloat x = frame.origin.x + tokenGap;
+  CGFloat height = std::min(tokenHeight, frame.size.height - 2);
+  for (id token : appkit::elementsOf(value)) {
+    if (x >= NSMaxX(frame)) break;
+    auto* text = rt::dynamicCast<NSString>(token);
+    if (!text) text = rt::cast<NSString>(sel::description(token));
+    CGFloat width = std::min(std::ceil(appkit::textSize(text, look.font).width) + 2 * tokenPadding,
+                             NSMaxX(frame) - x - tokenGap);
+    NSRect lozenge = appkit::centredRect(NSMakeRect(x, frame.origin.y, width, frame.size.height),
+                                         {width, height});
+    appkit::fillRoundedRect(lozenge, height / 2, tokenFill());
+    appkit::strokeRoundedRect(NSInsetRect(lozenge, 0.5, 0.5), height / 2, tokenBorder());
+    appkit::drawText(text, NSInsetRect(lozenge, tokenPadding / 2, 0), look);
+    x += width + tokenGap;
+  }
+}
+
 void NSTokenFieldCell::copyStateFrom(const NSCell& other) {
   NSTextFieldCell::copyStateFrom(other);
   own_ = static_cast<const NSTokenFieldCell&>(other).own_;
 }
 
 DEFERRO_IMPLEMENT(NSTokenFieldCell, NSTextFieldCell) {
+  c.method<&NSTokenFieldCell::drawInteriorWithFrameInView>(sel::drawInteriorWithFrame_inView);
   c.method<&NSTokenFieldCell::stringValue>(sel::stringValue)
       .method<&NSTokenFieldCell::setStringValue>(sel::setStringValue)
       .method<&NSTokenFieldCell::tokenStyle>(sel::tokenStyle)

@@ -19,6 +19,10 @@ struct NSTokenFieldCell : NSTextFieldCell {
   NSTokenStyle tokenStyle() const { return own_.tokenStyle; }
   void setTokenStyle(NSTokenStyle style) { own_.tokenStyle = style; }
 
+  // Each token in a light blue rounded lozenge, side by side; plain text tokens, and a value
+  // that is text, as a text field shows them.
+  void drawInteriorWithFrameInView(NSRect frame, id view);
+
  protected:
   void copyStateFrom(const NSCell& other) override;
 
