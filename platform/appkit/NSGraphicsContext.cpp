@@ -36,6 +36,13 @@ rt::Ref<NSGraphicsContext> NSGraphicsContext::make(cairo_t* cairo, BOOL flipped)
   return context;
 }
 
+rt::Ref<NSGraphicsContext> NSGraphicsContext::make(const appkit::ImageSurface& surface) {
+  cairo_t* cairo = surface.createCairo();
+  auto context = make(cairo, NO);
+  cairo_destroy(cairo);
+  return context;
+}
+
 NSGraphicsContext* NSGraphicsContext::current() {
   return currentContext.get();
 }

@@ -5,11 +5,10 @@
 
 #include <vector>
 
+#include "platform/appkit/ImageSurface.h"
 #include "platform/foundation/NSGeometry.h"
 #include "platform/runtime/Messaging.h"
 #include "platform/runtime/Objc.h"
-
-using cairo_t = struct _cairo;
 
 struct NSGraphicsContext : NSObject {
   DEFERRO_OBJECT(NSGraphicsContext, NSObject);
@@ -23,6 +22,8 @@ struct NSGraphicsContext : NSObject {
 
   // A context over `cairo`, which it references for its own lifetime.
   static rt::Ref<NSGraphicsContext> make(cairo_t* cairo, BOOL flipped);
+  // A context on the surface in points, origin at the bottom left and y up.
+  static rt::Ref<NSGraphicsContext> make(const appkit::ImageSurface& surface);
 
   static NSGraphicsContext* current();
   static void setCurrent(NSGraphicsContext* context);

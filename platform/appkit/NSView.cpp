@@ -124,13 +124,6 @@ struct Focus {
 };
 thread_local std::vector<Focus> focusStack;
 
-rt::Ref<NSGraphicsContext> contextOn(const appkit::ImageSurface& surface) {
-  cairo_t* cairo = surface.createCairo();
-  auto context = NSGraphicsContext::make(cairo, NO);
-  cairo_destroy(cairo);
-  return context;
-}
-
 }  // namespace
 
 void NSView::drawTree(NSGraphicsContext* context) {
@@ -178,7 +171,7 @@ void NSView::display() {
     return;
   }
   appkit::ImageSurface surface(sel::bounds(this).size, 1);
-  drawTree(contextOn(surface).get());
+  drawTree(NSGraphicsContext::make(surface).get());
 }
 
 void NSView::displayIfNeeded() {
@@ -187,7 +180,7 @@ void NSView::displayIfNeeded() {
 
 void NSView::lockFocus() {
   appkit::ImageSurface surface(sel::bounds(this).size, 1);
-  rt::Ref<NSGraphicsContext> context = contextOn(surface);
+  rt::Ref<NSGraphicsContext> context = NSGraphicsContext::make(surface);
   BOOL flipped = sel::isFlipped(this);
   if (flipped) {
     cairo_translate(context->cairo(), 0, sel::bounds(this).size.height);

@@ -33,13 +33,6 @@ constexpr CGFloat itemPadding = 8;
 constexpr CGFloat fixedSpaceWidth = 32;
 constexpr CGFloat separatorWidth = 12;
 
-rt::Ref<NSGraphicsContext> contextOn(const ImageSurface& surface) {
-  cairo_t* cairo = surface.createCairo();
-  auto context = NSGraphicsContext::make(cairo, NO);
-  cairo_destroy(cairo);
-  return context;
-}
-
 NSGraphicsContext::RGBA white(CGFloat level, CGFloat alpha = 1) {
   return {level, level, level, alpha};
 }
@@ -177,7 +170,7 @@ void drawToolbar(NSToolbar* toolbar, NSRect area, NSGraphicsContext* context) {
 
 ImageSurface renderView(NSView* view, double scale) {
   ImageSurface surface(sel::bounds(view).size, scale);
-  if (view) view->drawTree(contextOn(surface).get());
+  if (view) view->drawTree(NSGraphicsContext::make(surface).get());
   return surface;
 }
 
@@ -202,7 +195,7 @@ ImageSurface renderWindow(NSWindow* window, double scale) {
   CGFloat chrome = (titled ? titleBarHeight : 0) + toolbarHeight(window);
   ImageSurface surface(NSMakeSize(contentSize.width, contentSize.height + chrome), scale);
   if (!window) return surface;
-  rt::Ref<NSGraphicsContext> context = contextOn(surface);
+  rt::Ref<NSGraphicsContext> context = NSGraphicsContext::make(surface);
   CurrentContext current(context.get());
   NSRect whole = NSMakeRect(0, 0, contentSize.width, contentSize.height + chrome);
 

@@ -129,8 +129,11 @@ TEST(StringDrawing, TextIsUprightFromTheTopOfItsRectangleFlippedOrNot) {
     Ink ink = inkIn(surface);
     ASSERT_TRUE(ink.any());
     // In a flipped context the rectangle's top is at y 20 from the top, else at the top edge.
-    if (flipped) EXPECT_GE(ink.top, 20);
-    if (!flipped) EXPECT_LT(ink.bottom, 40);
+    if (flipped) {
+      EXPECT_GE(ink.top, 20);
+    } else {
+      EXPECT_LT(ink.bottom, 40);
+    }
     // A T's bar is at its top.
     EXPECT_GT(inkInRow(surface, ink.top + 1), 3 * inkInRow(surface, ink.bottom - 1)) << flipped;
   }
