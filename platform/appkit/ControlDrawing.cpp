@@ -7,8 +7,8 @@
 #include "platform/appkit/NSBezierPath.h"
 #include "platform/appkit/NSColor.h"
 #include "platform/appkit/NSFont.h"
-#include "platform/appkit/NSGraphics.h"
 #include "platform/appkit/NSGradient.h"
+#include "platform/appkit/NSGraphics.h"
 #include "platform/appkit/NSGraphicsContext.h"
 #include "platform/appkit/NSImage.h"
 #include "platform/appkit/NSView.h"
@@ -77,8 +77,8 @@ NSRect markBox(NSRect rect) {
 }  // namespace
 
 void fillRoundedRect(NSRect rect, CGFloat radius, NSColor* color) {
-  fillPath(sel::bezierPathWithRoundedRect_xRadius_yRadius(NSBezierPath::classObject(), rect,
-                                                          radius, radius),
+  fillPath(sel::bezierPathWithRoundedRect_xRadius_yRadius(NSBezierPath::classObject(), rect, radius,
+                                                          radius),
            color);
 }
 
@@ -90,8 +90,8 @@ void strokeRoundedRect(NSRect rect, CGFloat radius, NSColor* color, CGFloat widt
 
 void drawBezel(NSRect rect, CGFloat radius, Bezel look) {
   NSRect outline = NSInsetRect(rect, 0.5, 0.5);
-  NSBezierPath* path = sel::bezierPathWithRoundedRect_xRadius_yRadius(
-      NSBezierPath::classObject(), outline, radius, radius);
+  NSBezierPath* path = sel::bezierPathWithRoundedRect_xRadius_yRadius(NSBezierPath::classObject(),
+                                                                      outline, radius, radius);
   if (look == Bezel::emphasized) {
     NSColor* selection = selectionColor();
     fillShaded(path, lifted(selection, emphasizedLift), selection);
@@ -112,8 +112,10 @@ void drawFieldWell(NSRect rect, NSColor* background) {
 void drawCheckBox(NSRect rect, NSInteger state, bool enabled) {
   NSRect box = markBox(rect);
   bool marked = state != NSOffState;
-  drawBezel(box, 3, marked && enabled ? Bezel::emphasized : enabled ? Bezel::plain
-                                                                    : Bezel::disabled);
+  drawBezel(box, 3,
+            marked && enabled ? Bezel::emphasized
+            : enabled         ? Bezel::plain
+                              : Bezel::disabled);
   NSColor* mark = textColorOn(marked && enabled, enabled);
   NSBezierPath* path = sel::bezierPath(NSBezierPath::classObject());
   CGFloat x = box.origin.x, y = box.origin.y, s = box.size.width;
@@ -149,7 +151,7 @@ void drawRadioButton(NSRect rect, NSInteger state, bool enabled) {
     NSRectFill(bar);
     return;
   }
-  // The dot: a third of the circle across, in its middle.
+  // The dot: two fifths of the circle across, in its middle.
   CGFloat dot = std::round(circle.size.width * 0.4);
   NSRect centre = NSMakeRect(NSMidX(circle) - dot / 2, NSMidY(circle) - dot / 2, dot, dot);
   fillPath(sel::bezierPathWithOvalInRect(NSBezierPath::classObject(), centre), mark);
@@ -166,8 +168,8 @@ void drawChevron(NSPoint centre, CGFloat width, bool up, NSColor* color) {
 
 void drawStepper(NSRect frame, bool enabled) {
   // The platform's stepper is 13 × 23 points inside its 19 × 27 frame.
-  NSRect body = centredRect(frame, {std::min<CGFloat>(13, frame.size.width),
-                                    std::min<CGFloat>(23, frame.size.height)});
+  NSRect body = centredRect(
+      frame, {std::min<CGFloat>(13, frame.size.width), std::min<CGFloat>(23, frame.size.height)});
   drawBezel(body, 4, enabled ? Bezel::plain : Bezel::disabled);
   NSColor* line = white(enabled ? bezelBorderWhite : disabledBorderWhite);
   sel::setFill(line);
@@ -240,9 +242,9 @@ NSRect imageRect(NSSize size, NSRect frame, NSImageScaling scaling, NSUInteger a
   if (size.width <= 0 || size.height <= 0) return {};
   if (scaling == NSImageScaleAxesIndependently) return frame;
   CGFloat fit = std::min(frame.size.width / size.width, frame.size.height / size.height);
-  CGFloat scale = scaling == NSImageScaleProportionallyUpOrDown  ? fit
-                  : scaling == NSImageScaleProportionallyDown ? std::min<CGFloat>(1, fit)
-                                                              : 1;
+  CGFloat scale = scaling == NSImageScaleProportionallyUpOrDown ? fit
+                  : scaling == NSImageScaleProportionallyDown   ? std::min<CGFloat>(1, fit)
+                                                                : 1;
   NSSize shown{size.width * scale, size.height * scale};
   // NSImageAlignment: centre, top, top left, top right, left, bottom, bottom left, bottom
   // right, right.
@@ -262,7 +264,7 @@ NSRect imageRect(NSSize size, NSRect frame, NSImageScaling scaling, NSUInteger a
 void drawImage(id image, NSRect rect, NSColor* tint, CGFloat fraction) {
   if (!image || NSIsEmptyRect(rect)) return;
   if (tint && sel::isTemplate(image)) {
-    rt::cast<NSImage>(image)->drawTinted(rect, rt::cast<NSColor>(tint)->deviceRGBA(), fraction);
+    rt::cast<NSImage>(image)->drawTinted(rect, rt::cast<NSColor>(tint)->deviceRGBA());
     return;
   }
   sel::drawInRect_fromRect_operation_fraction(image, rect, NSZeroRect, NSCompositeSourceOver,
@@ -289,8 +291,8 @@ std::vector<NSRect> segmentFrames(NSRect frame, const std::vector<SegmentLook>& 
 
 void drawSegmentRow(NSRect frame, const std::vector<SegmentLook>& segments, NSFont* font) {
   if (segments.empty()) return;
-  bool anyEnabled = std::any_of(segments.begin(), segments.end(),
-                                [](const SegmentLook& s) { return s.enabled; });
+  bool anyEnabled =
+      std::any_of(segments.begin(), segments.end(), [](const SegmentLook& s) { return s.enabled; });
   drawBezel(frame, segmentRadius, anyEnabled ? Bezel::plain : Bezel::disabled);
   std::vector<NSRect> frames = segmentFrames(frame, segments);
   NSBezierPath* outline = sel::bezierPathWithRoundedRect_xRadius_yRadius(
@@ -322,8 +324,8 @@ void drawSegmentRow(NSRect frame, const std::vector<SegmentLook>& segments, NSFo
       drawText(segment.label, inside, look);
     } else if (segment.image) {
       drawImage(segment.image,
-                imageRect(sel::size(segment.image), inside, NSImageScaleProportionallyDown, 0),
-                ink, segment.enabled ? 1 : 0.5);
+                imageRect(sel::size(segment.image), inside, NSImageScaleProportionallyDown, 0), ink,
+                segment.enabled ? 1 : 0.5);
     }
   }
 }

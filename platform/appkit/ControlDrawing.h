@@ -35,7 +35,8 @@ void drawChevron(NSPoint centre, CGFloat width, bool up, NSColor* color);
 // The two halves of a stepper, with their arrows.
 void drawStepper(NSRect frame, bool enabled);
 
-// The selection colour, and the colour text and marks take on it.
+// The selection colour; and the colour of text and marks: white on the selection colour, the
+// control text colour elsewhere, its disabled grey on a disabled control.
 NSColor* selectionColor();
 NSColor* textColorOn(bool emphasized, bool enabled);
 
@@ -52,7 +53,8 @@ bool isFlippedView(id view);
 // Where an image of `size` goes in `frame` when fitted by `scaling` and placed by `alignment`
 // (an NSImageAlignment).
 NSRect imageRect(NSSize size, NSRect frame, NSImageScaling scaling, NSUInteger alignment);
-// The image in `rect`; a template image is drawn as a shape in `tint`.
+// The image in `rect` at the opacity `fraction`; a template image is drawn as a shape in
+// `tint` instead, which shows a disabled control's grey by itself.
 void drawImage(id image, NSRect rect, NSColor* tint, CGFloat fraction = 1);
 
 // Text in one line: measured, and drawn in a rectangle, centred in its height.

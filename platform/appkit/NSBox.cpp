@@ -69,8 +69,9 @@ void NSBox::drawRect(NSRect) {
     look.color = sel::controlTextColor(NSColor::classObject());
     look.alignment = NSLeftTextAlignment;
     look.lineBreak = NSLineBreakByTruncatingTail;
-    NSRect titleRect = NSMakeRect(titleIndent, bounds.size.height - height,
-                                  std::max<CGFloat>(0, bounds.size.width - 2 * titleIndent), height);
+    NSRect titleRect =
+        NSMakeRect(titleIndent, bounds.size.height - height,
+                   std::max<CGFloat>(0, bounds.size.width - 2 * titleIndent), height);
     appkit::drawText(title, titleRect, look);
     border.size.height = std::max<CGFloat>(0, border.size.height - height - titleGap);
   }
@@ -87,10 +88,12 @@ void NSBox::drawRect(NSRect) {
   }
   if (borderType_ == NSNoBorder) return;
   NSRect outline = NSInsetRect(border, 0.5, 0.5);
-  appkit::fillRoundedRect(outline, borderRadius,
-                          sel::colorWithCalibratedWhite_alpha(NSColor::classObject(), 0, fillAlpha));
-  appkit::strokeRoundedRect(outline, borderRadius,
-                            sel::colorWithCalibratedWhite_alpha(NSColor::classObject(), 0, borderAlpha));
+  appkit::fillRoundedRect(
+      outline, borderRadius,
+      sel::colorWithCalibratedWhite_alpha(NSColor::classObject(), 0, fillAlpha));
+  appkit::strokeRoundedRect(
+      outline, borderRadius,
+      sel::colorWithCalibratedWhite_alpha(NSColor::classObject(), 0, borderAlpha));
 }
 
 DEFERRO_IMPLEMENT(NSBox, NSView) {

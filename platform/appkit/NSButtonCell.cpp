@@ -135,18 +135,19 @@ bool NSButtonCell::hasBezel() const {
 
 bool NSButtonCell::isEmphasized() const {
   bool toggledOn = state() == NSOnState &&
-                   (own_.buttonType == NSPushOnPushOffButton ||
-                    own_.buttonType == NSToggleButton || own_.buttonType == NSOnOffButton);
+                   (own_.buttonType == NSPushOnPushOffButton || own_.buttonType == NSToggleButton ||
+                    own_.buttonType == NSOnOffButton);
   return isDefaultButton() || toggledOn;
 }
 
 void NSButtonCell::drawWithFrameInView(NSRect frame, id view) {
   if (hasBezel()) {
     BezelMetrics metrics = metricsFor(own_.bezelStyle);
-    CGFloat height = metrics.height > 0 ? std::min(metrics.height, frame.size.height) : frame.size.height;
+    CGFloat height =
+        metrics.height > 0 ? std::min(metrics.height, frame.size.height) : frame.size.height;
     NSRect bezel = appkit::centredRect(
         frame, {std::max<CGFloat>(0, frame.size.width - 2 * metrics.inset), height});
-    appkit::Bezel look = !isEnabled()   ? appkit::Bezel::disabled
+    appkit::Bezel look = !isEnabled()     ? appkit::Bezel::disabled
                          : isEmphasized() ? appkit::Bezel::emphasized
                                           : appkit::Bezel::plain;
     appkit::drawBezel(bezel, std::min(metrics.radius, height / 2), look);
@@ -212,17 +213,15 @@ NSSize NSButtonCell::cellSize() {
   NSSize textSize = text && sel::length(text) > 0 && own_.imagePosition != NSImageOnly
                         ? ceilSize(appkit::textSize(text, appkit::fontOf(this)))
                         : NSSize{0, 0};
-  NSSize imageSize = image() && own_.imagePosition != NSNoImage ? ceilSize(sel::size(image()))
-                                                                : NSSize{0, 0};
-  CGFloat width = textSize.width + imageSize.width +
-                  (textSize.width > 0 && imageSize.width > 0 ? imageGap : 0);
+  NSSize imageSize =
+      image() && own_.imagePosition != NSNoImage ? ceilSize(sel::size(image())) : NSSize{0, 0};
+  CGFloat width =
+      textSize.width + imageSize.width + (textSize.width > 0 && imageSize.width > 0 ? imageGap : 0);
   CGFloat height = std::max(textSize.height, imageSize.height);
-  if (showsMark())
-    return {markColumn + markGap + width, std::max(markColumn, height)};
+  if (showsMark()) return {markColumn + markGap + width, std::max(markColumn, height)};
   if (!isBordered()) return {width, height};
   BezelMetrics metrics = metricsFor(own_.bezelStyle);
-  return {width + 2 * (metrics.inset + metrics.padding),
-          std::max(metrics.frameHeight, height + 4)};
+  return {width + 2 * (metrics.inset + metrics.padding), std::max(metrics.frameHeight, height + 4)};
 }
 
 void NSButtonCell::copyStateFrom(const NSCell& other) {

@@ -142,7 +142,8 @@ struct Month {
 
 Month monthOf(const DateContext& context, NSTimeInterval instant) {
   Month shown;
-  auto fields = context.calendar->fields(NSCalendarUnitYear | NSCalendarUnitMonth | NSCalendarUnitDay, instant);
+  auto fields = context.calendar->fields(
+      NSCalendarUnitYear | NSCalendarUnitMonth | NSCalendarUnitDay, instant);
   shown.year = fields.year;
   shown.month = fields.month;
   shown.chosenDay = fields.day;
@@ -151,7 +152,8 @@ Month monthOf(const DateContext& context, NSTimeInterval instant) {
   first.month = shown.month;
   first.day = 1;
   first.hour = 12;
-  NSInteger weekday = context.calendar->fields(NSCalendarUnitWeekday, context.calendar->instantFrom(first)).weekday;
+  NSInteger weekday =
+      context.calendar->fields(NSCalendarUnitWeekday, context.calendar->instantFrom(first)).weekday;
   // The day before the first of the next month is the last of this one.
   NSDateComponents::Fields last = first;
   last.month = shown.month + 1;
@@ -246,8 +248,8 @@ void drawHand(NSPoint centre, CGFloat length, double turn, CGFloat width, NSColo
   sel::stroke(path.get());
 }
 
-void drawClock(const DateContext& context, NSTimeInterval instant, NSRect area,
-               bool withSeconds, bool enabled, bool flipped) {
+void drawClock(const DateContext& context, NSTimeInterval instant, NSRect area, bool withSeconds,
+               bool enabled, bool flipped) {
   CGFloat diameter = std::min(area.size.width, area.size.height) - 2 * clockMargin;
   NSRect face = appkit::centredRect(area, {diameter, diameter});
   auto ring = NSBezierPath::withOvalInRect(NSInsetRect(face, 0.5, 0.5));
@@ -270,7 +272,8 @@ void drawClock(const DateContext& context, NSTimeInterval instant, NSRect area,
     sel::setStroke(ink);
     sel::stroke(tick.get());
   }
-  auto time = context.calendar->fields(NSCalendarUnitHour | NSCalendarUnitMinute | NSCalendarUnitSecond, instant);
+  auto time = context.calendar->fields(
+      NSCalendarUnitHour | NSCalendarUnitMinute | NSCalendarUnitSecond, instant);
   double minutes = time.minute + time.second / 60.0;
   drawHand(centre, radius * 0.5, (time.hour % 12 + minutes / 60) / 12, 3, ink, flipped);
   drawHand(centre, radius * 0.75, minutes / 60, 2, ink, flipped);
@@ -287,7 +290,8 @@ id NSDatePickerCell::dateText() {
   DateContext context = contextOf(*this);
   NSTimeInterval at = instant(date);
   std::u16string text;
-  if (showsDate(own_.elements)) text = formatted(context, showsDay(own_.elements) ? u"yMd" : u"yM", at);
+  if (showsDate(own_.elements))
+    text = formatted(context, showsDay(own_.elements) ? u"yMd" : u"yM", at);
   if (showsTime(own_.elements)) {
     if (!text.empty()) text += u' ';
     text += formatted(context, showsSeconds(own_.elements) ? u"jmmss" : u"jmm", at);
@@ -312,9 +316,9 @@ void NSDatePickerCell::drawWithFrameInView(NSRect frame, id view) {
   NSRect field = frame;
   if (own_.style == NSTextFieldAndStepperDatePickerStyle) {
     field.size.width = std::max<CGFloat>(0, frame.size.width - stepperWidth - stepperGap);
-    appkit::drawStepper(NSMakeRect(NSMaxX(frame) - stepperWidth, frame.origin.y, stepperWidth,
-                                   frame.size.height),
-                        isEnabled());
+    appkit::drawStepper(
+        NSMakeRect(NSMaxX(frame) - stepperWidth, frame.origin.y, stepperWidth, frame.size.height),
+        isEnabled());
   }
   if (isBezeled()) appkit::drawFieldWell(field, nullptr);
   sel::drawInteriorWithFrame_inView(this, field, view);

@@ -21,9 +21,10 @@ struct NSFont : NSObject {
   static constexpr CGFloat labelFontSize = 10;
   // For a control size (NSControlSize): regular 0, small 1, mini 2.
   static CGFloat systemFontSizeForControlSize(NSUInteger controlSize);
-  // The families that text is drawn in: the text face, then the colour emoji face for what the
-  // first has no glyph for. No other font on the machine is ever asked.
-  static constexpr const char* families = "DejaVu Sans,Noto Color Emoji";
+  // The family that text is drawn in; what it has no glyph for (emoji) falls back to the colour
+  // emoji face. Naming that face here as well would make Pango take it for digits, which are
+  // emoji too when followed by a keycap, and draw every number in emoji digits.
+  static constexpr const char* families = "DejaVu Sans";
 
   // The system's font; a size of 0 or less asks for the standard size, as on the platform.
   static rt::Ref<NSFont> systemFont(CGFloat pointSize);

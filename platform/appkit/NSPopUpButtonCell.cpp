@@ -183,9 +183,9 @@ constexpr CGFloat frameHeight = 26;
 }  // namespace
 
 void NSPopUpButtonCell::drawWithFrameInView(NSRect frame, id view) {
-  NSRect bezel = appkit::centredRect(
-      frame, {std::max<CGFloat>(0, frame.size.width - 2 * bezelInset),
-              std::min(bezelHeight, frame.size.height)});
+  NSRect bezel =
+      appkit::centredRect(frame, {std::max<CGFloat>(0, frame.size.width - 2 * bezelInset),
+                                  std::min(bezelHeight, frame.size.height)});
   if (isBordered())
     appkit::drawBezel(bezel, 4, isEnabled() ? appkit::Bezel::plain : appkit::Bezel::disabled);
   sel::drawInteriorWithFrame_inView(this, bezel, view);
@@ -193,8 +193,8 @@ void NSPopUpButtonCell::drawWithFrameInView(NSRect frame, id view) {
 
 void NSPopUpButtonCell::drawInteriorWithFrameInView(NSRect frame, id) {
   NSColor* ink = appkit::textColorOn(false, isEnabled());
-  NSRect arrows = NSMakeRect(NSMaxX(frame) - arrowColumn, frame.origin.y, arrowColumn,
-                             frame.size.height);
+  NSRect arrows =
+      NSMakeRect(NSMaxX(frame) - arrowColumn, frame.origin.y, arrowColumn, frame.size.height);
   NSPoint centre = NSMakePoint(NSMidX(arrows), NSMidY(arrows));
   if (own_.pullsDown) {
     appkit::drawChevron(centre, arrowWidth, false, ink);
@@ -202,8 +202,8 @@ void NSPopUpButtonCell::drawInteriorWithFrameInView(NSRect frame, id) {
     appkit::drawChevron(NSMakePoint(centre.x, centre.y + 3), arrowWidth, true, ink);
     appkit::drawChevron(NSMakePoint(centre.x, centre.y - 3), arrowWidth, false, ink);
   }
-  id shown = own_.pullsDown ? (numberOfItems() > 0 ? itemTitleAtIndex(0) : nil)
-                            : titleOfSelectedItem();
+  id shown =
+      own_.pullsDown ? (numberOfItems() > 0 ? itemTitleAtIndex(0) : nil) : titleOfSelectedItem();
   auto* text = rt::dynamicCast<NSString>(shown);
   if (!text || sel::length(text) == 0) return;
   appkit::TextLook look;

@@ -107,7 +107,8 @@ std::vector<appkit::SegmentLook> NSSegmentedCell::looks() const {
 }
 
 void NSSegmentedCell::drawWithFrameInView(NSRect frame, id) {
-  NSRect row = appkit::centredRect(frame, {frame.size.width, std::min(frame.size.height, segmentedHeight)});
+  NSRect row =
+      appkit::centredRect(frame, {frame.size.width, std::min(frame.size.height, segmentedHeight)});
   appkit::drawSegmentRow(row, looks(), appkit::fontOf(this));
 }
 

@@ -118,7 +118,8 @@ NSRect NSTabView::contentRect() {
   NSRect bounds = sel::bounds(this);
   if (tabViewType_ == NSNoTabsNoBorder) return bounds;
   NSRect border = bounds;
-  if (hasTabs(tabViewType_)) border.size.height = std::max<CGFloat>(0, bounds.size.height - tabsHeight / 2);
+  if (hasTabs(tabViewType_))
+    border.size.height = std::max<CGFloat>(0, bounds.size.height - tabsHeight / 2);
   if (sel::isFlipped(this) && hasTabs(tabViewType_)) border.origin.y += tabsHeight / 2;
   return NSInsetRect(border, contentInset, contentInset);
 }
@@ -132,7 +133,8 @@ void NSTabView::drawRect(NSRect) {
   appkit::strokeRoundedRect(outline, borderRadius,
                             sel::colorWithCalibratedWhite_alpha(NSColor::classObject(), 0, 0.2));
   if (!hasTabs(tabViewType_) || items_.empty()) return;
-  NSFont* font = sel::systemFontOfSize(NSFont::classObject(), sel::systemFontSize(NSFont::classObject()));
+  NSFont* font =
+      sel::systemFontOfSize(NSFont::classObject(), sel::systemFontSize(NSFont::classObject()));
   std::vector<appkit::SegmentLook> tabs;
   CGFloat width = 0;
   for (const auto& item : items_) {
@@ -144,8 +146,8 @@ void NSTabView::drawRect(NSRect) {
     tabs.push_back(tab);
   }
   NSRect row = tabsRect();
-  appkit::drawSegmentRow(appkit::centredRect(row, {std::min(width, row.size.width), row.size.height - 2}),
-                         tabs, font);
+  appkit::drawSegmentRow(
+      appkit::centredRect(row, {std::min(width, row.size.width), row.size.height - 2}), tabs, font);
 }
 
 BOOL NSTabView::userSelectTabViewItemAtIndex(NSInteger index) {

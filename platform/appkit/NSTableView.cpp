@@ -161,8 +161,9 @@ void NSTableView::drawRect(NSRect) {
       NSRect frame = frameOfCellAtColumnRow(column, row);
       if (NSIsEmptyRect(frame)) continue;
       if (cellViews) {
-        drawCellView(sel::tableView_viewForTableColumn_row(delegate_, this, columns_[column].get(), row),
-                     frame, selected);
+        drawCellView(
+            sel::tableView_viewForTableColumn_row(delegate_, this, columns_[column].get(), row),
+            frame, selected);
       } else if (auto* cell = rt::dynamicCast<NSCell>(preparedCellAtColumnRow(column, row))) {
         drawOn(cell, frame, this, selected);
       }
@@ -172,10 +173,10 @@ void NSTableView::drawRect(NSRect) {
   for (NSInteger column = 0; column < numberOfColumns(); ++column) {
     NSRect columnRect = rectOfColumn(column);
     if (NSIsEmptyRect(columnRect)) continue;
-    sel::drawWithFrame_inView(columns_[column]->headerCell(),
-                              NSMakeRect(columnRect.origin.x, header.origin.y,
-                                         columnRect.size.width, header.size.height),
-                              static_cast<id>(this));
+    sel::drawWithFrame_inView(
+        columns_[column]->headerCell(),
+        NSMakeRect(columnRect.origin.x, header.origin.y, columnRect.size.width, header.size.height),
+        static_cast<id>(this));
   }
 }
 

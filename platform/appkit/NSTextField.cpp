@@ -51,4 +51,5 @@ DEFERRO_IMPLEMENT(NSTextField, NSControl) {
   appkit::forwardToCell<sel::isBezeled, sel::setBezeled>(c);
   appkit::forwardToCell<sel::isBordered, sel::setBordered>(c);
   appkit::forwardToCell<sel::drawsBackground, sel::setDrawsBackground>(c);
+  appkit::forwardToCell<sel::lineBreakMode, sel::setLineBreakMode>(c);
 }

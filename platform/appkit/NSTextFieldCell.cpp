@@ -33,7 +33,8 @@ NSAttributedString* NSTextFieldCell::attributedStringValue() {
   auto attributes = NSDictionary::make({{NSFontAttributeName, font.get()},
                                         {NSForegroundColorAttributeName, color.get()},
                                         {NSParagraphStyleAttributeName, style.get()}});
-  return autoreleased(NSAttributedString::make(rt::cast<NSString>(sel::stringValue(this)), attributes));
+  return autoreleased(
+      NSAttributedString::make(rt::cast<NSString>(sel::stringValue(this)), attributes));
 }
 
 void NSTextFieldCell::setAttributedStringValue(NSAttributedString* text) {
@@ -59,7 +60,9 @@ NSSize NSTextFieldCell::textInset() const {
 
 void NSTextFieldCell::drawWithFrameInView(NSRect frame, id view) {
   if (isBezeled()) {
-    appkit::drawFieldWell(frame, own_.drawsBackground ? rt::dynamicCast<NSColor>(own_.backgroundColor.get()) : nullptr);
+    appkit::drawFieldWell(frame, own_.drawsBackground
+                                     ? rt::dynamicCast<NSColor>(own_.backgroundColor.get())
+                                     : nullptr);
   } else {
     if (own_.drawsBackground && own_.backgroundColor) {
       sel::setFill(own_.backgroundColor.get());
@@ -93,10 +96,13 @@ void NSTextFieldCell::drawInteriorWithFrameInView(NSRect frame, id view) {
   else if (own_.backgroundStyle == NSBackgroundStyleDark)
     look.color = sel::whiteColor(NSColor::classObject());
   else
-    look.color = own_.textColor ? own_.textColor.get() : sel::controlTextColor(NSColor::classObject());
+    look.color =
+        own_.textColor ? own_.textColor.get() : sel::controlTextColor(NSColor::classObject());
   // Text sits at the top of a field taller than one line, as on the platform.
-  CGFloat lineHeight = std::min(textRect.size.height, std::ceil(appkit::textSize(text, look.font).height));
-  appkit::drawText(text, appkit::rowFromTop(textRect, 0, lineHeight, appkit::isFlippedView(view)), look);
+  CGFloat lineHeight =
+      std::min(textRect.size.height, std::ceil(appkit::textSize(text, look.font).height));
+  appkit::drawText(text, appkit::rowFromTop(textRect, 0, lineHeight, appkit::isFlippedView(view)),
+                   look);
 }
 
 NSSize NSTextFieldCell::cellSize() {
@@ -108,7 +114,8 @@ NSSize NSTextFieldCell::cellSize() {
     if (sel::length(shown) == 0 && own_.placeholderString)
       shown = rt::cast<NSString>(own_.placeholderString.get());
     // An empty field is still one line high.
-    text = appkit::textSize(sel::length(shown) > 0 ? shown : static_cast<NSString*>(" "_ns), appkit::fontOf(this));
+    text = appkit::textSize(sel::length(shown) > 0 ? shown : static_cast<NSString*>(" "_ns),
+                            appkit::fontOf(this));
     if (sel::length(shown) == 0) text.width = 0;
   }
   NSSize inset = textInset();

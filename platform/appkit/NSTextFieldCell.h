@@ -75,8 +75,7 @@ struct NSTextFieldCell : NSActionCell {
 };
 
 namespace sel {
-inline constexpr rt::Selector<"attributedStringValue", NSAttributedString*()>
-    attributedStringValue;
+inline constexpr rt::Selector<"attributedStringValue", NSAttributedString*()> attributedStringValue;
 inline constexpr rt::Selector<"backgroundColor", id()> backgroundColor;
 inline constexpr rt::Selector<"backgroundStyle", NSBackgroundStyle()> backgroundStyle;
 inline constexpr rt::Selector<"drawsBackground", BOOL()> drawsBackground;

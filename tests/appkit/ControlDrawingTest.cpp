@@ -4,16 +4,20 @@
 #include <algorithm>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "platform/appkit/AppKitSelectors.h"
 #include "platform/appkit/ControlDrawing.h"
 #include "platform/appkit/ImageSurface.h"
+#include "platform/appkit/NSAttributedString.h"
 #include "platform/appkit/NSButton.h"
 #include "platform/appkit/NSButtonCell.h"
 #include "platform/appkit/NSColor.h"
 #include "platform/appkit/NSControl.h"
 #include "platform/appkit/NSDatePicker.h"
 #include "platform/appkit/NSDatePickerCell.h"
+#include "platform/appkit/NSGraphics.h"
+#include "platform/appkit/NSImage.h"
 #include "platform/appkit/NSPopUpButton.h"
 #include "platform/appkit/NSPopUpButtonCell.h"
 #include "platform/appkit/NSTableColumn.h"
@@ -23,6 +27,7 @@
 #include "platform/appkit/WindowRendering.h"
 #include "platform/foundation/FoundationSelectors.h"
 #include "platform/foundation/NSDate.h"
+#include "platform/foundation/NSDictionary.h"
 #include "platform/foundation/NSLocale.h"
 #include "platform/foundation/NSString.h"
 #include "platform/foundation/NSTimeZone.h"
@@ -56,11 +61,12 @@ bool isLight(RGBA8 pixel) {
 }
 
 // The most opaque pixel that drawing left in the surface: text and marks on a transparent
-// background show their colour's alpha there.
-std::uint8_t mostOpaque(const appkit::ImageSurface& surface) {
-  std::uint8_t most = 0;
+// background show their colour there.
+RGBA8 mostOpaque(const appkit::ImageSurface& surface) {
+  RGBA8 most{};
   for (int y = 0; y < surface.pixelHeight(); ++y)
-    for (int x = 0; x < surface.pixelWidth(); ++x) most = std::max(most, surface.pixel(x, y).alpha);
+    for (int x = 0; x < surface.pixelWidth(); ++x)
+      if (surface.pixel(x, y).alpha > most.alpha) most = surface.pixel(x, y);
   return most;
 }
 
@@ -87,8 +93,8 @@ TEST(ControlDrawing, CheckBoxesAndRadioButtonsShowTheirStateInTheirMark) {
     bool centreLight;
   };
   const Case cases[] = {
-      {"a checked radio shows its white dot on the selection colour", NSRadioButton, NSOnState,
-       YES, true, true},
+      {"a checked radio shows its white dot on the selection colour", NSRadioButton, NSOnState, YES,
+       true, true},
       {"an unchecked radio has no dot and no colour", NSRadioButton, NSOffState, YES, false, true},
       {"a disabled checked radio keeps a grey dot", NSRadioButton, NSOnState, NO, false, false},
       {"a checked box is filled", NSSwitchButton, NSOnState, YES, true, true},
@@ -101,7 +107,9 @@ TEST(ControlDrawing, CheckBoxesAndRadioButtonsShowTheirStateInTheirMark) {
     RGBA8 ring = surface.pixelAtPoint({13.5, 9.5});
     RGBA8 centre = surface.pixelAtPoint({9.5, 9.5});
     EXPECT_EQ(near(ring, selection()), c.ringInSelectionColour);
-    if (c.type == NSRadioButton) EXPECT_EQ(isLight(centre), c.centreLight);
+    if (c.type == NSRadioButton) {
+      EXPECT_EQ(isLight(centre), c.centreLight);
+    }
   }
 }
 
@@ -124,7 +132,9 @@ TEST(ControlDrawing, OnlyTheEnabledDefaultPushButtonIsInTheSelectionColour) {
     // Inside the bezel, left of the title.
     RGBA8 bezel = surface.pixelAtPoint({12.5, 16.5});
     EXPECT_EQ(near(bezel, selection(), 32), c.inSelectionColour);
-    if (!c.inSelectionColour) EXPECT_TRUE(isLight(bezel));
+    if (!c.inSelectionColour) {
+      EXPECT_TRUE(isLight(bezel));
+    }
   }
 }
 
@@ -158,8 +168,63 @@ TEST(ControlDrawing, LabelsShowOnlyTheirTextAndTurnGreyWhenDisabled) {
       EXPECT_FALSE(isLight(surface.pixelAtPoint({0.5, 11.5}))) << "the grey border";
     } else {
       EXPECT_EQ(inside.alpha, 0);
-      EXPECT_NEAR(mostOpaque(surface), c.textAlpha, 8);
+      EXPECT_NEAR(mostOpaque(surface).alpha, c.textAlpha, 8);
     }
+  }
+}
+
+// A borderless button shows its image alone; a template image is a shape in the text colour
+// (the disabled text colour, black at a quarter, while disabled), and any other image keeps
+// its own colours, at half opacity while disabled.
+TEST(ControlDrawing, ImageButtonsTintTheirTemplateImages) {
+  struct Case {
+    const char* name;
+    BOOL isTemplate;
+    BOOL enabled;
+    RGBA8 expected;
+  };
+  const Case cases[] = {
+      {"template", YES, YES, {0, 0, 0, 255}},
+      {"disabled template", YES, NO, {0, 0, 0, 64}},
+      {"disabled picture", NO, NO, {255, 0, 0, 128}},
+      {"picture", NO, YES, {255, 0, 0, 255}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto image = rt::make<NSImage>(sel::initWithSize, NSMakeSize(16, 16));
+    sel::lockFocus(image);
+    sel::setFill(sel::redColor(NSColor::classObject()));
+    NSRectFill(NSMakeRect(0, 0, 16, 16));
+    sel::unlockFocus(image);
+    sel::setTemplate(image, c.isTemplate);
+    auto button = makeView<NSButton>(NSMakeRect(0, 0, 32, 32));
+    sel::setBordered(button, NO);
+    sel::setImagePosition(button, NSImageOnly);
+    sel::setImage(button, image.get());
+    sel::setEnabled(button, c.enabled);
+    auto surface = appkit::renderView(button.get());
+    EXPECT_TRUE(near(surface.pixelAtPoint({16.5, 16.5}), c.expected, 3));
+    EXPECT_EQ(surface.pixelAtPoint({2.5, 2.5}).alpha, 0) << "no bezel";
+  }
+}
+
+// Plain text is drawn in the field's text colour; an attributed value in its own colours.
+TEST(ControlDrawing, TextIsDrawnInTheFieldsColourUnlessItsAttributesGiveOne) {
+  auto red = sel::redColor(NSColor::classObject());
+  auto blue = sel::colorWithCalibratedRed_green_blue_alpha(NSColor::classObject(), 0, 0, 1, 1);
+  for (bool attributed : {false, true}) {
+    SCOPED_TRACE(attributed ? "attributed" : "plain");
+    auto field = makeView<NSTextField>(NSMakeRect(0, 0, 120, 22));
+    sel::setBezeled(field, NO);
+    sel::setTextColor(field, red);
+    if (attributed) {
+      auto attributes = NSDictionary::make({{NSForegroundColorAttributeName, blue}});
+      sel::setAttributedStringValue(field, NSAttributedString::make("MWMW"_ns, attributes).get());
+    } else {
+      sel::setStringValue(field, "MWMW"_ns);
+    }
+    auto surface = appkit::renderView(field.get());
+    EXPECT_TRUE(near(mostOpaque(surface), asPixel(attributed ? blue : red), 8));
   }
 }
 
@@ -195,6 +260,9 @@ TEST(ControlDrawing, GraphicalDatePickerMarksTheChosenDayOnly) {
     EXPECT_EQ(near(pixel, selection()), day == 14);
   }
   EXPECT_TRUE(NSIsEmptyRect(dayFrame(picker.get(), 32))) << "March has 31 days";
+  // Numbers are drawn in the text face: emoji digits would not fit a day's place.
+  EXPECT_LT(appkit::textSize("30"_ns, appkit::smallControlFont()).width,
+            dayFrame(picker.get(), 30).size.width - 4);
 }
 
 // Weeks start on the locale's first weekday: Sunday in the United States, Monday in Germany.
@@ -206,8 +274,8 @@ TEST(ControlDrawing, GraphicalDatePickerPutsEachDayUnderItsWeekday) {
     int week;
   };
   const Case cases[] = {
-      {"en_US", 1, 5, 0},  {"en_US", 3, 0, 1},  {"en_US", 31, 0, 5},
-      {"de_DE", 1, 4, 0},  {"de_DE", 4, 0, 1},  {"de_DE", 31, 6, 4},
+      {"en_US", 1, 5, 0}, {"en_US", 3, 0, 1}, {"en_US", 31, 0, 5},
+      {"de_DE", 1, 4, 0}, {"de_DE", 4, 0, 1}, {"de_DE", 31, 6, 4},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.locale) + " day " + std::to_string(c.day));
@@ -239,8 +307,8 @@ TEST(ControlDrawing, TextDatePickerWritesTheDateInItsLocaleAndZone) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.locale) + " " + c.zone);
     auto picker = makeView<NSDatePicker>(NSMakeRect(0, 0, 200, 24));
-    sel::setDatePickerElements(picker, NSYearMonthDayDatePickerElementFlag |
-                                           NSHourMinuteDatePickerElementFlag);
+    sel::setDatePickerElements(
+        picker, NSYearMonthDayDatePickerElementFlag | NSHourMinuteDatePickerElementFlag);
     sel::setTimeZone(picker, NSTimeZone::named(c.zone).get());
     sel::setLocale(picker, NSLocale::make(c.locale).get());
     sel::setDateValue(picker, NSDate::make(732110400).get());
@@ -266,15 +334,26 @@ DEFERRO_IMPLEMENT(ThreeRows, NSObject) {
       .method<&ThreeRows::value>(sel::tableView_objectValueForTableColumn_row);
 }
 
+namespace {
+
+// A table of one column as wide as the table, whose rows come from `rows`.
+rt::Ref<NSTableView> makeTable(NSRect frame, id rows) {
+  auto table = makeView<NSTableView>(frame);
+  auto column = rt::make<NSTableColumn>(sel::initWithIdentifier, "name"_ns);
+  sel::setWidth(column, frame.size.width);
+  sel::addTableColumn(table, column.get());
+  sel::setDataSource(table, rows);
+  sel::setDelegate(table, rows);
+  return table;
+}
+
+}  // namespace
+
 // Under the header, the selected row is in the selection colour, every other row is shaded
 // when the table alternates, and the rest are white.
 TEST(ControlDrawing, TableRowsShowTheSelectionAndTheAlternatingShade) {
   auto source = rt::make<ThreeRows>();
-  auto table = makeView<NSTableView>(NSMakeRect(0, 0, 120, 80));
-  auto column = rt::make<NSTableColumn>(sel::initWithIdentifier, "name"_ns);
-  sel::setWidth(column, 120);
-  sel::addTableColumn(table, column.get());
-  sel::setDataSource(table, source.get());
+  auto table = makeTable(NSMakeRect(0, 0, 120, 80), source.get());
   sel::setUsesAlternatingRowBackgroundColors(table, YES);
   sel::selectRow_byExtendingSelection(table, 2, NO);
   auto surface = appkit::renderView(table.get());
@@ -290,6 +369,45 @@ TEST(ControlDrawing, TableRowsShowTheSelectionAndTheAlternatingShade) {
   EXPECT_GT(NSMinY(sel::rectOfRow(table, 0)), NSMinY(sel::rectOfRow(table, 1)))
       << "row 0 is at the top";
   EXPECT_LE(NSMaxY(sel::rectOfRow(table, 0)), 80 - 17) << "below the header";
+}
+
+namespace {
+
+// Rows whose cells are views: a text field per row, "Mail" in the first one only.
+struct CellViewRows : NSObject {
+  DEFERRO_OBJECT(CellViewRows, NSObject);
+  std::vector<rt::Ref<NSTextField>> fields;
+  NSInteger numberOfRows(NSTableView*) { return 2; }
+  NSView* view(NSTableView*, NSTableColumn*, NSInteger row) {
+    auto field = makeView<NSTextField>();
+    sel::setBezeled(field, NO);
+    sel::setStringValue(field, row == 0 ? "MMMM"_ns : ""_ns);
+    fields.push_back(field);
+    return field.get();
+  }
+};
+
+}  // namespace
+
+DEFERRO_IMPLEMENT(CellViewRows, NSObject) {
+  c.method<&CellViewRows::numberOfRows>(sel::numberOfRowsInTableView)
+      .method<&CellViewRows::view>(sel::tableView_viewForTableColumn_row);
+}
+
+TEST(ControlDrawing, TableShowsTheTextOfItsCellViews) {
+  auto rows = rt::make<CellViewRows>();
+  auto table = makeTable(NSMakeRect(0, 0, 120, 60), rows.get());
+  auto surface = appkit::renderView(table.get());
+  auto darkest = [&](NSInteger row) {
+    NSRect rect = sel::frameOfCellAtColumn_row(table, 0, row);
+    int least = 255;
+    for (CGFloat x = rect.origin.x + 0.5; x < NSMaxX(rect); x += 1)
+      for (CGFloat y = rect.origin.y + 0.5; y < NSMaxY(rect); y += 1)
+        least = std::min<int>(least, surface.pixelAtPoint({x, y}).green);
+    return least;
+  };
+  EXPECT_LT(darkest(0), 64) << "the first row's text";
+  EXPECT_GT(darkest(1), 200) << "an empty row";
 }
 
 // A longer title needs a wider control; the height is the style's own.
@@ -336,7 +454,9 @@ TEST(ControlDrawing, CellSizeGrowsWithTheTitle) {
     NSSize large = sel::cellSize(sel::cell(longer.get()));
     EXPECT_GT(large.width, small.width + 50);
     EXPECT_EQ(large.height, small.height);
-    if (c.height > 0) EXPECT_EQ(small.height, c.height);
+    if (c.height > 0) {
+      EXPECT_EQ(small.height, c.height);
+    }
     sel::setFrame(longer, NSMakeRect(7, 9, 1, 1));
     sel::sizeToFit(longer);
     EXPECT_EQ(sel::frame(longer.get()).origin.x, 7);
