@@ -143,7 +143,8 @@ bool lookAtPanelThatOpens(const std::function<void(NSWindow*)>& look,
 }  // namespace
 
 std::optional<std::string> lookAtWindow(InspectedWindow which,
-                                        const std::function<void(NSWindow*)>& look) {
+                                        const std::function<void(NSWindow*)>& look,
+                                        host::Message* scheduled) {
   if (which == InspectedWindow::compose) {
     rt::Ref<NSObject> editor = host::openCompose({});
     if (!editor) return "this release has no compose window";
@@ -156,13 +157,17 @@ std::optional<std::string> lookAtWindow(InspectedWindow which,
       return "the schedule command opened no dialog";
     return std::nullopt;
   }
-  // A message scheduled an hour ahead, as a window reopened on a queued one holds it.
-  std::string schedule =
-      host::headerDateText(Clock::now() + Clock::referenceDateFrom1970 + 3600, 0);
-  rt::Ref<host::Message> scheduled = host::Message::makeOutgoing(
-      "From: ada@example.com\r\nTo: bob@example.org\r\nSubject: Inspected\r\nDate: " +
-      schedule + "\r\nDeferroDate: " + schedule + "\r\n\r\nLater.\r\n");
-  rt::Ref<NSObject> editor = scheduled ? host::reopenCompose(scheduled) : nullptr;
+  // Without one of the home's, a message scheduled an hour ahead, as a window reopened on a
+  // queued one holds it.
+  rt::Ref<host::Message> reopened(scheduled);
+  if (!reopened) {
+    std::string schedule =
+        host::headerDateText(Clock::now() + Clock::referenceDateFrom1970 + 3600, 0);
+    reopened = host::Message::makeOutgoing(
+        "From: ada@example.com\r\nTo: bob@example.org\r\nSubject: Inspected\r\nDate: " +
+        schedule + "\r\nDeferroDate: " + schedule + "\r\n\r\nLater.\r\n");
+  }
+  rt::Ref<NSObject> editor = reopened ? host::reopenCompose(reopened) : nullptr;
   NSToolbarItem* sendItem = editor ? toolbarItemLabelled(editor, "Send") : nullptr;
   if (!sendItem ||
       !lookAtPanelThatOpens(look, [sendItem] { UIDriver::clickToolbarItem(sendItem); }))

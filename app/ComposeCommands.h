@@ -14,6 +14,9 @@
 #include "app/WhenAnswer.h"
 
 struct NSWindow;
+namespace host {
+struct Message;
+}
 
 namespace app {
 
@@ -47,9 +50,11 @@ int reopenMessage(const MailHome& home, const GlobalOptions& options, const std:
 // without sending.
 enum class InspectedWindow { compose, dialog, updateDialog };
 // Opens the window on the running host and hands it to `look` as it stands; the problem in one
-// line when it does not open.
+// line when it does not open. Send's question is asked for `scheduled` when given, else for a
+// scheduled message made in memory.
 std::optional<std::string> lookAtWindow(InspectedWindow which,
-                                        const std::function<void(NSWindow*)>& look);
+                                        const std::function<void(NSWindow*)>& look,
+                                        host::Message* scheduled = nullptr);
 int inspectWindow(const MailHome& home, const GlobalOptions& options, InspectedWindow which,
                   bool json);
 

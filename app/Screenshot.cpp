@@ -22,6 +22,7 @@
 #include "platform/appkit/NSWindow.h"
 #include "platform/appkit/UIDriver.h"
 #include "platform/appkit/WindowRendering.h"
+#include "platform/foundation/Autoreleased.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/FoundationSelectors.h"
 #include "platform/foundation/NSArray.h"
@@ -190,6 +191,14 @@ std::optional<std::string> lookAtAlert(const Look& look) {
   return std::nullopt;
 }
 
+// After the first delivery pass, what still waits in the Outbox with a schedule is held back.
+host::Message* newestScheduled() {
+  auto waiting = host::MailStore::shared()->messagesIn(host::MailboxKind::outbox);
+  for (auto message = waiting.rbegin(); message != waiting.rend(); ++message)
+    if ((*message)->headerFields()->firstValue("DeferroDate")) return autoreleased(*message);
+  return nullptr;
+}
+
 std::optional<std::string> lookAt(const ScreenshotRequest& request, const Look& look) {
   switch (request.kind) {
     case ScreenshotKind::compose:
@@ -197,7 +206,7 @@ std::optional<std::string> lookAt(const ScreenshotRequest& request, const Look& 
     case ScreenshotKind::dialog:
       return lookAtWindow(InspectedWindow::dialog, look);
     case ScreenshotKind::updateDialog:
-      return lookAtWindow(InspectedWindow::updateDialog, look);
+      return lookAtWindow(InspectedWindow::updateDialog, look, newestScheduled());
     case ScreenshotKind::list:
       return lookAtList(request, look);
     case ScreenshotKind::viewer:
