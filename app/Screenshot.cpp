@@ -93,7 +93,8 @@ class ScratchHome {
       if (!account) continue;
       auto settings = rt::adopt(rt::cast<NSMutableDictionary>(sel::mutableCopy(account)));
       sel::removeObjectForKey(settings, NSString::make(host::smtpURLKey));
-      std::string path = toUTF8(rt::dynamicCast<NSString>(settings->objectForKey("AccountPath"_ns)));
+      std::string path =
+          toUTF8(rt::dynamicCast<NSString>(settings->objectForKey("AccountPath"_ns)));
       if (path.starts_with('/')) {
         std::string inside = "Library/Mail/Copied/" + std::to_string(index);
         std::error_code error;
@@ -221,9 +222,9 @@ std::optional<std::string> lookAt(const ScreenshotRequest& request, const Look& 
 
 const std::map<std::string, ScreenshotKind>& screenshotKinds() {
   static const std::map<std::string, ScreenshotKind> kinds = {
-      {"dialog", ScreenshotKind::dialog}, {"update-dialog", ScreenshotKind::updateDialog},
+      {"dialog", ScreenshotKind::dialog},   {"update-dialog", ScreenshotKind::updateDialog},
       {"compose", ScreenshotKind::compose}, {"list", ScreenshotKind::list},
-      {"viewer", ScreenshotKind::viewer}, {"alert", ScreenshotKind::alert}};
+      {"viewer", ScreenshotKind::viewer},   {"alert", ScreenshotKind::alert}};
   return kinds;
 }
 

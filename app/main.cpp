@@ -243,7 +243,8 @@ int main(int argc, char** argv) {
   screenshotCommand
       ->add_option("KIND", screenshotKind,
                    "dialog: the schedule dialog as Message > Deferro opens it on a new message; "
-                   "update-dialog: the question Send asks for a message already scheduled; "
+                   "update-dialog: the question Send asks for a message already scheduled (the "
+                   "Outbox's newest scheduled one, else one made for the picture); "
                    "compose: a new compose window with its toolbar; list: a mailbox's message "
                    "list; viewer: one message in the viewer; alert: the first alert the "
                    "plug-in shows after start (the offer of a sibling plug-in, else the missing "

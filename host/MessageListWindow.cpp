@@ -42,8 +42,7 @@ rt::Ref<MessageListWindow> MessageListWindow::make(Mailbox* mailbox) {
   list->reloadData();
   CGFloat width = 0;
   for (const auto& spec : columns) width += spec.width;
-  CGFloat height =
-      headerHeight + rowHeight * std::max<NSInteger>(shownRows, list->rows_.size());
+  CGFloat height = headerHeight + rowHeight * std::max<NSInteger>(shownRows, list->rows_.size());
   NSRect content = NSMakeRect(0, 0, width, height);
   list->window_ = rt::make<NSWindow>(sel::initWithContentRect_styleMask_backing_defer, content,
                                      NSTitledWindowMask, NSBackingStoreBuffered, NO);

@@ -31,8 +31,8 @@ struct MessageListWindow : NSObject {
                                            NSInteger row);
   // The date cell takes the colour the release gives its date field; the other cells keep the
   // table's own.
-  void tableViewWillDisplayCellForTableColumnRow(NSTableView* table, id cell,
-                                                 NSTableColumn* column, NSInteger row);
+  void tableViewWillDisplayCellForTableColumnRow(NSTableView* table, id cell, NSTableColumn* column,
+                                                 NSInteger row);
 
  private:
   struct Row {

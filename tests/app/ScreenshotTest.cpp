@@ -24,8 +24,8 @@ constexpr const char* start = "2026-03-02T09:00:00Z";
 
 std::string message(const std::string& subject, const std::string& date, bool scheduled) {
   return "From: Ada <ada@example.com>\r\nTo: Bob <bob@example.org>\r\nMessage-ID: <" + subject +
-         "@example.com>\r\nSubject: " + subject +
-         "\r\nDate: " + date + "\r\n" + (scheduled ? "DeferroDate: " + date + "\r\n" : "") +
+         "@example.com>\r\nSubject: " + subject + "\r\nDate: " + date + "\r\n" +
+         (scheduled ? "DeferroDate: " + date + "\r\n" : "") +
          "\r\nThe minutes of this morning.\r\n";
 }
 
@@ -103,9 +103,9 @@ class Screenshot : public testing::Test {
   }
   void import(const std::string& text, const std::string& mailbox) {
     std::ofstream(scratch.path("message.eml")) << text;
-    Outcome imported = deferroMail(scratch, homeOption + "--now " + start + " import '" +
-                                                scratch.path("message.eml") + "' --mailbox " +
-                                                mailbox);
+    Outcome imported =
+        deferroMail(scratch, homeOption + "--now " + start + " import '" +
+                                 scratch.path("message.eml") + "' --mailbox " + mailbox);
     ASSERT_EQ(imported.status, 0) << imported.err;
   }
   Outcome screenshot(const std::string& arguments, int hostVersion = 11) {
@@ -158,17 +158,17 @@ TEST_F(Screenshot, TheScheduleColourShowsWhereTheReleaseDrawsIt) {
     bool coloured;
   };
   const Case cases[] = {
-      {"list", 8, "outbox", true},  {"list", 8, "inbox", false},
+      {"list", 8, "outbox", true},   {"list", 8, "inbox", false},
       {"list", 11, "outbox", false},  // the list proxy's text carries no colour
-      {"viewer", 8, "outbox", true},  {"viewer", 11, "outbox", false},
+      {"viewer", 8, "outbox", true}, {"viewer", 11, "outbox", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.kind) + " on 10." + std::to_string(c.hostVersion) + " of " +
                  c.mailbox);
     std::string out = scratch.path("picture.png");
-    Outcome taken = screenshot(std::string(c.kind) + " --mailbox " + c.mailbox + " --out '" +
-                                   out + "' --scale 2",
-                               c.hostVersion);
+    Outcome taken = screenshot(
+        std::string(c.kind) + " --mailbox " + c.mailbox + " --out '" + out + "' --scale 2",
+        c.hostVersion);
     ASSERT_EQ(taken.status, 0) << taken.err;
     // The schedule colour, calibrated red 0.66, green 0.255, blue 0.235.
     int scheduleColoured = Picture(out).pixelsNear(168, 65, 60);
