@@ -127,12 +127,13 @@ void print(id window, bool json) {
     std::cout << windowText(described);
 }
 
-// Prints the panel of the modal run that `open` starts, then closes it as Cancel does.
-bool printPanelThatOpens(bool json, const std::function<void()>& open) {
+// Hands the panel of the modal run that `open` starts to `look`, then closes it as Cancel does.
+bool lookAtPanelThatOpens(const std::function<void(NSWindow*)>& look,
+                          const std::function<void()>& open) {
   bool shown = false;
   NSApplication::shared()->driver()->then([&](NSWindow* panel) {
     shown = true;
-    print(panel, json);
+    look(panel);
     UIDriver::click(buttonSending(panel, "cancelDialog:"));
   });
   open();
@@ -141,36 +142,46 @@ bool printPanelThatOpens(bool json, const std::function<void()>& open) {
 
 }  // namespace
 
+std::optional<std::string> lookAtWindow(InspectedWindow which,
+                                        const std::function<void(NSWindow*)>& look,
+                                        host::Message* scheduled) {
+  if (which == InspectedWindow::compose) {
+    rt::Ref<NSObject> editor = host::openCompose({});
+    if (!editor) return "this release has no compose window";
+    look(rt::cast<NSWindow>(sel::window(editor)));
+    return std::nullopt;
+  }
+  if (which == InspectedWindow::dialog) {
+    rt::Ref<NSObject> editor = host::openCompose({"bob@example.org", "", "Inspected", ""});
+    if (!editor || !lookAtPanelThatOpens(look, [] { pressScheduleCommand(); }))
+      return "the schedule command opened no dialog";
+    return std::nullopt;
+  }
+  // Without one of the home's, a message scheduled an hour ahead, as a window reopened on a
+  // queued one holds it.
+  rt::Ref<host::Message> reopened(scheduled);
+  if (!reopened) {
+    std::string schedule =
+        host::headerDateText(Clock::now() + Clock::referenceDateFrom1970 + 3600, 0);
+    reopened = host::Message::makeOutgoing(
+        "From: ada@example.com\r\nTo: bob@example.org\r\nSubject: Inspected\r\nDate: " +
+        schedule + "\r\nDeferroDate: " + schedule + "\r\n\r\nLater.\r\n");
+  }
+  rt::Ref<NSObject> editor = reopened ? host::reopenCompose(reopened) : nullptr;
+  NSToolbarItem* sendItem = editor ? toolbarItemLabelled(editor, "Send") : nullptr;
+  if (!sendItem ||
+      !lookAtPanelThatOpens(look, [sendItem] { UIDriver::clickToolbarItem(sendItem); }))
+    return "Send asked no question for a scheduled message";
+  return std::nullopt;
+}
+
 int inspectWindow(const MailHome& home, const GlobalOptions& options, InspectedWindow which,
                   bool json) {
   if (auto problem = startHostOn(home, options)) return fail(*problem);
   rt::AutoreleasePool pool;
-  int status = 0;
-  if (which == InspectedWindow::compose) {
-    if (rt::Ref<NSObject> editor = host::openCompose({}))
-      print(sel::window(editor), json);
-    else
-      status = fail("this release has no compose window");
-  } else if (which == InspectedWindow::dialog) {
-    rt::Ref<NSObject> editor = host::openCompose({"bob@example.org", "", "Inspected", ""});
-    if (!editor || !printPanelThatOpens(json, [] {
-          pressScheduleCommand();
-        }))
-      status = fail("the schedule command opened no dialog");
-  } else {
-    // A message scheduled an hour ahead, as a window reopened on a queued one holds it.
-    std::string schedule = host::headerDateText(Clock::now() + Clock::referenceDateFrom1970 + 3600, 0);
-    rt::Ref<host::Message> scheduled = host::Message::makeOutgoing(
-        "From: ada@example.com\r\nTo: bob@example.org\r\nSubject: Inspected\r\nDate: " +
-        schedule + "\r\nDeferroDate: " + schedule + "\r\n\r\nLater.\r\n");
-    rt::Ref<NSObject> editor = scheduled ? host::reopenCompose(scheduled) : nullptr;
-    NSToolbarItem* sendItem = editor ? toolbarItemLabelled(editor, "Send") : nullptr;
-    if (!sendItem ||
-        !printPanelThatOpens(json, [sendItem] { UIDriver::clickToolbarItem(sendItem); }))
-      status = fail("Send asked no question for a scheduled message");
-  }
+  auto problem = lookAtWindow(which, [json](NSWindow* window) { print(window, json); });
   stopHostSession();
-  return status;
+  return problem ? fail(*problem) : 0;
 }
 
 int composeMessage(const MailHome& home, const GlobalOptions& options, const NewMessage& fields,

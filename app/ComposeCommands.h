@@ -3,6 +3,7 @@
 // a draft.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <variant>
@@ -11,6 +12,11 @@
 #include "app/MailHome.h"
 #include "app/Options.h"
 #include "app/WhenAnswer.h"
+
+struct NSWindow;
+namespace host {
+struct Message;
+}
 
 namespace app {
 
@@ -43,6 +49,12 @@ int reopenMessage(const MailHome& home, const GlobalOptions& options, const std:
 // message that is already scheduled. Each is printed as it stands when it opens, then closed
 // without sending.
 enum class InspectedWindow { compose, dialog, updateDialog };
+// Opens the window on the running host and hands it to `look` as it stands; the problem in one
+// line when it does not open. Send's question is asked for `scheduled` when given, else for a
+// scheduled message made in memory.
+std::optional<std::string> lookAtWindow(InspectedWindow which,
+                                        const std::function<void(NSWindow*)>& look,
+                                        host::Message* scheduled = nullptr);
 int inspectWindow(const MailHome& home, const GlobalOptions& options, InspectedWindow which,
                   bool json);
 

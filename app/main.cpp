@@ -14,6 +14,7 @@
 #include "app/MailHome.h"
 #include "app/MessageCommands.h"
 #include "app/Options.h"
+#include "app/Screenshot.h"
 #include "host/MailHost.h"
 #include "platform/appkit/NSApplication.h"
 #include "platform/appkit/NSWorkspace.h"
@@ -232,6 +233,36 @@ int main(int argc, char** argv) {
                       "object; for toolbar items the identifier, label, tool tip and enabled state");
   inspectCommand->require_subcommand(1);
 
+  std::string screenshotKind;
+  app::ScreenshotRequest screenshot;
+  auto* screenshotCommand = cli.add_subcommand(
+      "screenshot",
+      "draw a window as a person meets it into a PNG file. The host runs on a scratch copy of the "
+      "mail home, so nothing of yours changes (no mailbox, default or log, and nothing is "
+      "delivered), on a clock that stands still unless the picture waits for a timer");
+  screenshotCommand
+      ->add_option("KIND", screenshotKind,
+                   "dialog: the schedule dialog as Message > Deferro opens it on a new message; "
+                   "update-dialog: the question Send asks for a message already scheduled (the "
+                   "Outbox's newest scheduled one, else one made for the picture); "
+                   "compose: a new compose window with its toolbar; list: a mailbox's message "
+                   "list; viewer: one message in the viewer; alert: the first alert the "
+                   "plug-in shows after start (the offer of a sibling plug-in, else the missing "
+                   "Mail Plugin Manager)")
+      ->required()
+      ->check(CLI::IsMember({"dialog", "update-dialog", "compose", "list", "viewer", "alert"}));
+  screenshotCommand->add_option("--out", screenshot.out, "the PNG file to write")->required();
+  screenshotCommand->add_option("--scale", screenshot.scale, "1 (the default) or 2, for a "
+                                "double-density picture of twice the width and height")
+      ->check(CLI::IsMember({1.0, 2.0}));
+  screenshotCommand
+      ->add_option("--mailbox", screenshot.mailbox,
+                   "list and viewer: outbox (the default), inbox, drafts or sent")
+      ->check(CLI::IsMember({"outbox", "inbox", "drafts", "sent"}));
+  screenshotCommand->add_option("--id", screenshot.messageID,
+                                "viewer: the message to show (the ID that list prints); "
+                                "default: the mailbox's newest");
+
   cli.add_subcommand("demo",
                     "the whole road of one scheduled message in a fresh mail home on a virtual "
                     "clock: composed, scheduled through the dialog, held back with its label, "
@@ -334,6 +365,10 @@ int main(int argc, char** argv) {
   if (importCommand->parsed()) return app::importMessage(home, options, importFile, importMailbox);
   if (listCommand->parsed()) return app::listMessages(home, options, listMailbox, json);
   if (showCommand->parsed()) return app::showMessage(home, options, showID, json);
+  if (screenshotCommand->parsed()) {
+    screenshot.kind = app::screenshotKinds().at(screenshotKind);
+    return app::takeScreenshot(home, options, screenshot);
+  }
   if (inspectMenuCommand->parsed()) return inspectMenu(home, options, json);
   if (inspectComposeCommand->parsed())
     return app::inspectWindow(home, options, app::InspectedWindow::compose, json);

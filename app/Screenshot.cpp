@@ -1,0 +1,259 @@
+#include "app/Screenshot.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <iostream>
+#include <optional>
+
+#include "app/AlertAnswers.h"
+#include "app/ComposeCommands.h"
+#include "app/HostSession.h"
+#include "host/DeliveryQueue.h"
+#include "host/MailStore.h"
+#include "host/MessageListWindow.h"
+#include "host/MessageViewerWindow.h"
+#include "host/Transport.h"
+#include "platform/appkit/NSApplication.h"
+#include "platform/appkit/NSButton.h"
+#include "platform/appkit/NSView.h"
+#include "platform/appkit/NSWindow.h"
+#include "platform/appkit/UIDriver.h"
+#include "platform/appkit/WindowRendering.h"
+#include "platform/foundation/Autoreleased.h"
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/FoundationSelectors.h"
+#include "platform/foundation/NSArray.h"
+#include "platform/foundation/NSMutableArray.h"
+#include "platform/foundation/NSMutableDictionary.h"
+#include "platform/foundation/NSRunLoop.h"
+#include "platform/foundation/NSString.h"
+#include "platform/foundation/NSUserDefaults.h"
+#include "platform/foundation/ProcessSettings.h"
+#include "platform/runtime/Objc.h"
+
+namespace app {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int failure = 1;
+// The plug-in's alerts come 5 and 10 seconds after start; this is past both.
+constexpr double alertWait = 15;
+
+int fail(const std::string& problem) {
+  std::cerr << "deferro-mail: " << problem << "\n";
+  return failure;
+}
+
+// A private copy of the home's Library (without its log), removed when the picture is taken.
+// Accounts deliver to the copy's own local drop, so nothing that falls due leaves for real.
+class ScratchHome {
+ public:
+  ~ScratchHome() {
+    std::error_code ignored;
+    if (!folder_.empty()) fs::remove_all(folder_, ignored);
+  }
+
+  std::optional<std::string> copy(const MailHome& original) {
+    folder_ = (fs::temp_directory_path() / "deferro-screenshot-XXXXXX").string();
+    if (!::mkdtemp(folder_.data())) {
+      folder_.clear();
+      return "cannot make a scratch folder for the picture";
+    }
+    home_.root = folder_ + "/home";
+    std::error_code error;
+    fs::create_directories(home_.root + "/Library/Logs", error);
+    fs::permissions(home_.root, fs::perms::owner_all, fs::perm_options::replace, error);
+    for (const auto& entry : fs::directory_iterator(original.root + "/Library", error)) {
+      if (entry.path().filename() == "Logs") continue;
+      fs::copy(entry.path(), fs::path(home_.root) / "Library" / entry.path().filename(),
+               fs::copy_options::recursive | fs::copy_options::copy_symlinks, error);
+      if (error) return "cannot copy " + entry.path().string() + ": " + error.message();
+    }
+    if (error) return "cannot read " + original.root + "/Library: " + error.message();
+    return keepAccountsInside();
+  }
+
+  const MailHome& home() const { return home_; }
+
+ private:
+  // Every account of the copy keeps its mailboxes in the copy and delivers to its local drop.
+  std::optional<std::string> keepAccountsInside() {
+    NSUserDefaults::configure(home_.root, hostDefaultsDomain);
+    rt::AutoreleasePool pool;
+    NSUserDefaults* defaults = NSUserDefaults::standardUserDefaults();
+    NSArray* accounts = defaults->arrayForKey("MailAccounts"_ns);
+    if (!accounts) return std::nullopt;
+    auto kept = NSMutableArray::make();
+    for (NSUInteger index = 0; index < accounts->count(); ++index) {
+      auto* account = rt::dynamicCast<NSDictionary>(accounts->objectAtIndex(index));
+      if (!account) continue;
+      auto settings = rt::adopt(rt::cast<NSMutableDictionary>(sel::mutableCopy(account)));
+      sel::removeObjectForKey(settings, NSString::make(host::smtpURLKey));
+      std::string path =
+          toUTF8(rt::dynamicCast<NSString>(settings->objectForKey("AccountPath"_ns)));
+      if (path.starts_with('/')) {
+        std::string inside = "Library/Mail/Copied/" + std::to_string(index);
+        std::error_code error;
+        fs::create_directories(home_.root + "/Library/Mail/Copied", error);
+        fs::copy(path, home_.root + "/" + inside,
+                 fs::copy_options::recursive | fs::copy_options::copy_symlinks, error);
+        if (error) return "cannot copy the account folder " + path + ": " + error.message();
+        sel::setObject_forKey(settings, NSString::make(inside), "AccountPath"_ns);
+      }
+      sel::addObject(kept, settings.get());
+    }
+    sel::setObject_forKey(defaults, kept.get(), "MailAccounts"_ns);
+    if (!sel::synchronize(defaults)) return "cannot write the scratch copy's accounts";
+    return std::nullopt;
+  }
+
+  std::string folder_;
+  MailHome home_;
+};
+
+std::optional<host::MailboxKind> mailboxKind(const std::string& name) {
+  static const std::map<std::string, host::MailboxKind> kinds = {
+      {"inbox", host::MailboxKind::inbox},
+      {"outbox", host::MailboxKind::outbox},
+      {"drafts", host::MailboxKind::drafts},
+      {"sent", host::MailboxKind::sent}};
+  auto found = kinds.find(name);
+  if (found == kinds.end()) return std::nullopt;
+  return found->second;
+}
+
+using Look = std::function<void(NSWindow*)>;
+
+std::optional<std::string> lookAtList(const ScreenshotRequest& request, const Look& look) {
+  auto kind = mailboxKind(request.mailbox);
+  if (!kind) return "there is no mailbox " + request.mailbox;
+  auto list = host::MessageListWindow::make(host::MailStore::shared()->mailbox(*kind));
+  look(list->window());
+  return std::nullopt;
+}
+
+std::optional<std::string> lookAtViewer(const ScreenshotRequest& request, const Look& look) {
+  host::MailStore* store = host::MailStore::shared();
+  rt::Ref<host::Message> message;
+  if (!request.messageID.empty()) {
+    message = store->messageWithID(request.messageID);
+    if (!message || !message->mailbox()) return "no message has the ID " + request.messageID;
+  } else {
+    auto kind = mailboxKind(request.mailbox);
+    if (!kind) return "there is no mailbox " + request.mailbox;
+    auto messages = store->messagesIn(*kind);
+    if (messages.empty()) return "the " + request.mailbox + " has no message to show";
+    message = messages.back();
+  }
+  host::MessageViewerWindow viewer(message);
+  look(viewer.window());
+  return std::nullopt;
+}
+
+// The toolkit's alert leaves its content view without a size of its own; the picture gives it
+// the room its views take, with their margin at the origin repeated on the far sides.
+void sizeToSubviews(NSView* content) {
+  if (!content || !NSIsEmptyRect(sel::frame(content)) || content->subviewList().empty()) return;
+  CGFloat left = INFINITY, bottom = INFINITY, right = 0, top = 0;
+  for (const auto& subview : content->subviewList()) {
+    NSRect frame = sel::frame(subview.get());
+    left = std::min(left, frame.origin.x);
+    bottom = std::min(bottom, frame.origin.y);
+    right = std::max(right, NSMaxX(frame));
+    top = std::max(top, NSMaxY(frame));
+  }
+  sel::setFrame(content, NSMakeRect(0, 0, right + left, top + bottom));
+}
+
+// The first alert that the start-up timers bring, answered with its alternate button once it
+// has been looked at.
+std::optional<std::string> lookAtAlert(const Look& look) {
+  bool shown = false;
+  NSApplication::shared()->driver()->then([&](NSWindow* window) {
+    shown = true;
+    sizeToSubviews(window->contentView());
+    look(window);
+    auto alert = readAlert(window);
+    if (alert && !alert->buttons.empty())
+      UIDriver::click(alert->buttons[alert->buttons.size() > 1 ? 1 : 0]);
+    else
+      sel::abortModal(NSApplication::shared());
+  });
+  double deadline = Clock::now() + alertWait;
+  while (!shown && Clock::now() < deadline)
+    NSRunLoop::current()->runUntil(std::min(Clock::now() + 1, deadline), "kCFRunLoopDefaultMode");
+  if (!shown)
+    return "no alert came in the first " + std::to_string(static_cast<int>(alertWait)) +
+           " seconds (both are suppressed or have nothing to offer)";
+  return std::nullopt;
+}
+
+// After the first delivery pass, what still waits in the Outbox with a schedule is held back.
+host::Message* newestScheduled() {
+  auto waiting = host::MailStore::shared()->messagesIn(host::MailboxKind::outbox);
+  for (auto message = waiting.rbegin(); message != waiting.rend(); ++message)
+    if ((*message)->headerFields()->firstValue("DeferroDate")) return autoreleased(*message);
+  return nullptr;
+}
+
+std::optional<std::string> lookAt(const ScreenshotRequest& request, const Look& look) {
+  switch (request.kind) {
+    case ScreenshotKind::compose:
+      return lookAtWindow(InspectedWindow::compose, look);
+    case ScreenshotKind::dialog:
+      return lookAtWindow(InspectedWindow::dialog, look);
+    case ScreenshotKind::updateDialog:
+      return lookAtWindow(InspectedWindow::updateDialog, look, newestScheduled());
+    case ScreenshotKind::list:
+      return lookAtList(request, look);
+    case ScreenshotKind::viewer:
+      return lookAtViewer(request, look);
+    case ScreenshotKind::alert:
+      return lookAtAlert(look);
+  }
+  return "no such picture";
+}
+
+}  // namespace
+
+const std::map<std::string, ScreenshotKind>& screenshotKinds() {
+  static const std::map<std::string, ScreenshotKind> kinds = {
+      {"dialog", ScreenshotKind::dialog},   {"update-dialog", ScreenshotKind::updateDialog},
+      {"compose", ScreenshotKind::compose}, {"list", ScreenshotKind::list},
+      {"viewer", ScreenshotKind::viewer},   {"alert", ScreenshotKind::alert}};
+  return kinds;
+}
+
+int takeScreenshot(const MailHome& home, const GlobalOptions& options,
+                   const ScreenshotRequest& request) {
+  if (auto refusal = refusalToOpen(home)) return fail(*refusal);
+  ScratchHome scratch;
+  if (auto problem = scratch.copy(home)) return fail(*problem);
+  // A picture is of one moment: the clock stands still unless the run loop moves it, so timers
+  // that a picture waits for come at once.
+  if (!Clock::isVirtual()) ProcessSettings::useVirtualClock(Clock::now());
+  if (auto problem = startHostOn(scratch.home(), options)) return fail(*problem);
+  // The list shows what the host's first delivery pass left.
+  if (host::DeliveryQueue* queue = host::DeliveryQueue::shared()) queue->waitForPass(1);
+  std::optional<appkit::ImageSurface> picture;
+  std::optional<std::string> problem;
+  {
+    rt::AutoreleasePool pool;
+    problem = lookAt(request, [&](NSWindow* window) {
+      picture.emplace(appkit::renderWindow(window, request.scale));
+    });
+  }
+  stopHostSession();
+  if (problem) return fail(*problem);
+  if (!picture) return fail("the window was not drawn");
+  if (!appkit::writePNG(*picture, request.out)) return failure;
+  std::cout << "wrote " << request.out << " (" << picture->pixelWidth() << "x"
+            << picture->pixelHeight() << ")\n";
+  return 0;
+}
+
+}  // namespace app
