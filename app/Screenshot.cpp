@@ -154,28 +154,12 @@ std::optional<std::string> lookAtViewer(const ScreenshotRequest& request, const 
   return std::nullopt;
 }
 
-// The toolkit's alert leaves its content view without a size of its own; the picture gives it
-// the room its views take, with their margin at the origin repeated on the far sides.
-void sizeToSubviews(NSView* content) {
-  if (!content || !NSIsEmptyRect(sel::frame(content)) || content->subviewList().empty()) return;
-  CGFloat left = INFINITY, bottom = INFINITY, right = 0, top = 0;
-  for (const auto& subview : content->subviewList()) {
-    NSRect frame = sel::frame(subview.get());
-    left = std::min(left, frame.origin.x);
-    bottom = std::min(bottom, frame.origin.y);
-    right = std::max(right, NSMaxX(frame));
-    top = std::max(top, NSMaxY(frame));
-  }
-  sel::setFrame(content, NSMakeRect(0, 0, right + left, top + bottom));
-}
-
 // The first alert that the start-up timers bring, answered with its alternate button once it
 // has been looked at.
 std::optional<std::string> lookAtAlert(const Look& look) {
   bool shown = false;
   NSApplication::shared()->driver()->then([&](NSWindow* window) {
     shown = true;
-    sizeToSubviews(window->contentView());
     look(window);
     auto alert = readAlert(window);
     if (alert && !alert->buttons.empty())

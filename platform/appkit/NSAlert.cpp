@@ -1,9 +1,15 @@
 #include "platform/appkit/NSAlert.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/appkit/AppKitSelectors.h"
 #include "platform/appkit/AppKitValues.h"
 #include "platform/appkit/NSApplication.h"
 #include "platform/appkit/NSCell.h"
+#include "platform/appkit/NSFont.h"
+#include "platform/appkit/NSTextFieldCell.h"
+#include "platform/appkit/TextDrawing.h"
 #include "platform/appkit/NSTextField.h"
 #include "platform/appkit/NSView.h"
 #include "platform/appkit/NSWindow.h"
@@ -104,12 +110,31 @@ void NSAlert::layout() {
     content->addSubview(box);
     y += 26;
   }
-  NSRect informative = NSMakeRect(margin, y, alertWidth - 2 * margin, 40);
-  content->addSubview(label(informativeText_.get(), informative).get());
-  y += 48;
-  content->addSubview(
-      label(messageText_.get(), NSMakeRect(margin, y, alertWidth - 2 * margin, 20)).get());
-  y += 20 + margin;
+  // The informative text wraps at the alert's width and takes the height it needs; the message
+  // above it is bold, as on the platform.
+  const CGFloat textWidth = alertWidth - 2 * margin;
+  auto informative = label(informativeText_.get(), NSZeroRect);
+  auto* informativeCell = rt::cast<NSTextFieldCell>(sel::cell(informative.get()));
+  informativeCell->setLineBreakMode(NSLineBreakByWordWrapping);
+  appkit::TextStyle informativeStyle{.font = rt::cast<NSFont>(sel::font(informativeCell)),
+                                     .lineBreakMode = NSLineBreakByWordWrapping};
+  CGFloat informativeHeight = std::ceil(
+      appkit::measureText(toUTF8(informativeText_.get()), informativeStyle, textWidth).height);
+  sel::setFrame(informative.get(), NSMakeRect(margin, y, textWidth, informativeHeight));
+  content->addSubview(informative.get());
+  y += informativeHeight + 8;
+  auto message = label(messageText_.get(), NSZeroRect);
+  sel::setFont(sel::cell(message.get()), NSFont::boldSystemFont(NSFont::defaultSystemFontSize));
+  auto* messageCell = rt::cast<NSTextFieldCell>(sel::cell(message.get()));
+  messageCell->setLineBreakMode(NSLineBreakByWordWrapping);
+  appkit::TextStyle messageStyle{.font = rt::cast<NSFont>(sel::font(messageCell)),
+                                 .lineBreakMode = NSLineBreakByWordWrapping};
+  CGFloat messageHeight = std::max<CGFloat>(
+      20, std::ceil(appkit::measureText(toUTF8(messageText_.get()), messageStyle, textWidth).height));
+  sel::setFrame(message.get(), NSMakeRect(margin, y, textWidth, messageHeight));
+  content->addSubview(message.get());
+  y += messageHeight + margin;
+  sel::setFrame(content.get(), NSMakeRect(0, 0, alertWidth, y));
   panel->setFrameDisplay(NSMakeRect(0, 0, alertWidth, y), NO);
   panel->setContentView(content.get());
 }

@@ -98,9 +98,13 @@ void NSTextFieldCell::drawInteriorWithFrameInView(NSRect frame, id view) {
   else
     look.color =
         own_.textColor ? own_.textColor.get() : sel::controlTextColor(NSColor::classObject());
-  // Text sits at the top of a field taller than one line, as on the platform.
+  // Text sits at the top of a field taller than one line, as on the platform; wrapped text
+  // takes the whole field.
+  const bool wraps = own_.lineBreakMode == NSLineBreakByWordWrapping ||
+                     own_.lineBreakMode == NSLineBreakByCharWrapping;
   CGFloat lineHeight =
-      std::min(textRect.size.height, std::ceil(appkit::textSize(text, look.font).height));
+      wraps ? textRect.size.height
+            : std::min(textRect.size.height, std::ceil(appkit::textSize(text, look.font).height));
   appkit::drawText(text, appkit::rowFromTop(textRect, 0, lineHeight, appkit::isFlippedView(view)),
                    look);
 }
