@@ -62,6 +62,7 @@ void Solver::Row::insert(const Row& row, double coefficient) {
   // One merge of the two sorted rows, with the sums that cancel left out.
   thread_local std::vector<Cells::Entry> merged;
   merged.clear();
+  merged.reserve(cells.size() + row.cells.size());
   auto mine = cells.begin();
   for (const auto& [symbol, value] : row.cells) {
     for (; mine != cells.end() && mine->first < symbol; ++mine) merged.push_back(*mine);

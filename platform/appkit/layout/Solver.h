@@ -92,6 +92,7 @@ class Solver {
     const_iterator begin() const { return entries_.begin(); }
     const_iterator end() const { return entries_.end(); }
     bool empty() const { return entries_.empty(); }
+    std::size_t size() const { return entries_.size(); }
     iterator find(Symbol symbol);
     const_iterator find(Symbol symbol) const;
     double& operator[](Symbol symbol);
