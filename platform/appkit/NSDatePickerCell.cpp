@@ -4,9 +4,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <numbers>
 #include <string>
+#include <tuple>
 
 #include "platform/appkit/AppKitSelectors.h"
 #include "platform/appkit/ControlDrawing.h"
@@ -106,14 +109,49 @@ DateContext contextOf(const NSDatePickerCell& cell) {
   return context;
 }
 
+// Building a formatter and finding its pattern costs far more than formatting, and a drawn
+// month formats eight times, so formatters are kept per locale, zone and template. The zone is
+// known by its rules, which the entry keeps alive so that their address names them alone.
+// The cache is never destroyed: formatters must not outlive the runtime at exit.
+class Formatters {
+ public:
+  static std::u16string format(const DateContext& context, std::u16string_view skeleton,
+                               NSTimeInterval instant) {
+    std::shared_ptr<const TimeZoneRules> rules = rulesOf(context.zone);
+    Key key{context.locale->identifier(), rules.get(), std::u16string(skeleton)};
+    static auto* const cache = new Cache;
+    std::lock_guard lock(cache->mutex);
+    auto found = cache->byKey.find(key);
+    if (found == cache->byKey.end()) {
+      if (cache->byKey.size() >= maxKept) cache->byKey.clear();
+      auto made = NSDateFormatter::make();
+      made->setLocale(context.locale);
+      made->setTimeZone(NSTimeZone::make(rules).get());
+      made->setDateFormat(
+          NSString::make(NSDateFormatter::patternFromTemplate(skeleton, context.locale)).get());
+      found = cache->byKey.emplace(std::move(key), Entry{rules, std::move(made)}).first;
+    }
+    // Formatting under the cache's lock keeps the formatter alive should another thread
+    // clear the cache meanwhile.
+    return found->second.formatter->formatted(instant);
+  }
+
+ private:
+  static constexpr std::size_t maxKept = 64;
+  using Key = std::tuple<std::string, const TimeZoneRules*, std::u16string>;
+  struct Entry {
+    std::shared_ptr<const TimeZoneRules> rules;
+    rt::Ref<NSDateFormatter> formatter;
+  };
+  struct Cache {
+    std::mutex mutex;
+    std::map<Key, Entry> byKey;
+  };
+};
+
 std::u16string formatted(const DateContext& context, std::u16string_view skeleton,
                          NSTimeInterval instant) {
-  auto formatter = NSDateFormatter::make();
-  formatter->setLocale(context.locale);
-  formatter->setTimeZone(context.zone);
-  formatter->setDateFormat(
-      NSString::make(NSDateFormatter::patternFromTemplate(skeleton, context.locale)).get());
-  return formatter->formatted(instant);
+  return Formatters::format(context, skeleton, instant);
 }
 
 bool showsDate(NSDatePickerElementFlags elements) {

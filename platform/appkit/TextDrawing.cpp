@@ -4,7 +4,10 @@
 #include <pango/pangocairo.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <compare>
+#include <map>
 #include <memory>
 
 #include "platform/appkit/NSAttributedString.h"
@@ -112,6 +115,51 @@ NSSize logicalSize(PangoLayout* layout) {
           static_cast<CGFloat>(logical.height) / PANGO_SCALE};
 }
 
+// Layout measures the same labels on every pass, and laying text out again to measure it
+// costs as much as drawing it, so each thread keeps the sizes it measured. A size depends on
+// the text, the font's face and size, the line break mode and alignment, the width and the
+// scale of the context's matrix, which drawing updates; all of them are in the key, the font
+// by its properties because a font object may be freed and its address reused.
+class MeasuredSizes {
+ public:
+  static NSSize size(std::string_view utf8, const TextStyle& style, CGFloat width) {
+    // No font is the plain system font at the system size.
+    CGFloat pointSize = style.font ? style.font->pointSize() : NSFont::defaultSystemFontSize;
+    bool bold = style.font && style.font->isBold();
+    Key key{std::string(utf8), pointSize, bold, style.alignment, style.lineBreakMode,
+            width, matrixOf(textContext())};
+    thread_local std::map<Key, NSSize> sizes;
+    auto found = sizes.find(key);
+    if (found != sizes.end()) return found->second;
+    NSSize measured = logicalSize(makeLayout(key.text, nullptr, style, width).get());
+    if (sizes.size() >= maxKept) sizes.clear();
+    sizes.emplace(std::move(key), measured);
+    return measured;
+  }
+
+ private:
+  static constexpr std::size_t maxKept = 1024;
+  // The matrix's linear part: fonts are chosen and scaled by it, while where the text is
+  // drawn changes nothing in its size.
+  using Matrix = std::array<double, 4>;
+  struct Key {
+    std::string text;
+    CGFloat pointSize;
+    bool bold;
+    NSTextAlignment alignment;
+    NSLineBreakMode lineBreakMode;
+    CGFloat width;
+    Matrix matrix;
+    auto operator<=>(const Key&) const = default;
+  };
+
+  static Matrix matrixOf(PangoContext* context) {
+    const PangoMatrix* matrix = pango_context_get_matrix(context);
+    if (!matrix) return {1, 0, 0, 1};
+    return {matrix->xx, matrix->xy, matrix->yx, matrix->yy};
+  }
+};
+
 // The attributed text as UTF-8 with Pango attributes for each run's font and colour; the
 // style is the first run's.
 struct Converted {
@@ -195,7 +243,7 @@ TextStyle textStyle(NSDictionary* attributes) {
 NSSize measureText(std::string_view utf8, const TextStyle& style, CGFloat width) {
   if (utf8.empty()) return NSZeroSize;
   if (!wraps(style.lineBreakMode)) width = 0;
-  return logicalSize(makeLayout(std::string(utf8), nullptr, style, width).get());
+  return MeasuredSizes::size(utf8, style, width);
 }
 
 NSSize measureText(NSAttributedString* text, CGFloat width) {

@@ -1,7 +1,10 @@
 #include "platform/appkit/layout/Solver.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <stdexcept>
+#include <utility>
 
 #include "platform/foundation/SystemLog.h"
 
@@ -17,6 +20,37 @@ bool nearZero(double value) {
 
 }  // namespace
 
+Solver::Cells::const_iterator Solver::Cells::lowerBound(Symbol symbol) const {
+  return std::lower_bound(entries_.begin(), entries_.end(), symbol,
+                          [](const Entry& entry, Symbol wanted) { return entry.first < wanted; });
+}
+
+Solver::Cells::const_iterator Solver::Cells::find(Symbol symbol) const {
+  auto it = lowerBound(symbol);
+  return it != entries_.end() && it->first == symbol ? it : entries_.end();
+}
+
+Solver::Cells::iterator Solver::Cells::find(Symbol symbol) {
+  return entries_.begin() + (std::as_const(*this).find(symbol) - entries_.cbegin());
+}
+
+double& Solver::Cells::operator[](Symbol symbol) {
+  auto at = entries_.begin() + (lowerBound(symbol) - entries_.cbegin());
+  if (at == entries_.end() || at->first != symbol) at = entries_.insert(at, {symbol, 0.0});
+  return at->second;
+}
+
+double& Solver::Cells::at(Symbol symbol) {
+  auto it = find(symbol);
+  if (it == end()) throw std::out_of_range("symbol not in row");
+  return it->second;
+}
+
+void Solver::Cells::erase(Symbol symbol) {
+  auto it = find(symbol);
+  if (it != end()) erase(it);
+}
+
 void Solver::Row::insert(Symbol symbol, double coefficient) {
   double& cell = cells[symbol];
   cell += coefficient;
@@ -25,7 +59,19 @@ void Solver::Row::insert(Symbol symbol, double coefficient) {
 
 void Solver::Row::insert(const Row& row, double coefficient) {
   constant += coefficient * row.constant;
-  for (const auto& [symbol, value] : row.cells) insert(symbol, coefficient * value);
+  // One merge of the two sorted rows, with the sums that cancel left out.
+  thread_local std::vector<Cells::Entry> merged;
+  merged.clear();
+  merged.reserve(cells.size() + row.cells.size());
+  auto mine = cells.begin();
+  for (const auto& [symbol, value] : row.cells) {
+    for (; mine != cells.end() && mine->first < symbol; ++mine) merged.push_back(*mine);
+    double sum = coefficient * value;
+    if (mine != cells.end() && mine->first == symbol) sum = (mine++)->second + sum;
+    if (!nearZero(sum)) merged.emplace_back(symbol, sum);
+  }
+  merged.insert(merged.end(), mine, cells.end());
+  cells.entries().swap(merged);
 }
 
 double Solver::Row::coefficientFor(Symbol symbol) const {

@@ -79,9 +79,36 @@ class Solver {
   using Symbol = std::size_t;
   static constexpr Symbol none = static_cast<Symbol>(-1);
 
+  // A row's coefficients, sorted by symbol. Rows hold a handful of symbols and are rewritten
+  // on every pivot, so a sorted vector is much cheaper than a tree.
+  class Cells {
+   public:
+    using Entry = std::pair<Symbol, double>;
+    using iterator = std::vector<Entry>::iterator;
+    using const_iterator = std::vector<Entry>::const_iterator;
+
+    iterator begin() { return entries_.begin(); }
+    iterator end() { return entries_.end(); }
+    const_iterator begin() const { return entries_.begin(); }
+    const_iterator end() const { return entries_.end(); }
+    bool empty() const { return entries_.empty(); }
+    std::size_t size() const { return entries_.size(); }
+    iterator find(Symbol symbol);
+    const_iterator find(Symbol symbol) const;
+    double& operator[](Symbol symbol);
+    double& at(Symbol symbol);
+    void erase(iterator it) { entries_.erase(it); }
+    void erase(Symbol symbol);
+    std::vector<Entry>& entries() { return entries_; }
+
+   private:
+    const_iterator lowerBound(Symbol symbol) const;
+    std::vector<Entry> entries_;
+  };
+
   struct Row {
     double constant = 0;
-    std::map<Symbol, double> cells;
+    Cells cells;
 
     void insert(Symbol symbol, double coefficient);
     void insert(const Row& row, double coefficient);
