@@ -213,9 +213,8 @@ ImageSurface renderWindow(NSWindow* window, double scale) {
     fill(NSMakeRect(0, contentSize.height, contentSize.width, 1), white(0.67));
   }
   if (content) {
-    // Views lay themselves out where the toolkit can; before that, frames are all there is.
-    if (sel::respondsToSelector(content, "layoutSubtreeIfNeeded"_sel))
-      rt::msg<void>(content, "layoutSubtreeIfNeeded"_sel);
+    // A window is laid out before it is shown.
+    sel::layoutSubtreeIfNeeded(content);
     drawViewAt(content, NSZeroPoint, context.get());
   }
   // The frame: a thin dark line around the whole window.
