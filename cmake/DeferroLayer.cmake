@@ -29,8 +29,7 @@ function(deferro_test_binary name)
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE deferro_test_support ${ARG_LINKS} GTest::gtest GTest::gmock)
   add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
-  # No test reaches the network: fetches go to this machine's loopback addresses only. Under the
-  # sanitizers, the font library's process-long caches are not counted as leaks.
+  # No test reaches the network: fetches go to this machine's loopback addresses only.
   set_tests_properties(${name} PROPERTIES ENVIRONMENT
-    "DEFERRO_SOURCE_DIR=${PROJECT_SOURCE_DIR};DEFERRO_OFFLINE=1;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0")
+    "DEFERRO_SOURCE_DIR=${PROJECT_SOURCE_DIR};DEFERRO_OFFLINE=1")
 endfunction()
