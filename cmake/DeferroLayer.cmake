@@ -29,7 +29,9 @@ function(deferro_test_binary name)
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE deferro_test_support ${ARG_LINKS} GTest::gtest GTest::gmock)
   add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
-  # No test reaches the network: fetches go to this machine's loopback addresses only.
+  # No test reaches the network: fetches go to this machine's loopback addresses only. Under the
+  # sanitizers, the leak check's list of what it suppressed would be one more line on standard
+  # error of every program a test runs, and tests count those lines.
   set_tests_properties(${name} PROPERTIES ENVIRONMENT
-    "DEFERRO_SOURCE_DIR=${PROJECT_SOURCE_DIR};DEFERRO_OFFLINE=1")
+    "DEFERRO_SOURCE_DIR=${PROJECT_SOURCE_DIR};DEFERRO_OFFLINE=1;LSAN_OPTIONS=print_suppressions=0")
 endfunction()
