@@ -6,6 +6,7 @@
 #include "app/Inspect.h"
 #include "host/Compose.h"
 #include "host/DeliveryQueue.h"
+#include "host/MessageHeaders.h"
 #include "host/MailStore.h"
 #include "host/MessageList.h"
 #include "host/MessageParsing.h"
@@ -45,20 +46,23 @@ NSToolbarItem* toolbarItemLabelled(id editor, const std::string& label) {
 }
 
 // Where the message went, once its delivery pass is over.
-void tellWhereItWent(const host::SentMessage& sent) {
+void tellWhereItWent(const MailHome& home, const host::SentMessage& sent) {
   host::DeliveryQueue::shared()->waitForPass(sent.deliveryTicket);
   rt::Ref<host::Message> message =
       host::MailStore::shared()->messageWithID(sent.message->stableID());
   host::Mailbox* mailbox = message ? message->mailbox() : nullptr;
   std::string id = sent.message->stableID();
-  if (mailbox && mailbox->kind() == host::MailboxKind::sent)
+  if (mailbox && mailbox->kind() == host::MailboxKind::sent) {
     std::cout << "sent: " << id << " is in Sent\n";
-  else
-    std::cout << "scheduled: " << id << " waits in the Outbox, "
-              << toUTF8(host::listDateColumn(message).text) << "\n";
+    return;
+  }
+  bool scheduled = message && message->headerFields()->firstValue("DeferroDate");
+  std::cout << (scheduled ? "scheduled: " : "queued: ") << id << " waits in the Outbox, "
+            << toUTF8(host::listDateColumn(message).text) << "\n";
+  if (auto sender = runningHostSendsIt(home)) std::cout << *sender << "\n";
 }
 
-int act(id editor, const ComposeAction& action) {
+int act(const MailHome& home, id editor, const ComposeAction& action) {
   auto driver = NSApplication::shared()->driver();
   if (std::holds_alternative<SaveDraft>(action)) {
     rt::Ref<host::Message> draft = host::saveAsDraft(editor);
@@ -91,7 +95,7 @@ int act(id editor, const ComposeAction& action) {
       std::cerr << "deferro-mail: the message was not scheduled, so Send asked nothing\n";
   }
   if (auto sent = host::lastSend(editor)) {
-    tellWhereItWent(*sent);
+    tellWhereItWent(home, *sent);
     return 0;
   }
   std::cout << "cancelled: nothing was sent\n";
@@ -109,7 +113,7 @@ int inComposeWindow(const MailHome& home, const GlobalOptions& options,
   if (auto problem = startHostOn(home, options)) return fail(*problem);
   rt::AutoreleasePool pool;
   Opened opened = open();
-  int status = opened.editor ? act(opened.editor, action) : fail(opened.problem);
+  int status = opened.editor ? act(home, opened.editor, action) : fail(opened.problem);
   stopHostSession();
   return status;
 }

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include "app/AlertAnswers.h"
+#include "host/HomeLock.h"
 #include "host/MailHost.h"
 
 namespace app {
@@ -18,5 +19,14 @@ std::optional<std::string> startHostOn(const MailHome& home, const GlobalOptions
 }
 
 void stopHostSession() { host::stopHost(); }
+
+std::optional<std::string> runningHostSendsIt(const MailHome& home) {
+  auto runningHost = host::HomeLock::of(home.root).runningHost();
+  if (!runningHost) return std::nullopt;
+  std::string who = runningHost->pid > 0
+                        ? "the host running as process " + std::to_string(runningHost->pid)
+                        : "the host that runs on this home";
+  return who + " will send it when it is due";
+}
 
 }  // namespace app

@@ -16,4 +16,8 @@ std::optional<std::string> startHostOn(const MailHome& home, const GlobalOptions
 // Lets the delivery queue finish its pass, as a quitting host does.
 void stopHostSession();
 
+// When another process runs as the home's host, which then delivers what this one queued: the
+// line that tells the person so. Nothing when no host runs (this process delivers itself).
+std::optional<std::string> runningHostSendsIt(const MailHome& home);
+
 }  // namespace app

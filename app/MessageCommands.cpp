@@ -153,6 +153,8 @@ int importMessage(const MailHome& home, const GlobalOptions& options, const std:
       std::cout << "not delivered, it stays in the Outbox: " << *reason << "\n";
     else
       std::cout << "waiting in the Outbox: " << toUTF8(host::listDateColumn(message).text) << "\n";
+    if (now && now->kind() == host::MailboxKind::outbox)
+      if (auto sender = runningHostSendsIt(home)) std::cout << *sender << "\n";
   }
   stopHostSession();
   return 0;

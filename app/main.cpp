@@ -14,6 +14,8 @@
 #include "app/MailHome.h"
 #include "app/MessageCommands.h"
 #include "app/Options.h"
+#include "app/RunCommand.h"
+#include "app/StatusCommand.h"
 #include "app/Screenshot.h"
 #include "host/MailHost.h"
 #include "platform/appkit/NSApplication.h"
@@ -32,10 +34,6 @@ constexpr int failure = 1;
 int fail(const std::string& problem) {
   std::cerr << "deferro-mail: " << problem << "\n";
   return failure;
-}
-
-void runUntil(double instant) {
-  NSRunLoop::current()->runUntil(instant, "kCFRunLoopDefaultMode");
 }
 
 int init(const app::MailHome& home, const std::string& address, const app::SmtpSettings& smtp) {
@@ -137,13 +135,27 @@ int main(int argc, char** argv) {
                           "delivers");
 
   std::string forDuration, untilTime;
-  auto* runCommand =
-      cli.add_subcommand("run", "run the main loop: timers fire, the queue passes, then quit");
+  auto* runCommand = cli.add_subcommand(
+      "run",
+      "run the host: the main loop runs, the plug-in's timers fire, the queue passes and due "
+      "messages leave; messages that other deferro-mail commands queue meanwhile are picked up "
+      "at once. Without --for or --until it runs until SIGINT (Ctrl-C) or SIGTERM: the first "
+      "stops it once the message being delivered has left or been let be, a second stops it at "
+      "once (a delivery cut off is as if it had not begun). It ends with one line on what still "
+      "waits. Only one host runs on a mail home: a second run exits 1 naming the first one's "
+      "process. On a terminal one status line counts down to the next departure; otherwise "
+      "each event is a plain line");
   auto* forOption = runCommand->add_option("--for", forDuration, "how long (25s, 10m, 2h, 1d)");
   auto* untilOption =
       runCommand->add_option("--until", untilTime, "until when (ISO 8601 with offset)");
   forOption->excludes(untilOption);
-  runCommand->require_option(1, 1);
+
+  auto* statusCommand = cli.add_subcommand(
+      "status",
+      "how the mail home stands: whether a host runs on it (and its process), how many messages "
+      "wait in the Outbox, which leaves next and when (in your zone, and how long from now), "
+      "the last delivery pass and the last failed delivery with its reason. It takes no lock, "
+      "starts no host and never waits");
 
   std::string importFile, importMailbox = "outbox";
   auto* importCommand = cli.add_subcommand(
@@ -263,6 +275,12 @@ int main(int argc, char** argv) {
                                 "viewer: the message to show (the ID that list prints); "
                                 "default: the mailbox's newest");
 
+  statusCommand->add_flag("--json", json,
+                          "as JSON: home, host {running, pid}, waiting, next {id, subject, "
+                          "leaves_at, leaves_at_local, in, in_seconds, failure}, last_pass {at, "
+                          "at_local, process, number}, last_failure {at, at_local, id, subject, "
+                          "reason}; null where there is none");
+
   cli.add_subcommand("demo",
                     "the whole road of one scheduled message in a fresh mail home on a virtual "
                     "clock: composed, scheduled through the dialog, held back with its label, "
@@ -290,6 +308,10 @@ int main(int argc, char** argv) {
               << " is not an ISO 8601 time with an offset\n";
     return usageError;
   }
+  if (runCommand->parsed() && !duration && !until && !options.now.empty()) {
+    std::cerr << "deferro-mail: run on a virtual clock (--now) needs --for or --until\n";
+    return usageError;
+  }
   if (initCommand->parsed() && !address.empty() && !app::isMailAddress(address)) {
     std::cerr << "deferro-mail: --address " << address << " is not a mail address\n";
     return usageError;
@@ -314,11 +336,11 @@ int main(int argc, char** argv) {
 
   if (initCommand->parsed()) return init(home, address, smtp);
   if (runCommand->parsed()) {
-    if (auto problem = app::startHostOn(home, options)) return fail(*problem);
-    runUntil(duration ? Clock::now() + *duration : *until);
-    app::stopHostSession();
-    return 0;
+    std::optional<double> limit = until;
+    if (duration) limit = Clock::now() + *duration;
+    return app::runHost(home, options, limit);
   }
+  if (statusCommand->parsed()) return app::showStatus(home, options, json);
   for (auto [command, action] : {std::pair{composeCommand, &composeAction},
                                  std::pair{reopenCommand, &reopenAction}}) {
     if (!command->parsed()) continue;

@@ -9,13 +9,21 @@
 
 namespace host {
 
-DeliveryFailures::DeliveryFailures(std::string path) : path_(std::move(path)) {
+std::string deliveryFailuresPath(const std::string& home) {
+  return home + "/Library/Mail/DeliveryFailures.plist";
+}
+
+DeliveryFailures::DeliveryFailures(std::string path) : path_(std::move(path)) { reload(); }
+
+void DeliveryFailures::reload() {
   rt::AutoreleasePool pool;
-  auto* stored = rt::cast<NSDictionary>(PropertyList::fromFile(path_));
-  if (!stored) return;
-  for (const NSDictionary::Entry& entry : *stored)
-    if (rt::cast<NSString>(entry.key) && rt::cast<NSString>(entry.value))
-      reasons_[toUTF8(entry.key)] = toUTF8(entry.value);
+  std::map<std::string, std::string> read;
+  if (auto* stored = rt::dynamicCast<NSDictionary>(PropertyList::fromFile(path_)))
+    for (const NSDictionary::Entry& entry : *stored)
+      if (rt::dynamicCast<NSString>(entry.key) && rt::dynamicCast<NSString>(entry.value))
+        read[toUTF8(entry.key)] = toUTF8(entry.value);
+  std::lock_guard lock(mutex_);
+  reasons_ = std::move(read);
 }
 
 void DeliveryFailures::record(const std::string& messageId, const std::string& reason) {

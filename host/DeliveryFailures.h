@@ -10,10 +10,17 @@
 
 namespace host {
 
+// Where a mail home keeps the record.
+std::string deliveryFailuresPath(const std::string& home);
+
 class DeliveryFailures {
  public:
   // Reads the record kept at `path`, if there is one.
   explicit DeliveryFailures(std::string path);
+
+  // Reads the record again, for what other processes on the home recorded meanwhile; a pass
+  // does this while it holds the home's delivery lock, before it records anything.
+  void reload();
 
   void record(const std::string& messageId, const std::string& reason);
   void clear(const std::string& messageId);

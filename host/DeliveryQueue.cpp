@@ -52,6 +52,16 @@ std::uint64_t DeliveryQueue::finishedPasses() {
   return finished_;
 }
 
+bool DeliveryQueue::isStopping() {
+  std::lock_guard lock(mutex_);
+  return stopping_;
+}
+
+std::uint64_t DeliveryQueue::runningPass() {
+  std::lock_guard lock(mutex_);
+  return finished_ + 1;
+}
+
 void DeliveryQueue::stop() {
   {
     std::lock_guard lock(mutex_);

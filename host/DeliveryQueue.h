@@ -33,9 +33,13 @@ struct DeliveryQueue : NSObject {
   std::uint64_t requestPass();
   // Returns once the pass with `ticket` has finished.
   void waitForPass(std::uint64_t ticket);
-  // Lets the pass that runs finish, runs none of those still asked for, and ends the thread.
+  // Lets the pass that runs finish the message it is delivering (a pass asks isStopping between
+  // two messages), runs none of those still asked for, and ends the thread.
   void stop();
+  bool isStopping();
   std::uint64_t finishedPasses();
+  // The number of the pass that runs, counting from 1; for the pass's own work.
+  std::uint64_t runningPass();
 
   void resetStateAndReprocessQueue();
 

@@ -37,6 +37,18 @@ StartedHost startHost(const HostProfile& profile, const std::string& home) {
   return {&profile, application, std::move(bundles), firstPass, problem};
 }
 
+MailStore* openMailStoreOnly(int minor, const std::string& home, std::string* problem) {
+  const HostProfile* profile = hostProfile(minor);
+  if (!profile) {
+    if (problem) *problem = "the host cannot act as release 10." + std::to_string(minor);
+    return nullptr;
+  }
+  SystemVersion::setMinor(profile->minor);
+  defineHostClasses(*profile);
+  auto store = MailStore::open(home, problem);
+  return store ? MailStore::setShared(std::move(store)) : nullptr;
+}
+
 void stopHost() {
   if (DeliveryQueue* queue = DeliveryQueue::shared()) queue->stop();
 }

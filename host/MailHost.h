@@ -14,6 +14,8 @@
 
 namespace host {
 
+class MailStore;
+
 struct StartedHost {
   const HostProfile* profile;
   id application;
@@ -29,5 +31,11 @@ StartedHost startHost(int minor, const std::string& home);
 StartedHost startHost(const HostProfile& profile, const std::string& home);
 // Lets the delivery queue's pass that runs finish and ends its thread, as a quitting host does.
 void stopHost();
+
+// Only the home's mail store, for a program that looks at the home without being its host: the
+// release's classes registered, the store opened and made the shared one, and no application,
+// bundle or delivery. Once per process, instead of startHost; null with the reason in `problem`
+// when the release is unknown or the store cannot open.
+MailStore* openMailStoreOnly(int minor, const std::string& home, std::string* problem);
 
 }  // namespace host

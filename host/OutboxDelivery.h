@@ -4,6 +4,7 @@
 // to the release's failed-delivery handler.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -25,8 +26,34 @@ inline constexpr int deliveryFailed = 1;
 // shared store, keeping failures in the home. Once per process, after the store is set.
 void startOutboxDelivery(const HostProfile& profile, const std::string& home);
 
-// One pass over every account's Outbox.
+// One pass over every account's Outbox, while this process may deliver from the home
+// (HomeLock): a pass of a process that is not the home's running host leaves the Outbox to that
+// host when one runs. A stopping queue ends the pass after the message it is delivering.
 void deliverOutbox(DeliveryQueue* queue);
+
+// What a pass did, for a program that shows it as it happens. Told on the queue's thread.
+struct DeliveryEvent {
+  enum class Kind {
+    delivered,     // the message has left and is in Sent
+    failed,        // its delivery failed; `reason` says why, and it stays in the Outbox
+    passFinished,  // a pass that delivered from the home has ended
+    passLeft,      // a pass ended at once: another process delivers from the home
+  };
+  Kind kind;
+  std::string messageID;  // for delivered and failed: the stable identifier
+  std::string subject;
+  std::string reason;
+};
+using DeliveryObserver = std::function<void(const DeliveryEvent&)>;
+// One observer for the process; an empty one stops telling.
+void observeDeliveries(DeliveryObserver observer);
+
+// Ends the process with `status` (without unwinding) at once, unless a pass is between a
+// transport's success and the message's move to Sent: then as soon as the move is done. A
+// delivery in progress is cut off before its transport has finished, so it is as if it had not
+// begun. `last` runs just before the end, when no pass can move anything any more. Safe to call
+// from any thread but the queue's.
+[[noreturn]] void endProcessBetweenDeliverySteps(int status, const std::function<void()>& last);
 
 // The host's own delivery of one message through its account's transport, with the account
 // reported through `accountUsed`.

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <limits>
 #include <thread>
+#include <utility>
 
 #include "platform/foundation/Autoreleased.h"
 #include "platform/foundation/Clock.h"
@@ -105,6 +106,15 @@ void NSRunLoop::wake() {
   wakeUp_.notify_all();
 }
 
+void NSRunLoop::stop() {
+  {
+    std::lock_guard lock(mutex_);
+    stopped_ = true;
+    woken_ = true;
+  }
+  wakeUp_.notify_all();
+}
+
 bool NSRunLoop::firesIn(const Scheduled& entry, const std::string& mode) const {
   for (const std::string& own : entry.modes)
     if (own == mode || (own == commonModes() && isCommonMode(mode))) return true;
@@ -159,9 +169,14 @@ void NSRunLoop::waitUntil(double instant) {
 }
 
 void NSRunLoop::runUntil(double limit, const std::string& mode) {
+  auto stopped = [this] {
+    std::lock_guard lock(mutex_);
+    return std::exchange(stopped_, false);
+  };
   for (;;) {
+    if (stopped()) return;
     runPending(mode);
-    if (Clock::now() >= limit) return;
+    if (stopped() || Clock::now() >= limit) return;
     if (isMain_ && MainDispatchQueue::hasPending()) continue;
     double next = nextFireInstant(mode);
     if (Clock::isVirtual()) {

@@ -30,9 +30,12 @@ struct NSRunLoop : NSObject {
   void removeTimer(NSTimer* timer);
   // Wakes a run that waits on the real clock, so that it looks at its work again.
   void wake();
+  // Ends the run that runs (after the work it is doing), or else the next one as soon as it
+  // starts; from any thread.
+  void stop();
 
-  // Runs in `mode` until the clock reaches `limit` (seconds since 2001); on a virtual clock it
-  // ends with the clock at `limit`, unless `limit` is the distant future.
+  // Runs in `mode` until the clock reaches `limit` (seconds since 2001) or stop() is called; on a
+  // virtual clock it ends with the clock at `limit`, unless `limit` is the distant future.
   void runUntil(double limit, const std::string& mode);
   void runFor(NSTimeInterval seconds);
   // Does what is due now, without waiting; whether anything ran.
@@ -60,6 +63,7 @@ struct NSRunLoop : NSObject {
   std::mutex mutex_;
   std::condition_variable wakeUp_;
   bool woken_ = false;
+  bool stopped_ = false;
   std::vector<Scheduled> timers_;
   std::uint64_t nextSequence_ = 1;
   std::vector<std::string> modeStack_;

@@ -1,0 +1,47 @@
+#include "app/OutboxSummary.h"
+
+#include "app/TimeText.h"
+#include "host/DeliveryFailures.h"
+#include "host/MailStore.h"
+#include "host/MessageHeaders.h"
+#include "host/MessageParsing.h"
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/NSString.h"
+#include "platform/runtime/Objc.h"
+
+namespace app {
+
+OutboxSummary summarizeOutbox(host::MailStore& store, const std::string& failuresFile) {
+  rt::AutoreleasePool pool;
+  host::DeliveryFailures failures(failuresFile);
+  OutboxSummary summary;
+  for (const rt::Ref<host::MailAccount>& account : store.accounts()) {
+    for (const rt::Ref<host::Message>& message :
+         store.messagesIn(account->mailbox(host::MailboxKind::outbox))) {
+      WaitingMessage waiting{message->stableID(), toUTF8(message->subject()), std::nullopt,
+                             failures.reasonFor(message->stableID())};
+      if (auto schedule = message->headerFields()->firstValue("DeferroDate"))
+        if (auto since1970 = host::headerDateSince1970(*schedule))
+          waiting.leavesAt = *since1970 - Clock::referenceDateFrom1970;
+      summary.waiting.push_back(std::move(waiting));
+    }
+  }
+  for (const WaitingMessage& waiting : summary.waiting) {
+    auto leaves = [](const WaitingMessage& one) { return one.leavesAt.value_or(-1e300); };
+    if (!summary.next || leaves(waiting) < leaves(*summary.next)) summary.next = waiting;
+  }
+  return summary;
+}
+
+std::string waitingText(const OutboxSummary& summary, double now) {
+  std::size_t count = summary.waiting.size();
+  if (count == 0) return "no message is waiting in the Outbox";
+  std::string text = std::to_string(count) + (count == 1 ? " message" : " messages") +
+                     " waiting in the Outbox; the next, \"" + summary.next->subject + "\", ";
+  if (!summary.next->leavesAt || *summary.next->leavesAt <= now)
+    return text + "leaves at the host's next delivery pass";
+  return text + "leaves " + localTimeText(*summary.next->leavesAt) + " (" +
+         untilText(*summary.next->leavesAt - now) + ")";
+}
+
+}  // namespace app

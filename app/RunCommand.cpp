@@ -1,0 +1,230 @@
+#include "app/RunCommand.h"
+
+#include <pthread.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdio>
+#include <iostream>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "app/HostSession.h"
+#include "app/OutboxSummary.h"
+#include "app/TimeText.h"
+#include "host/DeliveryFailures.h"
+#include "host/HomeLock.h"
+#include "host/MailStore.h"
+#include "host/OutboxDelivery.h"
+#include "host/OutboxWatcher.h"
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/NSDate.h"
+#include "platform/foundation/NSRunLoop.h"
+#include "platform/foundation/NSTimer.h"
+
+namespace app {
+namespace {
+
+constexpr int failure = 1;
+
+sigset_t stopSignals() {
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, SIGINT);
+  sigaddset(&set, SIGTERM);
+  return set;
+}
+
+// The first this many characters (not bytes) of a UTF-8 text.
+std::string firstCharacters(const std::string& text, std::size_t count) {
+  std::size_t characters = 0;
+  for (std::size_t at = 0; at < text.size(); ++at) {
+    if ((static_cast<unsigned char>(text[at]) & 0xC0) == 0x80) continue;
+    if (characters++ == count) return text.substr(0, at);
+  }
+  return text;
+}
+
+// What `run` shows: plain lines when standard output is not a terminal (a log, the journal), and
+// on a terminal the same lines above one status line that is redrawn in place every second.
+// Told from the queue's thread and the main thread alike.
+class RunDisplay {
+ public:
+  RunDisplay(const MailHome& home, bool terminal)
+      : failuresFile_(host::deliveryFailuresPath(home.root)), terminal_(terminal) {}
+
+  void line(const std::string& text) {
+    std::lock_guard lock(mutex_);
+    writeLine(text);
+  }
+
+  void told(const host::DeliveryEvent& event) {
+    using Kind = host::DeliveryEvent::Kind;
+    std::lock_guard lock(mutex_);
+    switch (event.kind) {
+      case Kind::delivered:
+        last_ = "delivered \"" + event.subject + "\"";
+        writeLine("delivered: " + event.messageID + " \"" + event.subject + "\"");
+        break;
+      case Kind::failed:
+        last_ = "not delivered \"" + event.subject + "\"";
+        writeLine("not delivered: " + event.messageID + " \"" + event.subject + "\": " +
+                  event.reason);
+        break;
+      case Kind::passFinished:
+        summarizeLocked(true);
+        break;
+      case Kind::passLeft:
+        break;
+    }
+  }
+
+  // The summary as the store holds it now, told as a line when it changed and `tellChange`.
+  void summarize(bool tellChange) {
+    std::lock_guard lock(mutex_);
+    summarizeLocked(tellChange);
+  }
+
+  void tick() {
+    std::lock_guard lock(mutex_);
+    drawStatus();
+  }
+
+  // Ends the status line; what follows are plain lines.
+  void finish() {
+    std::lock_guard lock(mutex_);
+    if (terminal_ && drawn_) std::cout << "\r\x1b[2K" << std::flush;
+    terminal_ = false;
+    drawn_ = false;
+  }
+
+  OutboxSummary summary() {
+    std::lock_guard lock(mutex_);
+    return summary_;
+  }
+
+ private:
+  void summarizeLocked(bool tellChange) {
+    host::MailStore* store = host::MailStore::shared();
+    if (!store) return;
+    summary_ = summarizeOutbox(*store, failuresFile_);
+    std::string shape = std::to_string(summary_.waiting.size());
+    if (summary_.next)
+      shape += summary_.next->id + std::to_string(summary_.next->leavesAt.value_or(0));
+    if (shape == shape_) return;
+    shape_ = shape;
+    if (tellChange && !terminal_) writeLine("waiting: " + waitingText(summary_, Clock::now()));
+  }
+
+  void writeLine(const std::string& text) {
+    if (terminal_ && drawn_) std::cout << "\r\x1b[2K";
+    std::cout << text << "\n";
+    drawn_ = false;
+    if (terminal_) drawStatus();
+    std::cout << std::flush;
+  }
+
+  void drawStatus() {
+    if (!terminal_) return;
+    std::string status = waitingText(summary_, Clock::now());
+    if (!last_.empty()) status += " · last: " + last_;
+    winsize size{};
+    std::size_t width = ::ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 1
+                            ? size.ws_col - 1
+                            : 79;
+    std::cout << "\r\x1b[2K" << firstCharacters(status, width) << std::flush;
+    drawn_ = true;
+  }
+
+  std::mutex mutex_;
+  std::string failuresFile_;
+  bool terminal_;
+  bool drawn_ = false;
+  OutboxSummary summary_;
+  std::string shape_;
+  std::string last_;
+};
+
+// Set once the program has begun to end by itself, or by a second signal: then nothing else
+// may end it.
+std::atomic<bool> ending{false};
+
+void watchSignals(RunDisplay* display) {
+  sigset_t set = stopSignals();
+  int received = 0;
+  if (::sigwait(&set, &received) != 0) return;
+  display->line("deferro-mail: stopping once the delivery in progress is over (signal again to "
+                "stop at once)");
+  NSRunLoop::main()->stop();
+  if (::sigwait(&set, &received) != 0) return;
+  if (ending.exchange(true)) return;
+  host::endProcessBetweenDeliverySteps(0, [display] {
+    display->finish();
+    display->summarize(false);
+    display->line("stopped at once: " + waitingText(display->summary(), Clock::now()));
+  });
+}
+
+}  // namespace
+
+int runHost(const MailHome& home, const GlobalOptions& options, std::optional<double> limit) {
+  if (auto refusal = refusalToOpen(home)) {
+    std::cerr << "deferro-mail: " << *refusal << "\n";
+    return failure;
+  }
+  // Before any thread is made, so that every thread inherits the mask and only the watcher
+  // below ever receives these signals.
+  sigset_t signals = stopSignals();
+  ::pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+
+  std::string problem;
+  if (auto holder = host::HomeLock::of(home.root).becomeRunningHost(&problem)) {
+    if (!problem.empty())
+      std::cerr << "deferro-mail: " << problem << "\n";
+    else if (holder->pid > 0)
+      std::cerr << "deferro-mail: another host runs on " << home.root << " as process "
+                << holder->pid << "; it delivers from this home\n";
+    else
+      std::cerr << "deferro-mail: another host runs on " << home.root
+                << "; it delivers from this home\n";
+    return failure;
+  }
+
+  RunDisplay display(home, ::isatty(STDOUT_FILENO) == 1);
+  std::thread(watchSignals, &display).detach();
+  host::observeDeliveries([&display](const host::DeliveryEvent& event) { display.told(event); });
+  if (auto problem = startHostOn(home, options)) {
+    host::observeDeliveries({});
+    std::cerr << "deferro-mail: " << *problem << "\n";
+    return failure;
+  }
+  if (auto problem = host::watchOutboxes())
+    display.line("deferro-mail: " + *problem + "; new messages wait for the next timed pass");
+  display.summarize(false);
+  display.line("deferro-mail: the host runs on " + home.root + " as process " +
+               std::to_string(::getpid()) + "; " + waitingText(display.summary(), Clock::now()));
+  rt::Ref<NSTimer> ticking;
+  if (::isatty(STDOUT_FILENO) == 1) {
+    ticking = NSTimer::make(1, YES, [&display](NSTimer*) { display.tick(); });
+    NSRunLoop::main()->addTimer(ticking, NSDefaultRunLoopMode);
+  }
+
+  NSRunLoop::main()->runUntil(limit.value_or(NSDate::distantFutureInterval),
+                              "kCFRunLoopDefaultMode");
+
+  if (ticking) ticking->invalidate();
+  host::stopWatchingOutboxes();
+  stopHostSession();
+  host::observeDeliveries({});
+  if (ending.exchange(true))
+    for (;;) ::pause();  // a second signal is ending the program; it prints the last line
+  display.finish();
+  display.summarize(false);
+  display.line("stopped: " + waitingText(display.summary(), Clock::now()));
+  return 0;
+}
+
+}  // namespace app
