@@ -118,7 +118,7 @@ TEST_F(CommandLine, BadInputIsAUsageErrorThatWritesNothing) {
       {"unreadable duration", "run --for soon"},
       {"unreadable --until", "run --until later"},
       {"both --for and --until", "run --for 1s --until 2026-03-02T08:00:45Z"},
-      {"neither --for nor --until", "run"},
+      {"no limit on a virtual clock", "--now 2026-03-02T08:00:00Z run"},
       {"address without @", "init --address ann.example.org"},
       {"address with a space", "init --address 'ann smith@example.org'"},
       {"address with two @", "init --address ann@b@example.org"},

@@ -4,11 +4,13 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/inotify.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 
 #include "platform/foundation/FileContents.h"
@@ -69,6 +71,7 @@ SmtpServer::SmtpServer(const Options& options) {
                                         tlsArgument(options.tls)};
   if (!options.user.empty())
     arguments.insert(arguments.end(), {"--user", options.user, "--secret", options.secret});
+  if (options.holdData) arguments.push_back("--hold");
   for (const std::string& address : options.refusedRecipients)
     arguments.insert(arguments.end(), {"--refuse", address});
   std::vector<char*> argv;
@@ -107,6 +110,36 @@ std::vector<SmtpServer::Message> SmtpServer::received() const {
     messages.push_back({FileContents::read(folder + "mail_from").value_or(""),
                         lines(FileContents::read(folder + "rcpt_tos").value_or("")), *data,
                         FileContents::read(folder + "user").value_or(""),
-                        FileContents::read(folder + "tls") == "yes"});
+                        FileContents::read(folder + "tls") == "yes",
+                        std::stod(FileContents::read(folder + "at").value_or("0"))});
   }
+}
+
+bool SmtpServer::waitUntilHolding(int count, int watched) const {
+  std::string holding = folder_.path("holding");
+  std::filesystem::create_directories(holding);
+  int watch = ::inotify_init1(IN_CLOEXEC);
+  ::inotify_add_watch(watch, holding.c_str(), IN_CREATE);
+  auto held = [&] {
+    std::error_code ignored;
+    auto files = std::filesystem::directory_iterator(holding, ignored);
+    return std::distance(files, std::filesystem::directory_iterator()) >= count;
+  };
+  bool reached = held();
+  while (!reached) {
+    pollfd waits[2] = {{watch, POLLIN, 0}, {watched, POLLIN, 0}};
+    ::poll(waits, watched >= 0 ? 2 : 1, -1);
+    if (waits[0].revents & POLLIN) {
+      alignas(inotify_event) char events[4096];
+      [[maybe_unused]] ssize_t read = ::read(watch, events, sizeof events);
+    }
+    reached = held();
+    if (!reached && watched >= 0 && (waits[1].revents & POLLIN)) break;
+  }
+  ::close(watch);
+  return reached;
+}
+
+void SmtpServer::release() const {
+  std::ofstream(folder_.path("release")).close();
 }

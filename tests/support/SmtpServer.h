@@ -17,6 +17,9 @@ class SmtpServer {
     std::string secret;
     std::vector<std::string> refusedRecipients;
     Tls tls = Tls::None;  // TLS with a self-signed certificate for 127.0.0.1
+    // Each message's DATA waits for release() before the server accepts it; a client that has
+    // gone by then leaves nothing.
+    bool holdData = false;
   };
 
   struct Message {
@@ -25,6 +28,7 @@ class SmtpServer {
     std::string data;
     std::string user;  // who authenticated, empty when nobody did
     bool tls = false;
+    double at = 0;  // when the server accepted it, in seconds since 1970
   };
 
   SmtpServer() : SmtpServer(Options{}) {}
@@ -39,6 +43,13 @@ class SmtpServer {
   std::string certificateFile() const { return folder_.path("cert.pem"); }
   // What it has accepted, in order.
   std::vector<Message> received() const;
+
+  // With holdData: waits until `count` messages are being held (their clients wait for the
+  // reply to DATA), or until the process `watched` (a pidfd, or -1) ends; whether they are.
+  // Waits on file events, never for a time.
+  bool waitUntilHolding(int count, int watched = -1) const;
+  // Lets every held message, and every later one, be accepted.
+  void release() const;
 
  private:
   TemporaryFolder folder_;

@@ -2,8 +2,13 @@
 
 It listens on a free port, prints "ready PORT" once it accepts connections, and writes each
 message it accepts into FOLDER/N/ (N counting from 0): mail_from, rcpt_tos (one address a line),
-data (the bytes as received, dot-stuffing undone), user (who authenticated, if anyone) and tls
-("yes" when the message came over TLS). It runs until it is terminated.
+data (the bytes as received, dot-stuffing undone), user (who authenticated, if anyone), tls
+("yes" when the message came over TLS) and at (when it was accepted, in seconds since 1970).
+It runs until it is terminated.
+
+With --hold, each message's DATA waits before it is accepted: the server makes FOLDER/holding/N
+and waits until FOLDER/release exists. A client that has gone by then (it was ended while it
+waited) leaves nothing: the message is as if it had never been sent.
 """
 
 import argparse
@@ -12,15 +17,17 @@ import logging
 import os
 import ssl
 import subprocess
+import time
 import warnings
 
 from aiosmtpd.smtp import SMTP, AuthResult, LoginPassword
 
 
 class Sink:
-    def __init__(self, folder, refused):
+    def __init__(self, folder, refused, hold):
         self.folder = folder
         self.refused = set(refused)
+        self.hold = hold
 
     async def handle_RCPT(self, server, session, envelope, address, rcpt_options):
         if address in self.refused:
@@ -29,6 +36,15 @@ class Sink:
         return "250 OK"
 
     async def handle_DATA(self, server, session, envelope):
+        if self.hold:
+            holding = os.path.join(self.hold, "holding")
+            os.makedirs(holding, exist_ok=True)
+            open(os.path.join(holding, str(len(os.listdir(holding)))), "w").close()
+            release = os.path.join(self.hold, "release")
+            while not os.path.exists(release):
+                await asyncio.sleep(0.02)
+            if server.transport is None or server.transport.is_closing():
+                return "451 4.3.0 The client went away"
         # Written before the reply, so a client that saw 250 finds the message complete.
         message = os.path.join(self.folder, str(len(os.listdir(self.folder))))
         os.mkdir(message)
@@ -38,6 +54,7 @@ class Sink:
             "data": envelope.original_content,
             "user": session.auth_data or b"",
             "tls": b"yes" if server.transport.get_extra_info("ssl_object") else b"no",
+            "at": repr(time.time()).encode(),
         }
         for name, content in files.items():
             with open(os.path.join(message, name), "wb") as f:
@@ -77,7 +94,7 @@ def tls_context(folder):
 async def serve(arguments):
     received = os.path.join(arguments.folder, "received")
     os.mkdir(received)
-    sink = Sink(received, arguments.refuse)
+    sink = Sink(received, arguments.refuse, arguments.folder if arguments.hold else None)
     options = {"hostname": "deferro-sink", "auth_require_tls": False}
     if arguments.user is not None:
         options["authenticator"] = authenticator_for(arguments.user, arguments.secret)
@@ -104,6 +121,7 @@ def main():
     parser.add_argument("--user")
     parser.add_argument("--secret")
     parser.add_argument("--refuse", action="append", default=[])
+    parser.add_argument("--hold", action="store_true")
     parser.add_argument("--tls", choices=["none", "starttls", "implicit"], default="none")
     asyncio.run(serve(parser.parse_args()))
 

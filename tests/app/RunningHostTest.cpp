@@ -1,0 +1,384 @@
+// The host as a running program on the real clock: stopped by signals in the middle of a
+// delivery, sharing its home with a second host and with commands started at the same moment,
+// and seen from outside by status.
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/inotify.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <regex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "tests/app/DeferroMail.h"
+#include "tests/app/MaildirFiles.h"
+#include "tests/support/SmtpServer.h"
+
+namespace fs = std::filesystem;
+
+extern char** environ;
+
+namespace {
+
+// Only so that a broken build fails instead of hanging; no test waits for a time to pass.
+constexpr int safetyLimitMs = 90'000;
+
+double nowSince1970() {
+  using namespace std::chrono;
+  return duration<double>(system_clock::now().time_since_epoch()).count();
+}
+
+// deferro-mail started in the background, its standard output read line by line as it comes.
+class Program {
+ public:
+  Program(const TemporaryFolder& scratch, std::vector<std::string> arguments)
+      : errFile_(scratch.path("err-" + std::to_string(++count_) + ".txt")) {
+    arguments.insert(arguments.begin(), DEFERRO_MAIL_PROGRAM);
+    std::vector<char*> argv;
+    for (std::string& argument : arguments) argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    int output[2];
+    EXPECT_EQ(::pipe2(output, O_CLOEXEC), 0);
+    posix_spawn_file_actions_t files;
+    posix_spawn_file_actions_init(&files);
+    posix_spawn_file_actions_addopen(&files, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_adddup2(&files, output[1], 1);
+    posix_spawn_file_actions_addopen(&files, 2, errFile_.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0600);
+    EXPECT_EQ(::posix_spawn(&pid_, argv[0], &files, nullptr, argv.data(), environ), 0);
+    posix_spawn_file_actions_destroy(&files);
+    ::close(output[1]);
+    out_ = output[0];
+    exited_ = static_cast<int>(::syscall(SYS_pidfd_open, pid_, 0));
+  }
+  ~Program() {
+    if (status_ == unknown) {
+      ::kill(pid_, SIGKILL);
+      wait();
+    }
+    ::close(out_);
+    ::close(exited_);
+  }
+
+  pid_t pid() const { return pid_; }
+  int exitedDescriptor() const { return exited_; }
+  void signal(int number) const { ::kill(pid_, number); }
+
+  // The next whole line of its output; nothing once it has closed its output.
+  std::optional<std::string> nextLine() {
+    for (;;) {
+      if (std::size_t end = pending_.find('\n'); end != std::string::npos) {
+        std::string line = pending_.substr(0, end);
+        pending_.erase(0, end + 1);
+        printed_ += line + "\n";
+        return line;
+      }
+      pollfd waiting{out_, POLLIN, 0};
+      if (::poll(&waiting, 1, safetyLimitMs) <= 0) return std::nullopt;
+      char buffer[4096];
+      ssize_t got = ::read(out_, buffer, sizeof buffer);
+      if (got <= 0) return std::nullopt;
+      pending_.append(buffer, static_cast<std::size_t>(got));
+    }
+  }
+  // Reads lines until one starts with `prefix`; that line, or nothing.
+  std::optional<std::string> lineStartingWith(const std::string& prefix) {
+    while (auto line = nextLine())
+      if (line->starts_with(prefix)) return line;
+    return std::nullopt;
+  }
+
+  // Its exit status; -1 when a signal ended it.
+  int wait() {
+    if (status_ != unknown) return status_;
+    int status = 0;
+    ::waitpid(pid_, &status, 0);
+    status_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return status_;
+  }
+  // What it printed: the lines read so far and the rest, once it has ended.
+  std::string printed() {
+    while (nextLine()) {
+    }
+    return printed_ + pending_;
+  }
+  std::string errors() const { return slurp(errFile_); }
+
+ private:
+  static constexpr int unknown = -1000;
+  static inline int count_ = 0;
+  std::string errFile_;
+  pid_t pid_ = -1;
+  int out_ = -1;
+  int exited_ = -1;
+  int status_ = unknown;
+  std::string pending_;
+  std::string printed_;
+};
+
+std::size_t filesIn(const fs::path& maildir) {
+  std::size_t count = 0;
+  for (const char* part : {"new", "cur"}) {
+    std::error_code ignored;
+    for (const auto& entry : fs::directory_iterator(maildir / part, ignored))
+      count += entry.is_regular_file();
+  }
+  return count;
+}
+
+// Waits on file events until the maildir holds `count` messages, or the safety limit passes.
+bool waitForFiles(const fs::path& maildir, std::size_t count) {
+  int watch = ::inotify_init1(IN_CLOEXEC);
+  for (const char* part : {"new", "cur"})
+    ::inotify_add_watch(watch, (maildir / part).c_str(), IN_MOVED_TO | IN_CLOSE_WRITE);
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(safetyLimitMs);
+  while (filesIn(maildir) < count && std::chrono::steady_clock::now() < deadline) {
+    pollfd waiting{watch, POLLIN, 0};
+    if (::poll(&waiting, 1, 1000) > 0) {
+      alignas(inotify_event) char events[4096];
+      [[maybe_unused]] ssize_t got = ::read(watch, events, sizeof events);
+    }
+  }
+  ::close(watch);
+  return filesIn(maildir) >= count;
+}
+
+std::string mailDate(double since1970) {
+  std::time_t seconds = static_cast<std::time_t>(since1970);
+  char text[64];
+  std::strftime(text, sizeof text, "%a, %d %b %Y %H:%M:%S +0000", std::gmtime(&seconds));
+  return text;
+}
+
+std::string messageFile(const TemporaryFolder& scratch, const std::string& name,
+                        const std::string& subject, std::optional<double> leavesAt) {
+  std::string path = scratch.path(name + ".eml");
+  std::ofstream file(path);
+  file << "From: Ann <ann@example.org>\r\nTo: bob@example.net\r\nSubject: " << subject
+       << "\r\nMessage-ID: <" << name << "@example.org>\r\n";
+  if (leavesAt)
+    file << "Date: " << mailDate(*leavesAt) << "\r\nDeferroDate: " << mailDate(*leavesAt) << "\r\n";
+  else
+    file << "Date: " << mailDate(nowSince1970()) << "\r\n";
+  file << "\r\nHello.\r\n";
+  return path;
+}
+
+struct Home {
+  TemporaryFolder scratch;
+  std::string root = scratch.path("home");
+  fs::path outbox = fs::path(root) / "Library/Mail/Local/Outbox.maildir";
+  fs::path sent = fs::path(root) / "Library/Mail/Local/Sent.maildir";
+
+  Outcome command(const std::string& arguments) const {
+    return deferroMail(scratch, "--home '" + root + "' " + arguments);
+  }
+  std::vector<std::string> arguments(std::vector<std::string> rest) const {
+    rest.insert(rest.begin(), {"--home", root});
+    return rest;
+  }
+};
+
+// A started host is the home's host once it has said so.
+void expectStarted(Program& host) {
+  auto started = host.lineStartingWith("deferro-mail: the host runs on ");
+  ASSERT_TRUE(started) << host.printed() << host.errors();
+}
+
+// A signal in the middle of a delivery (the server holds the message's DATA) never loses the
+// message and never sends it twice: it has left once, or it still waits once; and a host
+// started afterwards sends what waits, once.
+TEST(RunningHost, ASignalInTheMiddleOfADeliveryLeavesTheMessageSentOnceOrWaitingOnce) {
+  enum class Ending { termThenRelease, termTwice, kill };
+  const struct {
+    const char* name;
+    Ending ending;
+  } rows[] = {
+      {"SIGTERM, then the server answers: the delivery finishes", Ending::termThenRelease},
+      {"SIGTERM twice: the second ends it at once", Ending::termTwice},
+      {"SIGKILL", Ending::kill},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    SmtpServer::Options options;
+    options.holdData = true;
+    SmtpServer server(options);
+    ASSERT_FALSE(server.url().empty());
+    Home home;
+    ASSERT_EQ(home.command("init --address ann@example.org --smtp " + server.url()).status, 0);
+
+    Program host(home.scratch, home.arguments({"run"}));
+    expectStarted(host);
+    // Due two seconds ahead: close enough for the gate, so the host that the import leaves it
+    // to sends it at once.
+    Outcome queued = home.command(
+        "import '" + messageFile(home.scratch, "due", "Due soon", nowSince1970() + 2) + "'");
+    ASSERT_EQ(queued.status, 0) << queued.err;
+    EXPECT_NE(queued.out.find("as process " + std::to_string(host.pid()) + " will send it"),
+              std::string::npos)
+        << queued.out;
+    ASSERT_TRUE(server.waitUntilHolding(1, host.exitedDescriptor())) << host.printed();
+
+    std::optional<std::string> last;
+    switch (row.ending) {
+      case Ending::termThenRelease:
+        host.signal(SIGTERM);
+        ASSERT_TRUE(host.lineStartingWith("deferro-mail: stopping once"));
+        server.release();
+        EXPECT_EQ(host.wait(), 0) << host.errors();
+        last = host.lineStartingWith("stopped: ");
+        ASSERT_TRUE(last) << host.printed();
+        EXPECT_EQ(*last, "stopped: no message is waiting in the Outbox");
+        EXPECT_EQ(server.received().size(), 1u);
+        EXPECT_EQ(filesIn(home.sent), 1u);
+        EXPECT_EQ(filesIn(home.outbox), 0u);
+        continue;  // it has left: nothing waits for a next host
+      case Ending::termTwice:
+        host.signal(SIGTERM);
+        ASSERT_TRUE(host.lineStartingWith("deferro-mail: stopping once"));
+        host.signal(SIGTERM);
+        EXPECT_EQ(host.wait(), 0) << host.errors();
+        last = host.lineStartingWith("stopped at once: ");
+        ASSERT_TRUE(last) << host.printed();
+        EXPECT_EQ(last->rfind("stopped at once: 1 message waiting in the Outbox", 0), 0u) << *last;
+        break;
+      case Ending::kill:
+        host.signal(SIGKILL);
+        EXPECT_EQ(host.wait(), -1);
+        break;
+    }
+    EXPECT_EQ(filesIn(home.outbox), 1u) << "the message must still wait, once";
+    EXPECT_EQ(filesIn(home.sent), 0u);
+    server.release();
+
+    // The kernel let the lock go with the process: a new host takes the home and sends it.
+    Program next(home.scratch, home.arguments({"run"}));
+    expectStarted(next);
+    ASSERT_TRUE(waitForFiles(home.sent, 1)) << next.printed() << next.errors();
+    next.signal(SIGTERM);
+    EXPECT_EQ(next.wait(), 0);
+    EXPECT_EQ(server.received().size(), 1u) << "sent twice, or the cut-off delivery counted";
+    EXPECT_EQ(filesIn(home.outbox), 0u);
+  }
+}
+
+// Two hosts and several commands started on one home at the same moment: one host delivers,
+// the other refuses naming it, every command succeeds, and every message reaches the server
+// once, on time. A dialog choice made while the host runs outlives the host.
+TEST(RunningHost, TwoHostsAndConcurrentCommandsDeliverEveryMessageExactlyOnce) {
+  SmtpServer server;
+  ASSERT_FALSE(server.url().empty());
+  Home home;
+  ASSERT_EQ(home.command("init --address ann@example.org --smtp " + server.url()).status, 0);
+
+  double start = nowSince1970();
+  double due = start + 8;  // beyond the gate's 5 seconds when queued: held, then let go
+  std::map<std::string, std::optional<double>> expected;  // Message-ID -> when it may leave
+  std::vector<std::unique_ptr<Program>> commands;
+  for (int n = 0; n < 3; ++n) {
+    std::string name = "now" + std::to_string(n), later = "later" + std::to_string(n);
+    commands.push_back(std::make_unique<Program>(
+        home.scratch, home.arguments({"import", messageFile(home.scratch, name, name, {})})));
+    expected["<" + name + "@example.org>"] = std::nullopt;
+    commands.push_back(std::make_unique<Program>(
+        home.scratch,
+        home.arguments({"import", messageFile(home.scratch, later, later, due)})));
+    expected["<" + later + "@example.org>"] = due;
+  }
+  std::vector<std::unique_ptr<Program>> hosts;
+  for (int n = 0; n < 2; ++n)
+    hosts.push_back(std::make_unique<Program>(home.scratch, home.arguments({"run"})));
+  for (int n = 0; n < 2; ++n)
+    commands.push_back(std::make_unique<Program>(
+        home.scratch, home.arguments({"compose", "--to", "bob@example.net", "--subject",
+                                      "composed " + std::to_string(n), "--body", "Hi.",
+                                      "--later", "at:" + isoUTC(due)})));
+
+  for (auto& command : commands) {
+    std::string printed = command->printed();
+    EXPECT_EQ(command->wait(), 0) << printed << command->errors();
+  }
+  // The host that lost says who won, and ends; the winner keeps running.
+  int refused = -1;
+  for (int n = 0; n < 2; ++n) {
+    pollfd ended{hosts[n]->exitedDescriptor(), POLLIN, 0};
+    if (::poll(&ended, 1, 0) == 1) refused = n;
+  }
+  if (refused < 0) {  // the loser may still be starting
+    pollfd ended[2] = {{hosts[0]->exitedDescriptor(), POLLIN, 0},
+                       {hosts[1]->exitedDescriptor(), POLLIN, 0}};
+    ASSERT_EQ(::poll(ended, 2, safetyLimitMs), 1);
+    refused = (ended[0].revents & POLLIN) ? 0 : 1;
+  }
+  Program& loser = *hosts[refused];
+  Program& winner = *hosts[1 - refused];
+  EXPECT_EQ(loser.wait(), 1);
+  EXPECT_EQ(loser.errors(), "deferro-mail: another host runs on " + home.root + " as process " +
+                                std::to_string(winner.pid()) + "; it delivers from this home\n");
+  expectStarted(winner);
+
+  Outcome status = home.command("status --json");
+  ASSERT_EQ(status.status, 0) << status.err;
+  auto shown = nlohmann::json::parse(status.out);
+  EXPECT_EQ(shown["host"]["running"], true);
+  EXPECT_EQ(shown["host"]["pid"], winner.pid());
+
+  constexpr std::size_t total = 8;
+  ASSERT_TRUE(waitForFiles(home.sent, total)) << winner.printed() << winner.errors();
+
+  // While the host runs: a dialog choice that the host must not overwrite.
+  Outcome choice = home.command(
+      "compose --to bob@example.net --subject 'In three hours' --body x --later in:3h");
+  ASSERT_EQ(choice.status, 0) << choice.err;
+  EXPECT_NE(choice.out.find("as process " + std::to_string(winner.pid()) + " will send it"),
+            std::string::npos)
+      << choice.out;
+  winner.signal(SIGTERM);
+  EXPECT_EQ(winner.wait(), 0) << winner.errors();
+
+  std::vector<SmtpServer::Message> received = server.received();
+  EXPECT_EQ(received.size(), total);
+  std::multiset<std::string> identifiers;
+  for (const SmtpServer::Message& message : received) {
+    std::smatch found;
+    ASSERT_TRUE(std::regex_search(message.data, found, std::regex("Message-ID: (<[^>]+>)")));
+    identifiers.insert(found[1]);
+    auto known = expected.find(found[1]);
+    if (known == expected.end()) {  // composed for `due`
+      EXPECT_GE(message.at, due - 5) << found[1] << " left early";
+      EXPECT_LE(message.at, due + 25) << found[1] << " left late";
+    } else if (known->second) {
+      EXPECT_GE(message.at, *known->second - 5) << found[1] << " left early";
+      EXPECT_LE(message.at, *known->second + 25) << found[1] << " left late";
+    } else {
+      EXPECT_LE(message.at, start + 25) << found[1] << " left late";
+    }
+  }
+  for (const auto& [identifier, when] : expected)
+    EXPECT_EQ(identifiers.count(identifier), 1u) << identifier;
+  EXPECT_EQ(std::set<std::string>(identifiers.begin(), identifiers.end()).size(), total)
+      << "a message was delivered twice";
+  EXPECT_EQ(filesIn(home.outbox), 1u);  // the one of the choice, due in three hours
+
+  std::string defaults = slurp(home.root + "/Library/Preferences/com.apple.mail.plist");
+  EXPECT_TRUE(std::regex_search(
+      defaults, std::regex("<key>VTDFDeferroMode</key>\\s*<integer>1</integer>")))
+      << defaults;
+  EXPECT_TRUE(std::regex_search(
+      defaults, std::regex("<key>VTDFDeferroDistanceCounter</key>\\s*<integer>3</integer>")))
+      << defaults;
+}
+
+}  // namespace
