@@ -131,7 +131,9 @@ TEST_F(UserDefaults, EveryChangeSurvivesARestart) {
   ASSERT_EQ(::stat(home.path("Library/Preferences").c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 0777, 0700u);
   EXPECT_EQ(home.entries("Library/Preferences"),
-            std::vector<std::string>{"com.example.mail.plist"});
+            (std::vector<std::string>{"com.example.mail.plist", "com.example.mail.plist.lock"}));
+  ASSERT_EQ(::stat((preferencesFile() + ".lock").c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0600u);
   // A second defaults object over the same home sees the same values.
   auto other = rt::make<NSUserDefaults>();
   EXPECT_EQ(toUTF8(other->stringForKey("Special"_ns)), "tomorrow");
