@@ -1,5 +1,12 @@
 #include "platform/foundation/NSUserDefaults.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <optional>
 #include <string_view>
 
 #include "platform/foundation/Autoreleased.h"
@@ -37,6 +44,39 @@ std::string folderOf(const std::string& path) {
   return slash == std::string::npos ? std::string() : path.substr(0, slash);
 }
 
+// An exclusive lock on `<path>.lock` for as long as it lives. The property list cannot carry the
+// lock itself, since every write replaces it by a rename. A flock belongs to an open file
+// description and each lock opens the file anew, so threads and objects of one process wait for
+// each other as processes do. Where no lock file can be made, the change goes ahead unlocked.
+class FileLock {
+ public:
+  explicit FileLock(const std::string& path) {
+    if (path.empty()) return;
+    NSFileManager::makeFolders(folderOf(path), true);
+    fd_ = ::open((path + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    while (fd_ >= 0 && ::flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
+    }
+  }
+  ~FileLock() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  FileLock(const FileLock&) = delete;
+  FileLock& operator=(const FileLock&) = delete;
+
+ private:
+  int fd_ = -1;
+};
+
+bool readAll(int fd, std::string& bytes) {
+  char buffer[16384];
+  for (;;) {
+    ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return n == 0;
+    bytes.append(buffer, static_cast<std::size_t>(n));
+  }
+}
+
 id standardUserDefaultsMethod(Class, SEL) {
   return NSUserDefaults::standardUserDefaults();
 }
@@ -45,6 +85,50 @@ void resetStandardUserDefaultsMethod(Class, SEL) {
 }
 
 }  // namespace
+
+struct NSUserDefaults::FileVersion {
+  // `unknown` when the file is there but could not be read at all (no permission, not a file):
+  // nothing can be said about it, so nothing changes.
+  enum State { absent, readable, damaged, unknown };
+  State state = unknown;
+  FileStamp stamp;
+  NSDictionary* values = nullptr;  // autoreleased; when readable
+
+  static FileStamp stampOf(const struct stat& info) {
+    return {true,         info.st_dev,         info.st_ino,
+            info.st_size, info.st_mtim.tv_sec, info.st_mtim.tv_nsec};
+  }
+
+  // The stamp of what is at `path` now (one that does not exist when nothing is), or nothing
+  // when that cannot be told.
+  static std::optional<FileStamp> stampAt(const std::string& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) == 0) return stampOf(info);
+    if (errno == ENOENT || errno == ENOTDIR) return FileStamp{};
+    return std::nullopt;
+  }
+
+  // The stamp is taken from the open file, so it belongs to the bytes read even when another
+  // process renames a new version into place meanwhile; and before reading, so that an edit in
+  // place the read overlaps shows as a change at the next look.
+  static FileVersion read(const std::string& path) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    FileVersion file;
+    if (fd < 0) {
+      if (errno == ENOENT || errno == ENOTDIR) file.state = absent;
+      return file;
+    }
+    struct stat info {};
+    std::string bytes;
+    bool whole = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && readAll(fd, bytes);
+    ::close(fd);
+    if (!whole) return file;
+    file.stamp = stampOf(info);
+    file.values = rt::dynamicCast<NSDictionary>(PropertyList::fromBytes(bytes));
+    file.state = file.values ? readable : damaged;
+    return file;
+  }
+};
 
 // Empty layers from the start, so that an object nobody sent init to still answers safely.
 NSUserDefaults::NSUserDefaults()
@@ -68,12 +152,9 @@ void NSUserDefaults::configure(const std::string& mailHome, const std::string& d
 }
 
 void NSUserDefaults::resetStandardUserDefaults() {
-  rt::Ref<NSUserDefaults> dropped;
-  {
-    std::lock_guard lock(shared().mutex);
-    dropped = std::move(shared().defaults);
-  }
-  if (dropped) dropped->synchronize();
+  rt::Ref<NSUserDefaults> dropped;  // released after the lock is let go
+  std::lock_guard lock(shared().mutex);
+  dropped = std::move(shared().defaults);
 }
 
 NSUserDefaults* NSUserDefaults::standardUserDefaults() {
@@ -104,14 +185,42 @@ id NSUserDefaults::init() {
 }
 
 void NSUserDefaults::load(const std::string& path) {
+  std::lock_guard lock(mutex_);
   path_ = path;
   rt::AutoreleasePool pool;
-  // Only the top level changes; the values in it are handed out and must stay as they are.
-  auto* stored =
-      rt::dynamicCast<NSDictionary>(path.empty() ? nullptr : PropertyList::fromFile(path));
-  if (!stored) return;
-  rt::releaseObject(values_);
-  values_ = static_cast<NSMutableDictionary*>(stored->mutableCopy());
+  if (!path.empty()) adoptLocked(FileVersion::read(path));
+}
+
+void NSUserDefaults::refreshLocked() {
+  if (path_.empty()) return;
+  std::optional<FileStamp> now = FileVersion::stampAt(path_);
+  if (!now || *now == stamp_) return;
+  rt::AutoreleasePool pool;
+  adoptLocked(FileVersion::read(path_));
+}
+
+void NSUserDefaults::adoptLocked(const FileVersion& file) {
+  switch (file.state) {
+    case FileVersion::absent:
+    case FileVersion::readable: {
+      // Only the top level changes; the values in it are handed out and must stay as they are.
+      auto* values = file.values ? static_cast<NSMutableDictionary*>(file.values->mutableCopy())
+                                 : NSMutableDictionary::make().leak();
+      rt::releaseObject(values_);
+      values_ = values;
+      stamp_ = file.stamp;
+      break;
+    }
+    case FileVersion::damaged:
+      // Most likely another tool is writing it in place: the values read before stay, and this
+      // version is neither read nor reported again.
+      if (file.stamp != stamp_)
+        NSLog("Preferences file %s cannot be read; keeping the values read before", path_.c_str());
+      stamp_ = file.stamp;
+      break;
+    case FileVersion::unknown:
+      break;
+  }
 }
 
 id NSUserDefaults::objectForKey(NSString* key) {
@@ -119,6 +228,7 @@ id NSUserDefaults::objectForKey(NSString* key) {
   id value;
   {
     std::lock_guard lock(mutex_);
+    refreshLocked();
     value = values_->objectForKey(key);
     if (!value) value = registered_->objectForKey(key);
     rt::retainObject(value);
@@ -202,12 +312,21 @@ void NSUserDefaults::change(NSString* key, id value) {
   if (!key) return;
   sel::willChangeValueForKey(this, key);
   {
+    // Waited for before mutex_ is taken, so that this object's readers never wait on another
+    // process.
+    FileLock fileLock(path_);
     std::lock_guard lock(mutex_);
+    rt::AutoreleasePool pool;
+    // On top of the file as it is now, not as this object last saw it, and only this one key.
+    if (!path_.empty()) adoptLocked(FileVersion::read(path_));
     if (value)
       values_->setObjectForKey(value, key);
     else
       values_->removeObjectForKey(key);
-    writeLocked();
+    // No other writer can come between the write and the stamp. A write that fails keeps the
+    // change in memory, over the version it was read from.
+    if (!path_.empty() && PropertyList::writeToFile(values_, path_, true))
+      if (auto written = FileVersion::stampAt(path_)) stamp_ = *written;
   }
   sel::didChangeValueForKey(this, key);
 }
@@ -215,10 +334,13 @@ void NSUserDefaults::change(NSString* key, id value) {
 void NSUserDefaults::registerDefaults(NSDictionary* defaults) {
   if (!defaults) return;
   std::vector<rt::Ref<NSString>> shown;  // keys whose visible value the registration changes
-  for (const auto& entry : *defaults) {
-    auto* key = rt::dynamicCast<NSString>(entry.key);
+  {
     std::lock_guard lock(mutex_);
-    if (key && !values_->objectForKey(key)) shown.emplace_back(key);
+    refreshLocked();
+    for (const auto& entry : *defaults) {
+      auto* key = rt::dynamicCast<NSString>(entry.key);
+      if (key && !values_->objectForKey(key)) shown.emplace_back(key);
+    }
   }
   for (NSString* key : shown) sel::willChangeValueForKey(this, key);
   {
@@ -230,11 +352,13 @@ void NSUserDefaults::registerDefaults(NSDictionary* defaults) {
 
 NSDictionary* NSUserDefaults::persistentValues() {
   std::lock_guard lock(mutex_);
+  refreshLocked();
   return autoreleased(rt::adopt(static_cast<NSDictionary*>(sel::copy(values_))));
 }
 
 NSDictionary* NSUserDefaults::dictionaryRepresentation() {
   std::lock_guard lock(mutex_);
+  refreshLocked();
   auto merged = rt::adopt(static_cast<NSMutableDictionary*>(registered_->mutableCopy()));
   merged->addEntriesFromDictionary(values_);
   return autoreleased(rt::adopt(static_cast<NSDictionary*>(sel::copy(merged))));
@@ -242,13 +366,8 @@ NSDictionary* NSUserDefaults::dictionaryRepresentation() {
 
 BOOL NSUserDefaults::synchronize() {
   std::lock_guard lock(mutex_);
-  return writeLocked();
-}
-
-bool NSUserDefaults::writeLocked() {
-  if (path_.empty()) return false;
-  NSFileManager::makeFolders(folderOf(path_), true);
-  return PropertyList::writeToFile(values_, path_, true);
+  refreshLocked();
+  return !path_.empty();
 }
 
 namespace {

@@ -1,9 +1,14 @@
 // The user's settings for one defaults domain, kept as a property list at
 // `Library/Preferences/<domain>.plist` in the mail home, over a registration layer of defaults
-// that are never stored. Each change is written at once, so nothing is lost when the host quits,
-// and is announced to key-value observers of the changed key.
+// that are never stored. Processes sharing a mail home (the host and a short command) share the
+// file: each change is written at once as a read-modify-write of the file under an exclusive lock
+// on `<domain>.plist.lock`, so nothing is lost when the host quits and no process's change is
+// written over by another's stale copy, and each change is announced to key-value observers of
+// the changed key. Reads notice when the file changed and read it again; values that arrive that
+// way from another process are not announced to observers.
 #pragma once
 
+#include <cstdint>
 #include <mutex>
 #include <string>
 
@@ -24,8 +29,8 @@ struct NSUserDefaults : NSObject {
   // The host's mail home (which also becomes the process's home folder) and its defaults domain,
   // for standardUserDefaults. Drops the shared defaults, so the next use reads the new file.
   static void configure(const std::string& mailHome, const std::string& domain);
-  // Writes and drops the shared defaults; the next standardUserDefaults reads its file afresh,
-  // as after a restart. Registered defaults go with it.
+  // Drops the shared defaults (every change is on disk already); the next standardUserDefaults
+  // reads its file afresh, as after a restart. Registered defaults go with it.
   static void resetStandardUserDefaults();
   static NSUserDefaults* standardUserDefaults();
 
@@ -57,18 +62,35 @@ struct NSUserDefaults : NSObject {
   NSDictionary* persistentValues();
   // Every visible value: the registered ones under the user's.
   NSDictionary* dictionaryRepresentation();
+  // Reads the file again if it changed; YES when the defaults are kept in a file.
   BOOL synchronize();
 
  private:
+  // One version of the file: a write by rename makes a new inode, an edit in place a new size or
+  // modification time.
+  struct FileStamp {
+    bool exists = false;
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    std::int64_t size = 0;
+    std::int64_t modifiedSeconds = 0;
+    std::int64_t modifiedNanoseconds = 0;
+    bool operator==(const FileStamp&) const = default;
+  };
+  struct FileVersion;
+
   void load(const std::string& path);
-  // Replaces the user's value (nil removes it), telling observers, and writes the file.
+  // Replaces the user's value (nil removes it) in the file as it is now, telling observers.
   void change(NSString* key, id value);
-  bool writeLocked();
+  // With mutex_ held: reads the file again when its stamp differs from the one last seen.
+  void refreshLocked();
+  void adoptLocked(const FileVersion& file);
 
   std::string path_;
   std::mutex mutex_;
   NSMutableDictionary* values_ = nullptr;
   NSMutableDictionary* registered_ = nullptr;
+  FileStamp stamp_;  // of the version values_ came from or went to
 };
 
 struct NSArray;

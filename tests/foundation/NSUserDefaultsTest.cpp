@@ -1,8 +1,12 @@
 // User defaults: the registration layer under the user's values, typed getters that never
-// crash on a value of the wrong kind, persistence across a restart, and change notices.
+// crash on a value of the wrong kind, persistence across a restart, change notices, and
+// processes sharing one mail home.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <fstream>
 #include <thread>
 
 #include "platform/foundation/FoundationSelectors.h"
@@ -131,7 +135,9 @@ TEST_F(UserDefaults, EveryChangeSurvivesARestart) {
   ASSERT_EQ(::stat(home.path("Library/Preferences").c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 0777, 0700u);
   EXPECT_EQ(home.entries("Library/Preferences"),
-            std::vector<std::string>{"com.example.mail.plist"});
+            (std::vector<std::string>{"com.example.mail.plist", "com.example.mail.plist.lock"}));
+  ASSERT_EQ(::stat((preferencesFile() + ".lock").c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0600u);
   // A second defaults object over the same home sees the same values.
   auto other = rt::make<NSUserDefaults>();
   EXPECT_EQ(toUTF8(other->stringForKey("Special"_ns)), "tomorrow");
@@ -207,6 +213,79 @@ TEST_F(UserDefaults, ReadersOnAnotherThreadSeeEachValueWhole) {
   }
   reader.join();
   EXPECT_EQ(afterRestart()->integerForKey("Counter"_ns), last);
+}
+
+// Two objects over one file stand in for a long-running host and a short command.
+TEST_F(UserDefaults, TwoProcessesOverOneFileKeepEachOthersChanges) {
+  NSUserDefaults* host = NSUserDefaults::standardUserDefaults();
+  auto command = NSUserDefaults::make(preferencesFile());  // loaded before the host's change
+  host->setObjectForKey("host"_ns, "k1"_ns);
+  command->setObjectForKey("command"_ns, "k2"_ns);
+  // Each reads the other's change without synchronize.
+  EXPECT_EQ(toUTF8(host->stringForKey("k2"_ns)), "command");
+  EXPECT_EQ(toUTF8(command->stringForKey("k1"_ns)), "host");
+  EXPECT_EQ(host->persistentValues()->count(), 2u);
+  command->removeObjectForKey("k1"_ns);
+  EXPECT_FALSE(host->objectForKey("k1"_ns));
+  EXPECT_EQ(host->dictionaryRepresentation()->count(), 1u);
+  // Neither synchronize nor a reset writes the host's copy over the command's change.
+  command->setIntegerForKey(3, "k3"_ns);
+  EXPECT_TRUE(host->synchronize());
+  NSUserDefaults::resetStandardUserDefaults();
+  auto file = NSUserDefaults::make(preferencesFile());
+  EXPECT_EQ(toUTF8(file->stringForKey("k2"_ns)), "command");
+  EXPECT_EQ(file->integerForKey("k3"_ns), 3);
+  EXPECT_FALSE(file->objectForKey("k1"_ns));
+}
+
+TEST_F(UserDefaults, AFileDamagedByAnotherToolKeepsTheValuesAndAFileRemovedHasNone) {
+  NSUserDefaults* defaults = NSUserDefaults::standardUserDefaults();
+  defaults->setObjectForKey("kept"_ns, "Key"_ns);
+  SystemLog::shared().clear();
+  // Written in place and cut short, as a foreign tool might leave it.
+  std::ofstream(preferencesFile()) << "<?xml version=\"1.0\"?><plist><dict><key>Key</key>";
+  EXPECT_EQ(toUTF8(defaults->stringForKey("Key"_ns)), "kept");
+  EXPECT_EQ(toUTF8(defaults->stringForKey("Key"_ns)), "kept");
+  EXPECT_EQ(SystemLog::shared().lines().size(), 1u);
+  ASSERT_EQ(::unlink(preferencesFile().c_str()), 0);
+  EXPECT_FALSE(defaults->objectForKey("Key"_ns));
+  EXPECT_EQ(defaults->persistentValues()->count(), 0u);
+}
+
+// Children that each change their own keys many times at once: every child's last value of each
+// of its keys is in the file afterwards.
+TEST_F(UserDefaults, ConcurrentProcessesLoseNoChange) {
+  constexpr int children = 4, keysPerChild = 3, rounds = 40;
+  // The parent's classes and selectors are ready before forking, so a child sets up nothing.
+  NSUserDefaults::make(preferencesFile())->setIntegerForKey(0, "warm"_ns);
+  std::vector<pid_t> pids;
+  for (int child = 0; child < children; ++child) {
+    pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      {
+        rt::AutoreleasePool pool;
+        auto defaults = NSUserDefaults::make(preferencesFile());
+        for (int round = 1; round <= rounds; ++round)
+          for (int key = 0; key < keysPerChild; ++key) {
+            rt::AutoreleasePool each;
+            defaults->setIntegerForKey(round, NSString::format("c%dk%d", child, key));
+          }
+      }
+      ::_exit(0);
+    }
+    pids.push_back(pid);
+  }
+  for (pid_t pid : pids) {
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  }
+  auto file = NSUserDefaults::make(preferencesFile());
+  for (int child = 0; child < children; ++child)
+    for (int key = 0; key < keysPerChild; ++key)
+      EXPECT_EQ(file->integerForKey(NSString::format("c%dk%d", child, key)), rounds)
+          << "child " << child << " key " << key;
 }
 
 TEST(UserDefaultsPaths, SearchPathsAndHomeFollowTheMailHome) {
