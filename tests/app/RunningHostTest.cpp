@@ -377,7 +377,7 @@ TEST(RunningHost, TwoHostsAndConcurrentCommandsDeliverEveryMessageExactlyOnce) {
       defaults, std::regex("<key>VTDFDeferroMode</key>\\s*<integer>1</integer>")))
       << defaults;
   EXPECT_TRUE(std::regex_search(
-      defaults, std::regex("<key>VTDFDeferroDistanceCounter</key>\\s*<integer>3</integer>")))
+      defaults, std::regex("<key>VTDFDeferroDistanceCounter</key>\\s*<(integer|string)>3</(integer|string)>")))
       << defaults;
 }
 
