@@ -382,3 +382,67 @@ TEST(RunningHost, TwoHostsAndConcurrentCommandsDeliverEveryMessageExactlyOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+// status on a home whose state the test made: one delivery failed (its message since deleted),
+// one message waits for 10:00, another for later; no host runs.
+TEST(Status, TellsWhatWaitsWhatLeavesNextAndWhatWentWrongLast) {
+  SmtpServer::Options options;
+  options.refusedRecipients = {"nobody@example.net"};
+  SmtpServer server(options);
+  ASSERT_FALSE(server.url().empty());
+  Home home;
+  ASSERT_EQ(home.command("init --address ann@example.org --smtp " + server.url()).status, 0);
+  const std::string at = "--now 2026-03-02T06:50:00Z --tz Europe/Berlin --locale en_GB ";
+  // 2026-03-02T10:00:00Z and 12:00Z, as seconds since 1970.
+  constexpr double ten = 1772445600, noon = ten + 7200;
+
+  std::ofstream(home.scratch.path("bounce.eml"))
+      << "From: ann@example.org\r\nTo: nobody@example.net\r\nSubject: Bounce\r\n"
+         "Date: Mon, 2 Mar 2026 06:40:00 +0000\r\n\r\nx\r\n";
+  Outcome bounced = home.command(at + "import '" + home.scratch.path("bounce.eml") + "'");
+  ASSERT_EQ(bounced.status, 0) << bounced.err;
+  std::string bouncedID = bounced.out.substr(9, bounced.out.find(' ', 9) - 9);
+  for (const auto& entry : fs::recursive_directory_iterator(home.outbox))
+    if (entry.is_regular_file()) fs::remove(entry.path());  // the person deleted it
+  for (auto [name, when] : {std::pair{"noon", noon}, std::pair{"ten", ten}})
+    ASSERT_EQ(home.command(at + "import '" +
+                           messageFile(home.scratch, name, std::string("At ") + name, when) + "'")
+                  .status,
+              0);
+
+  Outcome status = home.command(at + "status --json");
+  ASSERT_EQ(status.status, 0) << status.err;
+  auto shown = nlohmann::json::parse(status.out);
+  EXPECT_EQ(shown["home"], home.root);
+  EXPECT_EQ(shown["host"], (nlohmann::json{{"running", false}, {"pid", nullptr}}));
+  EXPECT_EQ(shown["waiting"], 2);
+  const nlohmann::json& next = shown["next"];
+  EXPECT_EQ(next["subject"], "At ten");
+  EXPECT_EQ(next["leaves_at"], "2026-03-02T11:00:00+01:00");
+  EXPECT_EQ(next["leaves_at_local"].get<std::string>().rfind("2 Mar 2026, 11:00", 0), 0u) << next;
+  EXPECT_EQ(next["in"], "in 3 h 10 min");
+  EXPECT_EQ(next["in_seconds"], 11400);
+  EXPECT_EQ(next["failure"], nullptr);
+  const nlohmann::json& pass = shown["last_pass"];
+  EXPECT_EQ(pass["at"], "2026-03-02T07:50:00+01:00");
+  EXPECT_GT(pass["process"].get<int>(), 0);
+  const nlohmann::json& failure = shown["last_failure"];
+  EXPECT_EQ(failure["id"], bouncedID);
+  EXPECT_EQ(failure["subject"], "Bounce");
+  EXPECT_EQ(failure["at"], "2026-03-02T07:50:00+01:00");
+  EXPECT_NE(failure["reason"].get<std::string>().find("550"), std::string::npos) << failure;
+
+  Outcome text = home.command(at + "status");
+  ASSERT_EQ(text.status, 0);
+  EXPECT_NE(text.out.find("host: not running"), std::string::npos) << text.out;
+  EXPECT_NE(text.out.find("outbox: 2 messages waiting in the Outbox; the next, \"At ten\", "
+                          "leaves 2 Mar 2026, 11:00"),
+            std::string::npos)
+      << text.out;
+  EXPECT_NE(text.out.find("(in 3 h 10 min)"), std::string::npos) << text.out;
+  EXPECT_TRUE(text.err.empty()) << text.err;
+}
+
+}  // namespace
