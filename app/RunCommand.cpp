@@ -129,7 +129,14 @@ class RunDisplay {
 
   void drawStatus() {
     if (!terminal_) return;
-    std::string status = waitingText(summary_, Clock::now());
+    std::string status = std::to_string(summary_.waiting.size()) + " waiting";
+    if (const auto& next = summary_.next) {
+      double now = Clock::now();
+      status += " · next \"" + next->subject + "\" ";
+      status += next->leavesAt && *next->leavesAt > now
+                    ? localTimeText(*next->leavesAt) + " (" + untilText(*next->leavesAt - now) + ")"
+                    : "at the next pass";
+    }
     if (!last_.empty()) status += " · last: " + last_;
     winsize size{};
     std::size_t width = ::ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 1

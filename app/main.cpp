@@ -65,7 +65,10 @@ int inspectMenu(const app::MailHome& home, const app::GlobalOptions& options, bo
 int main(int argc, char** argv) {
   CLI::App cli{
       "deferro-mail starts the reference mail host on a mail home with the Deferro bundle "
-      "installed, does one thing and quits.\n\nThe host writes its log to "
+      "installed, does one thing and quits; run keeps it running, so that scheduled messages "
+      "leave when they are due, and status looks at a home without starting it. One host runs "
+      "on a home at a time; the other commands work beside it and leave what they queue to "
+      "it.\n\nThe host writes its log to "
       "Library/Logs/Mail.log of the mail home; --verbose also prints it on standard error. "
       "Exit status: 0 on success, 2 on a usage error (one line names the problem and nothing "
       "is written), 1 on any other failure.\n\n"
