@@ -1,12 +1,14 @@
 #include "host/ComposeDocument.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "host/DeliveryQueue.h"
 #include "host/Envelope.h"
 #include "host/MailSelectors.h"
 #include "host/MailStore.h"
 #include "host/MutableMessageHeaders.h"
+#include "host/OutboxDelivery.h"
 #include "platform/appkit/AppKitSelectors.h"
 #include "platform/foundation/NSLog.h"
 #include "platform/foundation/NSString.h"
@@ -92,6 +94,13 @@ rt::Ref<Message> ComposeDocument::buildAndStore(BOOL isDraft, MailboxKind into) 
   if (!message) {
     NSLog("Compose: the back end built no message");
     return nullptr;
+  }
+  // A pass over the Outbox, here or in a host that runs beside this process, sees the old
+  // message or its replacement, never both; and where the old one is now, it may have left.
+  std::optional<OutboxChange> change;
+  if (into == MailboxKind::outbox || reopened_) {
+    change.emplace();
+    store->rescan();
   }
   if (auto problem = store->storeMessage(message, store->mailbox(into))) {
     NSLog("Compose: the message cannot be stored: %s", problem->c_str());

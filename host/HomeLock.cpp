@@ -98,17 +98,23 @@ bool HomeLock::lockDelivery() {
     fd = writableDescriptor(nullptr);
   }
   if (fd < 0) return false;
+  delivery_.lock();
   struct flock lock = rangeLock(F_WRLCK, deliveryRange);
-  while (::fcntl(fd, F_SETLKW, &lock) != 0)
-    if (errno != EINTR) return false;
+  while (::fcntl(fd, F_SETLKW, &lock) != 0) {
+    if (errno == EINTR) continue;
+    delivery_.unlock();
+    return false;
+  }
   return true;
 }
 
 void HomeLock::unlockDelivery() {
-  std::lock_guard guard(mutex_);
-  if (writable_ < 0) return;
-  struct flock lock = rangeLock(F_UNLCK, deliveryRange);
-  ::fcntl(writable_, F_SETLK, &lock);
+  {
+    std::lock_guard guard(mutex_);
+    struct flock lock = rangeLock(F_UNLCK, deliveryRange);
+    ::fcntl(writable_, F_SETLK, &lock);
+  }
+  delivery_.unlock();
 }
 
 }  // namespace host

@@ -38,8 +38,9 @@ class HomeLock {
   // and never waits: a home without the lock file has no running host.
   std::optional<Holder> runningHost();
 
-  // The delivery range, waiting for a pass of another process to end. False when the file
-  // cannot be opened or locked (then the caller must not deliver).
+  // The delivery range, waiting for a holder in another process, or on another thread of this
+  // one, to let go. False when the file cannot be opened or locked (then the caller must not
+  // deliver). Let go on the thread that took it.
   bool lockDelivery();
   void unlockDelivery();
 
@@ -51,6 +52,9 @@ class HomeLock {
 
   std::string path_;
   std::mutex mutex_;
+  // Record locks do not keep this process's own threads apart, and a thread letting go would
+  // let go for them all; so threads take turns here first.
+  std::mutex delivery_;
   int readOnly_ = -1;  // for asking, in a process that has not opened the file to lock it
   int writable_ = -1;
   bool runningHost_ = false;

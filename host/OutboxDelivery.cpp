@@ -217,6 +217,14 @@ void recordDeliveryFailure(id object, NSError* error) {
   tell(DeliveryEvent::Kind::failed, message, reason);
 }
 
+OutboxChange::OutboxChange() {
+  if (delivery()) held_ = HomeLock::of(delivery()->home).lockDelivery();
+}
+
+OutboxChange::~OutboxChange() {
+  if (held_) HomeLock::of(delivery()->home).unlockDelivery();
+}
+
 void observeDeliveries(DeliveryObserver observing) { observer() = std::move(observing); }
 
 void endProcessBetweenDeliverySteps(int status, const std::function<void()>& last) {

@@ -31,6 +31,20 @@ void startOutboxDelivery(const HostProfile& profile, const std::string& home);
 // host when one runs. A stopping queue ends the pass after the message it is delivering.
 void deliverOutbox(DeliveryQueue* queue);
 
+// Keeps every delivery pass, of this process or another on the home, off the Outboxes while it
+// lives: for a change that a pass must see whole or not at all, such as a queued message
+// replaced by its edit (a pass that saw both would send both). A pass that runs is waited for.
+class OutboxChange {
+ public:
+  OutboxChange();
+  ~OutboxChange();
+  OutboxChange(const OutboxChange&) = delete;
+  OutboxChange& operator=(const OutboxChange&) = delete;
+
+ private:
+  bool held_ = false;
+};
+
 // What a pass did, for a program that shows it as it happens. Told on the queue's thread.
 struct DeliveryEvent {
   enum class Kind {
