@@ -162,7 +162,7 @@ std::atomic<bool> ending{false};
 void watchSignals(RunDisplay* display) {
   sigset_t set = stopSignals();
   int received = 0;
-  if (::sigwait(&set, &received) != 0) return;
+  if (::sigwait(&set, &received) != 0 || ending) return;
   display->line("deferro-mail: stopping once the delivery in progress is over (signal again to "
                 "stop at once)");
   NSRunLoop::main()->stop();
@@ -200,7 +200,8 @@ int runHost(const MailHome& home, const GlobalOptions& options, std::optional<do
     return failure;
   }
 
-  RunDisplay display(home, ::isatty(STDOUT_FILENO) == 1);
+  // Never destroyed: the thread that takes the signals may use it until the process ends.
+  RunDisplay& display = *new RunDisplay(home, ::isatty(STDOUT_FILENO) == 1);
   std::thread(watchSignals, &display).detach();
   host::observeDeliveries([&display](const host::DeliveryEvent& event) { display.told(event); });
   if (auto problem = startHostOn(home, options)) {
