@@ -29,7 +29,8 @@ struct StartedHost {
 StartedHost startHost(int minor, const std::string& home);
 // As a release or a variant of one (HostProfile::withoutClass). The profile outlives the host.
 StartedHost startHost(const HostProfile& profile, const std::string& home);
-// Lets the delivery queue's pass that runs finish and ends its thread, as a quitting host does.
+// Lets the delivery queue's pass that runs finish the message it is delivering, and ends the
+// queue's thread, as a quitting host does.
 void stopHost();
 
 // Only the home's mail store, for a program that looks at the home without being its host: the
