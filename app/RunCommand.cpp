@@ -66,6 +66,8 @@ class RunDisplay {
     std::lock_guard lock(mutex_);
     switch (event.kind) {
       case Kind::delivered:
+        // The status line under the event must not count the message that has just left.
+        if (terminal_) refreshSummary();
         last_ = "delivered \"" + event.subject + "\"";
         writeLine("delivered: " + event.messageID + " \"" + event.subject + "\"");
         break;
@@ -107,10 +109,14 @@ class RunDisplay {
   }
 
  private:
+  void refreshSummary() {
+    if (host::MailStore* store = host::MailStore::shared())
+      summary_ = summarizeOutbox(*store, failuresFile_);
+  }
+
   void summarizeLocked(bool tellChange) {
-    host::MailStore* store = host::MailStore::shared();
-    if (!store) return;
-    summary_ = summarizeOutbox(*store, failuresFile_);
+    if (!host::MailStore::shared()) return;
+    refreshSummary();
     std::string shape = std::to_string(summary_.waiting.size());
     if (summary_.next)
       shape += summary_.next->id + std::to_string(summary_.next->leavesAt.value_or(0));

@@ -147,7 +147,7 @@ int main(int argc, char** argv) {
       "once (a delivery cut off is as if it had not begun). It ends with one line on what still "
       "waits. Only one host runs on a mail home: a second run exits 1 naming the first one's "
       "process. On a terminal one status line counts down to the next departure; otherwise "
-      "each event is a plain line");
+      "each event is a plain line. On a virtual clock (--now) it needs --for or --until");
   auto* forOption = runCommand->add_option("--for", forDuration, "how long (25s, 10m, 2h, 1d)");
   auto* untilOption =
       runCommand->add_option("--until", untilTime, "until when (ISO 8601 with offset)");

@@ -1,9 +1,10 @@
-// The host as a running program on the real clock: stopped by signals in the middle of a
-// delivery, sharing its home with a second host and with commands started at the same moment,
-// and seen from outside by status.
+// The host as a running program: on the real clock stopped by signals in the middle of a
+// delivery, and sharing its home with a second host and with commands started at the same
+// moment; on a terminal; and seen from outside by status.
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <poll.h>
+#include <pty.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/inotify.h>
@@ -443,6 +444,84 @@ TEST(Status, TellsWhatWaitsWhatLeavesNextAndWhatWentWrongLast) {
       << text.out;
   EXPECT_NE(text.out.find("(in 3 h 10 min)"), std::string::npos) << text.out;
   EXPECT_TRUE(text.err.empty()) << text.err;
+}
+
+}  // namespace
+
+namespace {
+
+// On a terminal, run keeps one status line that it redraws in place, counting down to the next
+// departure, with each delivery as a line above it. On the virtual clock the once-a-second
+// redraws come without waiting.
+TEST(RunningHost, OnATerminalOneStatusLineCountsDownAndDeliveriesPrintAboveIt) {
+  Home home;
+  ASSERT_EQ(home.command("init --address ann@example.org").status, 0);
+  const std::string at = "--now 2026-03-02T09:00:00Z --tz UTC --locale en_GB ";
+  constexpr double eleven = 1772449200;  // 2026-03-02T11:00:00Z
+  ASSERT_EQ(home.command(at + "import '" + messageFile(home.scratch, "later", "Later", eleven) + "'")
+                .status,
+            0);
+  // Put there without a host, so that the run's first pass delivers it.
+  fs::copy_file(messageFile(home.scratch, "due", "Due", std::nullopt),
+                home.outbox / "new" / "1772442000.M1P1.test");
+
+  int terminal = -1, side = -1;
+  winsize size{};
+  size.ws_col = 200;
+  size.ws_row = 24;
+  ASSERT_EQ(::openpty(&terminal, &side, nullptr, nullptr, &size), 0);
+  std::vector<std::string> arguments = {DEFERRO_MAIL_PROGRAM, "--home", home.root, "--now",
+                                        "2026-03-02T09:00:00Z", "--tz", "UTC", "--locale",
+                                        "en_GB", "run", "--for", "3s"};
+  std::vector<char*> argv;
+  for (std::string& argument : arguments) argv.push_back(argument.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t files;
+  posix_spawn_file_actions_init(&files);
+  posix_spawn_file_actions_addopen(&files, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_adddup2(&files, side, 1);
+  posix_spawn_file_actions_addopen(&files, 2, "/dev/null", O_WRONLY, 0);
+  pid_t child = 0;
+  ASSERT_EQ(::posix_spawn(&child, argv[0], &files, nullptr, argv.data(), environ), 0);
+  posix_spawn_file_actions_destroy(&files);
+  ::close(side);
+  std::string shown;
+  for (;;) {
+    pollfd waiting{terminal, POLLIN, 0};
+    if (::poll(&waiting, 1, safetyLimitMs) <= 0) break;
+    char buffer[4096];
+    ssize_t got = ::read(terminal, buffer, sizeof buffer);
+    if (got <= 0) break;  // EIO once the program has closed its side
+    shown.append(buffer, static_cast<std::size_t>(got));
+  }
+  ::close(terminal);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << shown;
+
+  const std::string redraw = "\r\x1b[2K";
+  auto countOf = [&](const std::string& text) {
+    std::size_t count = 0;
+    for (std::size_t at = shown.find(text); at != std::string::npos; at = shown.find(text, at + 1))
+      ++count;
+    return count;
+  };
+  EXPECT_GE(countOf(redraw + "1 waiting · next \"Later\" 2 Mar 2026, 11:00 UTC (in 1 h 59 min)"),
+            2u)
+      << shown;
+  // The delivery is a line of its own, where the status line was.
+  std::size_t delivered = shown.find("delivered: ");
+  ASSERT_NE(delivered, std::string::npos) << shown;
+  EXPECT_EQ(shown.rfind(redraw, delivered), delivered - redraw.size()) << shown;
+  // The status line comes back under it, without the message that left.
+  EXPECT_NE(shown.find(" \"Due\"\r\n" + redraw + "1 waiting · next \"Later\"", delivered),
+            std::string::npos)
+      << shown;
+  // At the end the status line is cleared and the last line is a plain one.
+  EXPECT_NE(shown.find(redraw + "stopped: 1 message waiting in the Outbox; the next, \"Later\", "
+                                "leaves 2 Mar 2026, 11:00 UTC (in 1 h 59 min)\r\n"),
+            std::string::npos)
+      << shown;
 }
 
 }  // namespace
