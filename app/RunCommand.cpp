@@ -79,8 +79,6 @@ class RunDisplay {
       case Kind::passFinished:
         summarizeLocked(true);
         break;
-      case Kind::passLeft:
-        break;
     }
   }
 

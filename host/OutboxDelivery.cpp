@@ -152,7 +152,6 @@ void deliverOutbox(DeliveryQueue* queue) {
     else
       NSLog("Delivery queue: the home's delivery lock %s cannot be taken; nothing is delivered",
             HomeLock::of(delivery()->home).path().c_str());
-    tell(DeliveryEvent::Kind::passLeft, nullptr);
     return;
   }
   // Another process may have delivered, failed or queued since this one last looked.

@@ -51,7 +51,6 @@ struct DeliveryEvent {
     delivered,     // the message has left and is in Sent
     failed,        // its delivery failed; `reason` says why, and it stays in the Outbox
     passFinished,  // a pass that delivered from the home has ended
-    passLeft,      // a pass ended at once: another process delivers from the home
   };
   Kind kind;
   std::string messageID;  // for delivered and failed: the stable identifier
