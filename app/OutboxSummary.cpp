@@ -10,6 +10,16 @@
 #include "platform/runtime/Objc.h"
 
 namespace app {
+namespace {
+
+void chooseNext(OutboxSummary& summary) {
+  auto leaves = [](const WaitingMessage& one) { return one.leavesAt.value_or(-1e300); };
+  summary.next.reset();
+  for (const WaitingMessage& waiting : summary.waiting)
+    if (!summary.next || leaves(waiting) < leaves(*summary.next)) summary.next = waiting;
+}
+
+}  // namespace
 
 OutboxSummary summarizeOutbox(host::MailStore& store, const std::string& failuresFile) {
   rt::AutoreleasePool pool;
@@ -26,11 +36,13 @@ OutboxSummary summarizeOutbox(host::MailStore& store, const std::string& failure
       summary.waiting.push_back(std::move(waiting));
     }
   }
-  for (const WaitingMessage& waiting : summary.waiting) {
-    auto leaves = [](const WaitingMessage& one) { return one.leavesAt.value_or(-1e300); };
-    if (!summary.next || leaves(waiting) < leaves(*summary.next)) summary.next = waiting;
-  }
+  chooseNext(summary);
   return summary;
+}
+
+void dropFromSummary(OutboxSummary& summary, const std::string& id) {
+  std::erase_if(summary.waiting, [&](const WaitingMessage& one) { return one.id == id; });
+  chooseNext(summary);
 }
 
 std::string waitingText(const OutboxSummary& summary, double now) {

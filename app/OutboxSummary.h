@@ -30,6 +30,9 @@ struct OutboxSummary {
 // (`failuresFile`) holds them.
 OutboxSummary summarizeOutbox(host::MailStore& store, const std::string& failuresFile);
 
+// The summary once the message `id` has left: without it, and with the next one chosen again.
+void dropFromSummary(OutboxSummary& summary, const std::string& id);
+
 // One line for people: "2 messages waiting in the Outbox; the next, "Subject", leaves
 // 19 Dec 2026, 10:00 CET (in 3 h 10 min)", or "no message is waiting in the Outbox".
 std::string waitingText(const OutboxSummary& summary, double now);

@@ -66,8 +66,9 @@ class RunDisplay {
     std::lock_guard lock(mutex_);
     switch (event.kind) {
       case Kind::delivered:
-        // The status line under the event must not count the message that has just left.
-        if (terminal_) refreshSummary();
+        // The status line under the event must not count the message that has just left; the
+        // whole Outbox is read again when the pass ends.
+        dropFromSummary(summary_, event.messageID);
         last_ = "delivered \"" + event.subject + "\"";
         writeLine("delivered: " + event.messageID + " \"" + event.subject + "\"");
         break;
@@ -107,14 +108,10 @@ class RunDisplay {
   }
 
  private:
-  void refreshSummary() {
-    if (host::MailStore* store = host::MailStore::shared())
-      summary_ = summarizeOutbox(*store, failuresFile_);
-  }
-
   void summarizeLocked(bool tellChange) {
-    if (!host::MailStore::shared()) return;
-    refreshSummary();
+    host::MailStore* store = host::MailStore::shared();
+    if (!store) return;
+    summary_ = summarizeOutbox(*store, failuresFile_);
     std::string shape = std::to_string(summary_.waiting.size());
     if (summary_.next)
       shape += summary_.next->id + std::to_string(summary_.next->leavesAt.value_or(0));
@@ -205,7 +202,8 @@ int runHost(const MailHome& home, const GlobalOptions& options, std::optional<do
   }
 
   // Never destroyed: the thread that takes the signals may use it until the process ends.
-  RunDisplay& display = *new RunDisplay(home, ::isatty(STDOUT_FILENO) == 1);
+  bool terminal = ::isatty(STDOUT_FILENO) == 1;
+  RunDisplay& display = *new RunDisplay(home, terminal);
   std::thread(watchSignals, &display).detach();
   host::observeDeliveries([&display](const host::DeliveryEvent& event) { display.told(event); });
   if (auto problem = startHostOn(home, options)) {
@@ -219,7 +217,7 @@ int runHost(const MailHome& home, const GlobalOptions& options, std::optional<do
   display.line("deferro-mail: the host runs on " + home.root + " as process " +
                std::to_string(::getpid()) + "; " + waitingText(display.summary(), Clock::now()));
   rt::Ref<NSTimer> ticking;
-  if (::isatty(STDOUT_FILENO) == 1) {
+  if (terminal) {
     ticking = NSTimer::make(1, YES, [&display](NSTimer*) { display.tick(); });
     NSRunLoop::main()->addTimer(ticking, NSDefaultRunLoopMode);
   }

@@ -74,7 +74,7 @@ std::optional<HomeLock::Holder> HomeLock::becomeRunningHost(std::string* problem
 }
 
 bool HomeLock::isRunningHost() const {
-  std::lock_guard guard(const_cast<std::mutex&>(mutex_));
+  std::lock_guard guard(mutex_);
   return runningHost_;
 }
 

@@ -51,7 +51,7 @@ class HomeLock {
   int writableDescriptor(std::string* problem);
 
   std::string path_;
-  std::mutex mutex_;
+  mutable std::mutex mutex_;
   // Record locks do not keep this process's own threads apart, and a thread letting go would
   // let go for them all; so threads take turns here first.
   std::mutex delivery_;
