@@ -3,7 +3,7 @@
 #include <unistd.h>
 
 #include "app/AlertAnswers.h"
-#include "host/HomeLock.h"
+#include "host/delivery/HomeLock.h"
 #include "host/MailHost.h"
 
 namespace app {

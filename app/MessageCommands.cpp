@@ -7,12 +7,12 @@
 #include <optional>
 
 #include "app/HostSession.h"
-#include "host/DeliveryQueue.h"
-#include "host/MailStore.h"
-#include "host/MessageList.h"
-#include "host/MessageParsing.h"
-#include "host/MessageViewer.h"
-#include "host/OutboxDelivery.h"
+#include "host/delivery/DeliveryQueue.h"
+#include "host/store/MailStore.h"
+#include "host/viewer/MessageList.h"
+#include "host/store/MessageParsing.h"
+#include "host/viewer/MessageViewer.h"
+#include "host/delivery/OutboxDelivery.h"
 #include "platform/appkit/NSAttributedString.h"
 #include "platform/foundation/FileContents.h"
 #include "platform/foundation/NSString.h"

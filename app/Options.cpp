@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <sstream>
 
-#include "host/HostProfile.h"
+#include "host/classes/HostProfile.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/ProcessSettings.h"
 

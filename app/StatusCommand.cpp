@@ -5,11 +5,11 @@
 
 #include "app/OutboxSummary.h"
 #include "app/TimeText.h"
-#include "host/DeliveryFailures.h"
-#include "host/DeliveryState.h"
-#include "host/HomeLock.h"
+#include "host/delivery/DeliveryFailures.h"
+#include "host/delivery/DeliveryState.h"
+#include "host/delivery/HomeLock.h"
 #include "host/MailHost.h"
-#include "host/MailStore.h"
+#include "host/store/MailStore.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/NSUserDefaults.h"
 

@@ -9,14 +9,14 @@
 
 #include <filesystem>
 
-#include "host/HeaderViewController.h"
-#include "host/HostClassBuilder.h"
-#include "host/HostClasses.h"
-#include "host/MailSelectors.h"
-#include "host/MailStore.h"
-#include "host/MessageParsing.h"
-#include "host/MessageListObjectProxy.h"
-#include "host/RichTableCellView.h"
+#include "host/viewer/HeaderViewController.h"
+#include "host/classes/HostClassBuilder.h"
+#include "host/classes/HostClasses.h"
+#include "host/classes/MailSelectors.h"
+#include "host/store/MailStore.h"
+#include "host/store/MessageParsing.h"
+#include "host/viewer/MessageListObjectProxy.h"
+#include "host/viewer/RichTableCellView.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/NSDate.h"
 #include "platform/foundation/NSString.h"

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "bench/AllocationCounting.h"
-#include "host/HostClasses.h"
-#include "host/Message.h"
+#include "host/classes/HostClasses.h"
+#include "host/store/Message.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/NSDate.h"
 #include "platform/foundation/NSString.h"

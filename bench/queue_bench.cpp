@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
-#include "host/DeliveryQueue.h"
-#include "host/HostClasses.h"
-#include "host/MailStore.h"
-#include "host/MessageParsing.h"
-#include "host/OutboxDelivery.h"
+#include "host/delivery/DeliveryQueue.h"
+#include "host/classes/HostClasses.h"
+#include "host/store/MailStore.h"
+#include "host/store/MessageParsing.h"
+#include "host/delivery/OutboxDelivery.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/NSUserDefaults.h"
 #include "platform/foundation/SystemVersion.h"

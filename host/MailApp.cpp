@@ -2,8 +2,8 @@
 
 #include <initializer_list>
 
-#include "host/HostClassBuilder.h"
-#include "host/HostClasses.h"
+#include "host/classes/HostClassBuilder.h"
+#include "host/classes/HostClasses.h"
 #include "platform/appkit/AppKitSelectors.h"
 #include "platform/appkit/NSMenu.h"
 #include "platform/appkit/NSMenuItem.h"

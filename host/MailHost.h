@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "host/HostProfile.h"
-#include "host/MailBundleLoader.h"
+#include "host/classes/HostProfile.h"
+#include "host/bundles/MailBundleLoader.h"
 
 namespace host {
 

@@ -5,7 +5,7 @@
 
 #include <filesystem>
 
-#include "host/AtomicFile.h"
+#include "host/store/AtomicFile.h"
 #include "platform/foundation/FileContents.h"
 #include "tests/foundation/TemporaryFolder.h"
 

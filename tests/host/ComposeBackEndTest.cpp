@@ -2,10 +2,10 @@
 // Date (the schedule's stamp) and every other field as it is, and adds only what is missing.
 #include <gtest/gtest.h>
 
-#include "host/ComposeBackEnd.h"
-#include "host/HostClasses.h"
-#include "host/MailStore.h"
-#include "host/MutableMessageHeaders.h"
+#include "host/compose/ComposeBackEnd.h"
+#include "host/classes/HostClasses.h"
+#include "host/store/MailStore.h"
+#include "host/store/MutableMessageHeaders.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/NSString.h"
 #include "platform/foundation/NSUserDefaults.h"

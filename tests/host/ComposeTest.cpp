@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "host/Compose.h"
-#include "host/ComposeSelectors.h"
-#include "host/DeliveryQueue.h"
-#include "host/HostClasses.h"
-#include "host/MailboxesOutlineViewStateStorage.h"
-#include "host/MailSelectors.h"
+#include "host/compose/Compose.h"
+#include "host/compose/ComposeSelectors.h"
+#include "host/delivery/DeliveryQueue.h"
+#include "host/classes/HostClasses.h"
+#include "host/compose/MailboxesOutlineViewStateStorage.h"
+#include "host/classes/MailSelectors.h"
 #include "platform/appkit/AppKitSelectors.h"
 #include "platform/appkit/AppKitValues.h"
 #include "platform/appkit/NSApplication.h"

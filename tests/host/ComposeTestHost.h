@@ -11,7 +11,7 @@
 #include <functional>
 
 #include "host/MailHost.h"
-#include "host/MailStore.h"
+#include "host/store/MailStore.h"
 #include "platform/foundation/FoundationSelectors.h"
 #include "platform/foundation/NSArray.h"
 #include "platform/foundation/NSDictionary.h"

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "host/Compose.h"
-#include "host/ComposeSelectors.h"
+#include "host/compose/Compose.h"
+#include "host/compose/ComposeSelectors.h"
 #include "platform/appkit/AppKitSelectors.h"
 #include "platform/appkit/AppKitValues.h"
 #include "platform/appkit/NSToolbar.h"

@@ -7,7 +7,7 @@
 
 #include <filesystem>
 
-#include "host/HomeLock.h"
+#include "host/delivery/HomeLock.h"
 #include "tests/foundation/TemporaryFolder.h"
 
 namespace {

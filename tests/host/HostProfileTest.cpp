@@ -5,7 +5,7 @@
 #include <set>
 #include <string>
 
-#include "host/HostProfile.h"
+#include "host/classes/HostProfile.h"
 
 using host::hostProfile;
 using host::HostProfile;

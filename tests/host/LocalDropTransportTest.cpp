@@ -7,7 +7,7 @@
 #include <set>
 #include <string>
 
-#include "host/LocalDropTransport.h"
+#include "host/transport/LocalDropTransport.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/FileContents.h"
 #include "tests/foundation/TemporaryFolder.h"

@@ -8,8 +8,8 @@
 #include <regex>
 #include <thread>
 
-#include "host/HostClasses.h"
-#include "host/MailStore.h"
+#include "host/classes/HostClasses.h"
+#include "host/store/MailStore.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/FileContents.h"
 #include "platform/foundation/FoundationSelectors.h"

@@ -3,10 +3,10 @@
 // the headers of a message being made.
 #include <gtest/gtest.h>
 
-#include "host/HostClasses.h"
-#include "host/MessageHeaders.h"
-#include "host/MessageParsing.h"
-#include "host/MutableMessageHeaders.h"
+#include "host/classes/HostClasses.h"
+#include "host/store/MessageHeaders.h"
+#include "host/store/MessageParsing.h"
+#include "host/store/MutableMessageHeaders.h"
 #include "platform/foundation/FoundationSelectors.h"
 #include "platform/foundation/NSString.h"
 

@@ -9,13 +9,13 @@
 #include <cstdlib>
 #include <string>
 
-#include "host/HeaderViewController.h"
-#include "host/HostClasses.h"
-#include "host/MessageHeaderView.h"
-#include "host/MessageList.h"
-#include "host/MessageListObjectProxy.h"
-#include "host/MessageViewer.h"
-#include "host/RichTableCellView.h"
+#include "host/viewer/HeaderViewController.h"
+#include "host/classes/HostClasses.h"
+#include "host/viewer/MessageHeaderView.h"
+#include "host/viewer/MessageList.h"
+#include "host/viewer/MessageListObjectProxy.h"
+#include "host/viewer/MessageViewer.h"
+#include "host/viewer/RichTableCellView.h"
 #include "platform/appkit/AppKitSelectors.h"
 #include "platform/appkit/NSAttributedString.h"
 #include "platform/appkit/NSColor.h"

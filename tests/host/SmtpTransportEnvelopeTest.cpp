@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "host/Envelope.h"
+#include "host/transport/Envelope.h"
 
 namespace {
 

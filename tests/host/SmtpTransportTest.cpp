@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "host/SmtpTransport.h"
+#include "host/transport/SmtpTransport.h"
 #include "platform/foundation/FileContents.h"
 #include "platform/foundation/SystemLog.h"
 #include "tests/foundation/TemporaryFolder.h"

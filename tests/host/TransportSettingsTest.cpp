@@ -1,9 +1,9 @@
 // How an account dictionary chooses its transport: SMTP exactly when it has an SMTP URL.
 #include <gtest/gtest.h>
 
-#include "host/LocalDropTransport.h"
-#include "host/SmtpTransport.h"
-#include "host/Transport.h"
+#include "host/transport/LocalDropTransport.h"
+#include "host/transport/SmtpTransport.h"
+#include "host/transport/Transport.h"
 
 TEST(TransportSettings, AnAccountWithoutAnSmtpUrlDeliversToTheLocalDrop) {
   auto settings = host::transportSettings({{"SMTPUser", "ann"}, {"AccountName", "Home"}});

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-#include "host/HostClasses.h"
+#include "host/classes/HostClasses.h"
 #include "host/MailHost.h"
 #include "platform/appkit/AppKitSelectors.h"
 #include "platform/appkit/NSApplication.h"

@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "host/HostClasses.h"
+#include "host/classes/HostClasses.h"
 #include "host/MailHost.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/FileContents.h"

@@ -1,0 +1,77 @@
+// What every compose window holds and does, whichever host class stands for the window on a
+// release (a document editor, or 10.11's compose view controller): the fields a person edits, the
+// back end, and the building of the message through the back end's builder, which is sent as a
+// message so that a plug-in's hook on it runs, then stored in the Outbox or in Drafts.
+// Used on the main thread.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "host/compose/ComposeBackEnd.h"
+#include "host/store/Mailbox.h"
+#include "host/store/Message.h"
+#include "platform/appkit/NSWindow.h"
+
+namespace host {
+
+// Where a compose window opens, and its size.
+inline constexpr NSRect composeWindowFrame = {{240, 180}, {720, 560}};
+
+// The fields of a message as a person types them, UTF-8.
+struct ComposeFields {
+  std::string to;
+  std::string cc;
+  std::string subject;
+  std::string body;
+};
+
+// What a send did: the message it put in the Outbox and the delivery pass that covers it.
+struct SentMessage {
+  rt::Ref<Message> message;
+  std::uint64_t deliveryTicket = 0;
+};
+
+class ComposeDocument {
+ public:
+  // With a back end of its own, whose original headers are set when the window is opened on a
+  // stored message.
+  ComposeDocument();
+
+  // A compose window, not shown yet, titled after the subject.
+  static rt::Ref<NSWindow> makeWindow(const std::string& subject);
+  // The subject, or "New Message" while there is none.
+  static rt::Ref<NSString> windowTitle(const std::string& subject);
+
+  const ComposeFields& fields() const { return fields_; }
+  void setFields(ComposeFields fields) { fields_ = std::move(fields); }
+  ComposeBackEnd* backEnd() const { return backEnd_.get(); }
+  // The stored message the window was opened on. Sent or saved from the window, a draft or a
+  // queued message gives way to the new one, so that it is neither kept twice nor sent twice.
+  void setReopened(Message* message) { reopened_ = message; }
+
+  // Whether To and Cc hold at least one address that could be delivered to.
+  bool hasValidRecipient() const;
+
+  // Refuses, building nothing, without a valid recipient. Otherwise builds the message within
+  // the call (From the account's address, To, Cc, Subject), stores it in the Outbox and asks the
+  // delivery queue for a pass. Nothing when it was refused or could not be stored (then the
+  // reason is logged).
+  std::optional<SentMessage> send();
+  // The message built with isDraft YES and stored in Drafts; null when it could not be.
+  rt::Ref<Message> saveAsDraft();
+
+  // What the last send that built a message did; nothing when no send has.
+  const std::optional<SentMessage>& sent() const { return sent_; }
+
+ private:
+  rt::Ref<Message> buildAndStore(BOOL isDraft, MailboxKind into);
+
+  ComposeFields fields_;
+  rt::Ref<ComposeBackEnd> backEnd_;
+  std::optional<SentMessage> sent_;
+  rt::Ref<Message> reopened_;
+};
+
+}  // namespace host

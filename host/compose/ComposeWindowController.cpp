@@ -1,0 +1,35 @@
+#include "host/compose/ComposeWindowController.h"
+
+#include "host/compose/ComposeToolbar.h"
+#include "host/classes/HostClassBuilder.h"
+#include "platform/appkit/AppKitSelectors.h"
+#include "platform/appkit/NSWindowController.h"
+#include "platform/foundation/NSArray.h"
+#include "platform/foundation/NSString.h"
+
+namespace host {
+namespace {
+
+NSArray* allowedItemIdentifiers(id, SEL, NSToolbar*) {
+  return composeAllowedItemIdentifiers();
+}
+
+NSArray* defaultItemIdentifiers(id, SEL, NSToolbar*) {
+  return composeDefaultItemIdentifiers();
+}
+
+NSToolbarItem* itemForIdentifier(id self, SEL, NSToolbar*, NSString* identifier, BOOL) {
+  return makeComposeItem(identifier, sel::contentViewController(self));
+}
+
+}  // namespace
+
+Class defineComposeWindowController(const HostClassSpec& spec) {
+  return HostClassBuilder<NSWindowController>(spec, NSWindowController::classObject())
+      .method<&allowedItemIdentifiers>(sel::toolbarAllowedItemIdentifiers)
+      .method<&defaultItemIdentifiers>(sel::toolbarDefaultItemIdentifiers)
+      .method<&itemForIdentifier>(sel::toolbar_itemForItemIdentifier_willBeInsertedIntoToolbar)
+      .cls();
+}
+
+}  // namespace host

@@ -1,0 +1,29 @@
+#include "host/compose/MailDocumentEditor.h"
+
+#include "host/compose/DocumentEditor.h"
+#include "host/classes/HostClassBuilder.h"
+#include "host/classes/MailSelectors.h"
+#include "host/delivery/OutboxDelivery.h"
+#include "platform/foundation/NSError.h"
+#include "platform/runtime/Objc.h"
+
+namespace host {
+namespace {
+
+void handleFailedDeliveryWithStore(Class, SEL, id message, id, NSError* error) {
+  recordDeliveryFailure(message, error);
+}
+
+}  // namespace
+
+Class defineMailDocumentEditor(const HostClassSpec& spec) {
+  HostClassBuilder<DocumentEditor> c(spec, editorBase(spec));
+  // Beneath a DocumentEditor (10.7) the editor, its toolbar among it, is inherited, so that what
+  // a plug-in changes on the document editor holds for every mail editor too.
+  if (spec.hostClass.base != "DocumentEditor") addEditorMethods(c);
+  addSendMethod(c);
+  c.classMethod<&handleFailedDeliveryWithStore>(sel::handleFailedDeliveryOfMessage_store_error);
+  return c.cls();
+}
+
+}  // namespace host

@@ -1,0 +1,28 @@
+#include "host/compose/MailboxesOutlineViewStateStorage.h"
+
+#include "host/classes/HostClasses.h"
+#include "host/classes/HostClassBuilder.h"
+#include "platform/runtime/Objc.h"
+
+namespace host {
+namespace {
+
+id sharedInstance(Class self, SEL) { return sharedObjectOf(self); }
+
+}  // namespace
+
+// Registered at run time under the spellings of the release the host acts as.
+Class MailboxesOutlineViewStateStorage::classObject() {
+  return hostClass("MailboxesOutlineViewStateStorage");
+}
+
+Class defineMailboxesOutlineViewStateStorage(const HostClassSpec& spec) {
+  using Storage = MailboxesOutlineViewStateStorage;
+  return HostClassBuilder<Storage>(spec)
+      .classMethod<&sharedInstance>(sel::sharedInstance)
+      .method<&Storage::shouldShowOutbox>(sel::shouldShowOutbox)
+      .method<&Storage::setShouldShowOutbox>(sel::setShouldShowOutbox)
+      .cls();
+}
+
+}  // namespace host

@@ -1,0 +1,120 @@
+#include "host/delivery/HomeLock.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <map>
+#include <memory>
+
+namespace host {
+namespace {
+
+// Byte offsets in the lock file; the file itself stays empty.
+constexpr off_t runningHostRange = 0;
+constexpr off_t deliveryRange = 1;
+
+struct flock rangeLock(short type, off_t start) {
+  struct flock lock {};
+  lock.l_type = type;
+  lock.l_whence = SEEK_SET;
+  lock.l_start = start;
+  lock.l_len = 1;
+  return lock;
+}
+
+}  // namespace
+
+HomeLock& HomeLock::of(const std::string& home) {
+  // Never destroyed, nor their descriptors closed: that would let the process's locks go.
+  static auto* const locks = new std::map<std::string, std::unique_ptr<HomeLock>>;
+  static auto* const mutex = new std::mutex;
+  std::lock_guard lock(*mutex);
+  auto& made = (*locks)[home];
+  if (!made) made.reset(new HomeLock(home + "/Library/Mail/Delivery.lock"));
+  return *made;
+}
+
+int HomeLock::writableDescriptor(std::string* problem) {
+  if (writable_ < 0) {
+    writable_ = ::open(path_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (writable_ < 0 && problem)
+      *problem = "cannot open " + path_ + ": " + std::strerror(errno);
+  }
+  return writable_;
+}
+
+std::optional<HomeLock::Holder> HomeLock::becomeRunningHost(std::string* problem) {
+  std::lock_guard guard(mutex_);
+  if (runningHost_) return std::nullopt;
+  int fd = writableDescriptor(problem);
+  if (fd < 0) return Holder{};
+  struct flock lock = rangeLock(F_WRLCK, runningHostRange);
+  if (::fcntl(fd, F_SETLK, &lock) == 0) {
+    runningHost_ = true;
+    return std::nullopt;
+  }
+  int error = errno;
+  if (error != EACCES && error != EAGAIN) {
+    if (problem) *problem = "cannot lock " + path_ + ": " + std::strerror(error);
+    return Holder{};
+  }
+  // Asked again, since the holder may have ended in between; then the range is free to take.
+  struct flock asked = rangeLock(F_WRLCK, runningHostRange);
+  if (::fcntl(fd, F_GETLK, &asked) == 0 && asked.l_type == F_UNLCK) {
+    struct flock retry = rangeLock(F_WRLCK, runningHostRange);
+    if (::fcntl(fd, F_SETLK, &retry) == 0) {
+      runningHost_ = true;
+      return std::nullopt;
+    }
+    return Holder{};
+  }
+  return Holder{asked.l_pid > 0 ? asked.l_pid : 0};
+}
+
+bool HomeLock::isRunningHost() const {
+  std::lock_guard guard(mutex_);
+  return runningHost_;
+}
+
+std::optional<HomeLock::Holder> HomeLock::runningHost() {
+  std::lock_guard guard(mutex_);
+  int fd = writable_;
+  if (fd < 0) {
+    if (readOnly_ < 0) readOnly_ = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
+    fd = readOnly_;
+  }
+  if (fd < 0) return std::nullopt;
+  struct flock asked = rangeLock(F_WRLCK, runningHostRange);
+  if (::fcntl(fd, F_GETLK, &asked) != 0 || asked.l_type == F_UNLCK) return std::nullopt;
+  return Holder{asked.l_pid > 0 ? asked.l_pid : 0};
+}
+
+bool HomeLock::lockDelivery() {
+  int fd;
+  {
+    std::lock_guard guard(mutex_);
+    fd = writableDescriptor(nullptr);
+  }
+  if (fd < 0) return false;
+  delivery_.lock();
+  struct flock lock = rangeLock(F_WRLCK, deliveryRange);
+  while (::fcntl(fd, F_SETLKW, &lock) != 0) {
+    if (errno == EINTR) continue;
+    delivery_.unlock();
+    return false;
+  }
+  return true;
+}
+
+void HomeLock::unlockDelivery() {
+  {
+    std::lock_guard guard(mutex_);
+    struct flock lock = rangeLock(F_UNLCK, deliveryRange);
+    ::fcntl(writable_, F_SETLK, &lock);
+  }
+  delivery_.unlock();
+}
+
+}  // namespace host

@@ -1,0 +1,91 @@
+#include "host/store/AtomicFile.h"
+
+#include <fcntl.h>
+#include <stdio.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+
+namespace host {
+namespace {
+
+std::string failure(const std::string& what, const std::string& path, int error) {
+  return what + " " + path + ": " + std::strerror(error);
+}
+
+std::string folderOf(const std::string& path) {
+  std::string folder = std::filesystem::path(path).parent_path().string();
+  return folder.empty() ? "." : folder;
+}
+
+// A rename is on the disk only once the folder that holds the new name is.
+std::optional<std::string> flushFolder(const std::string& folder) {
+  int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return failure("cannot open the folder", folder, errno);
+  int result = ::fsync(fd);
+  int error = errno;
+  ::close(fd);
+  if (result != 0) return failure("cannot flush the folder", folder, error);
+  return std::nullopt;
+}
+
+bool writeAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    ssize_t written = ::write(fd, bytes.data(), bytes.size());
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return false;
+    bytes.remove_prefix(static_cast<std::size_t>(written));
+  }
+  return true;
+}
+
+bool stamp(int fd, double since1970) {
+  double seconds = std::floor(since1970);
+  timespec time{static_cast<time_t>(seconds), static_cast<long>((since1970 - seconds) * 1e9)};
+  timespec times[2] = {time, time};
+  return ::futimens(fd, times) == 0;
+}
+
+}  // namespace
+
+std::optional<std::string> writeFileAtomically(const std::string& path, std::string_view bytes,
+                                               const std::string& tmpFolder,
+                                               std::optional<double> modifiedAt) {
+  std::string temporary =
+      tmpFolder + "/" + std::filesystem::path(path).filename().string() + ".XXXXXX";
+  int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+  if (fd < 0) return failure("cannot make a file in", tmpFolder, errno);
+  std::optional<std::string> problem;
+  if (!writeAll(fd, bytes))
+    problem = failure("cannot write", temporary, errno);
+  else if (modifiedAt && !stamp(fd, *modifiedAt))
+    problem = failure("cannot set the time of", temporary, errno);
+  else if (::fsync(fd) != 0)
+    problem = failure("cannot flush", temporary, errno);
+  if (::close(fd) != 0 && !problem) problem = failure("cannot write", temporary, errno);
+  if (!problem && ::rename(temporary.c_str(), path.c_str()) != 0)
+    problem = failure("cannot rename a new file to", path, errno);
+  if (problem) {
+    ::unlink(temporary.c_str());
+    return problem;
+  }
+  return flushFolder(folderOf(path));
+}
+
+std::optional<std::string> moveFileDurably(const std::string& from, const std::string& to) {
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) != 0)
+    return failure("cannot move " + from + " to", to, errno);
+  if (auto problem = flushFolder(folderOf(to))) return problem;
+  return flushFolder(folderOf(from));
+}
+
+std::optional<std::string> removeFileDurably(const std::string& path) {
+  if (::unlink(path.c_str()) != 0) return failure("cannot remove", path, errno);
+  return flushFolder(folderOf(path));
+}
+
+}  // namespace host

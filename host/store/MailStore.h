@@ -1,0 +1,119 @@
+// The host's messages on disk: the accounts of a mail home, their mailboxes as maildir folders,
+// and one Message object per stored file. Every write goes through a temporary file and a rename
+// (AtomicFile), and a move is one rename, so a file is in exactly one mailbox at every moment,
+// also across a crash.
+//
+// Threads: every member may be called from any thread (the delivery queue works on its own while
+// the main thread imports and lists); one mutex serializes them, file work included. The objects
+// handed out are safe to use from any thread as well.
+#pragma once
+
+#include <sys/types.h>
+
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "host/store/MailAccount.h"
+#include "host/store/Mailbox.h"
+#include "host/store/Message.h"
+
+namespace host {
+
+class MailStore {
+ public:
+  // The store of the mail home at `home`: the accounts under `MailAccounts` in the standard user
+  // defaults (configured for the home by the caller), or, without any, one local account "On My
+  // Mac" in Library/Mail/Local; their mailbox folders made (0700) where missing; every message in
+  // them read. The host's classes must be registered first, since the store's objects are
+  // theirs. Null, with the reason in `problem`, when a folder cannot be made or the release lacks
+  // a class the store needs.
+  static std::unique_ptr<MailStore> open(const std::string& home, std::string* problem = nullptr);
+
+  // The store of the host process, which +[MailAccount mailboxUidForMailboxID:] answers from;
+  // null until one is set. A store that was set stays alive for the process, since objects it
+  // handed out may still be in use.
+  static MailStore* shared();
+  static MailStore* setShared(std::unique_ptr<MailStore> store);
+
+  const std::vector<rt::Ref<MailAccount>>& accounts() const { return accounts_; }
+  // The first account: where imports go when no mailbox is named.
+  MailAccount* defaultAccount() const { return accounts_.front(); }
+  Mailbox* mailbox(MailboxKind kind) const { return defaultAccount()->mailbox(kind); }
+  // Nil for an identifier that no mailbox has.
+  Mailbox* mailboxWithID(std::string_view identifier) const;
+
+  struct Stored {
+    rt::Ref<Message> message;  // null when refused
+    std::string refusal;       // then why, in one line
+  };
+
+  // Stores the bytes as a new message in the mailbox, after readMessage accepts them (and
+  // otherwise stores nothing). A message put into an Outbox without a Message-ID gets one.
+  Stored importMessage(std::string_view bytes, Mailbox* into);
+  Stored importMessage(std::string_view bytes, MailboxKind kind) {
+    return importMessage(bytes, mailbox(kind));
+  }
+
+  // Stores an outgoing message (Message::makeOutgoing) in the mailbox; the object itself becomes
+  // the stored message. A message stored already is refused.
+  std::optional<std::string> storeMessage(Message* message, Mailbox* into);
+
+  // The messages of the mailbox, oldest first: by when each was stored, as its maildir name
+  // begins. A move keeps a message's name, and so its place in that order.
+  std::vector<rt::Ref<Message>> messagesIn(Mailbox* mailbox) const;
+  std::vector<rt::Ref<Message>> messagesIn(MailboxKind kind) const {
+    return messagesIn(mailbox(kind));
+  }
+  // The message of that stable identifier in any mailbox; null when none holds it.
+  rt::Ref<Message> messageWithID(std::string_view id) const;
+
+  // Renames the message's file into the other mailbox (a no-op when it is there already).
+  std::optional<std::string> moveMessage(Message* message, Mailbox* to);
+
+  // Takes the message's file out of its mailbox: for a message that a newer one replaces (a
+  // draft saved again, a queued message edited and sent again). The object stays, in no mailbox.
+  std::optional<std::string> removeMessage(Message* message);
+
+  // Gives a stored message without a Message-ID one, spliced into its header block; the file is
+  // written anew through a temporary file and renamed over the old one.
+  std::optional<std::string> addMessageIDIfMissing(Message* message);
+
+  // Reads the folders again, for files that another process added, removed, replaced or moved
+  // meanwhile. Only files not seen before (by name and inode) are read.
+  void rescan();
+
+  ~MailStore();
+
+ private:
+  struct Entry {
+    rt::Ref<Message> message;
+    Mailbox* mailbox = nullptr;  // null while no folder holds the file
+    std::string file;            // its path
+    ino_t inode = 0;
+    double storedAt = 0;  // seconds since 1970
+  };
+  struct Found;
+
+  explicit MailStore(std::vector<rt::Ref<MailAccount>> accounts);
+
+  Stored storeBytes(std::string bytes, MessageLayout layout, Mailbox* into, Message* existing);
+  std::string withMessageID(std::string_view bytes, const MessageLayout& layout);
+  std::vector<Found> filesOnDisk() const;
+  void take(const Found& found);
+  // The message's file is gone: the object stays, in no mailbox.
+  void detach(const std::string& id, Entry& entry);
+  rt::Ref<Message> readFile(const Found& found, double storedAt);
+
+  std::vector<rt::Ref<MailAccount>> accounts_;  // fixed once open
+  mutable std::mutex mutex_;
+  std::unordered_map<std::string, Entry> entries_;  // by stable identifier; never dropped
+  std::unordered_set<std::string> refusedFiles_;    // path and inode of files that are no message
+};
+
+}  // namespace host

@@ -1,0 +1,78 @@
+// One message: an RFC 5322 file in a mailbox, or an outgoing message the compose back end has
+// built and nothing has stored yet. The store keeps one object per stored file for the life of
+// the process, whichever mailbox the file moves to. Every method may be called from any thread.
+#pragma once
+
+#include <atomic>
+#include <mutex>
+#include <optional>
+#include <string>
+
+#include "host/classes/MailSelectors.h"
+#include "host/store/MessageHeaders.h"
+#include "platform/runtime/Objc.h"
+
+namespace host {
+
+struct HostClassSpec;
+struct MailAccount;
+struct Mailbox;
+class MailStore;
+
+struct Message : NSObject {
+  DEFERRO_OBJECT(Message, NSObject);
+
+  // An outgoing message of `bytes`, which must read as a message (readMessage). Null when the
+  // bytes do not, or the release the host acts as lacks the message or headers class.
+  static rt::Ref<Message> makeOutgoing(std::string bytes);
+
+  MessageHeaders* headers() const;  // autoreleased: a rewrite of the file replaces it
+  Mailbox* mailbox() const;         // nil while no mailbox holds it
+  NSString* mailboxID() const;
+  MailAccount* account() const;
+  NSString* subject() const;    // empty when it has none
+  NSString* messageID() const;  // nil when it has none
+  // The viewer is shown the message itself.
+  Message* originalMessage() { return this; }
+
+  // Seconds since 1970, kept on the object and never written into the file: sent from its Date
+  // header (else when it was stored), received from when it was stored.
+  double dateSentAsTimeIntervalSince1970() const { return dateSent_.load(); }
+  double dateReceivedAsTimeIntervalSince1970() const { return dateReceived_.load(); }
+  void setDateSentTimeIntervalSince1970(double seconds) { dateSent_.store(seconds); }
+  void setDateReceivedTimeIntervalSince1970(double seconds) { dateReceived_.store(seconds); }
+
+  // The maildir unique name (the file's name before ":2,"), which stays through moves; empty
+  // until the message is stored.
+  std::string stableID() const;
+  // The file; empty while no mailbox holds it.
+  std::string path() const;
+  // The file's bytes, or the outgoing message's; nothing when the file cannot be read.
+  std::optional<std::string> rawBytes() const;
+  // The decoded text of its first plain-text part.
+  std::optional<std::string> bodyText() const;
+  // The header fields, for C++ callers.
+  rt::Ref<MessageHeaders> headerFields() const;
+
+ private:
+  friend class MailStore;
+
+  // A message of these fields, received (and, without a Date that reads, sent) at `received`.
+  static rt::Ref<Message> make(MessageLayout layout, double received);
+  // Where the store holds the message now; a null mailbox when no folder does.
+  void settle(std::string id, std::string path, Mailbox* mailbox);
+  void replaceHeaders(rt::Ref<MessageHeaders> headers);
+
+  mutable std::mutex mutex_;
+  std::string id_;
+  std::string path_;
+  Mailbox* mailbox_ = nullptr;  // mailboxes live as long as their store
+  rt::Ref<MessageHeaders> headers_;
+  std::string outgoingBytes_;  // of a message never stored; a stored one is read from its file
+  std::atomic<double> dateSent_{0};
+  std::atomic<double> dateReceived_{0};
+};
+
+Class defineMessage(const HostClassSpec& spec);
+
+}  // namespace host

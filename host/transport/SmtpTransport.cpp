@@ -1,0 +1,193 @@
+#include "host/transport/SmtpTransport.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <memory>
+
+#include "host/transport/Envelope.h"
+#include "host/transport/SmtpSecret.h"
+
+namespace host {
+namespace {
+
+// Below this many bytes a second for the stall time, a transfer counts as stalled.
+constexpr long stalledBytesPerSecond = 1;
+
+DeliveryResult failure(std::string problem) {
+  return {false, std::move(problem)};
+}
+
+bool libraryReady() {
+  static const bool ready = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+  return ready;
+}
+
+struct UrlHandle {
+  void operator()(CURLU* url) const { curl_url_cleanup(url); }
+};
+struct EasyHandle {
+  void operator()(CURL* curl) const { curl_easy_cleanup(curl); }
+};
+struct RecipientList {
+  void operator()(curl_slist* list) const { curl_slist_free_all(list); }
+};
+
+std::string urlPart(CURLU* url, CURLUPart part, unsigned flags = 0) {
+  char* text = nullptr;
+  if (curl_url_get(url, part, &text, flags) != CURLUE_OK) return {};
+  std::string value(text);
+  curl_free(text);
+  return value;
+}
+
+// The server the URL names, as a problem may show it; or the reason the URL will not do.
+struct Server {
+  std::string name;
+  std::string problem;
+};
+
+Server serverOf(const std::string& urlText) {
+  std::unique_ptr<CURLU, UrlHandle> url(curl_url());
+  std::string scheme;
+  if (url && curl_url_set(url.get(), CURLUPART_URL, urlText.c_str(), 0) == CURLUE_OK)
+    scheme = urlPart(url.get(), CURLUPART_SCHEME);
+  if (scheme != "smtp" && scheme != "smtps")
+    return {{}, "the SMTP URL must be smtp://host[:port] or smtps://host[:port]"};
+  // Credentials in the URL would end up wherever the URL is shown or stored.
+  if (!urlPart(url.get(), CURLUPART_USER).empty() ||
+      !urlPart(url.get(), CURLUPART_PASSWORD).empty())
+    return {{},
+            "the SMTP URL must not hold a user or password; use " + std::string(smtpUserKey) +
+                " and " + std::string(smtpSecretFileKey) + " or " +
+                std::string(smtpSecretEnvironmentKey)};
+  return {scheme + "://" + urlPart(url.get(), CURLUPART_HOST) + ":" +
+              urlPart(url.get(), CURLUPART_PORT, CURLU_DEFAULT_PORT),
+          {}};
+}
+
+// SMTP lines end with CRLF; a message kept with bare line feeds gets a CR before each.
+std::string withCRLF(std::string_view message) {
+  std::string wire;
+  wire.reserve(message.size() + message.size() / 32);
+  for (std::size_t i = 0; i < message.size(); ++i) {
+    if (message[i] == '\n' && (i == 0 || message[i - 1] != '\r')) wire += '\r';
+    wire += message[i];
+  }
+  return wire;
+}
+
+std::size_t readUpload(char* buffer, std::size_t size, std::size_t count, void* context) {
+  auto* rest = static_cast<std::string_view*>(context);
+  std::size_t length = std::min(size * count, rest->size());
+  std::memcpy(buffer, rest->data(), length);
+  rest->remove_prefix(length);
+  return length;
+}
+
+// The reply to the QUIT that curl sends after a refusal, which says nothing about it.
+constexpr std::string_view closingReply = "221";
+
+// Keeps the server's last reply, whose text (which recipient, why) says more than curl's
+// summary of a refusal. Only replies are kept: what the client sends, AUTH included, is not.
+int keepServerReply(CURL*, curl_infotype type, char* data, std::size_t size, void* context) {
+  std::string_view reply(data, size);
+  if (type == CURLINFO_HEADER_IN && !reply.starts_with(closingReply))
+    static_cast<std::string*>(context)->assign(reply);
+  return 0;
+}
+
+bool isRefusal(const std::string& reply) {
+  return !reply.empty() && (reply.front() == '4' || reply.front() == '5');
+}
+
+void setTimeouts(CURL* curl, const SmtpTimeouts& timeouts) {
+  curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, static_cast<long>(timeouts.connect.count()));
+  curl_easy_setopt(curl, CURLOPT_SERVER_RESPONSE_TIMEOUT,
+                   static_cast<long>(timeouts.response.count()));
+  curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, stalledBytesPerSecond);
+  curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, static_cast<long>(timeouts.stall.count()));
+}
+
+// One line, without the secret, whatever the server said.
+DeliveryResult transferFailure(const Server& server, std::string said, std::string lastReply,
+                               const std::string& secret) {
+  while (!lastReply.empty() && std::isspace(static_cast<unsigned char>(lastReply.back())))
+    lastReply.pop_back();
+  if (isRefusal(lastReply)) said += " (the server said: " + lastReply + ")";
+  std::string text = "SMTP delivery through " + server.name + " failed: " + said;
+  if (!secret.empty())
+    for (std::size_t at; (at = text.find(secret)) != std::string::npos;)
+      text.replace(at, secret.size(), "(secret)");
+  std::replace_if(
+      text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; }, ' ');
+  return failure(std::move(text));
+}
+
+}  // namespace
+
+SmtpTransport::SmtpTransport(TransportSettings settings, SmtpTimeouts timeouts)
+    : settings_(std::move(settings)), timeouts_(timeouts) {}
+
+DeliveryResult SmtpTransport::deliver(std::string_view rfc5322) {
+  Server server = serverOf(settings_.smtpURL);
+  if (!server.problem.empty()) return failure(server.problem);
+  Envelope envelope = Envelope::of(rfc5322);
+  if (!envelope.problem.empty()) return failure(envelope.problem);
+  std::unique_ptr<SmtpSecret> secret;
+  if (!settings_.user.empty()) {
+    secret = std::make_unique<SmtpSecret>(settings_.secretFile, settings_.secretEnvironment);
+    if (!secret->problem().empty()) return failure(secret->problem());
+  }
+
+  std::unique_ptr<CURL, EasyHandle> curl(libraryReady() ? curl_easy_init() : nullptr);
+  if (!curl) return failure("libcurl cannot be set up");
+  CURL* c = curl.get();
+  std::string sender = "<" + envelope.sender + ">";
+  std::unique_ptr<curl_slist, RecipientList> recipients;
+  for (const std::string& address : envelope.recipients) {
+    curl_slist* longer = curl_slist_append(recipients.get(), ("<" + address + ">").c_str());
+    if (!longer) return failure("no memory for the recipients");
+    recipients.release();
+    recipients.reset(longer);
+  }
+  std::string wire = withCRLF(withoutBcc(rfc5322));
+  std::string_view unsent = wire;
+  char error[CURL_ERROR_SIZE] = "";
+
+  curl_easy_setopt(c, CURLOPT_URL, settings_.smtpURL.c_str());
+  curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "smtp,smtps");
+  // A mail server is reached directly; a web proxy from the environment is no way to it.
+  curl_easy_setopt(c, CURLOPT_PROXY, "");
+  curl_easy_setopt(c, CURLOPT_USE_SSL,
+                   static_cast<long>(settings_.requireTLS ? CURLUSESSL_ALL : CURLUSESSL_TRY));
+  if (!settings_.caFile.empty()) curl_easy_setopt(c, CURLOPT_CAINFO, settings_.caFile.c_str());
+  if (secret) {
+    curl_easy_setopt(c, CURLOPT_USERNAME, settings_.user.c_str());
+    curl_easy_setopt(c, CURLOPT_PASSWORD, secret->text().c_str());
+  }
+  curl_easy_setopt(c, CURLOPT_MAIL_FROM, sender.c_str());
+  curl_easy_setopt(c, CURLOPT_MAIL_RCPT, recipients.get());
+  curl_easy_setopt(c, CURLOPT_UPLOAD, 1L);
+  curl_easy_setopt(c, CURLOPT_READFUNCTION, &readUpload);
+  curl_easy_setopt(c, CURLOPT_READDATA, &unsent);
+  curl_easy_setopt(c, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(wire.size()));
+  // The delivery queue's thread has no business with signals.
+  curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+  setTimeouts(c, timeouts_);
+  curl_easy_setopt(c, CURLOPT_ERRORBUFFER, error);
+  // Verbose only so that the debug function sees the replies; it prints nothing.
+  std::string lastReply;
+  curl_easy_setopt(c, CURLOPT_DEBUGFUNCTION, &keepServerReply);
+  curl_easy_setopt(c, CURLOPT_DEBUGDATA, &lastReply);
+  curl_easy_setopt(c, CURLOPT_VERBOSE, 1L);
+
+  CURLcode result = curl_easy_perform(c);
+  if (result == CURLE_OK) return {true, {}};
+  return transferFailure(server, *error ? error : curl_easy_strerror(result), lastReply,
+                         secret ? secret->text() : std::string());
+}
+
+}  // namespace host

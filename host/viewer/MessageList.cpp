@@ -1,0 +1,56 @@
+#include "host/viewer/MessageList.h"
+
+#include "host/classes/MailSelectors.h"
+#include "host/viewer/MessageListObjectProxy.h"
+#include "host/viewer/RichTableCellView.h"
+#include "platform/appkit/AppKitSelectors.h"
+#include "platform/appkit/NSTextField.h"
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/FoundationSelectors.h"
+#include "platform/foundation/NSCalendar.h"
+#include "platform/foundation/NSDate.h"
+
+namespace host {
+namespace {
+
+rt::Ref<NSDateFormatter> styledFormatter(NSDateFormatterStyle dateStyle,
+                                         NSDateFormatterStyle timeStyle) {
+  auto formatter = rt::make<NSDateFormatter>();
+  sel::setDateStyle(formatter, dateStyle);
+  sel::setTimeStyle(formatter, timeStyle);
+  return formatter;
+}
+
+}  // namespace
+
+rt::Ref<NSDateFormatter> makeOtherDaysDateFormatter() {
+  return styledFormatter(NSDateFormatterShortStyle, NSDateFormatterShortStyle);
+}
+
+rt::Ref<NSDateFormatter> makeTodayDateFormatter() {
+  return styledFormatter(NSDateFormatterNoStyle, NSDateFormatterShortStyle);
+}
+
+NSString* listDateText(id message, NSDateFormatter* today, NSDateFormatter* otherDays) {
+  auto sent = NSDate::make(sel::dateSentAsTimeIntervalSince1970(message) -
+                           Clock::referenceDateFrom1970);
+  NSCalendar* calendar = sel::currentCalendar(NSCalendar::classObject());
+  return sel::stringFromDate(sel::isDateInToday(calendar, sent) ? today : otherDays, sent);
+}
+
+ListDateColumn listDateColumn(id message) {
+  if (Class proxyClass = MessageListObjectProxy::classObject()) {
+    auto proxy = rt::make<MessageListObjectProxy>(proxyClass, sel::initWithMessage, message);
+    return {rt::Ref<NSString>(sel::dateString(proxy)), nullptr};
+  }
+  if (Class cellClass = RichTableCellView::classObject()) {
+    auto cell = rt::make<RichTableCellView>(cellClass, sel::initWithFrame, richTableCellFrame);
+    sel::setObjectValue(cell, message);
+    NSTextField* field = cell->dateTextField;
+    return {rt::Ref<NSString>(rt::cast<NSString>(sel::stringValue(field))),
+            rt::Ref<NSColor>(sel::textColor(field))};
+  }
+  return {};
+}
+
+}  // namespace host
