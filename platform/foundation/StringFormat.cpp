@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <optional>
 
 #include "platform/foundation/NSObject+Description.h"
 #include "platform/foundation/NSString.h"
@@ -163,6 +164,17 @@ std::string formatUTF8(std::string_view format, std::span<const Argument> argume
     }
     Conversion c;
     ++i;
+    // A translated text may take its arguments in another order: "%2$@ … %1$@".
+    std::optional<std::size_t> position;
+    if (std::size_t start = i; i < format.size() && format[i] >= '1' && format[i] <= '9') {
+      int index = digits(i);
+      if (i < format.size() && format[i] == '$') {
+        position = static_cast<std::size_t>(index - 1);
+        ++i;
+      } else {
+        i = start;
+      }
+    }
     while (i < format.size() && std::string_view("-+ #0").find(format[i]) != std::string_view::npos)
       c.flags.push_back(format[i++]);
     if (i < format.size() && format[i] >= '0' && format[i] <= '9') c.width = digits(i);
@@ -178,7 +190,8 @@ std::string formatUTF8(std::string_view format, std::span<const Argument> argume
       out.push_back('%');
       continue;
     }
-    if (next < arguments.size()) appendConversion(out, c, arguments[next++]);
+    std::size_t index = position ? *position : next++;
+    if (index < arguments.size()) appendConversion(out, c, arguments[index]);
   }
   return out;
 }

@@ -4,7 +4,8 @@
 //
 // Conversions: %@ (the object's description, "(null)" for nil), %s, %d, %i, %u, %x, %X, %f, %e,
 // %g, %c, %%, with the length modifiers l, ll, z, h ignored, and flags, width and precision as
-// in printf.
+// in printf. A format read at run time (a translated text) may also number its conversions,
+// "%2$@ %1$@", to take the arguments in another order; a literal cannot.
 #pragma once
 
 #include <concepts>

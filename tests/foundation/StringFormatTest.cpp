@@ -77,3 +77,24 @@ TEST(StringFormat, ObjectsPrintTheirDescription) {
 static_assert(!std::is_constructible_v<format::Format<int>, const char*>);
 static_assert(!std::is_constructible_v<format::Format<int>, std::string>);
 static_assert(std::is_constructible_v<format::Format<int>, const char (&)[3]>);
+
+// A translated text read at run time numbers its conversions to reorder the arguments; a number
+// before anything but "$" is still a width, and a position past the arguments prints nothing.
+TEST(StringFormat, NumberedConversionsOfATranslatedText) {
+  const format::Argument arguments[] = {format::argument("Deferro"), format::argument(3),
+                                        format::argument(2.5)};
+  struct Case {
+    const char* format;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"%2$d × ‚%1$s‘", "3 × ‚Deferro‘"},
+      {"%1$s %1$s", "Deferro Deferro"},
+      {"%2$05d|%3$.1f", "00003|2.5"},
+      {"%10s|", "   Deferro|"},
+      {"%s %d %3$f", "Deferro 3 2.500000"},
+      {"[%4$s]", "[]"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(format::formatUTF8(c.format, arguments), c.expected) << c.format;
+}
