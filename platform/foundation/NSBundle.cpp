@@ -122,6 +122,18 @@ NSBundle* NSBundle::bundleWithPath(const std::string& path) {
   return bundle;
 }
 
+namespace {
+
+// A bundle already made for this path, whether or not its folder is still there: a loaded
+// bundle's code stays its own after the folder is moved or removed.
+NSBundle* madeBundleAt(const std::string& path) {
+  std::lock_guard lock(registry().mutex);
+  auto found = registry().bundles.find(canonical(path));
+  return found == registry().bundles.end() ? nullptr : found->second;
+}
+
+}  // namespace
+
 NSBundle* NSBundle::bundleForClass(Class cls) {
   std::string image = rt::imagePathOf(cls);
   if (image.empty()) return mainBundle();
@@ -131,9 +143,11 @@ NSBundle* NSBundle::bundleForClass(Class cls) {
   for (const fs::path& file :
        {fs::absolute(image, ignored).lexically_normal(), fs::path(canonical(image))}) {
     fs::path folder = file.parent_path();
-    if (folder.filename() == "MacOS" && folder.parent_path().filename() == "Contents")
-      if (NSBundle* bundle = bundleWithPath(folder.parent_path().parent_path().string()))
-        return bundle;
+    if (folder.filename() == "MacOS" && folder.parent_path().filename() == "Contents") {
+      std::string bundlePath = folder.parent_path().parent_path().string();
+      if (NSBundle* bundle = madeBundleAt(bundlePath)) return bundle;
+      if (NSBundle* bundle = bundleWithPath(bundlePath)) return bundle;
+    }
   }
   return mainBundle();
 }

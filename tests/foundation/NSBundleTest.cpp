@@ -193,6 +193,13 @@ TEST_F(Bundles, ClassBelongsToTheBundleThatHoldsItsCode) {
   EXPECT_EQ(NSBundle::bundleForClass(linkedClass.cls()),
             NSBundle::bundleWithPath(folder.path("Linked.mailbundle")));
 
+  // Moved after it loaded, the bundle still owns its code, as the host's bundle does when a
+  // person renames or removes the installed folder while the host runs.
+  NSBundle* sample = bundle();
+  fs::rename(folder.path("Sample.mailbundle"), folder.path("Moved.mailbundle"));
+  EXPECT_EQ(NSBundle::bundleForClass(bundled.cls()), sample);
+  fs::rename(folder.path("Moved.mailbundle"), folder.path("Sample.mailbundle"));
+
   add("Host.app/Contents/Info.plist", "");
   NSBundle::setMainBundlePath(folder.path("Sample.mailbundle/Host.app"));
   EXPECT_EQ(NSBundle::bundleForClass(NSString::classObject()), NSBundle::mainBundle());
