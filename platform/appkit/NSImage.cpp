@@ -16,6 +16,7 @@
 #include "platform/appkit/NSView.h"  // lockFocus, unlockFocus
 #include "platform/appkit/URLLoading.h"
 #include "platform/foundation/Autoreleased.h"
+#include "platform/foundation/FileContents.h"
 #include "platform/foundation/FoundationSelectors.h"
 #include "platform/foundation/NSBundle.h"
 #include "platform/foundation/NSString.h"
@@ -60,10 +61,9 @@ std::optional<NSSize> imageSizeOf(std::string_view start) {
 }
 
 std::optional<NSSize> imageSizeOfFile(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  char header[24] = {};
-  file.read(header, sizeof header);
-  return imageSizeOf(std::string_view(header, static_cast<std::size_t>(file.gcount())));
+  auto bytes = FileContents::read(path);
+  if (!bytes) return std::nullopt;
+  return imageSizeOf(std::string_view(*bytes).substr(0, 24));
 }
 
 bool endsWith(const std::string& text, const std::string& suffix) {
@@ -181,8 +181,7 @@ cairo_surface_t* NSImage::surface() {
   surfaceRead_ = true;
   cairo_surface_t* read = nullptr;
   if (path_) {
-    std::ifstream file(toUTF8(path_.get()), std::ios::binary);
-    std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    std::string bytes = FileContents::read(toUTF8(path_.get())).value_or(std::string());
     PNGReader reader{bytes};
     if (isPNG(bytes)) read = cairo_image_surface_create_from_png_stream(&PNGReader::read, &reader);
   } else if (isPNG(data_)) {

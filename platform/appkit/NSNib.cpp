@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "platform/appkit/NibLoader.h"
+#include "platform/foundation/FileContents.h"
 #include "platform/foundation/FoundationSelectors.h"
 #include "platform/foundation/NSArray.h"
 #include "platform/foundation/NSBundle.h"
@@ -21,15 +22,13 @@ void logLine(const std::string& line) { NSLog("%s", line); }
 }  // namespace
 
 std::shared_ptr<const nib::NibDescription> NSNib::readFile(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) {
+  auto bytes = FileContents::read(path);
+  if (!bytes) {
     logLine("Could not open the nib file " + path);
     return nullptr;
   }
-  std::ostringstream bytes;
-  bytes << file.rdbuf();
   std::string error;
-  auto description = nib::NibDescription::read(bytes.str(), error);
+  auto description = nib::NibDescription::read(*bytes, error);
   if (!description) {
     logLine("Could not read the nib file " + path + ": " + error);
     return nullptr;

@@ -57,14 +57,23 @@ bool writeAtomically(const std::string& path, std::string_view bytes) {
 
 }  // namespace
 
-std::optional<std::string> FileContents::read(const std::string& path) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return std::nullopt;
+int FileContents::openRegular(const std::string& path, bool append) {
+  int flags = append ? O_WRONLY | O_APPEND | O_CREAT : O_RDONLY;
+  int fd = ::open(path.c_str(), flags | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0600);
+  if (fd < 0) return -1;
   struct stat info {};
   if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
     ::close(fd);
-    return std::nullopt;
+    errno = EINVAL;
+    return -1;
   }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  return fd;
+}
+
+std::optional<std::string> FileContents::read(const std::string& path) {
+  int fd = openRegular(path);
+  if (fd < 0) return std::nullopt;
   std::string bytes;
   char buffer[16384];
   for (;;) {

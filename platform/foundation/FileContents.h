@@ -12,6 +12,11 @@ class FileContents {
   // The bytes of a regular file; nothing when it cannot be read.
   static std::optional<std::string> read(const std::string& path);
 
+  // A descriptor of `path` opened for reading, or for appending when `append` is set (then made
+  // 0600 when it is new), only when it is a regular file; -1 otherwise, with errno set. Opening
+  // never blocks: a FIFO or a device planted where a file should be is refused, not waited on.
+  static int openRegular(const std::string& path, bool append = false);
+
   // True when all of `bytes` reached the file. A non-atomic write truncates and fills the target
   // in place. Either keeps the mode of a file that is replaced.
   static bool write(const std::string& path, std::string_view bytes, bool atomically);

@@ -16,6 +16,7 @@
 #include "platform/foundation/NSDictionary.h"
 #include "platform/foundation/NSFileManager.h"
 #include "platform/foundation/NSLog.h"
+#include "platform/foundation/FileContents.h"
 #include "platform/foundation/NSMutableDictionary.h"
 #include "platform/foundation/NSNumber.h"
 #include "platform/foundation/NSObject+KeyValueCoding.h"
@@ -112,7 +113,7 @@ struct NSUserDefaults::FileVersion {
   // process renames a new version into place meanwhile; and before reading, so that an edit in
   // place the read overlaps shows as a change at the next look.
   static FileVersion read(const std::string& path) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    int fd = FileContents::openRegular(path);
     FileVersion file;
     if (fd < 0) {
       if (errno == ENOENT || errno == ENOTDIR) file.state = absent;

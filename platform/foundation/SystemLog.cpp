@@ -1,6 +1,10 @@
 #include "platform/foundation/SystemLog.h"
 
+#include <unistd.h>
+
 #include <memory>
+
+#include "platform/foundation/FileContents.h"
 
 SystemLog& SystemLog::shared() {
   // Never destroyed: other statics may still log while the process ends.
@@ -46,8 +50,12 @@ SystemLog::Mirror SystemLog::standardErrorMirror() {
 }
 
 SystemLog::Mirror SystemLog::fileMirror(const std::string& path) {
-  std::FILE* opened = std::fopen(path.c_str(), "a");
-  if (!opened) return nullptr;
+  int fd = FileContents::openRegular(path, true);
+  std::FILE* opened = fd < 0 ? nullptr : ::fdopen(fd, "a");
+  if (!opened) {
+    if (fd >= 0) ::close(fd);
+    return nullptr;
+  }
   std::shared_ptr<std::FILE> file(opened, &std::fclose);
   return [file](std::string_view line) { writeLine(file.get(), line); };
 }
