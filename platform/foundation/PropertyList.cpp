@@ -2,10 +2,16 @@
 
 #include <plist/plist.h>
 
+#include <charconv>
+#include <chrono>
 #include <climits>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <optional>
+#include <random>
+#include <string>
 
 #include "platform/foundation/Autoreleased.h"
 #include "platform/foundation/FileContents.h"
@@ -27,14 +33,123 @@ struct PlistFree {
 };
 using Node = std::unique_ptr<void, PlistFree>;
 
-// Dates in libplist are whole seconds since 2001 in 32 bits plus microseconds (1933 to 2069). An
-// instant outside that has no form here: the write fails rather than store another date.
+// Dates in libplist 2.2 are whole seconds since 2001 in 32 bits plus microseconds, 1933 to 2069,
+// while the list's form itself, <date>YYYY-MM-DDTHH:MM:SSZ</date>, reaches from year 1 to 9999.
+// A date outside libplist's range travels through it as a string that holds a per-process token
+// and the seconds, and becomes a <date> again in the text written; in a text read, such a <date>
+// becomes that string before libplist sees it. A date outside years 1 to 9999 has no form: the
+// write fails rather than store another date.
+constexpr double firstDate = -63113904000.0;  // 0001-01-01T00:00:00Z, from 2001
+constexpr double afterLastDate = 252423993600.0;  // 10000-01-01T00:00:00Z, from 2001
+constexpr long long referenceDateToUnix = 978307200;
+
+bool libplistKeeps(double seconds) { return seconds >= INT32_MIN && seconds <= INT32_MAX; }
+
+const std::string& farDateToken() {
+  static const std::string token = [] {
+    std::random_device random;
+    char text[64];
+    std::snprintf(text, sizeof text, "deferro-far-date-%08x%08x%08x:", random(), random(),
+                  random());
+    return std::string(text);
+  }();
+  return token;
+}
+
+std::optional<double> farDateIn(std::string_view text) {
+  const std::string& token = farDateToken();
+  if (!text.starts_with(token)) return std::nullopt;
+  text.remove_prefix(token.size());
+  long long seconds = 0;
+  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), seconds);
+  if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return static_cast<double>(seconds);
+}
+
+std::string isoDate(long long secondsSince2001) {
+  using namespace std::chrono;
+  sys_seconds instant{seconds(secondsSince2001 + referenceDateToUnix)};
+  sys_days day = floor<days>(instant);
+  year_month_day date{day};
+  hh_mm_ss time{instant - day};
+  char text[32];
+  std::snprintf(text, sizeof text, "%04d-%02u-%02uT%02lld:%02lld:%02lldZ", int(date.year()),
+                unsigned(date.month()), unsigned(date.day()),
+                static_cast<long long>(time.hours().count()),
+                static_cast<long long>(time.minutes().count()),
+                static_cast<long long>(time.seconds().count()));
+  return text;
+}
+
+// The seconds since 2001 of a <date>'s text; nothing when it is not a real date and time.
+std::optional<long long> secondsOfIsoDate(std::string_view text) {
+  int y = 0;
+  unsigned mo = 0, d = 0, h = 0, mi = 0, sec = 0;
+  char z = 0;
+  std::string copy(text);
+  int n = 0;
+  if (std::sscanf(copy.c_str(), "%4d-%2u-%2uT%2u:%2u:%2u%c%n", &y, &mo, &d, &h, &mi, &sec, &z,
+                  &n) != 7 ||
+      z != 'Z' || static_cast<std::size_t>(n) != copy.size())
+    return std::nullopt;
+  using namespace std::chrono;
+  year_month_day date{year(y), month(mo), day(d)};
+  if (y < 1 || !date.ok() || h > 23 || mi > 59 || sec > 59) return std::nullopt;
+  long long unix = duration_cast<seconds>(sys_days(date).time_since_epoch()).count() +
+                   h * 3600LL + mi * 60LL + sec;
+  return unix - referenceDateToUnix;
+}
+
 plist_t newDate(NSTimeInterval interval) {
   double seconds = std::floor(interval);
-  if (!(seconds >= INT32_MIN && seconds <= INT32_MAX)) return nullptr;
+  if (!(seconds >= firstDate && seconds < afterLastDate)) return nullptr;
+  if (!libplistKeeps(seconds)) {
+    // The form keeps whole seconds, as it does for the dates libplist writes.
+    std::string text = farDateToken() + std::to_string(static_cast<long long>(seconds));
+    return plist_new_string(text.c_str());
+  }
   auto micro = static_cast<int32_t>(std::lround((interval - seconds) * 1e6));
   if (micro >= 1000000) micro = 999999;
   return plist_new_date(static_cast<int32_t>(seconds), micro);
+}
+
+// The text libplist wrote, with each far date's string made a <date> again.
+std::string withFarDates(std::string xml) {
+  const std::string open = "<string>" + farDateToken();
+  for (std::size_t at = xml.find(open); at != std::string::npos; at = xml.find(open, at)) {
+    std::size_t close = xml.find("</string>", at);
+    if (close == std::string::npos) break;
+    std::string_view inner(xml.data() + at + 8, close - at - 8);
+    auto seconds = farDateIn(inner);
+    if (!seconds) {
+      at = close;
+      continue;
+    }
+    std::string date = "<date>" + isoDate(static_cast<long long>(*seconds)) + "</date>";
+    xml.replace(at, close + 9 - at, date);
+    at += date.size();
+  }
+  return xml;
+}
+
+// A text to read, with each <date> that libplist cannot hold made a far date's string.
+std::string withoutFarDates(std::string_view bytes) {
+  std::string xml(bytes);
+  constexpr std::string_view open = "<date>", close = "</date>";
+  for (std::size_t at = xml.find(open); at != std::string::npos; at = xml.find(open, at)) {
+    std::size_t end = xml.find(close, at);
+    if (end == std::string::npos) break;
+    std::string_view inner(xml.data() + at + open.size(), end - at - open.size());
+    auto seconds = secondsOfIsoDate(inner);
+    if (!seconds || libplistKeeps(static_cast<double>(*seconds))) {
+      at = end;
+      continue;
+    }
+    std::string text = "<string>" + farDateToken() + std::to_string(*seconds) + "</string>";
+    xml.replace(at, end + close.size() - at, text);
+    at += text.size();
+  }
+  return xml;
 }
 
 plist_t newNumber(NSNumber* number) {
@@ -143,7 +258,9 @@ rt::Ref<NSObject> toObject(plist_t node, bool mutableContainers) {
     case PLIST_STRING: {
       uint64_t length = 0;
       const char* text = plist_get_string_ptr(node, &length);
-      return NSString::make(std::string_view(text ? text : "", text ? length : 0));
+      std::string_view value(text ? text : "", text ? length : 0);
+      if (auto far = farDateIn(value)) return NSDate::make(*far);
+      return NSString::make(value);
     }
     case PLIST_DATE: {
       int32_t seconds = 0, micro = 0;
@@ -181,7 +298,12 @@ id PropertyList::fromBytes(std::string_view bytes, bool mutableContainers) {
       !propertyListNestingWithin(bytes))
     return nullptr;
   plist_t raw = nullptr;
-  plist_from_memory(bytes.data(), static_cast<uint32_t>(bytes.size()), &raw);
+  if (plist_is_binary(bytes.data(), static_cast<uint32_t>(bytes.size()))) {
+    plist_from_memory(bytes.data(), static_cast<uint32_t>(bytes.size()), &raw);
+  } else {
+    std::string xml = withoutFarDates(bytes);
+    plist_from_memory(xml.data(), static_cast<uint32_t>(xml.size()), &raw);
+  }
   Node root(raw);
   if (!root) return nullptr;
   auto object = toObject(root.get(), mutableContainers);
@@ -208,7 +330,7 @@ std::optional<std::string> PropertyList::toXML(id object) {
   if (!xml) return std::nullopt;
   std::string text(xml, length);
   plist_to_xml_free(xml);
-  return text;
+  return withFarDates(std::move(text));
 }
 
 bool PropertyList::writeToFile(id object, const std::string& path, bool atomically) {

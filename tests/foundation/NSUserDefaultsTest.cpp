@@ -143,6 +143,21 @@ TEST_F(UserDefaults, EveryChangeSurvivesARestart) {
   EXPECT_EQ(toUTF8(other->stringForKey("Special"_ns)), "tomorrow");
 }
 
+// A schedule far ahead is kept as it was set: a date the defaults replaced or dropped would send
+// the message at another time.
+TEST_F(UserDefaults, FarDatesSurviveARestartToTheSecond) {
+  NSUserDefaults* defaults = NSUserDefaults::standardUserDefaults();
+  const double dates[] = {2177452800.0, 15761205059.0, 252423993599.0};  // 2070, 2500, 9999
+  for (double when : dates)
+    sel::setObject_forKey(defaults, NSDate::make(when), NSString::make(std::to_string(when)));
+  NSUserDefaults* restarted = afterRestart();
+  for (double when : dates) {
+    auto* read = rt::dynamicCast<NSDate>(restarted->objectForKey(NSString::make(std::to_string(when))));
+    ASSERT_TRUE(read) << when;
+    EXPECT_EQ(read->timeIntervalSinceReferenceDate(), when);
+  }
+}
+
 TEST_F(UserDefaults, StoredValueIsACopyAndForeignObjectsAreRefused) {
   NSUserDefaults* defaults = NSUserDefaults::standardUserDefaults();
   auto text = rt::adopt(rt::cast<NSMutableString>(sel::mutableCopy("draft"_ns)));

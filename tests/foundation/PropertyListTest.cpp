@@ -155,8 +155,9 @@ TEST(PropertyList, GraphWithoutAPropertyListFormIsNotWritten) {
       {"a null inside", NSArray::make({NSDictionary::make({{"null"_ns, NSNull::null()}}).get()})},
       // A class object must not pass for an instance of itself.
       {"a class object", NSArray::make({NSNumber::classObject()})},
-      // The list's dates reach from 1933 to 2069; a later one must not be stored as another date.
-      {"a date beyond the form's range", NSArray::make({NSDate::make(3.0e9).get()})},
+      // The form's dates reach from year 1 to 9999; a later one must not be stored as another.
+      {"a date after year 9999", NSArray::make({NSDate::make(2.6e11).get()})},
+      {"a date before year 1", NSArray::make({NSDate::make(-6.4e10).get()})},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -180,3 +181,33 @@ TEST(PropertyList, MutableClassesReadMutableContainers) {
 }
 
 }  // namespace
+
+// Every date from year 1 to 9999 is kept to the second, in the form's own text, also where the
+// library underneath holds only 1933 to 2069; a text written elsewhere reads the same.
+TEST(PropertyList, DatesOfEveryYearAreKeptToTheSecond) {
+  struct Case {
+    const char* text;
+    double sinceReferenceDate;
+  };
+  const Case cases[] = {
+      {"0001-01-01T00:00:00Z", -63113904000.0}, {"1900-03-01T12:00:00Z", -3182155200.0},
+      {"2026-03-02T09:00:00Z", 794134800.0},    {"2069-01-19T03:14:08Z", 2147483648.0},
+      {"2070-01-01T00:00:00Z", 2177452800.0},   {"2500-06-15T08:30:59Z", 15761205059.0},
+      {"9999-12-31T23:59:59Z", 252423993599.0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    auto xml = PropertyList::toXML(
+        NSDictionary::make({{"when"_ns, NSDate::make(c.sinceReferenceDate).get()}}));
+    ASSERT_TRUE(xml);
+    EXPECT_NE(xml->find(std::string("<date>") + c.text + "</date>"), std::string::npos) << *xml;
+    auto* read = rt::dynamicCast<NSDictionary>(PropertyList::fromBytes(*xml));
+    ASSERT_TRUE(read);
+    auto* date = rt::dynamicCast<NSDate>(read->objectForKey("when"_ns));
+    ASSERT_TRUE(date);
+    EXPECT_EQ(date->timeIntervalSinceReferenceDate(), c.sinceReferenceDate);
+    auto* copy = rt::dynamicCast<NSArray>(PropertyList::deepCopy(NSArray::make({date})));
+    ASSERT_TRUE(copy);
+    EXPECT_TRUE(rt::dynamicCast<NSDate>(copy->objectAtIndex(0)));
+  }
+}
