@@ -5,13 +5,16 @@
 #include "platform/foundation/NSDictionary+PropertyList.h"
 #include "platform/foundation/NSDictionary.h"
 #include "platform/foundation/NSLog.h"
+#include "platform/foundation/NSDate.h"
 #include "platform/foundation/NSString.h"
+#include "platform/foundation/NSTimeZone.h"
 #include "platform/foundation/NSTimer.h"
 #include "platform/foundation/NSUserDefaults.h"
 #include "plugin/core/VTDFFunctions.h"
 #include "plugin/core/VTDFHookTable.h"
 #include "plugin/core/VTDFHostSelectors.h"
 #include "plugin/core/VTDeferroPluginDelegate.h"
+#include "plugin/scheduling/VTDFDialogController.h"
 #include "plugin/ui/NSBundle+VTDFLocalization.h"
 
 NSString* const VTDFDeferroVersionKey = NSString::makeImmortal("VTDFDeferroVersion");
@@ -39,11 +42,24 @@ void becomeHostPlugin(Class self) {
   sel::registerBundle(self);
 }
 
+// The resource writes the special-date time of day as a time in UTC, while the dialog reads its
+// hour in the user's zone: moved by the zone's offset on that date, "nine in the morning" is
+// nine wherever the user lives.
+id inDefaultZone(id defaults) {
+  auto* time = rt::dynamicCast<NSDate>(sel::objectForKey(defaults, VTDFSpecialTimeKey));
+  if (!time) return defaults;
+  NSInteger offset = sel::secondsFromGMTForDate(sel::defaultTimeZone(NSTimeZone::classObject()), time);
+  id adjusted = sel::mutableCopy(defaults);
+  sel::setObject_forKey(adjusted, sel::dateByAddingTimeInterval(time, -double(offset)),
+                        VTDFSpecialTimeKey);
+  return sel::autorelease(adjusted);
+}
+
 void registerDefaults(id bundle) {
   NSString* path = sel::pathForResource_ofType(bundle, "DeferroDefaults"_ns, "plist"_ns);
   id defaults = path ? sel::dictionaryWithContentsOfFile(NSDictionary::classObject(), path) : nil;
   if (!defaults || !sel::isKindOfClass(defaults, NSDictionary::classObject())) return;
-  sel::registerDefaults(NSUserDefaults::standardUserDefaults(), defaults);
+  sel::registerDefaults(NSUserDefaults::standardUserDefaults(), inDefaultZone(defaults));
 }
 
 void schedule(NSTimeInterval interval, id target, SEL action, BOOL repeats) {

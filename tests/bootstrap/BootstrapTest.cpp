@@ -18,6 +18,7 @@
 #include "platform/foundation/NSRunLoop.h"
 #include "platform/foundation/NSString.h"
 #include "platform/foundation/NSUserDefaults.h"
+#include "platform/foundation/NSDate.h"
 #include "platform/foundation/ProcessSettings.h"
 #include "platform/foundation/SystemLog.h"
 #include "platform/foundation/SystemVersion.h"
@@ -77,7 +78,8 @@ std::string makeBundle(const TemporaryFolder& folder) {
   write(root + "/Contents/Info.plist", plist("<key>CFBundleName</key><string>Deferro</string>"
                                              "<key>CFBundleVersion</key><string>42</string>"));
   write(root + "/Contents/Resources/DeferroDefaults.plist",
-        plist("<key>VTDFDeferroMode</key><integer>1</integer>"));
+        plist("<key>VTDFDeferroMode</key><integer>1</integer>"
+              "<key>VTDFDeferroSpecialTime</key><date>2001-01-01T09:00:00Z</date>"));
   return root;
 }
 
@@ -88,6 +90,7 @@ TEST(Bootstrap, TheFirstMessageRunsItOnceAndTheTimersFollow) {
   NSUserDefaults::configure(home.root(), "com.example.mail");
   const double start = 700000000.0;
   ProcessSettings::useVirtualClock(start);
+  ProcessSettings::setDefaultTimeZoneName("Europe/Berlin");
   SystemVersion::setMinor(10);
   defineStandInHost();
   auto bar = menuBar();
@@ -105,6 +108,10 @@ TEST(Bootstrap, TheFirstMessageRunsItOnceAndTheTimersFollow) {
   EXPECT_EQ(logged("Loaded Bundle Deferro"), 1u);
   NSUserDefaults* defaults = NSUserDefaults::standardUserDefaults();
   EXPECT_EQ(sel::integerForKey(defaults, "VTDFDeferroMode"_ns), 1);
+  // The resource's nine in the morning is nine in the user's zone (CET on that day), not in UTC.
+  auto* nine = rt::dynamicCast<NSDate>(defaults->objectForKey("VTDFDeferroSpecialTime"_ns));
+  ASSERT_TRUE(nine);
+  EXPECT_EQ(nine->timeIntervalSinceReferenceDate(), 8 * 3600.0);
   EXPECT_EQ(toUTF8(sel::stringForKey(defaults, VTDFDeferroVersionKey)), "42");
   NSMenu* messageMenu = sel::submenu(sel::itemAtIndex(bar, 5));
   ASSERT_EQ(sel::numberOfItems(messageMenu), 3);
