@@ -120,7 +120,7 @@ std::optional<std::string> refusalToOpen(const MailHome& home) {
 
 void openMailHome(const MailHome& home, bool mirrorLogToStandardError) {
   NSUserDefaults::configure(home.root, hostDefaultsDomain);
-  SystemLog::Mirror toFile = SystemLog::fileMirror(home.logFile());
+  SystemLog::Mirror toFile = SystemLog::fileMirror(home.logFile(), "Mail");
   SystemLog::Mirror toStandardError =
       mirrorLogToStandardError ? SystemLog::standardErrorMirror() : SystemLog::Mirror();
   SystemLog::shared().setMirror([toFile, toStandardError](std::string_view line) {

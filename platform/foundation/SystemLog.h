@@ -25,7 +25,13 @@ class SystemLog {
   // Mirrors that write each line with a newline, flushed, to standard error or appended to a
   // file (null when the file cannot be opened).
   static Mirror standardErrorMirror();
-  static Mirror fileMirror(const std::string& path);
+  // In a file each line starts as the platform's log lines do, with the time on the process's
+  // clock in its zone and the process: "2026-03-02 09:00:00.000 Mail[4242] ". The file is the
+  // user's alone (0600); once it would pass `rotateAt` bytes it becomes PATH.1 (PATH.1 becomes
+  // PATH.2, and so on), keeping `keep` old files. Several processes may share one file: each line
+  // is one append, and a process that finds the file rotated by another follows it.
+  static Mirror fileMirror(const std::string& path, std::string process = "",
+                           std::size_t rotateAt = 1 << 20, int keep = 3);
 
  private:
   mutable std::mutex mutex_;

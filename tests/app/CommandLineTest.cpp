@@ -38,7 +38,7 @@ TEST_F(CommandLine, InitThenRunLoadsTheBundleAndTheQueuePassesOnTheVirtualClock)
 
   Outcome run = deferroMail(scratch, homeOption + "--now 2026-03-02T09:00:00+01:00 run --for 25s");
   EXPECT_EQ(run.status, 0) << run.err;
-  std::string log = slurp(home + "/Library/Logs/Mail.log");
+  std::string log = loggedText(home);
   EXPECT_EQ(countLines(log, "Loaded Bundle Deferro"), 1u);
   // The pass at the start and the one at 20 s.
   EXPECT_EQ(countLines(log, "Delivery queue: pass 1 over the Outbox"), 1u);
@@ -66,7 +66,7 @@ TEST_F(CommandLine, InitThenRunLoadsTheBundleAndTheQueuePassesOnTheVirtualClock)
                                            "--now 2026-03-02T09:00:00+01:00 run --until "
                                            "2026-03-02T08:00:45Z");
   EXPECT_EQ(until.status, 0) << until.err;
-  log = slurp(home + "/Library/Logs/Mail.log");
+  log = loggedText(home);
   EXPECT_EQ(countLines(log, "Delivery queue: pass 3 over the Outbox"), 1u);
   EXPECT_EQ(countLines(log, "Delivery queue: pass 4 over the Outbox"), 0u);
 }
@@ -165,7 +165,7 @@ TEST_F(CommandLine, TheOptionsAnswerTheAlertsAndTheirSuppressionLasts) {
   ASSERT_EQ(first.status, 0) << first.err;
   EXPECT_EQ(countLines(first.err, "  answer: \"Yes\", box ticked"), 1u) << first.err;
   EXPECT_EQ(countLines(first.err, "  answer: \"Download\", box ticked"), 1u) << first.err;
-  std::string log = slurp(home + "/Library/Logs/Mail.log");
+  std::string log = loggedText(home);
   EXPECT_EQ(countLines(log, "NSWorkspace openURL: https://mpm.example.com/download"), 1u) << log;
   EXPECT_NE(log.find("NSWorkspace openURL: https://plugins.example.com/"), std::string::npos);
   std::string defaults = slurp(home + "/Library/Preferences/com.apple.mail.plist");
@@ -176,7 +176,7 @@ TEST_F(CommandLine, TheOptionsAnswerTheAlertsAndTheirSuppressionLasts) {
   Outcome second = deferroMail(scratch, homeOption + start + "run --for 15s");
   ASSERT_EQ(second.status, 0) << second.err;
   EXPECT_EQ(second.err, "");
-  log = slurp(home + "/Library/Logs/Mail.log");
+  log = loggedText(home);
   EXPECT_EQ(countLines(log, "[VTDeferroPluginDelegate checkForUpdate] "
                             "Macro(MPTLaunchCommandForBundle): ERROR in MPTLaunchCommandForBundle() "
                             "Macro: MailPluginTool application wasn't found anywhere"),

@@ -23,6 +23,19 @@ inline std::string slurp(const std::string& path) {
   return text.str();
 }
 
+// The lines of the home's Mail.log without the time and process each starts with
+// ("2026-03-02 09:00:00.000 Mail[4242] "); a line without them is kept whole, so a test sees it.
+inline std::string loggedText(const std::string& home) {
+  std::istringstream lines(slurp(home + "/Library/Logs/Mail.log"));
+  std::string text;
+  for (std::string line; std::getline(lines, line);) {
+    std::size_t process = line.find(" Mail[", 23);
+    std::size_t end = process == 23 ? line.find("] ", process) : std::string::npos;
+    text += (end == std::string::npos ? line : line.substr(end + 2)) + "\n";
+  }
+  return text;
+}
+
 // Runs the program with `arguments` (already quoted for the shell) and standard input closed.
 inline Outcome deferroMail(const TemporaryFolder& scratch, const std::string& arguments) {
   std::string out = scratch.path("out.txt"), err = scratch.path("err.txt");
