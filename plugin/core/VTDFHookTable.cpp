@@ -6,6 +6,16 @@
 #include "platform/runtime/Objc.h"
 #include "plugin/core/NSObject+VTDFObject.h"
 #include "plugin/core/VTDFFunctions.h"
+#include "plugin/display/VTDFHeaderViewController.h"
+#include "plugin/display/VTDFMessageHeaderView.h"
+#include "plugin/display/VTDFMessageListObjectProxy.h"
+#include "plugin/display/VTDFRichTableCellView.h"
+#include "plugin/scheduling/VTDFComposeBackEnd.h"
+#include "plugin/scheduling/VTDFComposeToolbar.h"
+#include "plugin/scheduling/VTDFDeliveryQueue.h"
+#include "plugin/scheduling/VTDFMailApp.h"
+#include "plugin/scheduling/VTDFMailDocumentEditor.h"
+#include "plugin/ui/NSBundle+VTDFLocalization.h"
 
 namespace {
 
@@ -16,58 +26,80 @@ constexpr VTDFHostVersions only(NSInteger version) { return {version, version, 0
 constexpr VTDFHostVersions from(NSInteger version) { return {version, anyVersion, 0}; }
 constexpr VTDFHostVersions allBut(NSInteger version) { return {0, anyVersion, version}; }
 
-constexpr auto add = VTDFHookKind::add;
-constexpr auto instance = VTDFHookKind::exchangeInstance;
-constexpr auto classSide = VTDFHookKind::exchangeClass;
-constexpr auto noEditor = VTDFComposeEditor::none;
 constexpr auto e1 = VTDFComposeEditor::addAndToolbar;
 constexpr auto e2 = VTDFComposeEditor::failedDeliveryAndSend;
 
-constexpr const char* newOutgoing =
-    "newOutgoingMessageUsingWriter:contents:headers:isDraft:shouldBePlainText:";
-constexpr const char* outgoing =
-    "outgoingMessageUsingWriter:contents:headers:isDraft:shouldBePlainText:";
-constexpr const char* deferroNewOutgoing =
-    "deferroNewOutgoingMessageUsingWriter:contents:headers:isDraft:shouldBePlainText:";
-constexpr const char* itemFor = "toolbar:itemForItemIdentifier:willBeInsertedIntoToolbar:";
-constexpr const char* deferroItemFor =
-    "deferroToolbar:itemForItemIdentifier:willBeInsertedIntoToolbar:";
+// Where a step acts: a host class by name, or the compose editor of a role, whose class the host
+// version decides.
+struct Target {
+  const char* hostClass;
+  VTDFComposeEditor editor;
+  constexpr Target(const char* name) : hostClass(name), editor(VTDFComposeEditor::none) {}
+  constexpr Target(VTDFComposeEditor role) : hostClass(""), editor(role) {}
+};
+
+// The donor class's methods go into the host class.
+constexpr VTDFHookStep add(int number, VTDFHostVersions versions, Target target,
+                           const char* donorClass) {
+  return {number, versions, VTDFHookKind::add, target.hostClass, target.editor, "", donorClass};
+}
+
+// The hook's host selector is exchanged with its donor selector, both as the hook declares them,
+// on the instance side or on the class side of the host class.
+template <rt::SelectorLiteral Host, rt::SelectorLiteral Donor, class Signature>
+constexpr VTDFHookStep exchange(VTDFHookKind kind, int number, VTDFHostVersions versions,
+                                Target target, rt::Hook<Host, Donor, Signature>) {
+  using Hook = rt::Hook<Host, Donor, Signature>;
+  const char* host = Hook::host.name;
+  const char* donor = Hook::donor.name;
+  return {number, versions, kind, target.hostClass, target.editor, host, donor};
+}
+template <rt::SelectorLiteral Host, rt::SelectorLiteral Donor, class Signature>
+constexpr VTDFHookStep instance(int number, VTDFHostVersions versions, Target target,
+                                rt::Hook<Host, Donor, Signature> hook) {
+  return exchange(VTDFHookKind::exchangeInstance, number, versions, target, hook);
+}
+template <rt::SelectorLiteral Host, rt::SelectorLiteral Donor, class Signature>
+constexpr VTDFHookStep classSide(int number, VTDFHostVersions versions, Target target,
+                                 rt::Hook<Host, Donor, Signature> hook) {
+  return exchange(VTDFHookKind::exchangeClass, number, versions, target, hook);
+}
 
 // clang-format off
 constexpr VTDFHookStep steps[] = {
-  { 1, all,       add,       "MailApp",                  noEditor, "", "VTDFMailApp"},
-  { 2, all,       add,       "DeliveryQueue",            noEditor, "", "VTDFDeliveryQueue"},
-  { 3, all,       add,       "ComposeBackEnd",           noEditor, "", "VTDFComposeBackEnd"},
-  { 4, all,       instance,  "MailApp",                  noEditor, "validateMenuItem:", "deferroValidateMenuItem:"},
-  { 5, all,       instance,  "DeliveryQueue",            noEditor, "_performDeliveryOfMessage:accountUsed:", "deferroPerformDeliveryOfMessage:accountUsed:"},
-  { 6, upTo(8),   add,       "MessageHeaderView",        noEditor, "", "VTDFMessageHeaderView"},
-  { 7, upTo(8),   instance,  "MessageHeaderView",        noEditor, "setDateAttributedString:", "deferroSetDateAttributedString:"},
-  { 8, only(9),   add,       "HeaderViewController",     noEditor, "", "VTDFHeaderViewController"},
-  { 9, only(9),   instance,  "HeaderViewController",     noEditor, "setRepresentedObject:", "deferroSetRepresentedObject:"},
-  {10, upTo(9),   add,       "RichTableCellView",        noEditor, "", "VTDFRichTableCellView"},
-  {11, upTo(9),   instance,  "RichTableCellView",        noEditor, "setObjectValue:", "deferroSetObjectValue:"},
-  {12, from(10),  add,       "MessageListObjectProxy",   noEditor, "", "VTDFMessageListObjectProxy"},
-  {13, from(10),  instance,  "MessageListObjectProxy",   noEditor, "dateString", "deferroDateString"},
-  {14, all,       instance,  "ComposeBackEnd",           noEditor, newOutgoing, deferroNewOutgoing},
-  {15, all,       instance,  "ComposeBackEnd",           noEditor, outgoing, deferroNewOutgoing},
-  {16, only(11),  add,       "ComposeWindowController",  noEditor, "", "VTDFComposeWindowController"},
-  {17, only(11),  add,       "ComposeViewController",    noEditor, "", "VTDFComposeViewController"},
-  {18, only(11),  instance,  "ComposeWindowController",  noEditor, "toolbarAllowedItemIdentifiers:", "deferroToolbarAllowedItemIdentifiers:"},
-  {19, only(11),  instance,  "ComposeWindowController",  noEditor, "toolbarDefaultItemIdentifiers:", "deferroToolbarDefaultItemIdentifiers:"},
-  {20, only(11),  instance,  "ComposeWindowController",  noEditor, itemFor, deferroItemFor},
-  {21, only(11),  instance,  "ComposeViewController",    noEditor, "validateToolbarItem:", "deferroValidateToolbarItem:"},
-  {22, only(11),  classSide, "DeliveryQueue",            noEditor, "handleFailedDeliveryOfMessage:error:", "deferroHandleFailedDeliveryOfMessage:error:"},
-  {23, only(11),  instance,  "ComposeViewController",    noEditor, "send:", "send_deferro:"},
-  {24, allBut(11), add,      "", e1, "", "VTDFMailDocumentEditor"},
-  {25, allBut(11), instance, "", e1, "toolbarAllowedItemIdentifiers:", "deferroToolbarAllowedItemIdentifiers:"},
-  {26, allBut(11), instance, "", e1, "toolbarDefaultItemIdentifiers:", "deferroToolbarDefaultItemIdentifiers:"},
-  {27, allBut(11), instance, "", e1, itemFor, deferroItemFor},
-  {28, allBut(11), instance, "", e1, "validateToolbarItem:", "deferroValidateToolbarItem:"},
-  {29, allBut(11), classSide, "", e2, "handleFailedDeliveryOfMessage:store:error:", "deferroHandleFailedDeliveryOfMessage:store:error:"},
-  {30, allBut(11), classSide, "", e2, "handleFailedDeliveryOfMessage:error:", "deferroHandleFailedDeliveryOfMessage:error:"},
-  {31, allBut(11), instance, "", e2, "send:", "send_deferro:"},
-  {32, all,       classSide, "NSBundle",                 noEditor, "loadNibFile:externalNameTable:withZone:", "deferroLoadNibFile:externalNameTable:withZone:"},
-  {33, all,       classSide, "NSBundle",                 noEditor, "loadNibNamed:owner:", "deferroLoadNibNamed:owner:"},
+  add      ( 1, all,        "MailApp",                 "VTDFMailApp"),
+  add      ( 2, all,        "DeliveryQueue",           "VTDFDeliveryQueue"),
+  add      ( 3, all,        "ComposeBackEnd",          "VTDFComposeBackEnd"),
+  instance ( 4, all,        "MailApp",                 sel::validateMenuItemHook),
+  instance ( 5, all,        "DeliveryQueue",           sel::performDeliveryOfMessageHook),
+  add      ( 6, upTo(8),    "MessageHeaderView",       "VTDFMessageHeaderView"),
+  instance ( 7, upTo(8),    "MessageHeaderView",       sel::setDateAttributedStringHook),
+  add      ( 8, only(9),    "HeaderViewController",    "VTDFHeaderViewController"),
+  instance ( 9, only(9),    "HeaderViewController",    sel::setRepresentedObjectHook),
+  add      (10, upTo(9),    "RichTableCellView",       "VTDFRichTableCellView"),
+  instance (11, upTo(9),    "RichTableCellView",       sel::setObjectValueHook),
+  add      (12, from(10),   "MessageListObjectProxy",  "VTDFMessageListObjectProxy"),
+  instance (13, from(10),   "MessageListObjectProxy",  sel::dateStringHook),
+  instance (14, all,        "ComposeBackEnd",          sel::newOutgoingMessageUsingWriterHook),
+  instance (15, all,        "ComposeBackEnd",          sel::outgoingMessageUsingWriterHook),
+  add      (16, only(11),   "ComposeWindowController", "VTDFComposeWindowController"),
+  add      (17, only(11),   "ComposeViewController",   "VTDFComposeViewController"),
+  instance (18, only(11),   "ComposeWindowController", sel::toolbarAllowedItemIdentifiersHook),
+  instance (19, only(11),   "ComposeWindowController", sel::toolbarDefaultItemIdentifiersHook),
+  instance (20, only(11),   "ComposeWindowController", sel::toolbarItemForItemIdentifierHook),
+  instance (21, only(11),   "ComposeViewController",   sel::validateToolbarItemHook),
+  classSide(22, only(11),   "DeliveryQueue",           sel::handleFailedDeliveryOfMessageHook),
+  instance (23, only(11),   "ComposeViewController",   sel::sendHook),
+  add      (24, allBut(11), e1,                        "VTDFMailDocumentEditor"),
+  instance (25, allBut(11), e1,                        sel::toolbarAllowedItemIdentifiersHook),
+  instance (26, allBut(11), e1,                        sel::toolbarDefaultItemIdentifiersHook),
+  instance (27, allBut(11), e1,                        sel::toolbarItemForItemIdentifierHook),
+  instance (28, allBut(11), e1,                        sel::validateToolbarItemHook),
+  classSide(29, allBut(11), e2,                        sel::handleFailedDeliveryOfMessageStoreHook),
+  classSide(30, allBut(11), e2,                        sel::handleFailedDeliveryOfMessageHook),
+  instance (31, allBut(11), e2,                        sel::sendHook),
+  classSide(32, all,        "NSBundle",                sel::loadNibFileHook),
+  classSide(33, all,        "NSBundle",                sel::loadNibNamedHook),
 };
 // clang-format on
 

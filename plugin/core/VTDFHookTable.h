@@ -1,7 +1,8 @@
 // The bootstrap's hook table: which donor classes go into which host classes, and which host
 // selectors are exchanged with which donor selectors, by host version. It is data, so that it
-// can be read against the host's releases line by line; VTDFHookPlan picks the steps of one host
-// version and VTDFInstallHooks carries them out.
+// can be read against the host's releases line by line; an exchange names the rt::Hook that
+// declares its two selectors, so a pair is spelled only where its hook is declared. VTDFHookPlan
+// picks the steps of one host version and VTDFInstallHooks carries them out.
 #pragma once
 
 #include <span>

@@ -17,14 +17,13 @@ inline constexpr rt::Selector<"deferroDate", NSDate*()> deferroDate;
 // exchanged with the one donor selector. Before the host builds the message the hook writes the
 // pending date (or, for a draft with nothing pending, the source message's schedule) into the
 // Date and then the DeferroDate header, and empties the slot whatever it held.
+inline constexpr rt::SelectorLiteral deferroNewOutgoingMessageName =
+    "deferroNewOutgoingMessageUsingWriter:contents:headers:isDraft:shouldBePlainText:";
 inline constexpr rt::Hook<
     "newOutgoingMessageUsingWriter:contents:headers:isDraft:shouldBePlainText:",
-    "deferroNewOutgoingMessageUsingWriter:contents:headers:isDraft:shouldBePlainText:",
-    id(id, id, id, BOOL, BOOL)>
+    deferroNewOutgoingMessageName, id(id, id, id, BOOL, BOOL)>
     newOutgoingMessageUsingWriterHook;
-inline constexpr rt::Hook<
-    "outgoingMessageUsingWriter:contents:headers:isDraft:shouldBePlainText:",
-    "deferroNewOutgoingMessageUsingWriter:contents:headers:isDraft:shouldBePlainText:",
-    id(id, id, id, BOOL, BOOL)>
+inline constexpr rt::Hook<"outgoingMessageUsingWriter:contents:headers:isDraft:shouldBePlainText:",
+                          deferroNewOutgoingMessageName, id(id, id, id, BOOL, BOOL)>
     outgoingMessageUsingWriterHook;
 }  // namespace sel
