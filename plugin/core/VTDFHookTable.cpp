@@ -19,12 +19,14 @@
 
 namespace {
 
+// A failed system-version query may answer any number below 1; such a host is an old release.
+constexpr NSInteger noVersion = std::numeric_limits<NSInteger>::min();
 constexpr NSInteger anyVersion = std::numeric_limits<NSInteger>::max();
-constexpr VTDFHostVersions all{0, anyVersion, 0};
-constexpr VTDFHostVersions upTo(NSInteger version) { return {0, version, 0}; }
+constexpr VTDFHostVersions all{noVersion, anyVersion, 0};
+constexpr VTDFHostVersions upTo(NSInteger version) { return {noVersion, version, 0}; }
 constexpr VTDFHostVersions only(NSInteger version) { return {version, version, 0}; }
 constexpr VTDFHostVersions from(NSInteger version) { return {version, anyVersion, 0}; }
-constexpr VTDFHostVersions allBut(NSInteger version) { return {0, anyVersion, version}; }
+constexpr VTDFHostVersions allBut(NSInteger version) { return {noVersion, anyVersion, version}; }
 
 constexpr auto e1 = VTDFComposeEditor::addAndToolbar;
 constexpr auto e2 = VTDFComposeEditor::failedDeliveryAndSend;

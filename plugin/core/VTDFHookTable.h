@@ -18,7 +18,7 @@ struct VTDFHostVersions {
   NSInteger excluded;  // a version inside the range that the step skips, or 0
 
   constexpr bool contains(NSInteger version) const {
-    return version >= lowest && version <= highest && version != excluded;
+    return version >= lowest && version <= highest && (excluded == 0 || version != excluded);
   }
 };
 

@@ -69,6 +69,9 @@ TEST(HookTable, EachHostVersionRunsItsStepsOnItsComposeEditors) {
   const std::vector<int> from10 = joined({common, {12, 13}, stamping, editors, nibLoading});
   const std::vector<int> v11 = joined({common, {12, 13}, stamping, range(16, 23), nibLoading});
   const VersionRow rows[] = {
+      // A system-version query that failed answers 0 or less: such a host runs as 10.6 does.
+      {"unknown, negative", -1, upTo8, "MailDocumentEditor", "MailDocumentEditor"},
+      {"unknown, 0", 0, upTo8, "MailDocumentEditor", "MailDocumentEditor"},
       {"10.5", 5, upTo8, "MailDocumentEditor", "MailDocumentEditor"},
       {"10.6", 6, upTo8, "MailDocumentEditor", "MailDocumentEditor"},
       {"10.7", 7, upTo8, "DocumentEditor", "MailDocumentEditor"},
