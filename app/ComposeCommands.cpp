@@ -2,6 +2,7 @@
 
 #include <iostream>
 
+#include "app/Exit.h"
 #include "app/HostSession.h"
 #include "app/Inspect.h"
 #include "host/compose/Compose.h"
@@ -23,15 +24,6 @@
 
 namespace app {
 namespace {
-
-constexpr int failure = 1;
-constexpr int usageError = 2;
-
-
-int fail(const std::string& problem) {
-  std::cerr << "deferro-mail: " << problem << "\n";
-  return failure;
-}
 
 NSToolbarItem* toolbarItemLabelled(id editor, const std::string& label) {
   auto* window = rt::cast<NSWindow>(sel::window(editor));
@@ -68,7 +60,7 @@ int act(const MailHome& home, id editor, const ComposeAction& action) {
     rt::Ref<host::Message> draft = host::saveAsDraft(editor);
     if (!draft) return fail("the draft could not be saved");
     std::cout << "saved as a draft: " << draft->stableID() << "\n";
-    return 0;
+    return exitSuccess;
   }
   if (const auto* later = std::get_if<ScheduleLater>(&action)) {
     driver->then(answeringMainPanel(later->when));
@@ -87,19 +79,19 @@ int act(const MailHome& home, id editor, const ComposeAction& action) {
     UIDriver::clickToolbarItem(sendItem);
     bool asked = driver->pendingSteps() == 0;
     if (asked && unanswered) {
-      std::cerr << "deferro-mail: the message is already scheduled; say --keep, --now or "
-                   "--cancel to answer Send's question; nothing was sent\n";
-      return usageError;
+      return fail("the message is already scheduled; say --keep, --now or --cancel to answer "
+                  "Send's question; nothing was sent",
+                  exitUsageError);
     }
     if (!asked && send.whenScheduled)
-      std::cerr << "deferro-mail: the message was not scheduled, so Send asked nothing\n";
+      warn("the message was not scheduled, so Send asked nothing");
   }
   if (auto sent = host::lastSend(editor)) {
     tellWhereItWent(home, *sent);
-    return 0;
+    return exitSuccess;
   }
   std::cout << "cancelled: nothing was sent\n";
-  return 0;
+  return exitSuccess;
 }
 
 // The editor that `open` gives, or why there is none.

@@ -9,6 +9,7 @@
 #include <iostream>
 
 #include "app/DialogAnswers.h"
+#include "app/Exit.h"
 #include "app/HostSession.h"
 #include "app/Inspect.h"
 #include "app/MailHome.h"
@@ -33,10 +34,8 @@ constexpr const char* demoStart = "2026-03-02T09:00:00Z";
 constexpr long scheduledMinutes = 3;
 constexpr double demoRun = 4 * 60;
 
-int fail(const std::string& problem) {
-  std::cerr << "deferro-mail: demo: " << problem << "\n";
-  return 1;
-}
+// Told as the demo's, since it fails in a home of its own and not in the person's.
+int failDemo(const std::string& problem) { return fail("demo: " + problem); }
 
 double since1970() { return Clock::now() + Clock::referenceDateFrom1970; }
 
@@ -80,7 +79,7 @@ void showRow(host::Message* message) {
 
 int runDemo(GlobalOptions options) {
   std::string folder = (std::filesystem::temp_directory_path() / "deferro-demo-XXXXXX").string();
-  if (!::mkdtemp(folder.data())) return fail("cannot make a folder for the mail home");
+  if (!::mkdtemp(folder.data())) return failDemo("cannot make a folder for the mail home");
   MailHome home{folder + "/home"};
   struct Cleanup {
     std::string folder;
@@ -89,13 +88,13 @@ int runDemo(GlobalOptions options) {
   if (options.now.empty()) ProcessSettings::useVirtualClock(*parseInstant(demoStart));
 
   auto bundle = bundleBesideProgram();
-  if (!bundle) return fail("cannot find Deferro.mailbundle beside this program");
-  if (auto problem = initializeMailHome(home, *bundle)) return fail(*problem);
-  if (auto problem = setUpAccount(home, "ada@example.com")) return fail(*problem);
+  if (!bundle) return failDemo("cannot find Deferro.mailbundle beside this program");
+  if (auto problem = initializeMailHome(home, *bundle)) return failDemo(*problem);
+  if (auto problem = setUpAccount(home, "ada@example.com")) return failDemo(*problem);
   std::cout << "1. A fresh mail home with Deferro installed and an account for ada@example.com,\n"
                "   on a virtual clock that starts at " << clockText(since1970()) << ".\n";
 
-  if (auto problem = startHostOn(home, options)) return fail(*problem);
+  if (auto problem = startHostOn(home, options)) return failDemo(*problem);
   rt::AutoreleasePool pool;
   rt::Ref<NSObject> editor = host::openCompose(
       {"Bob <bob@example.org>", "", "The minutes, a little later",
@@ -104,12 +103,12 @@ int runDemo(GlobalOptions options) {
   driver->then(answeringMainPanel(AfterDistance{scheduledMinutes, 0}));
   if (!editor || !pressScheduleCommand()) {
     stopHostSession();
-    return fail("the compose window could not schedule its message");
+    return failDemo("the compose window could not schedule its message");
   }
   auto sent = host::lastSend(editor);
   if (!sent) {
     stopHostSession();
-    return fail("the dialog scheduled nothing");
+    return failDemo("the dialog scheduled nothing");
   }
   host::DeliveryQueue::shared()->waitForPass(sent->deliveryTicket);
   rt::Ref<host::Message> queued = host::MailStore::shared()->messageWithID(sent->message->stableID());
@@ -140,7 +139,7 @@ int runDemo(GlobalOptions options) {
   auto deliveredAt = lastDelivery(home);
   if (inSent.empty() || !deliveredAt) {
     stopHostSession();
-    return fail("the message did not leave");
+    return failDemo("the message did not leave");
   }
   std::cout << "4. It left on the first pass at or after its time, at " << clockText(*deliveredAt)
             << ", and is in Sent now,\n   listed without a label:\n";
@@ -148,7 +147,7 @@ int runDemo(GlobalOptions options) {
   std::cout << "   The local drop received it (in the home's Delivered folder, removed with the home\n"
                "   when the demo ends).\n";
   stopHostSession();
-  return 0;
+  return exitSuccess;
 }
 
 }  // namespace app

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 
+#include "app/Exit.h"
 #include "app/HostSession.h"
 #include "host/delivery/DeliveryQueue.h"
 #include "host/store/MailStore.h"
@@ -20,14 +21,6 @@
 
 namespace app {
 namespace {
-
-constexpr int usageError = 2;
-constexpr int failure = 1;
-
-int fail(int status, const std::string& problem) {
-  std::cerr << "deferro-mail: " << problem << "\n";
-  return status;
-}
 
 std::optional<host::MailboxKind> mailboxKindNamed(const std::string& name) {
   if (name == "inbox") return host::MailboxKind::inbox;
@@ -127,18 +120,18 @@ std::vector<nlohmann::json> deliveredRows(const MailHome& home) {
 int importMessage(const MailHome& home, const GlobalOptions& options, const std::string& file,
                   const std::string& mailbox) {
   auto kind = mailboxKindNamed(mailbox);
-  if (!kind) return fail(usageError, "--mailbox " + mailbox + " is not inbox, outbox, drafts or sent");
+  if (!kind) return fail("--mailbox " + mailbox + " is not inbox, outbox, drafts or sent", exitUsageError);
   auto bytes = readInput(file);
-  if (!bytes) return fail(usageError, "cannot read " + file);
+  if (!bytes) return fail("cannot read " + file, exitUsageError);
   host::MessageReading reading = host::readMessage(*bytes);
-  if (!reading.layout) return fail(usageError, file + " is not an RFC 5322 message: " + reading.refusal);
+  if (!reading.layout) return fail(file + " is not an RFC 5322 message: " + reading.refusal, exitUsageError);
 
-  if (auto problem = startHostOn(home, options)) return fail(failure, *problem);
+  if (auto problem = startHostOn(home, options)) return fail(*problem);
   rt::AutoreleasePool pool;
   host::MailStore::Stored stored = host::MailStore::shared()->importMessage(*bytes, *kind);
   if (!stored.message) {
     stopHostSession();
-    return fail(failure, "cannot store the message: " + stored.refusal);
+    return fail("cannot store the message: " + stored.refusal);
   }
   std::string id = stored.message->stableID();
   std::cout << "imported " << id << " into " << mailbox << "\n";
@@ -157,15 +150,15 @@ int importMessage(const MailHome& home, const GlobalOptions& options, const std:
       if (auto sender = runningHostSendsIt(home)) std::cout << *sender << "\n";
   }
   stopHostSession();
-  return 0;
+  return exitSuccess;
 }
 
 int listMessages(const MailHome& home, const GlobalOptions& options, const std::string& mailbox,
                  bool json) {
   auto kind = mailboxKindNamed(mailbox);
   if (!kind && mailbox != "delivered")
-    return fail(usageError, mailbox + " is not outbox, sent, drafts, inbox or delivered");
-  if (auto problem = startHostOn(home, options)) return fail(failure, *problem);
+    return fail(mailbox + " is not outbox, sent, drafts, inbox or delivered", exitUsageError);
+  if (auto problem = startHostOn(home, options)) return fail(*problem);
   rt::AutoreleasePool pool;
   std::vector<nlohmann::json> rows;
   if (kind) {
@@ -176,17 +169,17 @@ int listMessages(const MailHome& home, const GlobalOptions& options, const std::
   }
   printRows(rows, json);
   stopHostSession();
-  return 0;
+  return exitSuccess;
 }
 
 int showMessage(const MailHome& home, const GlobalOptions& options, const std::string& id,
                 bool json) {
-  if (auto problem = startHostOn(home, options)) return fail(failure, *problem);
+  if (auto problem = startHostOn(home, options)) return fail(*problem);
   rt::AutoreleasePool pool;
   rt::Ref<host::Message> message = host::MailStore::shared()->messageWithID(id);
   if (!message || !message->mailbox()) {
     stopHostSession();
-    return fail(failure, "no message has the ID " + id);
+    return fail("no message has the ID " + id);
   }
   nlohmann::json headers = nlohmann::json::object();
   for (const host::HeaderField& field : message->headerFields()->fields())
@@ -210,7 +203,7 @@ int showMessage(const MailHome& home, const GlobalOptions& options, const std::s
     std::cout << "\n" << message->bodyText().value_or("") << "\n";
   }
   stopHostSession();
-  return 0;
+  return exitSuccess;
 }
 
 }  // namespace app

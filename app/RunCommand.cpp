@@ -12,6 +12,7 @@
 #include <string>
 #include <thread>
 
+#include "app/Exit.h"
 #include "app/HostSession.h"
 #include "app/OutboxSummary.h"
 #include "app/TimeText.h"
@@ -27,8 +28,6 @@
 
 namespace app {
 namespace {
-
-constexpr int failure = 1;
 
 sigset_t stopSignals() {
   sigset_t set;
@@ -179,10 +178,7 @@ void watchSignals(RunDisplay* display) {
 }  // namespace
 
 int runHost(const MailHome& home, const GlobalOptions& options, std::optional<double> limit) {
-  if (auto refusal = refusalToOpen(home)) {
-    std::cerr << "deferro-mail: " << *refusal << "\n";
-    return failure;
-  }
+  if (auto refusal = refusalToOpen(home)) return fail(*refusal);
   // Before any thread is made, so that every thread inherits the mask and only the watcher
   // below ever receives these signals.
   sigset_t signals = stopSignals();
@@ -190,15 +186,11 @@ int runHost(const MailHome& home, const GlobalOptions& options, std::optional<do
 
   std::string problem;
   if (auto holder = host::HomeLock::of(home.root).becomeRunningHost(&problem)) {
-    if (!problem.empty())
-      std::cerr << "deferro-mail: " << problem << "\n";
-    else if (holder->pid > 0)
-      std::cerr << "deferro-mail: another host runs on " << home.root << " as process "
-                << holder->pid << "; it delivers from this home\n";
-    else
-      std::cerr << "deferro-mail: another host runs on " << home.root
-                << "; it delivers from this home\n";
-    return failure;
+    if (!problem.empty()) return fail(problem);
+    if (holder->pid > 0)
+      return fail("another host runs on " + home.root + " as process " +
+                  std::to_string(holder->pid) + "; it delivers from this home");
+    return fail("another host runs on " + home.root + "; it delivers from this home");
   }
 
   // Never destroyed: the thread that takes the signals may use it until the process ends.
@@ -208,8 +200,7 @@ int runHost(const MailHome& home, const GlobalOptions& options, std::optional<do
   host::observeDeliveries([&display](const host::DeliveryEvent& event) { display.told(event); });
   if (auto problem = startHostOn(home, options)) {
     host::observeDeliveries({});
-    std::cerr << "deferro-mail: " << *problem << "\n";
-    return failure;
+    return fail(*problem);
   }
   if (auto problem = host::watchOutboxes())
     display.line("deferro-mail: " + *problem + "; new messages wait for the next timed pass");
@@ -234,7 +225,7 @@ int runHost(const MailHome& home, const GlobalOptions& options, std::optional<do
   display.finish();
   display.summarize(false);
   display.line("stopped: " + waitingText(display.summary(), Clock::now()));
-  return 0;
+  return exitSuccess;
 }
 
 }  // namespace app

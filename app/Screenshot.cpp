@@ -10,6 +10,7 @@
 
 #include "app/AlertAnswers.h"
 #include "app/ComposeCommands.h"
+#include "app/Exit.h"
 #include "app/HostSession.h"
 #include "host/delivery/DeliveryQueue.h"
 #include "host/store/MailStore.h"
@@ -39,14 +40,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int failure = 1;
 // The plug-in's alerts come 5 and 10 seconds after start; this is past both.
 constexpr double alertWait = 15;
-
-int fail(const std::string& problem) {
-  std::cerr << "deferro-mail: " << problem << "\n";
-  return failure;
-}
 
 // A private copy of the home's Library (without its log), removed when the picture is taken.
 // Accounts deliver to the copy's own local drop, so nothing that falls due leaves for real.
@@ -234,10 +229,10 @@ int takeScreenshot(const MailHome& home, const GlobalOptions& options,
   stopHostSession();
   if (problem) return fail(*problem);
   if (!picture) return fail("the window was not drawn");
-  if (!appkit::writePNG(*picture, request.out)) return failure;
+  if (!appkit::writePNG(*picture, request.out)) return exitFailure;
   std::cout << "wrote " << request.out << " (" << picture->pixelWidth() << "x"
             << picture->pixelHeight() << ")\n";
-  return 0;
+  return exitSuccess;
 }
 
 }  // namespace app

@@ -3,6 +3,7 @@
 #include <iostream>
 #include <nlohmann/json.hpp>
 
+#include "app/Exit.h"
 #include "app/OutboxSummary.h"
 #include "app/TimeText.h"
 #include "host/delivery/DeliveryFailures.h"
@@ -15,8 +16,6 @@
 
 namespace app {
 namespace {
-
-constexpr int failure = 1;
 
 nlohmann::json timeOf(double instant) {
   return {{"at", isoTimeText(instant)}, {"at_local", localTimeText(instant)}};
@@ -93,18 +92,12 @@ std::string textOf(const nlohmann::json& status, const OutboxSummary& summary, d
 }  // namespace
 
 int showStatus(const MailHome& home, const GlobalOptions& options, bool json) {
-  if (auto refusal = refusalToOpen(home)) {
-    std::cerr << "deferro-mail: " << *refusal << "\n";
-    return failure;
-  }
+  if (auto refusal = refusalToOpen(home)) return fail(*refusal);
   // Only the defaults and the store: no log, no bundle, no delivery queue.
   NSUserDefaults::configure(home.root, hostDefaultsDomain);
   std::string problem;
   host::MailStore* store = host::openMailStoreOnly(options.hostVersion, home.root, &problem);
-  if (!store) {
-    std::cerr << "deferro-mail: the mail store cannot open: " << problem << "\n";
-    return failure;
-  }
+  if (!store) return fail("the mail store cannot open: " + problem);
   double now = Clock::now();
   OutboxSummary summary = summarizeOutbox(*store, host::deliveryFailuresPath(home.root));
   nlohmann::json status = statusOf(home, summary, now);
@@ -112,7 +105,7 @@ int showStatus(const MailHome& home, const GlobalOptions& options, bool json) {
     std::cout << status.dump(2) << "\n";
   else
     std::cout << textOf(status, summary, now);
-  return 0;
+  return exitSuccess;
 }
 
 }  // namespace app

@@ -9,6 +9,7 @@
 
 #include "app/ComposeCommands.h"
 #include "app/Demo.h"
+#include "app/Exit.h"
 #include "app/HostSession.h"
 #include "app/Inspect.h"
 #include "app/MailHome.h"
@@ -26,15 +27,11 @@
 #include "platform/foundation/ProcessSettings.h"
 #include "platform/foundation/SystemLog.h"
 
+using app::exitSuccess;
+using app::exitUsageError;
+using app::fail;
+
 namespace {
-
-constexpr int usageError = 2;
-constexpr int failure = 1;
-
-int fail(const std::string& problem) {
-  std::cerr << "deferro-mail: " << problem << "\n";
-  return failure;
-}
 
 int init(const app::MailHome& home, const std::string& address, const app::SmtpSettings& smtp) {
   auto bundle = app::bundleBesideProgram();
@@ -46,7 +43,7 @@ int init(const app::MailHome& home, const std::string& address, const app::SmtpS
   if (!address.empty()) std::cout << " and an account for " << address;
   if (!smtp.url.empty()) std::cout << " that delivers through " << smtp.url;
   std::cout << "\n";
-  return 0;
+  return exitSuccess;
 }
 
 int inspectMenu(const app::MailHome& home, const app::GlobalOptions& options, bool json) {
@@ -57,7 +54,7 @@ int inspectMenu(const app::MailHome& home, const app::GlobalOptions& options, bo
   else
     std::cout << app::menuBarText(menuBar);
   app::stopHostSession();
-  return 0;
+  return exitSuccess;
 }
 
 }  // namespace
@@ -296,41 +293,33 @@ int main(int argc, char** argv) {
   } catch (const CLI::CallForAllHelp& help) {
     return cli.exit(help);
   } catch (const CLI::ParseError& error) {
-    std::cerr << "deferro-mail: " << error.what() << "\n";
-    return usageError;
+    return fail(error.what(), exitUsageError);
   }
 
   std::optional<double> duration, until;
   if (runCommand->parsed() && !forDuration.empty() &&
       !(duration = app::parseDuration(forDuration))) {
-    std::cerr << "deferro-mail: --for " << forDuration << " is not a duration\n";
-    return usageError;
+    return fail("--for " + forDuration + " is not a duration", exitUsageError);
   }
   if (runCommand->parsed() && !untilTime.empty() && !(until = app::parseInstant(untilTime))) {
-    std::cerr << "deferro-mail: --until " << untilTime
-              << " is not an ISO 8601 time with an offset\n";
-    return usageError;
+    return fail("--until " + untilTime + " is not an ISO 8601 time with an offset",
+                exitUsageError);
   }
   if (runCommand->parsed() && !duration && !until && !options.now.empty()) {
-    std::cerr << "deferro-mail: run on a virtual clock (--now) needs --for or --until\n";
-    return usageError;
+    return fail("run on a virtual clock (--now) needs --for or --until", exitUsageError);
   }
   if (initCommand->parsed() && !address.empty() && !app::isMailAddress(address)) {
-    std::cerr << "deferro-mail: --address " << address << " is not a mail address\n";
-    return usageError;
+    return fail("--address " + address + " is not a mail address", exitUsageError);
   }
   if (initCommand->parsed() && !smtp.url.empty() && address.empty()) {
-    std::cerr << "deferro-mail: --smtp needs the account's --address\n";
-    return usageError;
+    return fail("--smtp needs the account's --address", exitUsageError);
   }
   if (auto refusal = app::refusalOf(smtp)) {
-    std::cerr << "deferro-mail: " << *refusal << "\n";
-    return usageError;
+    return fail(*refusal, exitUsageError);
   }
   if (!smtp.secretFile.empty()) smtp.secretFile = std::filesystem::absolute(smtp.secretFile);
   if (auto problem = app::applyGlobalOptions(options)) {
-    std::cerr << "deferro-mail: " << *problem << "\n";
-    return usageError;
+    return fail(*problem, exitUsageError);
   }
   app::MailHome home{app::mailHomeOf(options)};
   const char* openEnvironment = std::getenv("DEFERRO_OPEN_URLS");
@@ -348,9 +337,8 @@ int main(int argc, char** argv) {
                                  std::pair{reopenCommand, &reopenAction}}) {
     if (!command->parsed()) continue;
     if (!action->send && action->later.empty() && !action->draft) {
-      std::cerr << "deferro-mail: " << command->get_name()
-                << " needs one of --send, --later WHEN and --draft\n";
-      return usageError;
+      return fail(command->get_name() + " needs one of --send, --later WHEN and --draft",
+                  exitUsageError);
     }
   }
   auto actionOf = [](const ActionOptions& given) -> std::optional<app::ComposeAction> {
@@ -358,7 +346,7 @@ int main(int argc, char** argv) {
     if (!given.later.empty()) {
       app::WhenReading when = app::readWhen(given.later);
       if (!when.answer) {
-        std::cerr << "deferro-mail: " << when.problem << "\n";
+        fail(when.problem);
         return std::nullopt;
       }
       return app::ScheduleLater{*when.answer};
@@ -371,12 +359,11 @@ int main(int argc, char** argv) {
   };
   if (composeCommand->parsed()) {
     auto action = actionOf(composeAction);
-    if (!action) return usageError;
+    if (!action) return exitUsageError;
     if (!composeBodyFile.empty()) {
       auto text = FileContents::read(composeBodyFile);
       if (!text) {
-        std::cerr << "deferro-mail: cannot read " << composeBodyFile << "\n";
-        return usageError;
+        return fail("cannot read " + composeBodyFile, exitUsageError);
       }
       composeBody = *text;
     }
@@ -384,7 +371,7 @@ int main(int argc, char** argv) {
   }
   if (reopenCommand->parsed()) {
     auto action = actionOf(reopenAction);
-    if (!action) return usageError;
+    if (!action) return exitUsageError;
     return app::reopenMessage(home, options, reopenID, *action);
   }
   if (importCommand->parsed()) return app::importMessage(home, options, importFile, importMailbox);
