@@ -94,25 +94,21 @@ int act(const MailHome& home, id editor, const ComposeAction& action) {
   return exitSuccess;
 }
 
-// The editor that `open` gives, or why there is none.
-struct Opened {
-  rt::Ref<NSObject> editor;
-  std::string problem;
-};
+// The editor that a command opens its window with, or why it opened none.
+using Opened = host::Outcome<rt::Ref<NSObject>>;
 
 int inComposeWindow(const MailHome& home, const GlobalOptions& options,
                     const std::function<Opened()>& open, const ComposeAction& action) {
-  if (auto problem = startHostOn(home, options)) return fail(*problem);
+  auto session = startHostOn(home, options);
+  if (!session) return fail(session.reason());
   rt::AutoreleasePool pool;
   Opened opened = open();
-  int status = opened.editor ? act(home, opened.editor, action) : fail(opened.problem);
-  stopHostSession();
-  return status;
+  return opened ? act(home, *opened, action) : fail(opened.reason());
 }
 
 Opened editorOrProblem(rt::Ref<NSObject> editor) {
-  if (editor) return {std::move(editor), {}};
-  return {nullptr, "this release has no compose window"};
+  if (editor) return editor;
+  return host::failure("this release has no compose window");
 }
 
 void print(id window, bool json) {
@@ -138,20 +134,19 @@ bool lookAtPanelThatOpens(const std::function<void(NSWindow*)>& look,
 
 }  // namespace
 
-std::optional<std::string> lookAtWindow(InspectedWindow which,
-                                        const std::function<void(NSWindow*)>& look,
-                                        host::Message* scheduled) {
+host::Outcome<> lookAtWindow(InspectedWindow which, const std::function<void(NSWindow*)>& look,
+                             host::Message* scheduled) {
   if (which == InspectedWindow::compose) {
     rt::Ref<NSObject> editor = host::openCompose({});
-    if (!editor) return "this release has no compose window";
+    if (!editor) return host::failure("this release has no compose window");
     look(rt::cast<NSWindow>(sel::window(editor)));
-    return std::nullopt;
+    return {};
   }
   if (which == InspectedWindow::dialog) {
     rt::Ref<NSObject> editor = host::openCompose({"bob@example.org", "", "Inspected", ""});
     if (!editor || !lookAtPanelThatOpens(look, [] { pressScheduleCommand(); }))
-      return "the schedule command opened no dialog";
-    return std::nullopt;
+      return host::failure("the schedule command opened no dialog");
+    return {};
   }
   // Without one of the home's, a message scheduled an hour ahead, as a window reopened on a
   // queued one holds it.
@@ -167,17 +162,19 @@ std::optional<std::string> lookAtWindow(InspectedWindow which,
   NSToolbarItem* sendItem = editor ? toolbarItemLabelled(editor, "Send") : nullptr;
   if (!sendItem ||
       !lookAtPanelThatOpens(look, [sendItem] { UIDriver::clickToolbarItem(sendItem); }))
-    return "Send asked no question for a scheduled message";
-  return std::nullopt;
+    return host::failure("Send asked no question for a scheduled message");
+  return {};
 }
 
 int inspectWindow(const MailHome& home, const GlobalOptions& options, InspectedWindow which,
                   bool json) {
-  if (auto problem = startHostOn(home, options)) return fail(*problem);
-  rt::AutoreleasePool pool;
-  auto problem = lookAtWindow(which, [json](NSWindow* window) { print(window, json); });
-  stopHostSession();
-  return problem ? fail(*problem) : 0;
+  host::Outcome<> looked = [&]() -> host::Outcome<> {
+    auto session = startHostOn(home, options);
+    if (!session) return session.failed();
+    rt::AutoreleasePool pool;
+    return lookAtWindow(which, [json](NSWindow* window) { print(window, json); });
+  }();
+  return exitStatusOf(looked);
 }
 
 int composeMessage(const MailHome& home, const GlobalOptions& options, const NewMessage& fields,
@@ -194,7 +191,7 @@ int reopenMessage(const MailHome& home, const GlobalOptions& options, const std:
       home, options,
       [&]() -> Opened {
         rt::Ref<host::Message> message = host::MailStore::shared()->messageWithID(id);
-        if (!message || !message->mailbox()) return {nullptr, "no message has the ID " + id};
+        if (!message || !message->mailbox()) return host::failure("no message has the ID " + id);
         return editorOrProblem(host::reopenCompose(message));
       },
       action);

@@ -12,6 +12,7 @@
 #include "app/MailHome.h"
 #include "app/Options.h"
 #include "app/WhenAnswer.h"
+#include "host/support/Outcome.h"
 
 struct NSWindow;
 namespace host {
@@ -49,10 +50,10 @@ int reopenMessage(const MailHome& home, const GlobalOptions& options, const std:
 // message that is already scheduled. Each is printed as it stands when it opens, then closed
 // without sending.
 enum class InspectedWindow { compose, dialog, updateDialog };
-// Opens the window on the running host and hands it to `look` as it stands; the problem in one
-// line when it does not open. Send's question is asked for `scheduled` when given, else for a
-// scheduled message made in memory.
-std::optional<std::string> lookAtWindow(InspectedWindow which,
+// Opens the window on the running host and hands it to `look` as it stands, or says that it
+// does not open. Send's question is asked for `scheduled` when given, else for a scheduled
+// message made in memory.
+host::Outcome<> lookAtWindow(InspectedWindow which,
                                         const std::function<void(NSWindow*)>& look,
                                         host::Message* scheduled = nullptr);
 int inspectWindow(const MailHome& home, const GlobalOptions& options, InspectedWindow which,

@@ -75,41 +75,20 @@ void showRow(host::Message* message) {
             << toUTF8(message->subject()) << "\n";
 }
 
-}  // namespace
-
-int runDemo(GlobalOptions options) {
-  std::string folder = (std::filesystem::temp_directory_path() / "deferro-demo-XXXXXX").string();
-  if (!::mkdtemp(folder.data())) return failDemo("cannot make a folder for the mail home");
-  MailHome home{folder + "/home"};
-  struct Cleanup {
-    std::string folder;
-    ~Cleanup() { std::filesystem::remove_all(folder); }
-  } cleanup{folder};
-  if (options.now.empty()) ProcessSettings::useVirtualClock(*parseInstant(demoStart));
-
-  auto bundle = bundleBesideProgram();
-  if (!bundle) return failDemo("cannot find Deferro.mailbundle beside this program");
-  if (auto problem = initializeMailHome(home, *bundle)) return failDemo(*problem);
-  if (auto problem = setUpAccount(home, "ada@example.com")) return failDemo(*problem);
-  std::cout << "1. A fresh mail home with Deferro installed and an account for ada@example.com,\n"
-               "   on a virtual clock that starts at " << clockText(since1970()) << ".\n";
-
-  if (auto problem = startHostOn(home, options)) return failDemo(*problem);
+// Steps 2 to 4, on the host started on the fresh home; the host has stopped when this returns.
+host::Outcome<> scheduleAndDeliver(const MailHome& home, const GlobalOptions& options) {
+  auto session = startHostOn(home, options);
+  if (!session) return session.failed();
   rt::AutoreleasePool pool;
   rt::Ref<NSObject> editor = host::openCompose(
       {"Bob <bob@example.org>", "", "The minutes, a little later",
        "Bob, here are the minutes of this morning's meeting."});
   auto driver = NSApplication::shared()->driver();
   driver->then(answeringMainPanel(AfterDistance{scheduledMinutes, 0}));
-  if (!editor || !pressScheduleCommand()) {
-    stopHostSession();
-    return failDemo("the compose window could not schedule its message");
-  }
+  if (!editor || !pressScheduleCommand())
+    return host::failure("the compose window could not schedule its message");
   auto sent = host::lastSend(editor);
-  if (!sent) {
-    stopHostSession();
-    return failDemo("the dialog scheduled nothing");
-  }
+  if (!sent) return host::failure("the dialog scheduled nothing");
   host::DeliveryQueue::shared()->waitForPass(sent->deliveryTicket);
   rt::Ref<host::Message> queued = host::MailStore::shared()->messageWithID(sent->message->stableID());
   std::cout << "2. A compose window to Bob. Message > Deferro (Shift-Option-Command-D) opens the\n"
@@ -137,17 +116,37 @@ int runDemo(GlobalOptions options) {
   NSRunLoop::current()->runUntil(Clock::now() + demoRun, "kCFRunLoopDefaultMode");
   auto inSent = host::MailStore::shared()->messagesIn(host::MailboxKind::sent);
   auto deliveredAt = lastDelivery(home);
-  if (inSent.empty() || !deliveredAt) {
-    stopHostSession();
-    return failDemo("the message did not leave");
-  }
+  if (inSent.empty() || !deliveredAt) return host::failure("the message did not leave");
   std::cout << "4. It left on the first pass at or after its time, at " << clockText(*deliveredAt)
             << ", and is in Sent now,\n   listed without a label:\n";
   for (const auto& message : inSent) showRow(message);
   std::cout << "   The local drop received it (in the home's Delivered folder, removed with the home\n"
                "   when the demo ends).\n";
-  stopHostSession();
-  return exitSuccess;
+  return {};
+}
+
+}  // namespace
+
+int runDemo(GlobalOptions options) {
+  std::string folder = (std::filesystem::temp_directory_path() / "deferro-demo-XXXXXX").string();
+  if (!::mkdtemp(folder.data())) return failDemo("cannot make a folder for the mail home");
+  MailHome home{folder + "/home"};
+  struct Cleanup {
+    std::string folder;
+    ~Cleanup() { std::filesystem::remove_all(folder); }
+  } cleanup{folder};
+  if (options.now.empty()) ProcessSettings::useVirtualClock(*parseInstant(demoStart));
+
+  auto bundle = bundleBesideProgram();
+  if (!bundle) return failDemo(bundle.reason());
+  if (auto made = initializeMailHome(home, *bundle); !made) return failDemo(made.reason());
+  if (auto account = setUpAccount(home, "ada@example.com"); !account)
+    return failDemo(account.reason());
+  std::cout << "1. A fresh mail home with Deferro installed and an account for ada@example.com,\n"
+               "   on a virtual clock that starts at " << clockText(since1970()) << ".\n";
+
+  auto delivered = scheduleAndDeliver(home, options);
+  return delivered ? exitSuccess : failDemo(delivered.reason());
 }
 
 }  // namespace app

@@ -5,6 +5,8 @@
 #include <iostream>
 #include <string_view>
 
+#include "host/support/Outcome.h"
+
 namespace app {
 
 inline constexpr int exitSuccess = 0;
@@ -24,6 +26,11 @@ inline void warn(std::string_view line) { std::cerr << "deferro-mail: " << line 
 inline int fail(std::string_view reason, int status = exitFailure) {
   warn(reason);
   return status;
+}
+
+// The status of a command that comes to `done`: success, or a failure told as its reason.
+inline int exitStatusOf(const host::Outcome<>& done) {
+  return done ? exitSuccess : fail(done.reason());
 }
 
 }  // namespace app

@@ -115,27 +115,18 @@ std::vector<nlohmann::json> deliveredRows(const MailHome& home) {
   return rows;
 }
 
-}  // namespace
-
-int importMessage(const MailHome& home, const GlobalOptions& options, const std::string& file,
-                  const std::string& mailbox) {
-  auto kind = mailboxKindNamed(mailbox);
-  if (!kind) return fail("--mailbox " + mailbox + " is not inbox, outbox, drafts or sent", exitUsageError);
-  auto bytes = readInput(file);
-  if (!bytes) return fail("cannot read " + file, exitUsageError);
-  host::MessageReading reading = host::readMessage(*bytes);
-  if (!reading.layout) return fail(file + " is not an RFC 5322 message: " + reading.refusal, exitUsageError);
-
-  if (auto problem = startHostOn(home, options)) return fail(*problem);
+// Stores the message on the host started for it, and waits for its delivery into the Outbox;
+// the host has stopped when this returns.
+host::Outcome<> store(const MailHome& home, const GlobalOptions& options, const std::string& bytes,
+                      host::MailboxKind kind, const std::string& mailbox) {
+  auto session = startHostOn(home, options);
+  if (!session) return session.failed();
   rt::AutoreleasePool pool;
-  host::MailStore::Stored stored = host::MailStore::shared()->importMessage(*bytes, *kind);
-  if (!stored.message) {
-    stopHostSession();
-    return fail("cannot store the message: " + stored.refusal);
-  }
+  host::MailStore::Stored stored = host::MailStore::shared()->importMessage(bytes, kind);
+  if (!stored.message) return host::failure("cannot store the message: " + stored.refusal);
   std::string id = stored.message->stableID();
   std::cout << "imported " << id << " into " << mailbox << "\n";
-  if (*kind == host::MailboxKind::outbox) {
+  if (kind == host::MailboxKind::outbox) {
     host::DeliveryQueue* queue = host::DeliveryQueue::shared();
     queue->waitForPass(queue->requestPass());
     rt::Ref<host::Message> message = host::MailStore::shared()->messageWithID(id);
@@ -149,38 +140,17 @@ int importMessage(const MailHome& home, const GlobalOptions& options, const std:
     if (now && now->kind() == host::MailboxKind::outbox)
       if (auto sender = runningHostSendsIt(home)) std::cout << *sender << "\n";
   }
-  stopHostSession();
-  return exitSuccess;
+  return {};
 }
 
-int listMessages(const MailHome& home, const GlobalOptions& options, const std::string& mailbox,
-                 bool json) {
-  auto kind = mailboxKindNamed(mailbox);
-  if (!kind && mailbox != "delivered")
-    return fail(mailbox + " is not outbox, sent, drafts, inbox or delivered", exitUsageError);
-  if (auto problem = startHostOn(home, options)) return fail(*problem);
-  rt::AutoreleasePool pool;
-  std::vector<nlohmann::json> rows;
-  if (kind) {
-    for (const rt::Ref<host::Message>& message : host::MailStore::shared()->messagesIn(*kind))
-      rows.push_back(rowOf(message, message->stableID()));
-  } else {
-    rows = deliveredRows(home);
-  }
-  printRows(rows, json);
-  stopHostSession();
-  return exitSuccess;
-}
-
-int showMessage(const MailHome& home, const GlobalOptions& options, const std::string& id,
-                bool json) {
-  if (auto problem = startHostOn(home, options)) return fail(*problem);
+// Prints the message on the host started for it; the host has stopped when this returns.
+host::Outcome<> print(const MailHome& home, const GlobalOptions& options, const std::string& id,
+                      bool json) {
+  auto session = startHostOn(home, options);
+  if (!session) return session.failed();
   rt::AutoreleasePool pool;
   rt::Ref<host::Message> message = host::MailStore::shared()->messageWithID(id);
-  if (!message || !message->mailbox()) {
-    stopHostSession();
-    return fail("no message has the ID " + id);
-  }
+  if (!message || !message->mailbox()) return host::failure("no message has the ID " + id);
   nlohmann::json headers = nlohmann::json::object();
   for (const host::HeaderField& field : message->headerFields()->fields())
     if (!headers.contains(field.name))
@@ -202,8 +172,44 @@ int showMessage(const MailHome& home, const GlobalOptions& options, const std::s
       std::cout << "Not delivered: " << *reason << "\n";
     std::cout << "\n" << message->bodyText().value_or("") << "\n";
   }
-  stopHostSession();
+  return {};
+}
+
+}  // namespace
+
+int importMessage(const MailHome& home, const GlobalOptions& options, const std::string& file,
+                  const std::string& mailbox) {
+  auto kind = mailboxKindNamed(mailbox);
+  if (!kind) return fail("--mailbox " + mailbox + " is not inbox, outbox, drafts or sent", exitUsageError);
+  auto bytes = readInput(file);
+  if (!bytes) return fail("cannot read " + file, exitUsageError);
+  host::MessageReading reading = host::readMessage(*bytes);
+  if (!reading.layout) return fail(file + " is not an RFC 5322 message: " + reading.refusal, exitUsageError);
+  return exitStatusOf(store(home, options, *bytes, *kind, mailbox));
+}
+
+int listMessages(const MailHome& home, const GlobalOptions& options, const std::string& mailbox,
+                 bool json) {
+  auto kind = mailboxKindNamed(mailbox);
+  if (!kind && mailbox != "delivered")
+    return fail(mailbox + " is not outbox, sent, drafts, inbox or delivered", exitUsageError);
+  auto session = startHostOn(home, options);
+  if (!session) return fail(session.reason());
+  rt::AutoreleasePool pool;
+  std::vector<nlohmann::json> rows;
+  if (kind) {
+    for (const rt::Ref<host::Message>& message : host::MailStore::shared()->messagesIn(*kind))
+      rows.push_back(rowOf(message, message->stableID()));
+  } else {
+    rows = deliveredRows(home);
+  }
+  printRows(rows, json);
   return exitSuccess;
+}
+
+int showMessage(const MailHome& home, const GlobalOptions& options, const std::string& id,
+                bool json) {
+  return exitStatusOf(print(home, options, id, json));
 }
 
 }  // namespace app

@@ -175,10 +175,35 @@ void watchSignals(RunDisplay* display) {
   });
 }
 
+// The host on the home until `limit` or the first signal, told on `display`; it has stopped when
+// this returns.
+host::Outcome<> runUntilStopped(const MailHome& home, const GlobalOptions& options,
+                                RunDisplay& display, bool terminal, std::optional<double> limit) {
+  auto session = startHostOn(home, options);
+  if (!session) return session.failed();
+  if (auto problem = host::watchOutboxes())
+    display.line("deferro-mail: " + *problem + "; new messages wait for the next timed pass");
+  display.summarize(false);
+  display.line("deferro-mail: the host runs on " + home.root + " as process " +
+               std::to_string(::getpid()) + "; " + waitingText(display.summary(), Clock::now()));
+  rt::Ref<NSTimer> ticking;
+  if (terminal) {
+    ticking = NSTimer::make(1, YES, [&display](NSTimer*) { display.tick(); });
+    NSRunLoop::main()->addTimer(ticking, NSDefaultRunLoopMode);
+  }
+
+  NSRunLoop::main()->runUntil(limit.value_or(NSDate::distantFutureInterval),
+                              "kCFRunLoopDefaultMode");
+
+  if (ticking) ticking->invalidate();
+  host::stopWatchingOutboxes();
+  return {};
+}
+
 }  // namespace
 
 int runHost(const MailHome& home, const GlobalOptions& options, std::optional<double> limit) {
-  if (auto refusal = refusalToOpen(home)) return fail(*refusal);
+  if (auto openable = mayOpen(home); !openable) return fail(openable.reason());
   // Before any thread is made, so that every thread inherits the mask and only the watcher
   // below ever receives these signals.
   sigset_t signals = stopSignals();
@@ -198,28 +223,9 @@ int runHost(const MailHome& home, const GlobalOptions& options, std::optional<do
   RunDisplay& display = *new RunDisplay(home, terminal);
   std::thread(watchSignals, &display).detach();
   host::observeDeliveries([&display](const host::DeliveryEvent& event) { display.told(event); });
-  if (auto problem = startHostOn(home, options)) {
-    host::observeDeliveries({});
-    return fail(*problem);
-  }
-  if (auto problem = host::watchOutboxes())
-    display.line("deferro-mail: " + *problem + "; new messages wait for the next timed pass");
-  display.summarize(false);
-  display.line("deferro-mail: the host runs on " + home.root + " as process " +
-               std::to_string(::getpid()) + "; " + waitingText(display.summary(), Clock::now()));
-  rt::Ref<NSTimer> ticking;
-  if (terminal) {
-    ticking = NSTimer::make(1, YES, [&display](NSTimer*) { display.tick(); });
-    NSRunLoop::main()->addTimer(ticking, NSDefaultRunLoopMode);
-  }
-
-  NSRunLoop::main()->runUntil(limit.value_or(NSDate::distantFutureInterval),
-                              "kCFRunLoopDefaultMode");
-
-  if (ticking) ticking->invalidate();
-  host::stopWatchingOutboxes();
-  stopHostSession();
+  auto ran = runUntilStopped(home, options, display, terminal, limit);
   host::observeDeliveries({});
+  if (!ran) return fail(ran.reason());
   if (ending.exchange(true))
     for (;;) ::pause();  // a second signal is ending the program; it prints the last line
   display.finish();

@@ -52,11 +52,11 @@ class ScratchHome {
     if (!folder_.empty()) fs::remove_all(folder_, ignored);
   }
 
-  std::optional<std::string> copy(const MailHome& original) {
+  host::Outcome<> copy(const MailHome& original) {
     folder_ = (fs::temp_directory_path() / "deferro-screenshot-XXXXXX").string();
     if (!::mkdtemp(folder_.data())) {
       folder_.clear();
-      return "cannot make a scratch folder for the picture";
+      return host::failure("cannot make a scratch folder for the picture");
     }
     home_.root = folder_ + "/home";
     std::error_code error;
@@ -66,9 +66,11 @@ class ScratchHome {
       if (entry.path().filename() == "Logs") continue;
       fs::copy(entry.path(), fs::path(home_.root) / "Library" / entry.path().filename(),
                fs::copy_options::recursive | fs::copy_options::copy_symlinks, error);
-      if (error) return "cannot copy " + entry.path().string() + ": " + error.message();
+      if (error)
+        return host::failure("cannot copy " + entry.path().string() + ": " + error.message());
     }
-    if (error) return "cannot read " + original.root + "/Library: " + error.message();
+    if (error)
+      return host::failure("cannot read " + original.root + "/Library: " + error.message());
     return keepAccountsInside();
   }
 
@@ -76,12 +78,12 @@ class ScratchHome {
 
  private:
   // Every account of the copy keeps its mailboxes in the copy and delivers to its local drop.
-  std::optional<std::string> keepAccountsInside() {
+  host::Outcome<> keepAccountsInside() {
     NSUserDefaults::configure(home_.root, hostDefaultsDomain);
     rt::AutoreleasePool pool;
     NSUserDefaults* defaults = NSUserDefaults::standardUserDefaults();
     NSArray* accounts = defaults->arrayForKey("MailAccounts"_ns);
-    if (!accounts) return std::nullopt;
+    if (!accounts) return {};
     auto kept = NSMutableArray::make();
     for (NSUInteger index = 0; index < accounts->count(); ++index) {
       auto* account = rt::dynamicCast<NSDictionary>(accounts->objectAtIndex(index));
@@ -96,14 +98,17 @@ class ScratchHome {
         fs::create_directories(home_.root + "/Library/Mail/Copied", error);
         fs::copy(path, home_.root + "/" + inside,
                  fs::copy_options::recursive | fs::copy_options::copy_symlinks, error);
-        if (error) return "cannot copy the account folder " + path + ": " + error.message();
+        if (error)
+          return host::failure("cannot copy the account folder " + path + ": " +
+                               error.message());
         sel::setObject_forKey(settings, NSString::make(inside), "AccountPath"_ns);
       }
       sel::addObject(kept, settings.get());
     }
     sel::setObject_forKey(defaults, kept.get(), "MailAccounts"_ns);
-    if (!sel::synchronize(defaults)) return "cannot write the scratch copy's accounts";
-    return std::nullopt;
+    if (!sel::synchronize(defaults))
+      return host::failure("cannot write the scratch copy's accounts");
+    return {};
   }
 
   std::string folder_;
@@ -123,35 +128,37 @@ std::optional<host::MailboxKind> mailboxKind(const std::string& name) {
 
 using Look = std::function<void(NSWindow*)>;
 
-std::optional<std::string> lookAtList(const ScreenshotRequest& request, const Look& look) {
+host::Outcome<> lookAtList(const ScreenshotRequest& request, const Look& look) {
   auto kind = mailboxKind(request.mailbox);
-  if (!kind) return "there is no mailbox " + request.mailbox;
+  if (!kind) return host::failure("there is no mailbox " + request.mailbox);
   auto list = host::MessageListWindow::make(host::MailStore::shared()->mailbox(*kind));
   look(list->window());
-  return std::nullopt;
+  return {};
 }
 
-std::optional<std::string> lookAtViewer(const ScreenshotRequest& request, const Look& look) {
+host::Outcome<> lookAtViewer(const ScreenshotRequest& request, const Look& look) {
   host::MailStore* store = host::MailStore::shared();
   rt::Ref<host::Message> message;
   if (!request.messageID.empty()) {
     message = store->messageWithID(request.messageID);
-    if (!message || !message->mailbox()) return "no message has the ID " + request.messageID;
+    if (!message || !message->mailbox())
+      return host::failure("no message has the ID " + request.messageID);
   } else {
     auto kind = mailboxKind(request.mailbox);
-    if (!kind) return "there is no mailbox " + request.mailbox;
+    if (!kind) return host::failure("there is no mailbox " + request.mailbox);
     auto messages = store->messagesIn(*kind);
-    if (messages.empty()) return "the " + request.mailbox + " has no message to show";
+    if (messages.empty())
+      return host::failure("the " + request.mailbox + " has no message to show");
     message = messages.back();
   }
   host::MessageViewerWindow viewer(message);
   look(viewer.window());
-  return std::nullopt;
+  return {};
 }
 
 // The first alert that the start-up timers bring, answered with its alternate button once it
 // has been looked at.
-std::optional<std::string> lookAtAlert(const Look& look) {
+host::Outcome<> lookAtAlert(const Look& look) {
   bool shown = false;
   NSApplication::shared()->driver()->then([&](NSWindow* window) {
     shown = true;
@@ -166,9 +173,10 @@ std::optional<std::string> lookAtAlert(const Look& look) {
   while (!shown && Clock::now() < deadline)
     NSRunLoop::current()->runUntil(std::min(Clock::now() + 1, deadline), "kCFRunLoopDefaultMode");
   if (!shown)
-    return "no alert came in the first " + std::to_string(static_cast<int>(alertWait)) +
-           " seconds (both are suppressed or have nothing to offer)";
-  return std::nullopt;
+    return host::failure("no alert came in the first " +
+                         std::to_string(static_cast<int>(alertWait)) +
+                         " seconds (both are suppressed or have nothing to offer)");
+  return {};
 }
 
 // After the first delivery pass, what still waits in the Outbox with a schedule is held back.
@@ -179,7 +187,7 @@ host::Message* newestScheduled() {
   return nullptr;
 }
 
-std::optional<std::string> lookAt(const ScreenshotRequest& request, const Look& look) {
+host::Outcome<> lookAt(const ScreenshotRequest& request, const Look& look) {
   switch (request.kind) {
     case ScreenshotKind::compose:
       return lookAtWindow(InspectedWindow::compose, look);
@@ -194,7 +202,25 @@ std::optional<std::string> lookAt(const ScreenshotRequest& request, const Look& 
     case ScreenshotKind::alert:
       return lookAtAlert(look);
   }
-  return "no such picture";
+  return host::failure("no such picture");
+}
+
+// The picture of the window, drawn on the host started for it on the scratch home; the host has
+// stopped when this returns.
+host::Outcome<appkit::ImageSurface> draw(const MailHome& scratch, const GlobalOptions& options,
+                                         const ScreenshotRequest& request) {
+  auto session = startHostOn(scratch, options);
+  if (!session) return session.failed();
+  // The list shows what the host's first delivery pass left.
+  if (host::DeliveryQueue* queue = host::DeliveryQueue::shared()) queue->waitForPass(1);
+  std::optional<appkit::ImageSurface> picture;
+  rt::AutoreleasePool pool;
+  auto looked = lookAt(request, [&](NSWindow* window) {
+    picture.emplace(appkit::renderWindow(window, request.scale));
+  });
+  if (!looked) return looked.failed();
+  if (!picture) return host::failure("the window was not drawn");
+  return std::move(*picture);
 }
 
 }  // namespace
@@ -209,26 +235,14 @@ const std::map<std::string, ScreenshotKind>& screenshotKinds() {
 
 int takeScreenshot(const MailHome& home, const GlobalOptions& options,
                    const ScreenshotRequest& request) {
-  if (auto refusal = refusalToOpen(home)) return fail(*refusal);
+  if (auto openable = mayOpen(home); !openable) return fail(openable.reason());
   ScratchHome scratch;
-  if (auto problem = scratch.copy(home)) return fail(*problem);
+  if (auto copied = scratch.copy(home); !copied) return fail(copied.reason());
   // A picture is of one moment: the clock stands still unless the run loop moves it, so timers
   // that a picture waits for come at once.
   if (!Clock::isVirtual()) ProcessSettings::useVirtualClock(Clock::now());
-  if (auto problem = startHostOn(scratch.home(), options)) return fail(*problem);
-  // The list shows what the host's first delivery pass left.
-  if (host::DeliveryQueue* queue = host::DeliveryQueue::shared()) queue->waitForPass(1);
-  std::optional<appkit::ImageSurface> picture;
-  std::optional<std::string> problem;
-  {
-    rt::AutoreleasePool pool;
-    problem = lookAt(request, [&](NSWindow* window) {
-      picture.emplace(appkit::renderWindow(window, request.scale));
-    });
-  }
-  stopHostSession();
-  if (problem) return fail(*problem);
-  if (!picture) return fail("the window was not drawn");
+  auto picture = draw(scratch.home(), options, request);
+  if (!picture) return fail(picture.reason());
   if (!appkit::writePNG(*picture, request.out)) return exitFailure;
   std::cout << "wrote " << request.out << " (" << picture->pixelWidth() << "x"
             << picture->pixelHeight() << ")\n";

@@ -92,7 +92,7 @@ std::string textOf(const nlohmann::json& status, const OutboxSummary& summary, d
 }  // namespace
 
 int showStatus(const MailHome& home, const GlobalOptions& options, bool json) {
-  if (auto refusal = refusalToOpen(home)) return fail(*refusal);
+  if (auto openable = mayOpen(home); !openable) return fail(openable.reason());
   // Only the defaults and the store: no log, no bundle, no delivery queue.
   NSUserDefaults::configure(home.root, hostDefaultsDomain);
   std::string problem;

@@ -35,10 +35,11 @@ namespace {
 
 int init(const app::MailHome& home, const std::string& address, const app::SmtpSettings& smtp) {
   auto bundle = app::bundleBesideProgram();
-  if (!bundle) return fail("cannot find Deferro.mailbundle beside this program");
-  if (auto problem = app::initializeMailHome(home, *bundle)) return fail(*problem);
+  if (!bundle) return fail(bundle.reason());
+  if (auto made = app::initializeMailHome(home, *bundle); !made) return fail(made.reason());
   if (!address.empty())
-    if (auto problem = app::setUpAccount(home, address, smtp)) return fail(*problem);
+    if (auto account = app::setUpAccount(home, address, smtp); !account)
+      return fail(account.reason());
   std::cout << "made the mail home " << home.root << " with Deferro installed";
   if (!address.empty()) std::cout << " and an account for " << address;
   if (!smtp.url.empty()) std::cout << " that delivers through " << smtp.url;
@@ -47,13 +48,13 @@ int init(const app::MailHome& home, const std::string& address, const app::SmtpS
 }
 
 int inspectMenu(const app::MailHome& home, const app::GlobalOptions& options, bool json) {
-  if (auto problem = app::startHostOn(home, options)) return fail(*problem);
+  auto session = app::startHostOn(home, options);
+  if (!session) return fail(session.reason());
   auto menuBar = app::describeMenuBar(sel::mainMenu(NSApplication::shared()));
   if (json)
     std::cout << menuBar.dump(2) << "\n";
   else
     std::cout << app::menuBarText(menuBar);
-  app::stopHostSession();
   return exitSuccess;
 }
 
@@ -314,12 +315,12 @@ int main(int argc, char** argv) {
   if (initCommand->parsed() && !smtp.url.empty() && address.empty()) {
     return fail("--smtp needs the account's --address", exitUsageError);
   }
-  if (auto refusal = app::refusalOf(smtp)) {
-    return fail(*refusal, exitUsageError);
+  if (auto usable = app::checkUsable(smtp); !usable) {
+    return fail(usable.reason(), exitUsageError);
   }
   if (!smtp.secretFile.empty()) smtp.secretFile = std::filesystem::absolute(smtp.secretFile);
-  if (auto problem = app::applyGlobalOptions(options)) {
-    return fail(*problem, exitUsageError);
+  if (auto applied = app::applyGlobalOptions(options); !applied) {
+    return fail(applied.reason(), exitUsageError);
   }
   app::MailHome home{app::mailHomeOf(options)};
   const char* openEnvironment = std::getenv("DEFERRO_OPEN_URLS");
@@ -344,12 +345,12 @@ int main(int argc, char** argv) {
   auto actionOf = [](const ActionOptions& given) -> std::optional<app::ComposeAction> {
     if (given.draft) return app::SaveDraft{};
     if (!given.later.empty()) {
-      app::WhenReading when = app::readWhen(given.later);
-      if (!when.answer) {
-        fail(when.problem);
+      auto when = app::readWhen(given.later);
+      if (!when) {
+        fail(when.reason());
         return std::nullopt;
       }
-      return app::ScheduleLater{*when.answer};
+      return app::ScheduleLater{*when};
     }
     app::PressSend send;
     if (given.keep) send.whenScheduled = app::UpdateAnswer::keep;
