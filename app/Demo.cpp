@@ -16,6 +16,7 @@
 #include "host/compose/Compose.h"
 #include "host/delivery/DeliveryQueue.h"
 #include "host/store/MailStore.h"
+#include "host/transport/LocalDropTransport.h"
 #include "host/viewer/MessageList.h"
 #include "platform/appkit/NSApplication.h"
 #include "platform/appkit/NSDatePicker.h"
@@ -50,7 +51,8 @@ std::string clockText(double since1970) {
 std::optional<double> lastDelivery(const MailHome& home) {
   std::optional<double> newest;
   std::error_code ignored;
-  for (const auto& entry : std::filesystem::directory_iterator(home.root + "/Delivered/new", ignored)) {
+  for (const auto& entry :
+       std::filesystem::directory_iterator(host::localDropFoldersOf(home.root).arrived, ignored)) {
     struct stat info {};
     if (::stat(entry.path().c_str(), &info) != 0) continue;
     double at = info.st_mtim.tv_sec + info.st_mtim.tv_nsec / 1e9;

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string_view>
 
+#include "host/store/MailboxNames.h"
 #include "platform/foundation/FoundationSelectors.h"
 #include "platform/foundation/NSArray.h"
 #include "platform/foundation/NSDictionary.h"
@@ -87,9 +88,10 @@ host::Outcome<> checkUsable(const SmtpSettings& smtp) {
 
 host::Outcome<> setUpAccount(const MailHome& home, const std::string& address,
                              const SmtpSettings& smtp) {
-  for (const char* mailbox : {"INBOX", "Outbox", "Drafts", "Sent"})
+  for (const host::MailboxName& mailbox : host::mailboxNames)
     for (const char* part : {"", "/cur", "/new", "/tmp"})
-      if (auto made = makePrivateFolder(home.accountFolder() + "/" + mailbox + ".maildir" + part);
+      if (auto made = makePrivateFolder(home.accountFolder() + "/" + std::string(mailbox.folder) +
+                                        ".maildir" + part);
           !made)
         return made;
   NSUserDefaults::configure(home.root, hostDefaultsDomain);

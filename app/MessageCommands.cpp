@@ -8,8 +8,11 @@
 
 #include "app/Exit.h"
 #include "app/HostSession.h"
+#include "app/MailboxChoices.h"
 #include "host/delivery/DeliveryQueue.h"
 #include "host/store/MailStore.h"
+#include "host/store/MailboxNames.h"
+#include "host/transport/LocalDropTransport.h"
 #include "host/viewer/MessageList.h"
 #include "host/store/MessageParsing.h"
 #include "host/viewer/MessageViewer.h"
@@ -21,28 +24,6 @@
 
 namespace app {
 namespace {
-
-std::optional<host::MailboxKind> mailboxKindNamed(const std::string& name) {
-  if (name == "inbox") return host::MailboxKind::inbox;
-  if (name == "outbox") return host::MailboxKind::outbox;
-  if (name == "drafts") return host::MailboxKind::drafts;
-  if (name == "sent") return host::MailboxKind::sent;
-  return std::nullopt;
-}
-
-const char* nameOf(host::MailboxKind kind) {
-  switch (kind) {
-    case host::MailboxKind::inbox:
-      return "inbox";
-    case host::MailboxKind::outbox:
-      return "outbox";
-    case host::MailboxKind::drafts:
-      return "drafts";
-    case host::MailboxKind::sent:
-      return "sent";
-  }
-  return "";
-}
 
 std::optional<std::string> readInput(const std::string& file) {
   if (file == "-")
@@ -57,7 +38,7 @@ nlohmann::json headerOrNull(host::Message* message, std::string_view name) {
 
 std::string mailboxNameOf(host::Message* message) {
   host::Mailbox* mailbox = message->mailbox();
-  return mailbox ? nameOf(mailbox->kind()) : "delivered";
+  return mailbox ? mailboxCommandName(mailbox->kind()) : std::string(host::deliveredCommandName);
 }
 
 nlohmann::json failureOf(host::Message* message) {
@@ -100,9 +81,10 @@ void printRows(const std::vector<nlohmann::json>& rows, bool json) {
 // The local drop's messages, which no mailbox of the host holds.
 std::vector<nlohmann::json> deliveredRows(const MailHome& home) {
   std::vector<std::pair<std::string, std::string>> files;  // name, path
-  for (const char* part : {"/Delivered/new", "/Delivered/cur"}) {
+  host::LocalDropFolders drop = host::localDropFoldersOf(home.root);
+  for (const std::string& folder : {drop.arrived, drop.seen}) {
     std::error_code ignored;
-    for (const auto& entry : std::filesystem::directory_iterator(home.root + part, ignored))
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ignored))
       if (entry.is_regular_file()) files.emplace_back(entry.path().filename(), entry.path());
   }
   std::sort(files.begin(), files.end());
@@ -179,20 +161,17 @@ host::Outcome<> print(const MailHome& home, const GlobalOptions& options, const 
 
 int importMessage(const MailHome& home, const GlobalOptions& options, const std::string& file,
                   const std::string& mailbox) {
-  auto kind = mailboxKindNamed(mailbox);
-  if (!kind) return fail("--mailbox " + mailbox + " is not inbox, outbox, drafts or sent", exitUsageError);
+  host::MailboxKind kind = host::mailboxKindNamed(mailbox).value();  // the parser's choices
   auto bytes = readInput(file);
   if (!bytes) return fail("cannot read " + file, exitUsageError);
   host::MessageReading reading = host::readMessage(*bytes);
   if (!reading.layout) return fail(file + " is not an RFC 5322 message: " + reading.refusal, exitUsageError);
-  return exitStatusOf(store(home, options, *bytes, *kind, mailbox));
+  return exitStatusOf(store(home, options, *bytes, kind, mailbox));
 }
 
 int listMessages(const MailHome& home, const GlobalOptions& options, const std::string& mailbox,
                  bool json) {
-  auto kind = mailboxKindNamed(mailbox);
-  if (!kind && mailbox != "delivered")
-    return fail(mailbox + " is not outbox, sent, drafts, inbox or delivered", exitUsageError);
+  auto kind = host::mailboxKindNamed(mailbox);  // else delivered, as the parser's choices allow
   auto session = startHostOn(home, options);
   if (!session) return fail(session.reason());
   rt::AutoreleasePool pool;

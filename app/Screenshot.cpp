@@ -115,23 +115,10 @@ class ScratchHome {
   MailHome home_;
 };
 
-std::optional<host::MailboxKind> mailboxKind(const std::string& name) {
-  static const std::map<std::string, host::MailboxKind> kinds = {
-      {"inbox", host::MailboxKind::inbox},
-      {"outbox", host::MailboxKind::outbox},
-      {"drafts", host::MailboxKind::drafts},
-      {"sent", host::MailboxKind::sent}};
-  auto found = kinds.find(name);
-  if (found == kinds.end()) return std::nullopt;
-  return found->second;
-}
-
 using Look = std::function<void(NSWindow*)>;
 
 host::Outcome<> lookAtList(const ScreenshotRequest& request, const Look& look) {
-  auto kind = mailboxKind(request.mailbox);
-  if (!kind) return host::failure("there is no mailbox " + request.mailbox);
-  auto list = host::MessageListWindow::make(host::MailStore::shared()->mailbox(*kind));
+  auto list = host::MessageListWindow::make(host::MailStore::shared()->mailbox(request.mailbox));
   look(list->window());
   return {};
 }
@@ -144,11 +131,10 @@ host::Outcome<> lookAtViewer(const ScreenshotRequest& request, const Look& look)
     if (!message || !message->mailbox())
       return host::failure("no message has the ID " + request.messageID);
   } else {
-    auto kind = mailboxKind(request.mailbox);
-    if (!kind) return host::failure("there is no mailbox " + request.mailbox);
-    auto messages = store->messagesIn(*kind);
+    auto messages = store->messagesIn(request.mailbox);
     if (messages.empty())
-      return host::failure("the " + request.mailbox + " has no message to show");
+      return host::failure("the " + std::string(host::namesOf(request.mailbox).command) +
+                           " has no message to show");
     message = messages.back();
   }
   host::MessageViewerWindow viewer(message);
@@ -225,8 +211,8 @@ host::Outcome<appkit::ImageSurface> draw(const MailHome& scratch, const GlobalOp
 
 }  // namespace
 
-const std::map<std::string, ScreenshotKind>& screenshotKinds() {
-  static const std::map<std::string, ScreenshotKind> kinds = {
+const std::vector<std::pair<std::string, ScreenshotKind>>& screenshotKinds() {
+  static const std::vector<std::pair<std::string, ScreenshotKind>> kinds = {
       {"dialog", ScreenshotKind::dialog},   {"update-dialog", ScreenshotKind::updateDialog},
       {"compose", ScreenshotKind::compose}, {"list", ScreenshotKind::list},
       {"viewer", ScreenshotKind::viewer},   {"alert", ScreenshotKind::alert}};

@@ -3,25 +3,27 @@
 // default, not the log, and a message that falls due meanwhile goes nowhere.
 #pragma once
 
-#include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/MailHome.h"
 #include "app/Options.h"
+#include "host/store/MailboxNames.h"
 
 namespace app {
 
 enum class ScreenshotKind { dialog, updateDialog, compose, list, viewer, alert };
 
-// The kinds by their names on the command line.
-const std::map<std::string, ScreenshotKind>& screenshotKinds();
+// The kinds by their names on the command line, in the order its help lists them.
+const std::vector<std::pair<std::string, ScreenshotKind>>& screenshotKinds();
 
 struct ScreenshotRequest {
   ScreenshotKind kind = ScreenshotKind::compose;
   std::string out;
   double scale = 1;
-  std::string mailbox = "outbox";  // the list's and the viewer's: outbox, inbox, drafts, sent
-  std::string messageID;           // the viewer's message; empty for the mailbox's newest
+  host::MailboxKind mailbox = host::MailboxKind::outbox;  // the list's and the viewer's
+  std::string messageID;  // the viewer's message; empty for the mailbox's newest
 };
 
 // Writes the picture; 1 with one line when the window does not open or the file cannot be

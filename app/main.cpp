@@ -13,6 +13,7 @@
 #include "app/HostSession.h"
 #include "app/Inspect.h"
 #include "app/MailHome.h"
+#include "app/MailboxChoices.h"
 #include "app/MessageCommands.h"
 #include "app/Options.h"
 #include "app/RunCommand.h"
@@ -166,7 +167,8 @@ int main(int argc, char** argv) {
   importCommand->add_option("FILE", importFile, "the message file, or - for standard input")
       ->required();
   importCommand->add_option("--mailbox", importMailbox, "outbox, inbox, drafts or sent")
-      ->check(CLI::IsMember({"outbox", "inbox", "drafts", "sent"}));
+      ->check(CLI::IsMember(app::mailboxChoices({host::MailboxKind::outbox, host::MailboxKind::inbox,
+                                                 host::MailboxKind::drafts, host::MailboxKind::sent})));
 
   bool json = false;
   std::string listMailbox = "outbox";
@@ -176,7 +178,12 @@ int main(int argc, char** argv) {
       "message list shows it (a scheduled message waiting in the Outbox shows its clock-face "
       "label); delivered lists what the local drop received");
   listCommand->add_option("MAILBOX", listMailbox, "outbox (the default), sent, drafts, inbox or delivered")
-      ->check(CLI::IsMember({"outbox", "sent", "drafts", "inbox", "delivered"}));
+      ->check(CLI::IsMember([] {
+        auto choices = app::mailboxChoices({host::MailboxKind::outbox, host::MailboxKind::sent,
+                                            host::MailboxKind::drafts, host::MailboxKind::inbox});
+        choices.emplace_back(host::deliveredCommandName);
+        return choices;
+      }()));
   listCommand->add_flag("--json", json,
                         "as JSON: id, mailbox, from, to, subject, date, deferro_date (the raw "
                         "header texts, or null), date_column, delivery_failure");
@@ -263,15 +270,21 @@ int main(int argc, char** argv) {
                    "plug-in shows after start (the offer of a sibling plug-in, else the missing "
                    "Mail Plugin Manager)")
       ->required()
-      ->check(CLI::IsMember({"dialog", "update-dialog", "compose", "list", "viewer", "alert"}));
+      ->check(CLI::IsMember([] {
+        std::vector<std::string> names;
+        for (const auto& [name, kind] : app::screenshotKinds()) names.push_back(name);
+        return names;
+      }()));
   screenshotCommand->add_option("--out", screenshot.out, "the PNG file to write")->required();
   screenshotCommand->add_option("--scale", screenshot.scale, "1 (the default) or 2, for a "
                                 "double-density picture of twice the width and height")
       ->check(CLI::IsMember({1.0, 2.0}));
+  std::string screenshotMailbox = "outbox";
   screenshotCommand
-      ->add_option("--mailbox", screenshot.mailbox,
+      ->add_option("--mailbox", screenshotMailbox,
                    "list and viewer: outbox (the default), inbox, drafts or sent")
-      ->check(CLI::IsMember({"outbox", "inbox", "drafts", "sent"}));
+      ->check(CLI::IsMember(app::mailboxChoices({host::MailboxKind::outbox, host::MailboxKind::inbox,
+                                                 host::MailboxKind::drafts, host::MailboxKind::sent})));
   screenshotCommand->add_option("--id", screenshot.messageID,
                                 "viewer: the message to show (the ID that list prints); "
                                 "default: the mailbox's newest");
@@ -379,7 +392,9 @@ int main(int argc, char** argv) {
   if (listCommand->parsed()) return app::listMessages(home, options, listMailbox, json);
   if (showCommand->parsed()) return app::showMessage(home, options, showID, json);
   if (screenshotCommand->parsed()) {
-    screenshot.kind = app::screenshotKinds().at(screenshotKind);
+    for (const auto& [name, kind] : app::screenshotKinds())
+      if (name == screenshotKind) screenshot.kind = kind;
+    screenshot.mailbox = *host::mailboxKindNamed(screenshotMailbox);
     return app::takeScreenshot(home, options, screenshot);
   }
   if (inspectMenuCommand->parsed()) return inspectMenu(home, options, json);
