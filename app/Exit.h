@@ -19,7 +19,9 @@ inline constexpr int exitUsageError = 2;
 
 // One line on standard error, under the program's name, for what a person should know although
 // the command goes on.
-inline void warn(std::string_view line) { std::cerr << "deferro-mail: " << line << "\n"; }
+inline void warn(std::string_view line) {
+  std::cerr << "deferro-mail: " << line << "\n";
+}
 
 // Tells why the command fails, as one line on standard error; the status, for the command to
 // return.

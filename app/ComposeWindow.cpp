@@ -1,10 +1,10 @@
-#include "app/ComposeCommands.h"
+#include "app/ComposeWindow.h"
 
+#include <CLI/CLI.hpp>
 #include <iostream>
 
 #include "app/Exit.h"
 #include "app/HostSession.h"
-#include "app/Inspect.h"
 #include "host/compose/Compose.h"
 #include "host/delivery/DeliveryQueue.h"
 #include "host/store/MessageHeaders.h"
@@ -94,31 +94,6 @@ int act(const MailHome& home, id editor, const ComposeAction& action) {
   return exitSuccess;
 }
 
-// The editor that a command opens its window with, or why it opened none.
-using Opened = host::Outcome<rt::Ref<NSObject>>;
-
-int inComposeWindow(const MailHome& home, const GlobalOptions& options,
-                    const std::function<Opened()>& open, const ComposeAction& action) {
-  auto session = startHostOn(home, options);
-  if (!session) return fail(session.reason());
-  rt::AutoreleasePool pool;
-  Opened opened = open();
-  return opened ? act(home, *opened, action) : fail(opened.reason());
-}
-
-Opened editorOrProblem(rt::Ref<NSObject> editor) {
-  if (editor) return editor;
-  return host::failure("this release has no compose window");
-}
-
-void print(id window, bool json) {
-  nlohmann::json described = describeWindow(window);
-  if (json)
-    std::cout << described.dump(2) << "\n";
-  else
-    std::cout << windowText(described);
-}
-
 // Hands the panel of the modal run that `open` starts to `look`, then closes it as Cancel does.
 bool lookAtPanelThatOpens(const std::function<void(NSWindow*)>& look,
                           const std::function<void()>& open) {
@@ -133,6 +108,55 @@ bool lookAtPanelThatOpens(const std::function<void(NSWindow*)>& look,
 }
 
 }  // namespace
+
+void addEndingOptions(CLI::App& command, EndingOptions& ending) {
+  auto* send = command.add_flag("--send", ending.send,
+                                "press Send (a message whose source is scheduled asks first)");
+  auto* keep = command.add_flag("--keep", ending.keep,
+                                "answer Send's question: keep the existing schedule");
+  auto* now = command.add_flag("--now", ending.now, "answer Send's question: send at once");
+  auto* cancel = command.add_flag("--cancel", ending.cancel, "answer Send's question: cancel");
+  auto* later = command.add_option(
+      "--later", ending.later,
+      "choose Message > Deferro (Shift-Option-Command-D) and answer its dialog: in:N(m|h|d), "
+      "today:HH:MM, tomorrow:HH:MM, workday:HH:MM, at:TIME (ISO 8601 with offset) or cancel");
+  auto* draft = command.add_flag("--draft", ending.draft, "save the message as a draft");
+  for (auto* answer : {keep, now, cancel}) answer->needs(send);
+  keep->excludes(now)->excludes(cancel);
+  now->excludes(cancel);
+  send->excludes(later)->excludes(draft);
+  later->excludes(draft);
+}
+
+host::Outcome<ComposeAction> actionOf(const std::string& command, const EndingOptions& ending) {
+  if (!ending.send && ending.later.empty() && !ending.draft)
+    return host::failure(command + " needs one of --send, --later WHEN and --draft");
+  if (ending.draft) return ComposeAction{SaveDraft{}};
+  if (!ending.later.empty()) {
+    auto when = readWhen(ending.later);
+    if (!when) return when.failed();
+    return ComposeAction{ScheduleLater{*when}};
+  }
+  PressSend send;
+  if (ending.keep) send.whenScheduled = UpdateAnswer::keep;
+  if (ending.now) send.whenScheduled = UpdateAnswer::sendNow;
+  if (ending.cancel) send.whenScheduled = UpdateAnswer::cancel;
+  return ComposeAction{send};
+}
+
+OpenedEditor editorOrNone(rt::Ref<NSObject> editor) {
+  if (editor) return editor;
+  return host::failure("this release has no compose window");
+}
+
+int inComposeWindow(const MailHome& home, const GlobalOptions& options,
+                    const std::function<OpenedEditor()>& open, const ComposeAction& action) {
+  auto session = startHostOn(home, options);
+  if (!session) return fail(session.reason());
+  rt::AutoreleasePool pool;
+  OpenedEditor opened = open();
+  return opened ? act(home, *opened, action) : fail(opened.reason());
+}
 
 host::Outcome<> lookAtWindow(InspectedWindow which, const std::function<void(NSWindow*)>& look,
                              host::Message* scheduled) {
@@ -164,37 +188,6 @@ host::Outcome<> lookAtWindow(InspectedWindow which, const std::function<void(NSW
       !lookAtPanelThatOpens(look, [sendItem] { UIDriver::clickToolbarItem(sendItem); }))
     return host::failure("Send asked no question for a scheduled message");
   return {};
-}
-
-int inspectWindow(const MailHome& home, const GlobalOptions& options, InspectedWindow which,
-                  bool json) {
-  host::Outcome<> looked = [&]() -> host::Outcome<> {
-    auto session = startHostOn(home, options);
-    if (!session) return session.failed();
-    rt::AutoreleasePool pool;
-    return lookAtWindow(which, [json](NSWindow* window) { print(window, json); });
-  }();
-  return exitStatusOf(looked);
-}
-
-int composeMessage(const MailHome& home, const GlobalOptions& options, const NewMessage& fields,
-                   const ComposeAction& action) {
-  return inComposeWindow(
-      home, options,
-      [&] { return editorOrProblem(host::openCompose({fields.to, "", fields.subject, fields.body})); },
-      action);
-}
-
-int reopenMessage(const MailHome& home, const GlobalOptions& options, const std::string& id,
-                  const ComposeAction& action) {
-  return inComposeWindow(
-      home, options,
-      [&]() -> Opened {
-        rt::Ref<host::Message> message = host::MailStore::shared()->messageWithID(id);
-        if (!message || !message->mailbox()) return host::failure("no message has the ID " + id);
-        return editorOrProblem(host::reopenCompose(message));
-      },
-      action);
 }
 
 }  // namespace app

@@ -1,10 +1,18 @@
-#include "app/RunCommand.h"
-
+// `deferro-mail run`: the host as a running program. It becomes the home's one delivering host,
+// runs the main loop (the plug-in's timers fire, the queue passes, messages other programs
+// queue are picked up at once) until a limit or a signal, and tells what it does.
+//
+// Without a limit it runs until SIGINT or SIGTERM. A first signal stops the host once the
+// message being delivered has been dealt with; a second ends the program at once (nothing
+// half-moved: a delivery cut off is as if it had not begun). Either way it prints one line on
+// what is still waiting and exits 0. Exit 1, with one line naming the process, when another
+// host runs on the home.
 #include <pthread.h>
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <CLI/CLI.hpp>
 #include <atomic>
 #include <cstdio>
 #include <iostream>
@@ -14,6 +22,7 @@
 
 #include "app/Exit.h"
 #include "app/HostSession.h"
+#include "app/commands/Commands.h"
 #include "app/OutboxSummary.h"
 #include "app/TimeText.h"
 #include "host/delivery/DeliveryFailures.h"
@@ -26,8 +35,12 @@
 #include "platform/foundation/NSRunLoop.h"
 #include "platform/foundation/NSTimer.h"
 
-namespace app {
+namespace app::commands::run {
 namespace {
+
+std::string forDuration, untilTime;
+// When it stops by itself, seconds since 2001, as --for or --until say; none: at a signal.
+std::optional<double> duration, until;
 
 sigset_t stopSignals() {
   sigset_t set;
@@ -200,8 +213,6 @@ host::Outcome<> runUntilStopped(const MailHome& home, const GlobalOptions& optio
   return {};
 }
 
-}  // namespace
-
 int runHost(const MailHome& home, const GlobalOptions& options, std::optional<double> limit) {
   if (auto openable = mayOpen(home); !openable) return fail(openable.reason());
   // Before any thread is made, so that every thread inherits the mask and only the watcher
@@ -234,4 +245,43 @@ int runHost(const MailHome& home, const GlobalOptions& options, std::optional<do
   return exitSuccess;
 }
 
-}  // namespace app
+}  // namespace
+
+CLI::App* add(CLI::App& cli) {
+  auto* command = cli.add_subcommand(
+      "run",
+      "run the host: the main loop runs, the plug-in's timers fire, the queue passes and due "
+      "messages leave; messages that other deferro-mail commands queue meanwhile are picked up "
+      "at once. Without --for or --until it runs until SIGINT (Ctrl-C) or SIGTERM: the first "
+      "stops it once the message being delivered has left or been let be, a second stops it at "
+      "once (a delivery cut off is as if it had not begun). It ends with one line on what still "
+      "waits. Only one host runs on a mail home: a second run exits 1 naming the first one's "
+      "process. On a terminal one status line counts down to the next departure; otherwise "
+      "each event is a plain line. On a virtual clock (--now) it needs --for or --until");
+  auto* forOption = command->add_option("--for", forDuration, "how long (25s, 10m, 2h, 1d)");
+  auto* untilOption =
+      command->add_option("--until", untilTime, "until when (ISO 8601 with offset)");
+  forOption->excludes(untilOption);
+  return command;
+}
+
+host::Outcome<> check(const GlobalOptions& options) {
+  if (!forDuration.empty() && !(duration = parseDuration(forDuration)))
+    return host::failure("--for " + forDuration + " is not a duration");
+  if (!untilTime.empty() && !(until = parseInstant(untilTime)))
+    return host::failure("--until " + untilTime + " is not an ISO 8601 time with an offset");
+  // On a virtual clock the main loop jumps from timer to timer without sleeping: without a
+  // limit it would never end.
+  if (!duration && !until && !options.now.empty())
+    return host::failure("run on a virtual clock (--now) needs --for or --until");
+  return {};
+}
+
+int run(const MailHome& home, const GlobalOptions& options) {
+  // From the clock the global options set.
+  std::optional<double> limit = until;
+  if (duration) limit = Clock::now() + *duration;
+  return runHost(home, options, limit);
+}
+
+}  // namespace app::commands::run

@@ -1,11 +1,13 @@
-#include "app/StatusCommand.h"
-
+// `deferro-mail status`: how a mail home stands, for a person or a program, without disturbing
+// a host that runs on it: it takes no lock, starts no host and never waits.
+#include <CLI/CLI.hpp>
 #include <iostream>
 #include <nlohmann/json.hpp>
 
 #include "app/Exit.h"
 #include "app/OutboxSummary.h"
 #include "app/TimeText.h"
+#include "app/commands/Commands.h"
 #include "host/delivery/DeliveryFailures.h"
 #include "host/delivery/DeliveryState.h"
 #include "host/delivery/HomeLock.h"
@@ -14,8 +16,10 @@
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/NSUserDefaults.h"
 
-namespace app {
+namespace app::commands::status {
 namespace {
+
+bool json = false;
 
 nlohmann::json timeOf(double instant) {
   return {{"at", isoTimeText(instant)}, {"at_local", localTimeText(instant)}};
@@ -91,7 +95,24 @@ std::string textOf(const nlohmann::json& status, const OutboxSummary& summary, d
 
 }  // namespace
 
-int showStatus(const MailHome& home, const GlobalOptions& options, bool json) {
+CLI::App* add(CLI::App& cli) {
+  auto* command = cli.add_subcommand(
+      "status",
+      "how the mail home stands: whether a host runs on it (and its process), how many messages "
+      "wait in the Outbox, which leaves next and when (in your zone, and how long from now), "
+      "the last delivery pass and the last failed delivery with its reason. It takes no lock, "
+      "starts no host and never waits");
+  command->add_flag("--json", json,
+                    "as JSON: home, host {running, pid}, waiting, next {id, subject, "
+                    "leaves_at, leaves_at_local, in, in_seconds, failure}, last_pass {at, "
+                    "at_local, process, number}, last_failure {at, at_local, id, subject, "
+                    "reason}; null where there is none");
+  return command;
+}
+
+// Whether a host runs on the home (and its process), what waits in the Outbox and what leaves
+// next, the last delivery pass and the last failed delivery.
+int run(const MailHome& home, const GlobalOptions& options) {
   if (auto openable = mayOpen(home); !openable) return fail(openable.reason());
   // Only the defaults and the store: no log, no bundle, no delivery queue.
   NSUserDefaults::configure(home.root, hostDefaultsDomain);
@@ -108,4 +129,4 @@ int showStatus(const MailHome& home, const GlobalOptions& options, bool json) {
   return exitSuccess;
 }
 
-}  // namespace app
+}  // namespace app::commands::status

@@ -1,7 +1,8 @@
-#include "app/Demo.h"
-
+// `deferro-mail demo`: the whole road of one scheduled message in a fresh mail home on a virtual
+// clock, told step by step.
 #include <sys/stat.h>
 
+#include <CLI/CLI.hpp>
 #include <cmath>
 #include <cstdlib>
 #include <ctime>
@@ -11,8 +12,8 @@
 #include "app/DialogAnswers.h"
 #include "app/Exit.h"
 #include "app/HostSession.h"
-#include "app/Inspect.h"
 #include "app/MailHome.h"
+#include "app/commands/Commands.h"
 #include "host/compose/Compose.h"
 #include "host/delivery/DeliveryQueue.h"
 #include "host/store/MailStore.h"
@@ -28,7 +29,7 @@
 #include "platform/foundation/ProcessSettings.h"
 #include "platform/runtime/Objc.h"
 
-namespace app {
+namespace app::commands::demo {
 namespace {
 
 constexpr const char* demoStart = "2026-03-02T09:00:00Z";
@@ -129,7 +130,16 @@ host::Outcome<> scheduleAndDeliver(const MailHome& home, const GlobalOptions& op
 
 }  // namespace
 
-int runDemo(GlobalOptions options) {
+CLI::App* add(CLI::App& cli) {
+  return cli.add_subcommand("demo",
+                            "the whole road of one scheduled message in a fresh mail home on a "
+                            "virtual clock: composed, scheduled through the dialog, held back "
+                            "with its label, the dialog again on the scheduled message, and "
+                            "leaving on time");
+}
+
+// In a home of its own, not the one the options name.
+int run(const MailHome&, const GlobalOptions& options) {
   std::string folder = (std::filesystem::temp_directory_path() / "deferro-demo-XXXXXX").string();
   if (!::mkdtemp(folder.data())) return failDemo("cannot make a folder for the mail home");
   MailHome home{folder + "/home"};
@@ -151,4 +161,4 @@ int runDemo(GlobalOptions options) {
   return delivered ? exitSuccess : failDemo(delivered.reason());
 }
 
-}  // namespace app
+}  // namespace app::commands::demo

@@ -1,5 +1,7 @@
-#include "app/Screenshot.h"
-
+// `deferro-mail screenshot`: a window as a person meets it, drawn into a PNG file. The host runs
+// on a scratch copy of the mail home, so a picture changes nothing of the person's: not a
+// mailbox, not a default, not the log, and a message that falls due meanwhile goes nowhere.
+#include <CLI/CLI.hpp>
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -9,9 +11,11 @@
 #include <optional>
 
 #include "app/AlertAnswers.h"
-#include "app/ComposeCommands.h"
+#include "app/ComposeWindow.h"
 #include "app/Exit.h"
 #include "app/HostSession.h"
+#include "app/MailboxChoices.h"
+#include "app/commands/Commands.h"
 #include "host/delivery/DeliveryQueue.h"
 #include "host/store/MailStore.h"
 #include "host/viewer/MessageListWindow.h"
@@ -35,10 +39,31 @@
 #include "platform/foundation/ProcessSettings.h"
 #include "platform/runtime/Objc.h"
 
-namespace app {
+namespace app::commands::screenshot {
 namespace {
 
 namespace fs = std::filesystem;
+
+enum class ScreenshotKind { dialog, updateDialog, compose, list, viewer, alert };
+
+// The kinds by their names on the command line, in the order its help lists them.
+const std::pair<std::string_view, ScreenshotKind> screenshotKinds[] = {
+    {"dialog", ScreenshotKind::dialog}, {"update-dialog", ScreenshotKind::updateDialog},
+    {"compose", ScreenshotKind::compose}, {"list", ScreenshotKind::list},
+    {"viewer", ScreenshotKind::viewer}, {"alert", ScreenshotKind::alert}};
+
+struct ScreenshotRequest {
+  ScreenshotKind kind = ScreenshotKind::compose;
+  std::string out;
+  double scale = 1;
+  host::MailboxKind mailbox = host::MailboxKind::outbox;  // the list's and the viewer's
+  std::string messageID;  // the viewer's message; empty for the mailbox's newest
+};
+
+// What the command line gives, by the names it takes.
+std::string kindName;
+std::string mailboxName = mailboxCommandName(host::MailboxKind::outbox);
+ScreenshotRequest given;
 
 // The plug-in's alerts come 5 and 10 seconds after start; this is past both.
 constexpr double alertWait = 15;
@@ -209,16 +234,8 @@ host::Outcome<appkit::ImageSurface> draw(const MailHome& scratch, const GlobalOp
   return std::move(*picture);
 }
 
-}  // namespace
-
-const std::vector<std::pair<std::string, ScreenshotKind>>& screenshotKinds() {
-  static const std::vector<std::pair<std::string, ScreenshotKind>> kinds = {
-      {"dialog", ScreenshotKind::dialog},   {"update-dialog", ScreenshotKind::updateDialog},
-      {"compose", ScreenshotKind::compose}, {"list", ScreenshotKind::list},
-      {"viewer", ScreenshotKind::viewer},   {"alert", ScreenshotKind::alert}};
-  return kinds;
-}
-
+// Writes the picture; 1 with one line when the window does not open or the file cannot be
+// written.
 int takeScreenshot(const MailHome& home, const GlobalOptions& options,
                    const ScreenshotRequest& request) {
   if (auto openable = mayOpen(home); !openable) return fail(openable.reason());
@@ -235,4 +252,50 @@ int takeScreenshot(const MailHome& home, const GlobalOptions& options,
   return exitSuccess;
 }
 
-}  // namespace app
+}  // namespace
+
+CLI::App* add(CLI::App& cli) {
+  auto* command = cli.add_subcommand(
+      "screenshot",
+      "draw a window as a person meets it into a PNG file. The host runs on a scratch copy of the "
+      "mail home, so nothing of yours changes (no mailbox, default or log, and nothing is "
+      "delivered), on a clock that stands still unless the picture waits for a timer");
+  std::vector<std::string> kinds;
+  for (const auto& [name, kind] : screenshotKinds) kinds.emplace_back(name);
+  command
+      ->add_option("KIND", kindName,
+                   "dialog: the schedule dialog as Message > Deferro opens it on a new message; "
+                   "update-dialog: the question Send asks for a message already scheduled (the "
+                   "Outbox's newest scheduled one, else one made for the picture); "
+                   "compose: a new compose window with its toolbar; list: a mailbox's message "
+                   "list; viewer: one message in the viewer; alert: the first alert the "
+                   "plug-in shows after start (the offer of a sibling plug-in, else the missing "
+                   "Mail Plugin Manager)")
+      ->required()
+      ->check(CLI::IsMember(kinds));
+  command->add_option("--out", given.out, "the PNG file to write")->required();
+  command
+      ->add_option("--scale", given.scale,
+                   "1 (the default) or 2, for a double-density picture of twice the width and "
+                   "height")
+      ->check(CLI::IsMember({1.0, 2.0}));
+  command
+      ->add_option("--mailbox", mailboxName,
+                   "list and viewer: outbox (the default), inbox, drafts or sent")
+      ->check(CLI::IsMember(mailboxChoices({host::MailboxKind::outbox, host::MailboxKind::inbox,
+                                            host::MailboxKind::drafts, host::MailboxKind::sent})));
+  command->add_option("--id", given.messageID,
+                      "viewer: the message to show (the ID that list prints); default: the "
+                      "mailbox's newest");
+  return command;
+}
+
+int run(const MailHome& home, const GlobalOptions& options) {
+  // The parser took only the names of the tables.
+  for (const auto& [name, kind] : screenshotKinds)
+    if (name == kindName) given.kind = kind;
+  given.mailbox = *host::mailboxKindNamed(mailboxName);
+  return takeScreenshot(home, options, given);
+}
+
+}  // namespace app::commands::screenshot
