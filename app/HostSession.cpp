@@ -2,23 +2,31 @@
 
 #include <unistd.h>
 
+#include <utility>
+
 #include "app/AlertAnswers.h"
-#include "host/delivery/HomeLock.h"
 #include "host/MailHost.h"
+#include "host/delivery/HomeLock.h"
 
 namespace app {
 
-std::optional<std::string> startHostOn(const MailHome& home, const GlobalOptions& options) {
-  if (auto refusal = refusalToOpen(home)) return refusal;
-  openMailHome(home, options.verbose);
-  host::StartedHost started = host::startHost(options.hostVersion, home.root);
-  if (!started.problem.empty()) return "the mail store cannot open: " + started.problem;
-  answerAlerts({static_cast<bool>(::isatty(STDIN_FILENO)), options.alertAnswer == "default",
-                options.alertSuppress});
-  return std::nullopt;
+HostSession::HostSession(HostSession&& other) noexcept
+    : running_(std::exchange(other.running_, false)) {}
+
+HostSession::~HostSession() {
+  if (running_) host::stopHost();
 }
 
-void stopHostSession() { host::stopHost(); }
+host::Outcome<HostSession> startHostOn(const MailHome& home, const GlobalOptions& options) {
+  if (auto openable = mayOpen(home); !openable) return openable.failed();
+  openMailHome(home, options.verbose);
+  host::StartedHost started = host::startHost(options.hostVersion, home.root);
+  if (!started.problem.empty())
+    return host::failure("the mail store cannot open: " + started.problem);
+  answerAlerts({static_cast<bool>(::isatty(STDIN_FILENO)), options.alertAnswer == "default",
+                options.alertSuppress});
+  return HostSession();
+}
 
 std::optional<std::string> runningHostSendsIt(const MailHome& home) {
   auto runningHost = host::HomeLock::of(home.root).runningHost();

@@ -6,15 +6,31 @@
 
 #include "app/MailHome.h"
 #include "app/Options.h"
+#include "host/support/Outcome.h"
 
 namespace app {
 
-// Starts the host as the options say on a home that may be opened, with alerts answered as the
-// options and the terminal say; the problem in one line when it cannot.
-std::optional<std::string> startHostOn(const MailHome& home, const GlobalOptions& options);
+// The host running for a command. When the session ends, whichever way the command leaves, the
+// host stops as a quitting host does: the delivery queue finishes the message it is delivering
+// and its thread ends.
+class [[nodiscard]] HostSession {
+ public:
+  HostSession(HostSession&& other) noexcept;
+  HostSession(const HostSession&) = delete;
+  HostSession& operator=(const HostSession&) = delete;
+  HostSession& operator=(HostSession&&) = delete;
+  ~HostSession();
 
-// Lets the delivery queue finish its pass, as a quitting host does.
-void stopHostSession();
+ private:
+  friend host::Outcome<HostSession> startHostOn(const MailHome& home, const GlobalOptions& options);
+  HostSession() = default;
+
+  bool running_ = true;
+};
+
+// Starts the host as the options say on a home that may be opened, with alerts answered as the
+// options and the terminal say.
+host::Outcome<HostSession> startHostOn(const MailHome& home, const GlobalOptions& options);
 
 // When another process runs as the home's host, which then delivers what this one queued: the
 // line that tells the person so. Nothing when no host runs (this process delivers itself).

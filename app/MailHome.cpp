@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string_view>
 
+#include "host/store/MailboxNames.h"
 #include "platform/foundation/FoundationSelectors.h"
 #include "platform/foundation/NSArray.h"
 #include "platform/foundation/NSDictionary.h"
@@ -22,28 +23,31 @@ namespace fs = std::filesystem;
 
 constexpr fs::perms ownerOnly = fs::perms::owner_all;
 
-std::optional<std::string> makePrivateFolder(const fs::path& folder) {
+host::Outcome<> makePrivateFolder(const fs::path& folder) {
   std::error_code error;
   fs::create_directories(folder, error);
-  if (error) return "cannot make " + folder.string() + ": " + error.message();
+  if (error) return host::failure("cannot make " + folder.string() + ": " + error.message());
   fs::permissions(folder, ownerOnly, fs::perm_options::replace, error);
-  if (error) return "cannot make " + folder.string() + " private: " + error.message();
-  return std::nullopt;
+  if (error)
+    return host::failure("cannot make " + folder.string() + " private: " + error.message());
+  return {};
 }
 
 }  // namespace
 
-std::optional<std::string> initializeMailHome(const MailHome& home, const std::string& bundle) {
+host::Outcome<> initializeMailHome(const MailHome& home, const std::string& bundle) {
   for (const char* folder : {"", "/Library", "/Library/Preferences", "/Library/Logs",
                              "/Library/Mail", "/Library/Mail/Bundles"})
-    if (auto problem = makePrivateFolder(home.root + folder)) return problem;
-  if (auto refusal = refusalToOpen(home)) return refusal;
+    if (auto made = makePrivateFolder(home.root + folder); !made) return made;
+  if (auto openable = mayOpen(home); !openable) return openable;
   fs::path installed = fs::path(home.bundles()) / fs::path(bundle).filename();
   std::error_code error;
   fs::remove_all(installed, error);
   fs::copy(bundle, installed, fs::copy_options::recursive | fs::copy_options::copy_symlinks, error);
-  if (error) return "cannot install " + bundle + " in " + home.bundles() + ": " + error.message();
-  return std::nullopt;
+  if (error)
+    return host::failure("cannot install " + bundle + " in " + home.bundles() + ": " +
+                         error.message());
+  return {};
 }
 
 bool isMailAddress(const std::string& address) {
@@ -69,25 +73,27 @@ bool isMailAddress(const std::string& address) {
   return labelLength > 0 && domain.front() != '-' && domain.back() != '-';
 }
 
-std::optional<std::string> refusalOf(const SmtpSettings& smtp) {
-  if (smtp.url.empty()) return std::nullopt;
+host::Outcome<> checkUsable(const SmtpSettings& smtp) {
+  if (smtp.url.empty()) return {};
   if (!smtp.url.starts_with("smtp://") && !smtp.url.starts_with("smtps://"))
-    return "--smtp " + smtp.url + " is not an smtp:// or smtps:// URL";
+    return host::failure("--smtp " + smtp.url + " is not an smtp:// or smtps:// URL");
   std::string_view rest = std::string_view(smtp.url).substr(smtp.url.find("//") + 2);
   if (rest.substr(0, rest.find('/')).find('@') != std::string_view::npos)
-    return "--smtp takes no user or password in the URL; use --smtp-user and a secret file";
+    return host::failure(
+        "--smtp takes no user or password in the URL; use --smtp-user and a secret file");
   if (!smtp.secretFile.empty() && !smtp.secretEnvironment.empty())
-    return "give the SMTP secret through a file or the environment, not both";
-  return std::nullopt;
+    return host::failure("give the SMTP secret through a file or the environment, not both");
+  return {};
 }
 
-std::optional<std::string> setUpAccount(const MailHome& home, const std::string& address,
-                                        const SmtpSettings& smtp) {
-  for (const char* mailbox : {"INBOX", "Outbox", "Drafts", "Sent"})
+host::Outcome<> setUpAccount(const MailHome& home, const std::string& address,
+                             const SmtpSettings& smtp) {
+  for (const host::MailboxName& mailbox : host::mailboxNames)
     for (const char* part : {"", "/cur", "/new", "/tmp"})
-      if (auto problem =
-              makePrivateFolder(home.accountFolder() + "/" + mailbox + ".maildir" + part))
-        return problem;
+      if (auto made = makePrivateFolder(home.accountFolder() + "/" + std::string(mailbox.folder) +
+                                        ".maildir" + part);
+          !made)
+        return made;
   NSUserDefaults::configure(home.root, hostDefaultsDomain);
   rt::AutoreleasePool pool;
   auto addressText = NSString::make(address);
@@ -105,17 +111,20 @@ std::optional<std::string> setUpAccount(const MailHome& home, const std::string&
     if (!value.empty()) sel::setObject_forKey(settings, NSString::make(value), NSString::make(key));
   NSUserDefaults* defaults = NSUserDefaults::standardUserDefaults();
   sel::setObject_forKey(defaults, NSArray::make({settings.get()}).get(), "MailAccounts"_ns);
-  if (!sel::synchronize(defaults)) return "cannot write the account to the host's defaults";
-  return std::nullopt;
+  if (!sel::synchronize(defaults))
+    return host::failure("cannot write the account to the host's defaults");
+  return {};
 }
 
-std::optional<std::string> refusalToOpen(const MailHome& home) {
+host::Outcome<> mayOpen(const MailHome& home) {
   struct stat info {};
   if (::stat(home.root.c_str(), &info) != 0 || !S_ISDIR(info.st_mode))
-    return "there is no mail home at " + home.root + " (deferro-mail init makes one)";
+    return host::failure("there is no mail home at " + home.root +
+                         " (deferro-mail init makes one)");
   if (info.st_mode & (S_IWGRP | S_IWOTH))
-    return "the mail home " + home.root + " can be written by other users; make it private (0700)";
-  return std::nullopt;
+    return host::failure("the mail home " + home.root +
+                         " can be written by other users; make it private (0700)");
+  return {};
 }
 
 void openMailHome(const MailHome& home, bool mirrorLogToStandardError) {
@@ -129,15 +138,16 @@ void openMailHome(const MailHome& home, bool mirrorLogToStandardError) {
   });
 }
 
-std::optional<std::string> bundleBesideProgram() {
+host::Outcome<std::string> bundleBesideProgram() {
+  const host::Failure missing = host::failure("cannot find Deferro.mailbundle beside this program");
   std::error_code error;
   fs::path program = fs::read_symlink("/proc/self/exe", error);
-  if (error) return std::nullopt;
+  if (error) return missing;
   fs::path folder = program.parent_path();
   for (const fs::path& candidate : {folder.parent_path() / "Deferro.mailbundle",
                                     folder.parent_path() / "share/deferro/Deferro.mailbundle"})
     if (fs::is_directory(candidate / "Contents", error)) return candidate.string();
-  return std::nullopt;
+  return missing;
 }
 
 }  // namespace app

@@ -2,8 +2,9 @@
 // log and the installed bundles under Library/.
 #pragma once
 
-#include <optional>
 #include <string>
+
+#include "host/support/Outcome.h"
 
 namespace app {
 
@@ -16,9 +17,8 @@ struct MailHome {
   std::string accountFolder() const { return root + "/Library/Mail/Local"; }
 };
 
-// Makes the home's folders and installs the bundle in it (replacing an older copy); the problem
-// in one line when it cannot.
-std::optional<std::string> initializeMailHome(const MailHome& home, const std::string& bundle);
+// Makes the home's folders and installs the bundle in it (replacing an older copy).
+host::Outcome<> initializeMailHome(const MailHome& home, const std::string& bundle);
 
 // Whether `address` is one a person can be written to: local@domain, the domain made of
 // letters, digits and hyphens between full stops, nothing that needs quoting.
@@ -34,24 +34,23 @@ struct SmtpSettings {
   std::string secretEnvironment;
 };
 
-// Why the settings cannot be used (a URL of another scheme, or with a user or password in it);
-// nothing when they can.
-std::optional<std::string> refusalOf(const SmtpSettings& smtp);
+// Whether the settings can be used: not with a URL of another scheme, or with a user or password
+// in it, or with the secret both in a file and in the environment.
+host::Outcome<> checkUsable(const SmtpSettings& smtp);
 
 // Gives the home its one local account for `address`: the account in the host's defaults, and
-// its mailboxes (Inbox, Outbox, Drafts, Sent) as private maildir folders. The problem in one line
-// when it cannot.
-std::optional<std::string> setUpAccount(const MailHome& home, const std::string& address,
-                                        const SmtpSettings& smtp = {});
+// its mailboxes (Inbox, Outbox, Drafts, Sent) as private maildir folders.
+host::Outcome<> setUpAccount(const MailHome& home, const std::string& address,
+                             const SmtpSettings& smtp = {});
 
-// Why the host must not start on this home (it is missing, or others may write to it); nothing
-// when it may.
-std::optional<std::string> refusalToOpen(const MailHome& home);
+// Whether the host may start on this home: not when it is missing, or when others may write to
+// it.
+host::Outcome<> mayOpen(const MailHome& home);
 
 // Prepares the process for the host on this home: its defaults domain and its log.
 void openMailHome(const MailHome& home, bool mirrorLogToStandardError);
 
 // The bundle beside this program: in the build folder, or under share/ after installation.
-std::optional<std::string> bundleBesideProgram();
+host::Outcome<std::string> bundleBesideProgram();
 
 }  // namespace app

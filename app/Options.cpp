@@ -64,15 +64,15 @@ std::optional<double> parseDuration(const std::string& text) {
   return std::nullopt;
 }
 
-std::optional<std::string> applyGlobalOptions(const GlobalOptions& options) {
+host::Outcome<> applyGlobalOptions(const GlobalOptions& options) {
   if (!host::hostProfile(options.hostVersion))
-    return "--host-version " + std::to_string(options.hostVersion) +
-           " is not a release from 5 to 13";
+    return host::failure("--host-version " + std::to_string(options.hostVersion) +
+                         " is not a release from 5 to 13");
   std::optional<double> now;
   if (!options.now.empty() && !(now = parseInstant(options.now)))
-    return "--now " + options.now + " is not an ISO 8601 time with an offset";
+    return host::failure("--now " + options.now + " is not an ISO 8601 time with an offset");
   if (!options.zone.empty() && !ProcessSettings::setDefaultTimeZoneName(options.zone))
-    return "--tz " + options.zone + " is not a time zone";
+    return host::failure("--tz " + options.zone + " is not a time zone");
   if (now) ProcessSettings::useVirtualClock(*now);
   if (!options.locale.empty()) ProcessSettings::setCurrentLocaleIdentifier(options.locale);
   if (!options.languages.empty()) {
@@ -82,7 +82,7 @@ std::optional<std::string> applyGlobalOptions(const GlobalOptions& options) {
       if (!language.empty()) languages.push_back(language);
     ProcessSettings::setPreferredLanguages(languages);
   }
-  return std::nullopt;
+  return {};
 }
 
 std::string mailHomeOf(const GlobalOptions& options) {

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "host/support/Outcome.h"
+
 namespace app {
 
 struct GlobalOptions {
@@ -26,8 +28,8 @@ std::optional<double> parseInstant(const std::string& text);
 // Durations as "25s", "10m", "2h", "1d" or plain seconds; nothing for any other text.
 std::optional<double> parseDuration(const std::string& text);
 
-// Applies the options to the process; the problem in one line when one is refused.
-std::optional<std::string> applyGlobalOptions(const GlobalOptions& options);
+// Applies the options to the process, or refuses the first that cannot be applied.
+host::Outcome<> applyGlobalOptions(const GlobalOptions& options);
 
 // The mail home the options name: --home, else $DEFERRO_HOME, else ~/.deferro-mail.
 std::string mailHomeOf(const GlobalOptions& options);

@@ -15,11 +15,11 @@ bool allDigits(std::string_view text) {
   return true;
 }
 
-WhenReading refused(const std::string& text, const std::string& why) {
-  return {std::nullopt, "--later " + text + ": " + why};
+host::Failure refused(const std::string& text, const std::string& why) {
+  return host::failure("--later " + text + ": " + why);
 }
 
-WhenReading distance(const std::string& text, std::string_view spec) {
+host::Outcome<WhenAnswer> distance(const std::string& text, std::string_view spec) {
   if (spec.size() < 2) return refused(text, "in: takes a count and a unit, such as in:10m");
   std::string_view count = spec.substr(0, spec.size() - 1);
   char unit = spec.back();
@@ -28,10 +28,10 @@ WhenReading distance(const std::string& text, std::string_view spec) {
   // The dialog's counter field holds up to seven digits.
   if (!allDigits(count) || count.size() > 7)
     return refused(text, "the count is a whole number of at least 0");
-  return {AfterDistance{std::stol(std::string(count)), scale}, {}};
+  return WhenAnswer{AfterDistance{std::stol(std::string(count)), scale}};
 }
 
-WhenReading onDay(const std::string& text, int day, std::string_view time) {
+host::Outcome<WhenAnswer> onDay(const std::string& text, int day, std::string_view time) {
   if (time.size() != 5 || time[2] != ':' || !allDigits(time.substr(0, 2)) ||
       !allDigits(time.substr(3, 2)))
     return refused(text, "the time of day is HH:MM");
@@ -39,14 +39,14 @@ WhenReading onDay(const std::string& text, int day, std::string_view time) {
   int minute = std::stoi(std::string(time.substr(3, 2)));
   if (hour > 23) return refused(text, "there is no hour past 23");
   if (minute > 59) return refused(text, "there is no minute past 59");
-  return {OnDayAt{day, hour, minute}, {}};
+  return WhenAnswer{OnDayAt{day, hour, minute}};
 }
 
 }  // namespace
 
-WhenReading readWhen(const std::string& text) {
+host::Outcome<WhenAnswer> readWhen(const std::string& text) {
   std::string_view spec(text);
-  if (spec == "cancel") return {CancelDialog{}, {}};
+  if (spec == "cancel") return WhenAnswer{CancelDialog{}};
   auto colon = spec.find(':');
   if (colon == std::string_view::npos)
     return refused(text, "is not in:N(m|h|d), today:HH:MM, tomorrow:HH:MM, workday:HH:MM, "
@@ -57,7 +57,7 @@ WhenReading readWhen(const std::string& text) {
   if (kind == "tomorrow") return onDay(text, 1, rest);
   if (kind == "workday") return onDay(text, 2, rest);
   if (kind == "at") {
-    if (auto instant = parseInstant(std::string(rest))) return {AtInstant{*instant}, {}};
+    if (auto instant = parseInstant(std::string(rest))) return WhenAnswer{AtInstant{*instant}};
     return refused(text, "the time is ISO 8601 with an offset, such as 2026-03-02T17:30:00+01:00");
   }
   return refused(text, "is not in:N(m|h|d), today:HH:MM, tomorrow:HH:MM, workday:HH:MM, "

@@ -3,9 +3,10 @@
 // computation, daylight-saving days included.
 #pragma once
 
-#include <optional>
 #include <string>
 #include <variant>
+
+#include "host/support/Outcome.h"
 
 namespace app {
 
@@ -34,11 +35,7 @@ struct CancelDialog {};
 
 using WhenAnswer = std::variant<AfterDistance, OnDayAt, AtInstant, CancelDialog>;
 
-struct WhenReading {
-  std::optional<WhenAnswer> answer;
-  std::string problem;  // when there is none, why, in one line
-};
-
-WhenReading readWhen(const std::string& text);
+// The answer `text` names, or why it names none ("--later TEXT: ...").
+host::Outcome<WhenAnswer> readWhen(const std::string& text);
 
 }  // namespace app

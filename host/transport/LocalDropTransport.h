@@ -4,9 +4,22 @@
 
 #include <string>
 
+#include "host/store/MailboxNames.h"
 #include "host/transport/Transport.h"
 
 namespace host {
+
+// Where a home's local drop keeps what it delivered, for those who read it: a message lands in
+// `arrived` (new/), and a reader that has seen it moves it to `seen` (cur/).
+struct LocalDropFolders {
+  std::string arrived;
+  std::string seen;
+};
+
+inline LocalDropFolders localDropFoldersOf(const std::string& mailHome) {
+  std::string drop = mailHome + "/" + std::string(deliveredFolderName);
+  return {drop + "/new", drop + "/cur"};
+}
 
 class LocalDropTransport : public Transport {
  public:

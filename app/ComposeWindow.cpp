@@ -1,9 +1,10 @@
-#include "app/ComposeCommands.h"
+#include "app/ComposeWindow.h"
 
+#include <CLI/CLI.hpp>
 #include <iostream>
 
+#include "app/Exit.h"
 #include "app/HostSession.h"
-#include "app/Inspect.h"
 #include "host/compose/Compose.h"
 #include "host/delivery/DeliveryQueue.h"
 #include "host/store/MessageHeaders.h"
@@ -23,15 +24,6 @@
 
 namespace app {
 namespace {
-
-constexpr int failure = 1;
-constexpr int usageError = 2;
-
-
-int fail(const std::string& problem) {
-  std::cerr << "deferro-mail: " << problem << "\n";
-  return failure;
-}
 
 NSToolbarItem* toolbarItemLabelled(id editor, const std::string& label) {
   auto* window = rt::cast<NSWindow>(sel::window(editor));
@@ -68,7 +60,7 @@ int act(const MailHome& home, id editor, const ComposeAction& action) {
     rt::Ref<host::Message> draft = host::saveAsDraft(editor);
     if (!draft) return fail("the draft could not be saved");
     std::cout << "saved as a draft: " << draft->stableID() << "\n";
-    return 0;
+    return exitSuccess;
   }
   if (const auto* later = std::get_if<ScheduleLater>(&action)) {
     driver->then(answeringMainPanel(later->when));
@@ -87,48 +79,19 @@ int act(const MailHome& home, id editor, const ComposeAction& action) {
     UIDriver::clickToolbarItem(sendItem);
     bool asked = driver->pendingSteps() == 0;
     if (asked && unanswered) {
-      std::cerr << "deferro-mail: the message is already scheduled; say --keep, --now or "
-                   "--cancel to answer Send's question; nothing was sent\n";
-      return usageError;
+      return fail("the message is already scheduled; say --keep, --now or --cancel to answer "
+                  "Send's question; nothing was sent",
+                  exitUsageError);
     }
     if (!asked && send.whenScheduled)
-      std::cerr << "deferro-mail: the message was not scheduled, so Send asked nothing\n";
+      warn("the message was not scheduled, so Send asked nothing");
   }
   if (auto sent = host::lastSend(editor)) {
     tellWhereItWent(home, *sent);
-    return 0;
+    return exitSuccess;
   }
   std::cout << "cancelled: nothing was sent\n";
-  return 0;
-}
-
-// The editor that `open` gives, or why there is none.
-struct Opened {
-  rt::Ref<NSObject> editor;
-  std::string problem;
-};
-
-int inComposeWindow(const MailHome& home, const GlobalOptions& options,
-                    const std::function<Opened()>& open, const ComposeAction& action) {
-  if (auto problem = startHostOn(home, options)) return fail(*problem);
-  rt::AutoreleasePool pool;
-  Opened opened = open();
-  int status = opened.editor ? act(home, opened.editor, action) : fail(opened.problem);
-  stopHostSession();
-  return status;
-}
-
-Opened editorOrProblem(rt::Ref<NSObject> editor) {
-  if (editor) return {std::move(editor), {}};
-  return {nullptr, "this release has no compose window"};
-}
-
-void print(id window, bool json) {
-  nlohmann::json described = describeWindow(window);
-  if (json)
-    std::cout << described.dump(2) << "\n";
-  else
-    std::cout << windowText(described);
+  return exitSuccess;
 }
 
 // Hands the panel of the modal run that `open` starts to `look`, then closes it as Cancel does.
@@ -146,20 +109,68 @@ bool lookAtPanelThatOpens(const std::function<void(NSWindow*)>& look,
 
 }  // namespace
 
-std::optional<std::string> lookAtWindow(InspectedWindow which,
-                                        const std::function<void(NSWindow*)>& look,
-                                        host::Message* scheduled) {
+void addEndingOptions(CLI::App& command, EndingOptions& ending) {
+  auto* send = command.add_flag("--send", ending.send,
+                                "press Send (a message whose source is scheduled asks first)");
+  auto* keep = command.add_flag("--keep", ending.keep,
+                                "answer Send's question: keep the existing schedule");
+  auto* now = command.add_flag("--now", ending.now, "answer Send's question: send at once");
+  auto* cancel = command.add_flag("--cancel", ending.cancel, "answer Send's question: cancel");
+  auto* later = command.add_option(
+      "--later", ending.later,
+      "choose Message > Deferro (Shift-Option-Command-D) and answer its dialog: in:N(m|h|d), "
+      "today:HH:MM, tomorrow:HH:MM, workday:HH:MM, at:TIME (ISO 8601 with offset) or cancel");
+  auto* draft = command.add_flag("--draft", ending.draft, "save the message as a draft");
+  for (auto* answer : {keep, now, cancel}) answer->needs(send);
+  keep->excludes(now)->excludes(cancel);
+  now->excludes(cancel);
+  send->excludes(later)->excludes(draft);
+  later->excludes(draft);
+}
+
+host::Outcome<ComposeAction> actionOf(const std::string& command, const EndingOptions& ending) {
+  if (!ending.send && ending.later.empty() && !ending.draft)
+    return host::failure(command + " needs one of --send, --later WHEN and --draft");
+  if (ending.draft) return ComposeAction{SaveDraft{}};
+  if (!ending.later.empty()) {
+    auto when = readWhen(ending.later);
+    if (!when) return when.failed();
+    return ComposeAction{ScheduleLater{*when}};
+  }
+  PressSend send;
+  if (ending.keep) send.whenScheduled = UpdateAnswer::keep;
+  if (ending.now) send.whenScheduled = UpdateAnswer::sendNow;
+  if (ending.cancel) send.whenScheduled = UpdateAnswer::cancel;
+  return ComposeAction{send};
+}
+
+OpenedEditor editorOrNone(rt::Ref<NSObject> editor) {
+  if (editor) return editor;
+  return host::failure("this release has no compose window");
+}
+
+int inComposeWindow(const MailHome& home, const GlobalOptions& options,
+                    const std::function<OpenedEditor()>& open, const ComposeAction& action) {
+  auto session = startHostOn(home, options);
+  if (!session) return fail(session.reason());
+  rt::AutoreleasePool pool;
+  OpenedEditor opened = open();
+  return opened ? act(home, *opened, action) : fail(opened.reason());
+}
+
+host::Outcome<> lookAtWindow(InspectedWindow which, const std::function<void(NSWindow*)>& look,
+                             host::Message* scheduled) {
   if (which == InspectedWindow::compose) {
     rt::Ref<NSObject> editor = host::openCompose({});
-    if (!editor) return "this release has no compose window";
+    if (!editor) return host::failure("this release has no compose window");
     look(rt::cast<NSWindow>(sel::window(editor)));
-    return std::nullopt;
+    return {};
   }
   if (which == InspectedWindow::dialog) {
     rt::Ref<NSObject> editor = host::openCompose({"bob@example.org", "", "Inspected", ""});
     if (!editor || !lookAtPanelThatOpens(look, [] { pressScheduleCommand(); }))
-      return "the schedule command opened no dialog";
-    return std::nullopt;
+      return host::failure("the schedule command opened no dialog");
+    return {};
   }
   // Without one of the home's, a message scheduled an hour ahead, as a window reopened on a
   // queued one holds it.
@@ -175,37 +186,8 @@ std::optional<std::string> lookAtWindow(InspectedWindow which,
   NSToolbarItem* sendItem = editor ? toolbarItemLabelled(editor, "Send") : nullptr;
   if (!sendItem ||
       !lookAtPanelThatOpens(look, [sendItem] { UIDriver::clickToolbarItem(sendItem); }))
-    return "Send asked no question for a scheduled message";
-  return std::nullopt;
-}
-
-int inspectWindow(const MailHome& home, const GlobalOptions& options, InspectedWindow which,
-                  bool json) {
-  if (auto problem = startHostOn(home, options)) return fail(*problem);
-  rt::AutoreleasePool pool;
-  auto problem = lookAtWindow(which, [json](NSWindow* window) { print(window, json); });
-  stopHostSession();
-  return problem ? fail(*problem) : 0;
-}
-
-int composeMessage(const MailHome& home, const GlobalOptions& options, const NewMessage& fields,
-                   const ComposeAction& action) {
-  return inComposeWindow(
-      home, options,
-      [&] { return editorOrProblem(host::openCompose({fields.to, "", fields.subject, fields.body})); },
-      action);
-}
-
-int reopenMessage(const MailHome& home, const GlobalOptions& options, const std::string& id,
-                  const ComposeAction& action) {
-  return inComposeWindow(
-      home, options,
-      [&]() -> Opened {
-        rt::Ref<host::Message> message = host::MailStore::shared()->messageWithID(id);
-        if (!message || !message->mailbox()) return {nullptr, "no message has the ID " + id};
-        return editorOrProblem(host::reopenCompose(message));
-      },
-      action);
+    return host::failure("Send asked no question for a scheduled message");
+  return {};
 }
 
 }  // namespace app

@@ -1,10 +1,18 @@
-#include "app/RunCommand.h"
-
+// `deferro-mail run`: the host as a running program. It becomes the home's one delivering host,
+// runs the main loop (the plug-in's timers fire, the queue passes, messages other programs
+// queue are picked up at once) until a limit or a signal, and tells what it does.
+//
+// Without a limit it runs until SIGINT or SIGTERM. A first signal stops the host once the
+// message being delivered has been dealt with; a second ends the program at once (nothing
+// half-moved: a delivery cut off is as if it had not begun). Either way it prints one line on
+// what is still waiting and exits 0. Exit 1, with one line naming the process, when another
+// host runs on the home.
 #include <pthread.h>
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <CLI/CLI.hpp>
 #include <atomic>
 #include <cstdio>
 #include <iostream>
@@ -12,7 +20,9 @@
 #include <string>
 #include <thread>
 
+#include "app/Exit.h"
 #include "app/HostSession.h"
+#include "app/commands/Commands.h"
 #include "app/OutboxSummary.h"
 #include "app/TimeText.h"
 #include "host/delivery/DeliveryFailures.h"
@@ -25,10 +35,12 @@
 #include "platform/foundation/NSRunLoop.h"
 #include "platform/foundation/NSTimer.h"
 
-namespace app {
+namespace app::commands::run {
 namespace {
 
-constexpr int failure = 1;
+std::string forDuration, untilTime;
+// When it stops by itself, seconds since 2001, as --for or --until say; none: at a signal.
+std::optional<double> duration, until;
 
 sigset_t stopSignals() {
   sigset_t set;
@@ -176,41 +188,12 @@ void watchSignals(RunDisplay* display) {
   });
 }
 
-}  // namespace
-
-int runHost(const MailHome& home, const GlobalOptions& options, std::optional<double> limit) {
-  if (auto refusal = refusalToOpen(home)) {
-    std::cerr << "deferro-mail: " << *refusal << "\n";
-    return failure;
-  }
-  // Before any thread is made, so that every thread inherits the mask and only the watcher
-  // below ever receives these signals.
-  sigset_t signals = stopSignals();
-  ::pthread_sigmask(SIG_BLOCK, &signals, nullptr);
-
-  std::string problem;
-  if (auto holder = host::HomeLock::of(home.root).becomeRunningHost(&problem)) {
-    if (!problem.empty())
-      std::cerr << "deferro-mail: " << problem << "\n";
-    else if (holder->pid > 0)
-      std::cerr << "deferro-mail: another host runs on " << home.root << " as process "
-                << holder->pid << "; it delivers from this home\n";
-    else
-      std::cerr << "deferro-mail: another host runs on " << home.root
-                << "; it delivers from this home\n";
-    return failure;
-  }
-
-  // Never destroyed: the thread that takes the signals may use it until the process ends.
-  bool terminal = ::isatty(STDOUT_FILENO) == 1;
-  RunDisplay& display = *new RunDisplay(home, terminal);
-  std::thread(watchSignals, &display).detach();
-  host::observeDeliveries([&display](const host::DeliveryEvent& event) { display.told(event); });
-  if (auto problem = startHostOn(home, options)) {
-    host::observeDeliveries({});
-    std::cerr << "deferro-mail: " << *problem << "\n";
-    return failure;
-  }
+// The host on the home until `limit` or the first signal, told on `display`; it has stopped when
+// this returns.
+host::Outcome<> runUntilStopped(const MailHome& home, const GlobalOptions& options,
+                                RunDisplay& display, bool terminal, std::optional<double> limit) {
+  auto session = startHostOn(home, options);
+  if (!session) return session.failed();
   if (auto problem = host::watchOutboxes())
     display.line("deferro-mail: " + *problem + "; new messages wait for the next timed pass");
   display.summarize(false);
@@ -227,14 +210,78 @@ int runHost(const MailHome& home, const GlobalOptions& options, std::optional<do
 
   if (ticking) ticking->invalidate();
   host::stopWatchingOutboxes();
-  stopHostSession();
+  return {};
+}
+
+int runHost(const MailHome& home, const GlobalOptions& options, std::optional<double> limit) {
+  if (auto openable = mayOpen(home); !openable) return fail(openable.reason());
+  // Before any thread is made, so that every thread inherits the mask and only the watcher
+  // below ever receives these signals.
+  sigset_t signals = stopSignals();
+  ::pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+
+  std::string problem;
+  if (auto holder = host::HomeLock::of(home.root).becomeRunningHost(&problem)) {
+    if (!problem.empty()) return fail(problem);
+    if (holder->pid > 0)
+      return fail("another host runs on " + home.root + " as process " +
+                  std::to_string(holder->pid) + "; it delivers from this home");
+    return fail("another host runs on " + home.root + "; it delivers from this home");
+  }
+
+  // Never destroyed: the thread that takes the signals may use it until the process ends.
+  bool terminal = ::isatty(STDOUT_FILENO) == 1;
+  RunDisplay& display = *new RunDisplay(home, terminal);
+  std::thread(watchSignals, &display).detach();
+  host::observeDeliveries([&display](const host::DeliveryEvent& event) { display.told(event); });
+  auto ran = runUntilStopped(home, options, display, terminal, limit);
   host::observeDeliveries({});
+  if (!ran) return fail(ran.reason());
   if (ending.exchange(true))
     for (;;) ::pause();  // a second signal is ending the program; it prints the last line
   display.finish();
   display.summarize(false);
   display.line("stopped: " + waitingText(display.summary(), Clock::now()));
-  return 0;
+  return exitSuccess;
 }
 
-}  // namespace app
+}  // namespace
+
+CLI::App* add(CLI::App& cli) {
+  auto* command = cli.add_subcommand(
+      "run",
+      "run the host: the main loop runs, the plug-in's timers fire, the queue passes and due "
+      "messages leave; messages that other deferro-mail commands queue meanwhile are picked up "
+      "at once. Without --for or --until it runs until SIGINT (Ctrl-C) or SIGTERM: the first "
+      "stops it once the message being delivered has left or been let be, a second stops it at "
+      "once (a delivery cut off is as if it had not begun). It ends with one line on what still "
+      "waits. Only one host runs on a mail home: a second run exits 1 naming the first one's "
+      "process. On a terminal one status line counts down to the next departure; otherwise "
+      "each event is a plain line. On a virtual clock (--now) it needs --for or --until");
+  auto* forOption = command->add_option("--for", forDuration, "how long (25s, 10m, 2h, 1d)");
+  auto* untilOption =
+      command->add_option("--until", untilTime, "until when (ISO 8601 with offset)");
+  forOption->excludes(untilOption);
+  return command;
+}
+
+host::Outcome<> check(const GlobalOptions& options) {
+  if (!forDuration.empty() && !(duration = parseDuration(forDuration)))
+    return host::failure("--for " + forDuration + " is not a duration");
+  if (!untilTime.empty() && !(until = parseInstant(untilTime)))
+    return host::failure("--until " + untilTime + " is not an ISO 8601 time with an offset");
+  // On a virtual clock the main loop jumps from timer to timer without sleeping: without a
+  // limit it would never end.
+  if (!duration && !until && !options.now.empty())
+    return host::failure("run on a virtual clock (--now) needs --for or --until");
+  return {};
+}
+
+int run(const MailHome& home, const GlobalOptions& options) {
+  // From the clock the global options set.
+  std::optional<double> limit = until;
+  if (duration) limit = Clock::now() + *duration;
+  return runHost(home, options, limit);
+}
+
+}  // namespace app::commands::run

@@ -1,10 +1,13 @@
-#include "app/StatusCommand.h"
-
+// `deferro-mail status`: how a mail home stands, for a person or a program, without disturbing
+// a host that runs on it: it takes no lock, starts no host and never waits.
+#include <CLI/CLI.hpp>
 #include <iostream>
 #include <nlohmann/json.hpp>
 
+#include "app/Exit.h"
 #include "app/OutboxSummary.h"
 #include "app/TimeText.h"
+#include "app/commands/Commands.h"
 #include "host/delivery/DeliveryFailures.h"
 #include "host/delivery/DeliveryState.h"
 #include "host/delivery/HomeLock.h"
@@ -13,10 +16,10 @@
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/NSUserDefaults.h"
 
-namespace app {
+namespace app::commands::status {
 namespace {
 
-constexpr int failure = 1;
+bool json = false;
 
 nlohmann::json timeOf(double instant) {
   return {{"at", isoTimeText(instant)}, {"at_local", localTimeText(instant)}};
@@ -92,19 +95,30 @@ std::string textOf(const nlohmann::json& status, const OutboxSummary& summary, d
 
 }  // namespace
 
-int showStatus(const MailHome& home, const GlobalOptions& options, bool json) {
-  if (auto refusal = refusalToOpen(home)) {
-    std::cerr << "deferro-mail: " << *refusal << "\n";
-    return failure;
-  }
+CLI::App* add(CLI::App& cli) {
+  auto* command = cli.add_subcommand(
+      "status",
+      "how the mail home stands: whether a host runs on it (and its process), how many messages "
+      "wait in the Outbox, which leaves next and when (in your zone, and how long from now), "
+      "the last delivery pass and the last failed delivery with its reason. It takes no lock, "
+      "starts no host and never waits");
+  command->add_flag("--json", json,
+                    "as JSON: home, host {running, pid}, waiting, next {id, subject, "
+                    "leaves_at, leaves_at_local, in, in_seconds, failure}, last_pass {at, "
+                    "at_local, process, number}, last_failure {at, at_local, id, subject, "
+                    "reason}; null where there is none");
+  return command;
+}
+
+// Whether a host runs on the home (and its process), what waits in the Outbox and what leaves
+// next, the last delivery pass and the last failed delivery.
+int run(const MailHome& home, const GlobalOptions& options) {
+  if (auto openable = mayOpen(home); !openable) return fail(openable.reason());
   // Only the defaults and the store: no log, no bundle, no delivery queue.
   NSUserDefaults::configure(home.root, hostDefaultsDomain);
   std::string problem;
   host::MailStore* store = host::openMailStoreOnly(options.hostVersion, home.root, &problem);
-  if (!store) {
-    std::cerr << "deferro-mail: the mail store cannot open: " << problem << "\n";
-    return failure;
-  }
+  if (!store) return fail("the mail store cannot open: " + problem);
   double now = Clock::now();
   OutboxSummary summary = summarizeOutbox(*store, host::deliveryFailuresPath(home.root));
   nlohmann::json status = statusOf(home, summary, now);
@@ -112,7 +126,7 @@ int showStatus(const MailHome& home, const GlobalOptions& options, bool json) {
     std::cout << status.dump(2) << "\n";
   else
     std::cout << textOf(status, summary, now);
-  return 0;
+  return exitSuccess;
 }
 
-}  // namespace app
+}  // namespace app::commands::status

@@ -1,7 +1,8 @@
-#include "app/Demo.h"
-
+// `deferro-mail demo`: the whole road of one scheduled message in a fresh mail home on a virtual
+// clock, told step by step.
 #include <sys/stat.h>
 
+#include <CLI/CLI.hpp>
 #include <cmath>
 #include <cstdlib>
 #include <ctime>
@@ -9,12 +10,14 @@
 #include <iostream>
 
 #include "app/DialogAnswers.h"
+#include "app/Exit.h"
 #include "app/HostSession.h"
-#include "app/Inspect.h"
 #include "app/MailHome.h"
+#include "app/commands/Commands.h"
 #include "host/compose/Compose.h"
 #include "host/delivery/DeliveryQueue.h"
 #include "host/store/MailStore.h"
+#include "host/transport/LocalDropTransport.h"
 #include "host/viewer/MessageList.h"
 #include "platform/appkit/NSApplication.h"
 #include "platform/appkit/NSDatePicker.h"
@@ -26,17 +29,15 @@
 #include "platform/foundation/ProcessSettings.h"
 #include "platform/runtime/Objc.h"
 
-namespace app {
+namespace app::commands::demo {
 namespace {
 
 constexpr const char* demoStart = "2026-03-02T09:00:00Z";
 constexpr long scheduledMinutes = 3;
 constexpr double demoRun = 4 * 60;
 
-int fail(const std::string& problem) {
-  std::cerr << "deferro-mail: demo: " << problem << "\n";
-  return 1;
-}
+// Told as the demo's, since it fails in a home of its own and not in the person's.
+int failDemo(const std::string& problem) { return fail("demo: " + problem); }
 
 double since1970() { return Clock::now() + Clock::referenceDateFrom1970; }
 
@@ -51,7 +52,8 @@ std::string clockText(double since1970) {
 std::optional<double> lastDelivery(const MailHome& home) {
   std::optional<double> newest;
   std::error_code ignored;
-  for (const auto& entry : std::filesystem::directory_iterator(home.root + "/Delivered/new", ignored)) {
+  for (const auto& entry :
+       std::filesystem::directory_iterator(host::localDropFoldersOf(home.root).arrived, ignored)) {
     struct stat info {};
     if (::stat(entry.path().c_str(), &info) != 0) continue;
     double at = info.st_mtim.tv_sec + info.st_mtim.tv_nsec / 1e9;
@@ -76,41 +78,20 @@ void showRow(host::Message* message) {
             << toUTF8(message->subject()) << "\n";
 }
 
-}  // namespace
-
-int runDemo(GlobalOptions options) {
-  std::string folder = (std::filesystem::temp_directory_path() / "deferro-demo-XXXXXX").string();
-  if (!::mkdtemp(folder.data())) return fail("cannot make a folder for the mail home");
-  MailHome home{folder + "/home"};
-  struct Cleanup {
-    std::string folder;
-    ~Cleanup() { std::filesystem::remove_all(folder); }
-  } cleanup{folder};
-  if (options.now.empty()) ProcessSettings::useVirtualClock(*parseInstant(demoStart));
-
-  auto bundle = bundleBesideProgram();
-  if (!bundle) return fail("cannot find Deferro.mailbundle beside this program");
-  if (auto problem = initializeMailHome(home, *bundle)) return fail(*problem);
-  if (auto problem = setUpAccount(home, "ada@example.com")) return fail(*problem);
-  std::cout << "1. A fresh mail home with Deferro installed and an account for ada@example.com,\n"
-               "   on a virtual clock that starts at " << clockText(since1970()) << ".\n";
-
-  if (auto problem = startHostOn(home, options)) return fail(*problem);
+// Steps 2 to 4, on the host started on the fresh home; the host has stopped when this returns.
+host::Outcome<> scheduleAndDeliver(const MailHome& home, const GlobalOptions& options) {
+  auto session = startHostOn(home, options);
+  if (!session) return session.failed();
   rt::AutoreleasePool pool;
   rt::Ref<NSObject> editor = host::openCompose(
       {"Bob <bob@example.org>", "", "The minutes, a little later",
        "Bob, here are the minutes of this morning's meeting."});
   auto driver = NSApplication::shared()->driver();
   driver->then(answeringMainPanel(AfterDistance{scheduledMinutes, 0}));
-  if (!editor || !pressScheduleCommand()) {
-    stopHostSession();
-    return fail("the compose window could not schedule its message");
-  }
+  if (!editor || !pressScheduleCommand())
+    return host::failure("the compose window could not schedule its message");
   auto sent = host::lastSend(editor);
-  if (!sent) {
-    stopHostSession();
-    return fail("the dialog scheduled nothing");
-  }
+  if (!sent) return host::failure("the dialog scheduled nothing");
   host::DeliveryQueue::shared()->waitForPass(sent->deliveryTicket);
   rt::Ref<host::Message> queued = host::MailStore::shared()->messageWithID(sent->message->stableID());
   std::cout << "2. A compose window to Bob. Message > Deferro (Shift-Option-Command-D) opens the\n"
@@ -138,17 +119,46 @@ int runDemo(GlobalOptions options) {
   NSRunLoop::current()->runUntil(Clock::now() + demoRun, "kCFRunLoopDefaultMode");
   auto inSent = host::MailStore::shared()->messagesIn(host::MailboxKind::sent);
   auto deliveredAt = lastDelivery(home);
-  if (inSent.empty() || !deliveredAt) {
-    stopHostSession();
-    return fail("the message did not leave");
-  }
+  if (inSent.empty() || !deliveredAt) return host::failure("the message did not leave");
   std::cout << "4. It left on the first pass at or after its time, at " << clockText(*deliveredAt)
             << ", and is in Sent now,\n   listed without a label:\n";
   for (const auto& message : inSent) showRow(message);
   std::cout << "   The local drop received it (in the home's Delivered folder, removed with the home\n"
                "   when the demo ends).\n";
-  stopHostSession();
-  return 0;
+  return {};
 }
 
-}  // namespace app
+}  // namespace
+
+CLI::App* add(CLI::App& cli) {
+  return cli.add_subcommand("demo",
+                            "the whole road of one scheduled message in a fresh mail home on a "
+                            "virtual clock: composed, scheduled through the dialog, held back "
+                            "with its label, the dialog again on the scheduled message, and "
+                            "leaving on time");
+}
+
+// In a home of its own, not the one the options name.
+int run(const MailHome&, const GlobalOptions& options) {
+  std::string folder = (std::filesystem::temp_directory_path() / "deferro-demo-XXXXXX").string();
+  if (!::mkdtemp(folder.data())) return failDemo("cannot make a folder for the mail home");
+  MailHome home{folder + "/home"};
+  struct Cleanup {
+    std::string folder;
+    ~Cleanup() { std::filesystem::remove_all(folder); }
+  } cleanup{folder};
+  if (options.now.empty()) ProcessSettings::useVirtualClock(*parseInstant(demoStart));
+
+  auto bundle = bundleBesideProgram();
+  if (!bundle) return failDemo(bundle.reason());
+  if (auto made = initializeMailHome(home, *bundle); !made) return failDemo(made.reason());
+  if (auto account = setUpAccount(home, "ada@example.com"); !account)
+    return failDemo(account.reason());
+  std::cout << "1. A fresh mail home with Deferro installed and an account for ada@example.com,\n"
+               "   on a virtual clock that starts at " << clockText(since1970()) << ".\n";
+
+  auto delivered = scheduleAndDeliver(home, options);
+  return delivered ? exitSuccess : failDemo(delivered.reason());
+}
+
+}  // namespace app::commands::demo

@@ -1,4 +1,4 @@
-// What `inspect` prints: the objects as the host holds them.
+// The host's objects as `inspect` prints them: as JSON for programs, as indented text for people.
 #pragma once
 
 #include <nlohmann/json.hpp>
