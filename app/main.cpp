@@ -15,6 +15,9 @@
 #include "app/Options.h"
 #include "app/commands/Commands.h"
 #include "platform/appkit/NSWorkspace.h"
+#include "platform/foundation/NSDictionary.h"
+#include "platform/foundation/NSString.h"
+#include "platform/foundation/PropertyList.h"
 
 namespace {
 
@@ -34,6 +37,19 @@ constexpr app::Command commandTable[] = {
     {commands::screenshot::add, nullptr, commands::screenshot::run},
     {commands::demo::add, nullptr, commands::demo::run},
 };
+
+// "deferro-mail 0.1.0", then the bundle that init installs and where it is.
+std::string versionText() {
+  std::string text = "deferro-mail " DEFERRO_VERSION "\n";
+  auto bundle = app::bundleBesideProgram();
+  if (!bundle) return text + "Deferro.mailbundle: " + bundle.reason();
+  auto* info = rt::dynamicCast<NSDictionary>(PropertyList::fromFile(*bundle + "/Contents/Info.plist"));
+  auto* shortVersion = info ? rt::dynamicCast<NSString>(info->objectForKey("CFBundleShortVersionString"_ns)) : nullptr;
+  auto* build = info ? rt::dynamicCast<NSString>(info->objectForKey("CFBundleVersion"_ns)) : nullptr;
+  if (!shortVersion || !build) return text + "Deferro.mailbundle at " + *bundle + ": no version";
+  return text + "Deferro.mailbundle " + toUTF8(shortVersion) + " (" + toUTF8(build) + ") at " +
+         *bundle;
+}
 
 }  // namespace
 
@@ -92,6 +108,8 @@ int main(int argc, char** argv) {
   bool openURLs = false;
   cli.add_flag("--open-urls", openURLs,
                "hand addresses the plug-in opens to the desktop's opener (xdg-open)");
+  cli.set_version_flag("--version", versionText,
+                       "print the program's version and that of the bundle it installs, and exit");
   cli.require_subcommand(1);
   std::vector<std::pair<const app::Command*, CLI::App*>> added;
   for (const app::Command& command : commandTable) added.emplace_back(&command, command.add(cli));
@@ -102,6 +120,8 @@ int main(int argc, char** argv) {
     return cli.exit(help);
   } catch (const CLI::CallForAllHelp& help) {
     return cli.exit(help);
+  } catch (const CLI::CallForVersion& version) {
+    return cli.exit(version);
   } catch (const CLI::ParseError& error) {
     return app::fail(error.what(), app::exitUsageError);
   }

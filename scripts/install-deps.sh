@@ -10,6 +10,7 @@ packages=(
   libcli11-dev nlohmann-json3-dev libgmime-3.0-dev python3-aiosmtpd openssl
   clang libclang-rt-14-dev clang-format
   libcairo2-dev libpango1.0-dev fonts-dejavu-core fonts-noto-color-emoji
+  man-db groff-base bash-completion
 )
 
 missing=()
