@@ -51,7 +51,7 @@ struct Scene {
     host::defineHostClasses(*host::hostProfile(9));
     const host::HostProfile& newer = *host::hostProfile(10);
     const std::string proxyName = "MessageListObjectProxy";
-    Class proxyClass = host::defineMessageListObjectProxy(
+    Class proxyClass = host::hostClassDefiner(proxyName)(
         {newer, *newer.classNamed(proxyName), proxyName, NSObject::classObject()});
 
     install("VTDFRichTableCellView", host::RichTableCellView::classObject(),

@@ -1,7 +1,7 @@
 #include "host/delivery/DeliveryQueue.h"
 
 #include "host/classes/HostClassBuilder.h"
-#include "host/classes/HostClasses.h"
+#include "host/classes/HostClass.h"
 #include "host/classes/MailSelectors.h"
 #include "host/delivery/OutboxDelivery.h"
 #include "platform/foundation/NSError.h"
@@ -113,7 +113,7 @@ Class DeliveryQueue::classObject() {
   return hostClass("DeliveryQueue");
 }
 
-Class defineDeliveryQueue(const HostClassSpec& spec) {
+DEFERRO_HOST_CLASS(DeliveryQueue) {
   return HostClassBuilder<DeliveryQueue>(spec)
       .classMethod<&sharedDeliveryQueue>(sel::sharedDeliveryQueue)
       .classMethod<&handleFailedDelivery>(sel::handleFailedDeliveryOfMessage_error)

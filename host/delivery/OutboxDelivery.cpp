@@ -11,7 +11,7 @@
 #include "host/delivery/DeliveryQueue.h"
 #include "host/delivery/DeliveryState.h"
 #include "host/delivery/HomeLock.h"
-#include "host/classes/HostClasses.h"
+#include "host/classes/HostClass.h"
 #include "host/classes/HostProfile.h"
 #include "host/store/MailAccount.h"
 #include "host/classes/MailSelectors.h"

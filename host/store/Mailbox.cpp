@@ -7,7 +7,7 @@
 #include <filesystem>
 
 #include "host/classes/HostClassBuilder.h"
-#include "host/classes/HostClasses.h"
+#include "host/classes/HostClass.h"
 #include "host/store/MailAccount.h"
 #include "platform/foundation/NSString.h"
 
@@ -71,7 +71,7 @@ std::optional<std::string> Mailbox::makeFolders() const {
   return std::nullopt;
 }
 
-Class defineMailbox(const HostClassSpec& spec) {
+DEFERRO_HOST_CLASS(Mailbox) {
   return HostClassBuilder<Mailbox>(spec)
       .method<&Mailbox::account>(sel::account)
       .method<&Mailbox::displayName>(sel::displayName)

@@ -13,7 +13,6 @@
 
 namespace host {
 
-struct HostClassSpec;
 struct MailAccount;
 
 struct Mailbox : NSObject {
@@ -49,7 +48,5 @@ struct Mailbox : NSObject {
   rt::Ref<NSString> displayName_;
   mutable std::atomic<bool> hadFolders_{false};
 };
-
-Class defineMailbox(const HostClassSpec& spec);
 
 }  // namespace host

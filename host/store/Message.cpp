@@ -1,7 +1,7 @@
 #include "host/store/Message.h"
 
 #include "host/classes/HostClassBuilder.h"
-#include "host/classes/HostClasses.h"
+#include "host/classes/HostClass.h"
 #include "host/store/MailAccount.h"
 #include "host/store/Mailbox.h"
 #include "platform/foundation/Autoreleased.h"
@@ -105,7 +105,7 @@ void Message::replaceHeaders(rt::Ref<MessageHeaders> headers) {
   headers_ = std::move(headers);
 }
 
-Class defineMessage(const HostClassSpec& spec) {
+DEFERRO_HOST_CLASS(Message) {
   return HostClassBuilder<Message>(spec)
       .method<&Message::headers>(sel::headers)
       .method<&Message::mailbox>(sel::mailbox)
