@@ -12,7 +12,7 @@
 #include "host/viewer/MessageList.h"
 #include "host/store/MessageParsing.h"
 #include "host/viewer/MessageViewer.h"
-#include "host/delivery/OutboxDelivery.h"
+#include "host/delivery/DeliveryFailures.h"
 #include "platform/appkit/NSAttributedString.h"
 #include "platform/foundation/FileContents.h"
 #include "platform/foundation/NSString.h"

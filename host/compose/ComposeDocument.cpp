@@ -8,7 +8,7 @@
 #include "host/classes/MailSelectors.h"
 #include "host/store/MailStore.h"
 #include "host/store/MutableMessageHeaders.h"
-#include "host/delivery/OutboxDelivery.h"
+#include "host/delivery/OutboxChange.h"
 #include "platform/appkit/AppKitSelectors.h"
 #include "platform/foundation/NSLog.h"
 #include "platform/foundation/NSString.h"

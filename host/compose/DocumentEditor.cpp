@@ -5,7 +5,7 @@
 #include "host/compose/ComposeToolbar.h"
 #include "host/classes/HostClass.h"
 #include "host/classes/MailSelectors.h"
-#include "host/delivery/OutboxDelivery.h"
+#include "host/delivery/DeliveryFailures.h"
 #include "platform/appkit/AppKitSelectors.h"
 #include "platform/appkit/AppKitValues.h"
 #include "platform/foundation/Autoreleased.h"

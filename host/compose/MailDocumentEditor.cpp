@@ -5,7 +5,7 @@
 #include "host/compose/DocumentEditor.h"
 #include "host/classes/HostClassBuilder.h"
 #include "host/classes/MailSelectors.h"
-#include "host/delivery/OutboxDelivery.h"
+#include "host/delivery/DeliveryFailures.h"
 #include "platform/foundation/NSError.h"
 #include "platform/runtime/Objc.h"
 

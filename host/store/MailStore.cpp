@@ -2,63 +2,19 @@
 
 #include <dirent.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
-#include <cctype>
-#include <cmath>
-#include <cstdio>
 #include <filesystem>
 
+#include "host/store/AccountConfiguration.h"
 #include "host/store/AtomicFile.h"
-#include "platform/foundation/Clock.h"
+#include "host/store/MaildirNames.h"
 #include "platform/foundation/FileContents.h"
-#include "platform/foundation/NSArray.h"
 #include "platform/foundation/NSLog.h"
 #include "platform/foundation/NSString.h"
-#include "platform/foundation/NSUserDefaults.h"
-#include "platform/foundation/Random.h"
 
 namespace host {
 namespace {
-
-constexpr const char* defaultAccountName = "On My Mac";
-constexpr const char* defaultAccountPath = "Library/Mail/Local";
-// A maildir file's name is its unique name, then, in cur/, ':' and the info ("2," and flags).
-constexpr char infoSeparator = ':';
-constexpr const char* emptyInfo = ":2,";
-
-// Unique across the process's stores; the random part and the process make names unique
-// across processes and restarts.
-std::atomic<unsigned> nameSequence{0};
-
-// Seconds since 1970 now, by the process's clock (which tests may make virtual), and a name
-// that begins with that instant in a form whose text order is the order of time.
-std::string uniqueName() {
-  double now = Clock::now() + Clock::referenceDateFrom1970;
-  double seconds = std::floor(now);
-  int micro = std::clamp(static_cast<int>((now - seconds) * 1e6), 0, 999999);
-  char buffer[128];
-  std::snprintf(buffer, sizeof buffer, "%010lld.M%06dQ%08uP%dR%08x", static_cast<long long>(seconds),
-                micro, ++nameSequence, static_cast<int>(::getpid()), arc4random());
-  return buffer;
-}
-
-// The instant a maildir name begins with, "<seconds>[.M<microseconds>]".
-std::optional<double> instantOfName(std::string_view name) {
-  std::size_t digits = 0;
-  while (digits < name.size() && std::isdigit(static_cast<unsigned char>(name[digits]))) ++digits;
-  if (digits == 0) return std::nullopt;
-  double instant = std::stod(std::string(name.substr(0, digits)));
-  std::string_view rest = name.substr(digits);
-  if (rest.starts_with(".M")) {
-    std::size_t micro = 2;
-    while (micro < rest.size() && std::isdigit(static_cast<unsigned char>(rest[micro]))) ++micro;
-    if (micro > 2) instant += std::stod(std::string(rest.substr(2, micro - 2))) / 1e6;
-  }
-  return instant;
-}
 
 std::optional<struct stat> statOf(const std::string& path) {
   struct stat info {};
@@ -74,37 +30,9 @@ std::string fileName(const std::string& path) {
   return std::filesystem::path(path).filename().string();
 }
 
-std::string uniqueNameOf(const std::string& file) {
-  std::string name = fileName(file);
-  return name.substr(0, name.find(infoSeparator));
-}
-
 bool hasField(const MessageLayout& layout, std::string_view name) {
   return std::any_of(layout.fields.begin(), layout.fields.end(),
                      [&](const HeaderField& field) { return sameHeaderName(field.name, name); });
-}
-
-// The accounts of the host's preferences, or the one local account a fresh home has.
-std::vector<rt::Ref<NSDictionary>> configuredAccounts() {
-  std::vector<rt::Ref<NSDictionary>> settings;
-  NSUserDefaults* defaults = NSUserDefaults::standardUserDefaults();
-  if (NSArray* list = defaults->arrayForKey("MailAccounts"_ns))
-    for (NSUInteger index = 0; index < list->count(); ++index)
-      if (auto* account = rt::dynamicCast<NSDictionary>(list->objectAtIndex(index)))
-        if (rt::dynamicCast<NSString>(account->objectForKey("AccountPath"_ns)))
-          settings.emplace_back(account);
-  if (settings.empty())
-    settings.push_back(NSDictionary::make({
-        {"AccountType"_ns, "LocalAccount"_ns},
-        {"AccountName"_ns, NSString::make(defaultAccountName).get()},
-        {"AccountPath"_ns, NSString::make(defaultAccountPath).get()},
-    }));
-  return settings;
-}
-
-std::string accountFolder(const std::string& home, NSDictionary* settings) {
-  std::string path = toUTF8(settings->objectForKey("AccountPath"_ns));
-  return path.starts_with('/') ? path : home + "/" + path;
 }
 
 }  // namespace
@@ -184,8 +112,8 @@ MailStore::Stored MailStore::storeBytes(std::string bytes, MessageLayout layout,
     bytes = withMessageID(bytes, layout);
     layout = std::move(*readMessage(bytes).layout);
   }
-  std::string id = uniqueName();
-  double storedAt = *instantOfName(id);
+  std::string id = newMaildirName();
+  double storedAt = *instantOfMaildirName(id);
   rt::Ref<Message> message = existing;
   if (existing) {
     existing->replaceHeaders(MessageHeaders::make(layout.fields, layout.lineBreak));
@@ -198,7 +126,7 @@ MailStore::Stored MailStore::storeBytes(std::string bytes, MessageLayout layout,
   }
   if (!message) return {nullptr, "the host has no class for messages"};
 
-  std::string file = into->part("cur") + "/" + id + emptyInfo;
+  std::string file = into->part("cur") + "/" + id + std::string(emptyMaildirInfo);
   if (auto problem = writeFileAtomically(file, bytes, into->part("tmp"))) return {nullptr, *problem};
   std::optional<struct stat> info = statOf(file);
   message->settle(id, file, into);
@@ -208,12 +136,8 @@ MailStore::Stored MailStore::storeBytes(std::string bytes, MessageLayout layout,
 
 std::string MailStore::withMessageID(std::string_view bytes, const MessageLayout& layout) {
   std::vector<std::string> addresses = defaultAccount()->emailAddresses();
-  std::string spliced(bytes.substr(0, layout.headerEnd));
-  if (!layout.headerEndsWithLineBreak) spliced += layout.lineBreak;
-  spliced += "Message-ID: " + newMessageID(addresses.empty() ? "" : addresses.front()) +
-             layout.lineBreak;
-  spliced += bytes.substr(layout.headerEnd);
-  return spliced;
+  return withMessageIDField(bytes, layout,
+                            newMessageID(addresses.empty() ? "" : addresses.front()));
 }
 
 std::vector<rt::Ref<Message>> MailStore::messagesIn(Mailbox* mailbox) const {
@@ -245,9 +169,7 @@ std::optional<std::string> MailStore::moveMessage(Message* message, Mailbox* to)
   if (found == entries_.end() || !found->second.mailbox) return "the message is in no mailbox";
   Entry& entry = found->second;
   if (entry.mailbox == to) return std::nullopt;
-  std::string name = fileName(entry.file);
-  if (name.find(infoSeparator) == std::string::npos) name += emptyInfo;
-  std::string target = to->part("cur") + "/" + name;
+  std::string target = to->part("cur") + "/" + maildirCurName(fileName(entry.file));
   if (auto problem = moveFileDurably(entry.file, target)) return problem;
   entry.file = target;
   entry.mailbox = to;
@@ -301,7 +223,7 @@ std::vector<MailStore::Found> MailStore::filesOnDisk() const {
             std::optional<struct stat> info = statOf(file);
             regular = info && S_ISREG(info->st_mode);
           }
-          if (regular) found.push_back({mailbox, file, uniqueNameOf(file), item->d_ino});
+          if (regular) found.push_back({mailbox, file, std::string(maildirUniqueName(fileName(file))), item->d_ino});
         }
         ::closedir(listing);
       }
@@ -341,7 +263,7 @@ void MailStore::take(const Found& found) {
   }
   // A file that another program named has no instant in its name; it counts as stored when it
   // was last written.
-  std::optional<double> named = instantOfName(found.id);
+  std::optional<double> named = instantOfMaildirName(found.id);
   std::optional<struct stat> info = named ? std::nullopt : statOf(found.file);
   double storedAt = named ? *named : info ? modificationSince1970(*info) : 0;
   rt::Ref<Message> message = readFile(found, storedAt);

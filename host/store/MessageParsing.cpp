@@ -227,6 +227,17 @@ std::string newMessageID(std::string_view address) {
   return "<" + std::string(unique.get()) + ">";
 }
 
+std::string withMessageIDField(std::string_view bytes, const MessageLayout& layout,
+                               std::string_view messageID) {
+  std::string spliced(bytes.substr(0, layout.headerEnd));
+  if (!layout.headerEndsWithLineBreak) spliced += layout.lineBreak;
+  spliced += "Message-ID: ";
+  spliced += messageID;
+  spliced += layout.lineBreak;
+  spliced += bytes.substr(layout.headerEnd);
+  return spliced;
+}
+
 std::string quotedPrintable(std::string_view text, std::string_view lineBreak) {
   initializeGMime();
   std::string encoded(GMIME_QP_ENCODE_LEN(text.size()), '\0');

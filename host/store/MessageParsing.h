@@ -74,6 +74,11 @@ std::string headerDateText(double secondsSince1970, long secondsFromGMT);
 // when it has one, else of this machine.
 std::string newMessageID(std::string_view address);
 
+// The bytes with the field "Message-ID: `messageID`" added as the last of the header block; every
+// other byte as it was.
+std::string withMessageIDField(std::string_view bytes, const MessageLayout& layout,
+                               std::string_view messageID);
+
 // `text` in quoted-printable form, its lines ended with `lineBreak`.
 std::string quotedPrintable(std::string_view text, std::string_view lineBreak);
 

@@ -13,6 +13,7 @@
 
 #include "host/store/MailboxNames.h"
 #include "host/store/AtomicFile.h"
+#include "host/store/MaildirNames.h"
 #include "host/transport/Envelope.h"
 #include "platform/foundation/Clock.h"
 
@@ -20,8 +21,6 @@ namespace host {
 namespace {
 
 constexpr mode_t privateFolderMode = 0700;
-// What follows a maildir message's unique name in cur/ (its flags).
-constexpr char maildirInfoSeparator = ':';
 
 // SHA-256 (FIPS 180-4) of a Message-ID makes a file name that is safe whatever the Message-ID
 // holds, has one length, and differs for any two Message-IDs anyone could write.
@@ -142,9 +141,7 @@ void removeCopiesInCur(const std::string& curFolder, const std::string& name) {
   std::error_code ignored;
   for (const auto& entry : std::filesystem::directory_iterator(curFolder, ignored)) {
     std::string entryName = entry.path().filename().string();
-    if (entryName == name ||
-        (entryName.starts_with(name) && entryName[name.size()] == maildirInfoSeparator))
-      ::unlink(entry.path().c_str());
+    if (maildirUniqueName(entryName) == name) ::unlink(entry.path().c_str());
   }
 }
 
