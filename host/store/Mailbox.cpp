@@ -41,7 +41,7 @@ rt::Ref<Mailbox> Mailbox::make(MailAccount* account, MailboxKind kind) {
   const MailboxName& names = namesOf(kind);
   mailbox->account_ = account;
   mailbox->kind_ = kind;
-  mailbox->folder_ = account->folder() + "/" + std::string(names.folder) + ".maildir";
+  mailbox->folder_ = account->folder() + "/" + maildirFolderName(kind);
   mailbox->identifier_ = account->identifierPrefix() + "/" + std::string(names.folder);
   mailbox->displayName_ = NSString::make(std::string(names.shown));
   return mailbox;
