@@ -12,7 +12,7 @@ std::optional<std::string> startHostOn(const MailHome& home, const GlobalOptions
   if (auto refusal = refusalToOpen(home)) return refusal;
   openMailHome(home, options.verbose);
   host::StartedHost started = host::startHost(options.hostVersion, home.root);
-  if (!started.problem.empty()) return "the mail store cannot open: " + started.problem;
+  if (!started.storeOpened) return "the mail store cannot open: " + started.storeOpened.reason();
   answerAlerts({static_cast<bool>(::isatty(STDIN_FILENO)), options.alertAnswer == "default",
                 options.alertSuppress});
   return std::nullopt;

@@ -135,12 +135,13 @@ int importMessage(const MailHome& home, const GlobalOptions& options, const std:
 
   if (auto problem = startHostOn(home, options)) return fail(failure, *problem);
   rt::AutoreleasePool pool;
-  host::MailStore::Stored stored = host::MailStore::shared()->importMessage(*bytes, *kind);
-  if (!stored.message) {
+  host::Outcome<rt::Ref<host::Message>> stored =
+      host::MailStore::shared()->importMessage(*bytes, *kind);
+  if (!stored) {
     stopHostSession();
-    return fail(failure, "cannot store the message: " + stored.refusal);
+    return fail(failure, "cannot store the message: " + stored.reason());
   }
-  std::string id = stored.message->stableID();
+  std::string id = (*stored)->stableID();
   std::cout << "imported " << id << " into " << mailbox << "\n";
   if (*kind == host::MailboxKind::outbox) {
     host::DeliveryQueue* queue = host::DeliveryQueue::shared();

@@ -189,13 +189,13 @@ int runHost(const MailHome& home, const GlobalOptions& options, std::optional<do
   sigset_t signals = stopSignals();
   ::pthread_sigmask(SIG_BLOCK, &signals, nullptr);
 
-  std::string problem;
-  if (auto holder = host::HomeLock::of(home.root).becomeRunningHost(&problem)) {
-    if (!problem.empty())
-      std::cerr << "deferro-mail: " << problem << "\n";
-    else if (holder->pid > 0)
+  auto became = host::HomeLock::of(home.root).becomeRunningHost();
+  if (!became || *became) {
+    if (!became)
+      std::cerr << "deferro-mail: " << became.reason() << "\n";
+    else if ((*became)->pid > 0)
       std::cerr << "deferro-mail: another host runs on " << home.root << " as process "
-                << holder->pid << "; it delivers from this home\n";
+                << (*became)->pid << "; it delivers from this home\n";
     else
       std::cerr << "deferro-mail: another host runs on " << home.root
                 << "; it delivers from this home\n";
@@ -212,8 +212,8 @@ int runHost(const MailHome& home, const GlobalOptions& options, std::optional<do
     std::cerr << "deferro-mail: " << *problem << "\n";
     return failure;
   }
-  if (auto problem = host::watchOutboxes())
-    display.line("deferro-mail: " + *problem + "; new messages wait for the next timed pass");
+  if (host::Outcome<> watching = host::watchOutboxes(); !watching)
+    display.line("deferro-mail: " + watching.reason() + "; new messages wait for the next timed pass");
   display.summarize(false);
   display.line("deferro-mail: the host runs on " + home.root + " as process " +
                std::to_string(::getpid()) + "; " + waitingText(display.summary(), Clock::now()));

@@ -99,12 +99,12 @@ int showStatus(const MailHome& home, const GlobalOptions& options, bool json) {
   }
   // Only the defaults and the store: no log, no bundle, no delivery queue.
   NSUserDefaults::configure(home.root, hostDefaultsDomain);
-  std::string problem;
-  host::MailStore* store = host::openMailStoreOnly(options.hostVersion, home.root, &problem);
-  if (!store) {
-    std::cerr << "deferro-mail: the mail store cannot open: " << problem << "\n";
+  host::Outcome<host::MailStore*> opened = host::openMailStoreOnly(options.hostVersion, home.root);
+  if (!opened) {
+    std::cerr << "deferro-mail: the mail store cannot open: " << opened.reason() << "\n";
     return failure;
   }
+  host::MailStore* store = *opened;
   double now = Clock::now();
   OutboxSummary summary = summarizeOutbox(*store, host::deliveryFailuresPath(home.root));
   nlohmann::json status = statusOf(home, summary, now);

@@ -53,9 +53,7 @@ Outcome<> deliverThroughTransport(const Message& message, MailAccount* account,
   auto bytes = message.rawBytes();
   if (!bytes) return failure("The message's file cannot be read.");
   auto transport = makeTransport(transportSettings(settingsOf(account)), home);
-  DeliveryResult result = transport->deliver(*bytes);
-  if (result.delivered) return {};
-  return failure(result.problem);
+  return transport->deliver(*bytes);
 }
 
 int performDelivery(id, SEL, id object, id* accountUsed) {

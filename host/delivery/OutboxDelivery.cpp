@@ -96,9 +96,9 @@ std::optional<DeliveryState::Failure> deliverOne(DeliveryQueue* queue, DeliveryH
                                   *reason};
   }
   DeliveryStep step;
-  if (auto problem = store.moveMessage(message, account->mailbox(MailboxKind::sent))) {
+  if (Outcome<> moved = store.moveMessage(message, account->mailbox(MailboxKind::sent)); !moved) {
     NSLog("Delivery queue: %s was delivered but stays in the Outbox: %s",
-          message->stableID().c_str(), problem->c_str());
+          message->stableID().c_str(), moved.reason().c_str());
     return std::nullopt;
   }
   delivering.failures.clear(message->stableID());

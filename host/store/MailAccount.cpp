@@ -57,7 +57,7 @@ std::string MailAccount::identifierPrefix() const {
 
 Mailbox* MailAccount::outboxMailboxCreateIfNeeded(BOOL create) const {
   Mailbox* outbox = mailbox(MailboxKind::outbox);
-  if (create) return outbox->makeFolders() ? nil : outbox;
+  if (create) return outbox->makeFolders() ? outbox : nil;
   return outbox->hadFolders() ? outbox : nil;
 }
 

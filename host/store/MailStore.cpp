@@ -49,22 +49,18 @@ MailStore::MailStore(std::vector<rt::Ref<MailAccount>> accounts)
 
 MailStore::~MailStore() = default;
 
-std::unique_ptr<MailStore> MailStore::open(const std::string& home, std::string* problem) {
-  auto refuse = [&](std::string reason) {
-    if (problem) *problem = std::move(reason);
-    return nullptr;
-  };
+Outcome<std::unique_ptr<MailStore>> MailStore::open(const std::string& home) {
   std::vector<rt::Ref<MailAccount>> accounts;
   for (const rt::Ref<NSDictionary>& settings : configuredAccounts()) {
     auto account = MailAccount::make(settings, accountFolder(home, settings));
-    if (!account) return refuse("the host has no classes for its accounts and mailboxes");
+    if (!account) return failure("the host has no classes for its accounts and mailboxes");
     for (MailboxKind kind : everyMailboxKind)
-      if (auto made = account->mailbox(kind)->makeFolders()) return refuse(*made);
+      if (Outcome<> made = account->mailbox(kind)->makeFolders(); !made) return made.failed();
     accounts.push_back(account);
   }
   std::unique_ptr<MailStore> store(new MailStore(std::move(accounts)));
   store->rescan();
-  return store;
+  return std::move(store);
 }
 
 MailStore* MailStore::shared() {
@@ -87,27 +83,28 @@ Mailbox* MailStore::mailboxWithID(std::string_view identifier) const {
   return nil;
 }
 
-MailStore::Stored MailStore::importMessage(std::string_view bytes, Mailbox* into) {
+Outcome<rt::Ref<Message>> MailStore::importMessage(std::string_view bytes, Mailbox* into) {
   MessageReading reading = readMessage(bytes);
-  if (!reading.layout) return {nullptr, "not a message: " + reading.refusal};
+  if (!reading.layout) return failure("not a message: " + reading.refusal);
   std::lock_guard lock(mutex_);
   return storeBytes(std::string(bytes), std::move(*reading.layout), into, nullptr);
 }
 
-std::optional<std::string> MailStore::storeMessage(Message* message, Mailbox* into) {
+Outcome<> MailStore::storeMessage(Message* message, Mailbox* into) {
   std::lock_guard lock(mutex_);
-  if (!message->stableID().empty()) return "the message is stored already";
+  if (!message->stableID().empty()) return failure("the message is stored already");
   std::optional<std::string> bytes = message->rawBytes();
   MessageReading reading = readMessage(bytes.value_or(""));
-  if (!reading.layout) return "not a message: " + reading.refusal;
-  Stored stored = storeBytes(std::move(*bytes), std::move(*reading.layout), into, message);
-  if (!stored.message) return stored.refusal;
-  return std::nullopt;
+  if (!reading.layout) return failure("not a message: " + reading.refusal);
+  Outcome<rt::Ref<Message>> stored =
+      storeBytes(std::move(*bytes), std::move(*reading.layout), into, message);
+  if (!stored) return stored.failed();
+  return {};
 }
 
-MailStore::Stored MailStore::storeBytes(std::string bytes, MessageLayout layout, Mailbox* into,
-                                        Message* existing) {
-  if (!into) return {nullptr, "there is no such mailbox"};
+Outcome<rt::Ref<Message>> MailStore::storeBytes(std::string bytes, MessageLayout layout, Mailbox* into,
+                                                 Message* existing) {
+  if (!into) return failure("there is no such mailbox");
   if (into->kind() == MailboxKind::outbox && !hasField(layout, "Message-ID")) {
     bytes = withMessageID(bytes, layout);
     layout = std::move(*readMessage(bytes).layout);
@@ -124,14 +121,15 @@ MailStore::Stored MailStore::storeBytes(std::string bytes, MessageLayout layout,
   } else {
     message = Message::make(layout, storedAt);
   }
-  if (!message) return {nullptr, "the host has no class for messages"};
+  if (!message) return failure("the host has no class for messages");
 
   std::string file = into->part("cur") + "/" + id + std::string(emptyMaildirInfo);
-  if (auto problem = writeFileAtomically(file, bytes, into->part("tmp"))) return {nullptr, *problem};
+  if (Outcome<> written = writeFileAtomically(file, bytes, into->part("tmp")); !written)
+    return written.failed();
   std::optional<struct stat> info = statOf(file);
   message->settle(id, file, into);
   entries_[id] = Entry{message, into, file, info ? info->st_ino : 0, storedAt};
-  return {message, {}};
+  return message;
 }
 
 std::string MailStore::withMessageID(std::string_view bytes, const MessageLayout& layout) {
@@ -162,48 +160,52 @@ rt::Ref<Message> MailStore::messageWithID(std::string_view id) const {
   return found->second.message;
 }
 
-std::optional<std::string> MailStore::moveMessage(Message* message, Mailbox* to) {
-  if (!to) return "there is no such mailbox";
+Outcome<> MailStore::moveMessage(Message* message, Mailbox* to) {
+  if (!to) return failure("there is no such mailbox");
   std::lock_guard lock(mutex_);
   auto found = entries_.find(message->stableID());
-  if (found == entries_.end() || !found->second.mailbox) return "the message is in no mailbox";
+  if (found == entries_.end() || !found->second.mailbox)
+    return failure("the message is in no mailbox");
   Entry& entry = found->second;
-  if (entry.mailbox == to) return std::nullopt;
+  if (entry.mailbox == to) return {};
   std::string target = to->part("cur") + "/" + maildirCurName(fileName(entry.file));
-  if (auto problem = moveFileDurably(entry.file, target)) return problem;
+  if (Outcome<> moved = moveFileDurably(entry.file, target); !moved) return moved;
   entry.file = target;
   entry.mailbox = to;
   message->settle(found->first, target, to);
-  return std::nullopt;
+  return {};
 }
 
-std::optional<std::string> MailStore::removeMessage(Message* message) {
+Outcome<> MailStore::removeMessage(Message* message) {
   std::lock_guard lock(mutex_);
   auto found = entries_.find(message->stableID());
-  if (found == entries_.end() || !found->second.mailbox) return "the message is in no mailbox";
-  if (auto problem = removeFileDurably(found->second.file)) return problem;
+  if (found == entries_.end() || !found->second.mailbox)
+    return failure("the message is in no mailbox");
+  if (Outcome<> removed = removeFileDurably(found->second.file); !removed) return removed;
   detach(found->first, found->second);
-  return std::nullopt;
+  return {};
 }
 
-std::optional<std::string> MailStore::addMessageIDIfMissing(Message* message) {
+Outcome<> MailStore::addMessageIDIfMissing(Message* message) {
   std::lock_guard lock(mutex_);
   auto found = entries_.find(message->stableID());
-  if (found == entries_.end() || !found->second.mailbox) return "the message is in no mailbox";
+  if (found == entries_.end() || !found->second.mailbox)
+    return failure("the message is in no mailbox");
   Entry& entry = found->second;
   std::optional<std::string> bytes = FileContents::read(entry.file);
-  if (!bytes) return "cannot read " + entry.file;
+  if (!bytes) return failure("cannot read " + entry.file);
   MessageReading reading = readMessage(*bytes);
-  if (!reading.layout) return "not a message: " + reading.refusal;
-  if (hasField(*reading.layout, "Message-ID")) return std::nullopt;
+  if (!reading.layout) return failure("not a message: " + reading.refusal);
+  if (hasField(*reading.layout, "Message-ID")) return {};
   std::string rewritten = withMessageID(*bytes, *reading.layout);
   MessageLayout layout = std::move(*readMessage(rewritten).layout);
-  if (auto problem = writeFileAtomically(entry.file, rewritten, entry.mailbox->part("tmp")))
-    return problem;
+  if (Outcome<> written = writeFileAtomically(entry.file, rewritten, entry.mailbox->part("tmp"));
+      !written)
+    return written;
   std::optional<struct stat> info = statOf(entry.file);
   entry.inode = info ? info->st_ino : 0;
   message->replaceHeaders(MessageHeaders::make(std::move(layout.fields), layout.lineBreak));
-  return std::nullopt;
+  return {};
 }
 
 std::vector<MailStore::Found> MailStore::filesOnDisk() const {

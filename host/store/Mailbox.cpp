@@ -22,10 +22,9 @@ bool isFolder(const std::string& path) {
   return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
-std::optional<std::string> makeFolder(const std::string& path) {
-  if (::mkdir(path.c_str(), privateFolder) == 0 || (errno == EEXIST && isFolder(path)))
-    return std::nullopt;
-  return "cannot make the mail folder " + path + ": " + std::strerror(errno);
+Outcome<> makeFolder(const std::string& path) {
+  if (::mkdir(path.c_str(), privateFolder) == 0 || (errno == EEXIST && isFolder(path))) return {};
+  return failure("cannot make the mail folder " + path + ": " + std::strerror(errno));
 }
 
 }  // namespace
@@ -58,17 +57,17 @@ bool Mailbox::hasFolders() const {
   return present;
 }
 
-std::optional<std::string> Mailbox::makeFolders() const {
+Outcome<> Mailbox::makeFolders() const {
   std::filesystem::path made;
   for (const auto& component : std::filesystem::path(folder_)) {
     made /= component;
     if (made.has_relative_path())
-      if (auto problem = makeFolder(made.string())) return problem;
+      if (Outcome<> folder = makeFolder(made.string()); !folder) return folder;
   }
   for (const char* name : maildirParts)
-    if (auto problem = makeFolder(part(name))) return problem;
+    if (Outcome<> folder = makeFolder(part(name)); !folder) return folder;
   hadFolders_.store(true, std::memory_order_relaxed);
-  return std::nullopt;
+  return {};
 }
 
 DEFERRO_HOST_CLASS(Mailbox) {

@@ -107,13 +107,13 @@ TEST_F(ComposeBackEndTest, OnlyTheReleasesBuilderIsThereAndTheOriginalHeadersAre
 TEST_F(ComposeBackEndTest, TheBuiltMessageIsTheObjectTheOutboxThenHolds) {
   TemporaryFolder home;
   NSUserDefaults::configure(home.root(), "com.apple.mail");
-  auto store = host::MailStore::open(home.root());
+  auto store = host::MailStore::open(home.root()).value();
   auto message = build("queued"_ns);
-  ASSERT_EQ(store->storeMessage(message, store->mailbox(host::MailboxKind::outbox)), std::nullopt);
+  ASSERT_TRUE(store->storeMessage(message, store->mailbox(host::MailboxKind::outbox)).ok());
   EXPECT_EQ(store->messagesIn(host::MailboxKind::outbox).front().get(), message.get());
   EXPECT_EQ(message->bodyText(), "queued");
   EXPECT_FALSE(message->stableID().empty());
-  EXPECT_TRUE(store->storeMessage(message, store->mailbox(host::MailboxKind::drafts)));
+  EXPECT_FALSE(store->storeMessage(message, store->mailbox(host::MailboxKind::drafts)).ok());
   NSUserDefaults::configure("", "");
 }
 
