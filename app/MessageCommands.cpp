@@ -131,7 +131,7 @@ int importMessage(const MailHome& home, const GlobalOptions& options, const std:
   auto bytes = readInput(file);
   if (!bytes) return fail(usageError, "cannot read " + file);
   host::MessageReading reading = host::readMessage(*bytes);
-  if (!reading.layout) return fail(usageError, file + " is not an RFC 5322 message: " + reading.refusal);
+  if (!reading) return fail(usageError, file + " is not an RFC 5322 message: " + reading.reason());
 
   if (auto problem = startHostOn(home, options)) return fail(failure, *problem);
   rt::AutoreleasePool pool;

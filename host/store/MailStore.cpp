@@ -60,7 +60,7 @@ Outcome<std::unique_ptr<MailStore>> MailStore::open(const std::string& home) {
   }
   std::unique_ptr<MailStore> store(new MailStore(std::move(accounts)));
   store->rescan();
-  return std::move(store);
+  return store;
 }
 
 MailStore* MailStore::shared() {
@@ -85,9 +85,9 @@ Mailbox* MailStore::mailboxWithID(std::string_view identifier) const {
 
 Outcome<rt::Ref<Message>> MailStore::importMessage(std::string_view bytes, Mailbox* into) {
   MessageReading reading = readMessage(bytes);
-  if (!reading.layout) return failure("not a message: " + reading.refusal);
+  if (!reading) return failure("not a message: " + reading.reason());
   std::lock_guard lock(mutex_);
-  return storeBytes(std::string(bytes), std::move(*reading.layout), into, nullptr);
+  return storeBytes(std::string(bytes), std::move(*reading), into, nullptr);
 }
 
 Outcome<> MailStore::storeMessage(Message* message, Mailbox* into) {
@@ -95,9 +95,9 @@ Outcome<> MailStore::storeMessage(Message* message, Mailbox* into) {
   if (!message->stableID().empty()) return failure("the message is stored already");
   std::optional<std::string> bytes = message->rawBytes();
   MessageReading reading = readMessage(bytes.value_or(""));
-  if (!reading.layout) return failure("not a message: " + reading.refusal);
+  if (!reading) return failure("not a message: " + reading.reason());
   Outcome<rt::Ref<Message>> stored =
-      storeBytes(std::move(*bytes), std::move(*reading.layout), into, message);
+      storeBytes(std::move(*bytes), std::move(*reading), into, message);
   if (!stored) return stored.failed();
   return {};
 }
@@ -107,7 +107,7 @@ Outcome<rt::Ref<Message>> MailStore::storeBytes(std::string bytes, MessageLayout
   if (!into) return failure("there is no such mailbox");
   if (into->kind() == MailboxKind::outbox && !hasField(layout, "Message-ID")) {
     bytes = withMessageID(bytes, layout);
-    layout = std::move(*readMessage(bytes).layout);
+    layout = readMessage(bytes).value();
   }
   std::string id = newMaildirName();
   double storedAt = *instantOfMaildirName(id);
@@ -195,10 +195,10 @@ Outcome<> MailStore::addMessageIDIfMissing(Message* message) {
   std::optional<std::string> bytes = FileContents::read(entry.file);
   if (!bytes) return failure("cannot read " + entry.file);
   MessageReading reading = readMessage(*bytes);
-  if (!reading.layout) return failure("not a message: " + reading.refusal);
-  if (hasField(*reading.layout, "Message-ID")) return {};
-  std::string rewritten = withMessageID(*bytes, *reading.layout);
-  MessageLayout layout = std::move(*readMessage(rewritten).layout);
+  if (!reading) return failure("not a message: " + reading.reason());
+  if (hasField(*reading, "Message-ID")) return {};
+  std::string rewritten = withMessageID(*bytes, *reading);
+  MessageLayout layout = readMessage(rewritten).value();
   if (Outcome<> written = writeFileAtomically(entry.file, rewritten, entry.mailbox->part("tmp"));
       !written)
     return written;
@@ -292,10 +292,10 @@ rt::Ref<Message> MailStore::readFile(const Found& found, double storedAt) {
   std::string key = found.file + "#" + std::to_string(found.inode);
   if (refusedFiles_.contains(key)) return nullptr;
   std::optional<std::string> bytes = FileContents::read(found.file);
-  MessageReading reading = bytes ? readMessage(*bytes) : MessageReading{std::nullopt, "it cannot be read"};
-  if (reading.layout) return Message::make(std::move(*reading.layout), storedAt);
+  MessageReading reading = bytes ? readMessage(*bytes) : failure("it cannot be read");
+  if (reading) return Message::make(std::move(*reading), storedAt);
   refusedFiles_.insert(key);
-  NSLog("Mail store: %s is left out: %s", found.file, reading.refusal);
+  NSLog("Mail store: %s is left out: %s", found.file, reading.reason());
   return nullptr;
 }
 

@@ -28,8 +28,8 @@ rt::Ref<Message> Message::make(MessageLayout layout, double received) {
 
 rt::Ref<Message> Message::makeOutgoing(std::string bytes) {
   MessageReading reading = readMessage(bytes);
-  if (!reading.layout) return nullptr;
-  auto message = make(std::move(*reading.layout), 0);
+  if (!reading) return nullptr;
+  auto message = make(std::move(*reading), 0);
   if (message) message->outgoingBytes_ = std::move(bytes);
   return message;
 }

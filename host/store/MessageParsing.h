@@ -23,6 +23,8 @@
 #include <string_view>
 #include <vector>
 
+#include "host/support/Outcome.h"
+
 namespace host {
 
 // One header field as the file holds it: the name as spelt, and the bytes after the colon up to
@@ -45,10 +47,8 @@ struct MessageLayout {
   std::string lineBreak = "\n";
 };
 
-struct MessageReading {
-  std::optional<MessageLayout> layout;  // when the bytes are an acceptable message
-  std::string refusal;                  // otherwise, why not, in one line
-};
+// Where the parts of an acceptable message lie; otherwise, why the bytes are none, in one line.
+using MessageReading = Outcome<MessageLayout>;
 
 MessageReading readMessage(std::string_view bytes);
 

@@ -127,8 +127,10 @@ Outcome<> SmtpTransport::deliver(std::string_view rfc5322) {
   if (!envelope) return envelope.failed();
   std::unique_ptr<SmtpSecret> secret;
   if (!settings_.user.empty()) {
-    secret = std::make_unique<SmtpSecret>(settings_.secretFile, settings_.secretEnvironment);
-    if (!secret->problem().empty()) return failure(secret->problem());
+    Outcome<std::unique_ptr<SmtpSecret>> read =
+        SmtpSecret::read(settings_.secretFile, settings_.secretEnvironment);
+    if (!read) return read.failed();
+    secret = std::move(*read);
   }
 
   std::unique_ptr<CURL, EasyHandle> curl(libraryReady() ? curl_easy_init() : nullptr);

@@ -73,7 +73,7 @@ TEST_F(ComposeBackEndTest, TheGivenFieldsReachTheFileAsTheyWereWithTheirLineBrea
       "Subject: =?utf-8?q?Gr=C3=BC=C3=9Fe?=\r\n =?utf-8?q?_aus_K=C3=B6ln?=\r\n"
       "X-Tag: one\r\nx-tag: two\r\n"
       "Message-ID: <kept@example.org>\r\n\r\nold body\r\n";
-  host::MessageLayout layout = *host::readMessage(source).layout;
+  host::MessageLayout layout = host::readMessage(source).value();
   headers = host::MutableMessageHeaders::make(layout.fields, layout.lineBreak);
   auto message = build("line one\nline two"_ns);
   std::string bytes = *message->rawBytes();

@@ -164,7 +164,7 @@ TEST_F(MailStoreTest, AnImportIntoTheOutboxSplicesInAMessageIdAndKeepsEveryOther
     auto stored = store->importMessage(fixture.bytes, MailboxKind::outbox);
     ASSERT_TRUE(stored.ok()) << fixture.name << ": " << stored.reason();
     std::string bytes = *FileContents::read((*stored)->path());
-    host::MessageLayout layout = *host::readMessage(fixture.bytes).layout;
+    host::MessageLayout layout = host::readMessage(fixture.bytes).value();
     std::string before = fixture.bytes.substr(0, layout.headerEnd);
     std::string after = fixture.bytes.substr(layout.headerEnd);
     if (!layout.headerEndsWithLineBreak) before += layout.lineBreak;
@@ -196,11 +196,11 @@ TEST_F(MailStoreTest, ARefusedImportStoresNothing) {
 TEST_F(MailStoreTest, AMailboxListsItsMessagesOldestFirstByWhenTheyWereStored) {
   ProcessSettings::useVirtualClock(700000000);
   auto store = open();
-  store->importMessage(message("first"), MailboxKind::outbox);
-  store->importMessage(message("second, at the same instant"), MailboxKind::outbox);
+  (void)store->importMessage(message("first"), MailboxKind::outbox);
+  (void)store->importMessage(message("second, at the same instant"), MailboxKind::outbox);
   Clock::advanceBy(20);
   auto third = store->importMessage(message("third"), MailboxKind::outbox);
-  store->importMessage(message("elsewhere"), MailboxKind::drafts);
+  (void)store->importMessage(message("elsewhere"), MailboxKind::drafts);
   // A file another program put there, named for an earlier time.
   FileContents::write(home.path(maildir("Outbox") + "/new/1000000000.other.example.net"),
                       message("dropped earlier"), false);
@@ -358,7 +358,7 @@ TEST_F(MailStoreTest, TheQueuesThreadListsWhileTheMainThreadImports) {
     }
   });
   for (int index = 0; index < imports; ++index)
-    store->importMessage(message("message " + std::to_string(index)), MailboxKind::outbox);
+    (void)store->importMessage(message("message " + std::to_string(index)), MailboxKind::outbox);
   queue.join();
   EXPECT_EQ(store->messagesIn(MailboxKind::outbox).size(), static_cast<std::size_t>(imports));
 }
