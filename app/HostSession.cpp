@@ -21,8 +21,8 @@ host::Outcome<HostSession> startHostOn(const MailHome& home, const GlobalOptions
   if (auto openable = mayOpen(home); !openable) return openable.failed();
   openMailHome(home, options.verbose);
   host::StartedHost started = host::startHost(options.hostVersion, home.root);
-  if (!started.problem.empty())
-    return host::failure("the mail store cannot open: " + started.problem);
+  if (!started.storeOpened)
+    return host::failure("the mail store cannot open: " + started.storeOpened.reason());
   answerAlerts({static_cast<bool>(::isatty(STDIN_FILENO)), options.alertAnswer == "default",
                 options.alertSuppress});
   return HostSession();

@@ -1,7 +1,7 @@
 #include "app/MessageJson.h"
 
 #include "app/MailboxChoices.h"
-#include "host/delivery/OutboxDelivery.h"
+#include "host/delivery/DeliveryFailures.h"
 #include "host/store/MailStore.h"
 #include "host/store/MailboxNames.h"
 

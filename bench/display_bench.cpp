@@ -51,7 +51,7 @@ struct Scene {
     host::defineHostClasses(*host::hostProfile(9));
     const host::HostProfile& newer = *host::hostProfile(10);
     const std::string proxyName = "MessageListObjectProxy";
-    Class proxyClass = host::defineMessageListObjectProxy(
+    Class proxyClass = host::hostClassDefiner(proxyName)(
         {newer, *newer.classNamed(proxyName), proxyName, NSObject::classObject()});
 
     install("VTDFRichTableCellView", host::RichTableCellView::classObject(),
@@ -64,14 +64,14 @@ struct Scene {
     std::string pattern = (std::filesystem::temp_directory_path() / "deferro-display-XXXXXX").string();
     home = ::mkdtemp(pattern.data());
     NSUserDefaults::configure(home.string(), "com.example.mail");
-    host::MailStore::setShared(host::MailStore::open(home.string()));
+    host::MailStore::setShared(host::MailStore::open(home.string()).value());
     std::string due = host::headerDateText(now + 3600 + Clock::referenceDateFrom1970, 7200);
     message = host::MailStore::shared()
                   ->importMessage("From: Ann Example <ann@example.com>\r\nTo: Ben Example "
                                   "<ben@example.com>\r\nSubject: Minutes\r\nDate: " + due +
                                       "\r\nDeferroDate: " + due + "\r\n\r\nThe minutes.\r\n",
                                   host::MailboxKind::outbox)
-                  .message;
+                  .value();
     cell = rt::make<host::RichTableCellView>(host::RichTableCellView::classObject(),
                                              sel::initWithFrame, host::richTableCellFrame);
     proxy = rt::make<host::MessageListObjectProxy>(proxyClass, sel::initWithMessage,

@@ -59,7 +59,7 @@ struct Outbox {
     SystemVersion::setMinor(release);
     NSUserDefaults::configure(home.string(), "com.example.mail");
     host::defineHostClasses(*host::hostProfile(release));
-    host::MailStore::setShared(host::MailStore::open(home.string()));
+    host::MailStore::setShared(host::MailStore::open(home.string()).value());
     host::startOutboxDelivery(*host::hostProfile(release), home.string());
     queue = host::DeliveryQueue::shared();
     // The plug-in's delivery gate and failed-delivery hook, installed as its bootstrap does.

@@ -11,12 +11,12 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string_view bytes(reinterpret_cast<const char*>(data), size);
   host::MessageReading reading = host::readMessage(bytes);
-  if (!reading.layout) {
-    if (reading.refusal.empty() || reading.refusal.find('\n') != std::string::npos)
+  if (!reading) {
+    if (reading.reason().empty() || reading.reason().find('\n') != std::string::npos)
       __builtin_trap();
     return 0;
   }
-  const host::MessageLayout& layout = *reading.layout;
+  const host::MessageLayout& layout = *reading;
   if (layout.fields.empty() || layout.headerEnd > size) __builtin_trap();
   for (const host::HeaderField& field : layout.fields) {
     std::string value = host::decodedHeaderValue(field.rawValue);
@@ -29,8 +29,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   spliced += "Message-ID: " + host::newMessageID("") + layout.lineBreak;
   spliced += bytes.substr(layout.headerEnd);
   host::MessageReading again = host::readMessage(spliced);
-  if (!again.layout || again.layout->fields.size() != layout.fields.size() + 1) __builtin_trap();
+  if (!again || again->fields.size() != layout.fields.size() + 1) __builtin_trap();
   for (std::size_t index = 0; index < layout.fields.size(); ++index)
-    if (!(again.layout->fields[index] == layout.fields[index])) __builtin_trap();
+    if (!(again->fields[index] == layout.fields[index])) __builtin_trap();
   return 0;
 }

@@ -3,7 +3,7 @@
 #include <initializer_list>
 
 #include "host/classes/HostClassBuilder.h"
-#include "host/classes/HostClasses.h"
+#include "host/classes/HostClass.h"
 #include "platform/appkit/AppKitSelectors.h"
 #include "platform/appkit/NSMenu.h"
 #include "platform/appkit/NSMenuItem.h"
@@ -56,7 +56,7 @@ BOOL validateMenuItem(id, SEL, NSMenuItem*) { return YES; }
 
 }  // namespace
 
-Class defineMailApp(const HostClassSpec& spec) {
+DEFERRO_HOST_CLASS(MailApp) {
   // An application, whatever the release spells it: the base the profile names is the host's
   // own, and NSApplication sits beneath it.
   Class below = spec.base == NSObject::classObject() ? NSApplication::classObject() : spec.base;

@@ -8,10 +8,6 @@
 
 namespace host {
 
-struct HostClassSpec;
-
-Class defineMailApp(const HostClassSpec& spec);
-
 // Makes the release's MailApp the application and gives it its menu bar. Before any window.
 id makeMailApp();
 

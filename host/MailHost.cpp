@@ -22,31 +22,31 @@ StartedHost startHost(const HostProfile& profile, const std::string& home) {
   SystemVersion::setMinor(profile.minor);
   defineHostClasses(profile);
   id application = makeMailApp();
-  std::string problem;
-  if (auto store = MailStore::open(home, &problem)) {
-    MailStore::setShared(std::move(store));
+  Outcome<std::unique_ptr<MailStore>> store = MailStore::open(home);
+  Outcome<> storeOpened;
+  if (store) {
+    MailStore::setShared(std::move(*store));
     startOutboxDelivery(profile, home);
   } else {
-    NSLog("The mail store of %s cannot open: %s", home.c_str(), problem.c_str());
+    NSLog("The mail store of %s cannot open: %s", home.c_str(), store.reason().c_str());
+    storeOpened = store.failed();
   }
   auto bundles = loadMailBundles(home + "/Library/Mail/Bundles");
   // The host has no preferences window; a plug-in's answer is asked for, as a host asks it.
   for (Class plugin : registeredBundles()) sel::hasPreferencesPanel(plugin);
   std::uint64_t firstPass = 0;
   if (DeliveryQueue* queue = DeliveryQueue::shared()) firstPass = queue->requestPass();
-  return {&profile, application, std::move(bundles), firstPass, problem};
+  return {&profile, application, std::move(bundles), firstPass, storeOpened};
 }
 
-MailStore* openMailStoreOnly(int minor, const std::string& home, std::string* problem) {
+Outcome<MailStore*> openMailStoreOnly(int minor, const std::string& home) {
   const HostProfile* profile = hostProfile(minor);
-  if (!profile) {
-    if (problem) *problem = "the host cannot act as release 10." + std::to_string(minor);
-    return nullptr;
-  }
+  if (!profile) return failure("the host cannot act as release 10." + std::to_string(minor));
   SystemVersion::setMinor(profile->minor);
   defineHostClasses(*profile);
-  auto store = MailStore::open(home, problem);
-  return store ? MailStore::setShared(std::move(store)) : nullptr;
+  Outcome<std::unique_ptr<MailStore>> store = MailStore::open(home);
+  if (!store) return store.failed();
+  return MailStore::setShared(std::move(*store));
 }
 
 void stopHost() {

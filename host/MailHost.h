@@ -11,6 +11,7 @@
 
 #include "host/classes/HostProfile.h"
 #include "host/bundles/MailBundleLoader.h"
+#include "host/support/Outcome.h"
 
 namespace host {
 
@@ -21,7 +22,7 @@ struct StartedHost {
   id application;
   std::vector<LoadedBundle> bundles;
   std::uint64_t firstPass = 0;  // the delivery queue's pass at start; 0 without a queue
-  std::string problem;          // why the mail store did not open; then nothing is delivered
+  Outcome<> storeOpened;        // a failure when the mail store did not open: nothing is delivered
 };
 
 // Null profile when `minor` is outside the releases the host can act as. Once per process; the
@@ -35,8 +36,8 @@ void stopHost();
 
 // Only the home's mail store, for a program that looks at the home without being its host: the
 // release's classes registered, the store opened and made the shared one, and no application,
-// bundle or delivery. Once per process, instead of startHost; null with the reason in `problem`
-// when the release is unknown or the store cannot open.
-MailStore* openMailStoreOnly(int minor, const std::string& home, std::string* problem);
+// bundle or delivery. Once per process, instead of startHost; a failure when the release is
+// unknown or the store cannot open.
+Outcome<MailStore*> openMailStoreOnly(int minor, const std::string& home);
 
 }  // namespace host

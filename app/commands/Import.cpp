@@ -10,7 +10,7 @@
 #include "app/MailboxChoices.h"
 #include "app/commands/Commands.h"
 #include "host/delivery/DeliveryQueue.h"
-#include "host/delivery/OutboxDelivery.h"
+#include "host/delivery/DeliveryFailures.h"
 #include "host/store/MailStore.h"
 #include "host/store/MessageParsing.h"
 #include "host/viewer/MessageList.h"
@@ -37,9 +37,10 @@ host::Outcome<> store(const MailHome& home, const GlobalOptions& options, const 
   auto session = startHostOn(home, options);
   if (!session) return session.failed();
   rt::AutoreleasePool pool;
-  host::MailStore::Stored stored = host::MailStore::shared()->importMessage(bytes, kind);
-  if (!stored.message) return host::failure("cannot store the message: " + stored.refusal);
-  std::string id = stored.message->stableID();
+  host::Outcome<rt::Ref<host::Message>> stored =
+      host::MailStore::shared()->importMessage(bytes, kind);
+  if (!stored) return host::failure("cannot store the message: " + stored.reason());
+  std::string id = (*stored)->stableID();
   std::cout << "imported " << id << " into " << mailbox << "\n";
   if (kind == host::MailboxKind::outbox) {
     host::DeliveryQueue* queue = host::DeliveryQueue::shared();
@@ -76,8 +77,8 @@ int run(const MailHome& home, const GlobalOptions& options) {
   auto bytes = readInput(file);
   if (!bytes) return fail("cannot read " + file, exitUsageError);
   host::MessageReading reading = host::readMessage(*bytes);
-  if (!reading.layout)
-    return fail(file + " is not an RFC 5322 message: " + reading.refusal, exitUsageError);
+  if (!reading)
+    return fail(file + " is not an RFC 5322 message: " + reading.reason(), exitUsageError);
   // The parser took only the names of mailboxes.
   return exitStatusOf(store(home, options, *bytes, *host::mailboxKindNamed(mailbox)));
 }

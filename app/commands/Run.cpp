@@ -28,7 +28,8 @@
 #include "host/delivery/DeliveryFailures.h"
 #include "host/delivery/HomeLock.h"
 #include "host/store/MailStore.h"
-#include "host/delivery/OutboxDelivery.h"
+#include "host/delivery/DeliveryEvents.h"
+#include "host/delivery/DeliveryStep.h"
 #include "host/delivery/OutboxWatcher.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/NSDate.h"
@@ -194,8 +195,9 @@ host::Outcome<> runUntilStopped(const MailHome& home, const GlobalOptions& optio
                                 RunDisplay& display, bool terminal, std::optional<double> limit) {
   auto session = startHostOn(home, options);
   if (!session) return session.failed();
-  if (auto problem = host::watchOutboxes())
-    display.line("deferro-mail: " + *problem + "; new messages wait for the next timed pass");
+  if (host::Outcome<> watching = host::watchOutboxes(); !watching)
+    display.line("deferro-mail: " + watching.reason() +
+                 "; new messages wait for the next timed pass");
   display.summarize(false);
   display.line("deferro-mail: the host runs on " + home.root + " as process " +
                std::to_string(::getpid()) + "; " + waitingText(display.summary(), Clock::now()));
@@ -220,9 +222,9 @@ int runHost(const MailHome& home, const GlobalOptions& options, std::optional<do
   sigset_t signals = stopSignals();
   ::pthread_sigmask(SIG_BLOCK, &signals, nullptr);
 
-  std::string problem;
-  if (auto holder = host::HomeLock::of(home.root).becomeRunningHost(&problem)) {
-    if (!problem.empty()) return fail(problem);
+  auto became = host::HomeLock::of(home.root).becomeRunningHost();
+  if (!became) return fail(became.reason());
+  if (const auto& holder = *became) {
     if (holder->pid > 0)
       return fail("another host runs on " + home.root + " as process " +
                   std::to_string(holder->pid) + "; it delivers from this home");

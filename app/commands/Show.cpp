@@ -8,7 +8,7 @@
 #include "app/HostSession.h"
 #include "app/MessageJson.h"
 #include "app/commands/Commands.h"
-#include "host/delivery/OutboxDelivery.h"
+#include "host/delivery/DeliveryFailures.h"
 #include "host/store/MailStore.h"
 #include "host/store/MessageParsing.h"
 #include "host/viewer/MessageViewer.h"

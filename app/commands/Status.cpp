@@ -116,9 +116,9 @@ int run(const MailHome& home, const GlobalOptions& options) {
   if (auto openable = mayOpen(home); !openable) return fail(openable.reason());
   // Only the defaults and the store: no log, no bundle, no delivery queue.
   NSUserDefaults::configure(home.root, hostDefaultsDomain);
-  std::string problem;
-  host::MailStore* store = host::openMailStoreOnly(options.hostVersion, home.root, &problem);
-  if (!store) return fail("the mail store cannot open: " + problem);
+  host::Outcome<host::MailStore*> opened = host::openMailStoreOnly(options.hostVersion, home.root);
+  if (!opened) return fail("the mail store cannot open: " + opened.reason());
+  host::MailStore* store = *opened;
   double now = Clock::now();
   OutboxSummary summary = summarizeOutbox(*store, host::deliveryFailuresPath(home.root));
   nlohmann::json status = statusOf(home, summary, now);

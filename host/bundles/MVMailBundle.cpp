@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "host/classes/HostClasses.h"
+#include "host/classes/HostClass.h"
 #include "host/classes/HostClassBuilder.h"
 #include "platform/runtime/Objc.h"
 
@@ -29,7 +29,7 @@ const std::vector<Class>& registeredBundles() {
 
 // Fields of its own would keep a plug-in's principal class, made on the root's layout, from
 // taking it as its base.
-Class defineMVMailBundle(const HostClassSpec& spec) {
+DEFERRO_HOST_CLASS(MVMailBundle) {
   return HostClassBuilder<NSObject>(spec)
       .classMethod<&registerBundle>(sel::registerBundle)
       .classMethod<&hasPreferencesPanel>(sel::hasPreferencesPanel)

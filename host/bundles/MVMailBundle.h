@@ -2,7 +2,7 @@
 // and the host asks each registered class whether it brings a preferences pane.
 #pragma once
 
-#include <string>
+#include <vector>
 
 #include "platform/runtime/Messaging.h"
 
@@ -13,6 +13,7 @@ inline constexpr rt::Selector<"hasPreferencesPanel", BOOL()> hasPreferencesPanel
 
 namespace host {
 
-struct HostClassSpec;
-Class defineMVMailBundle(const HostClassSpec& spec);
-}
+// The classes that sent +registerBundle, in order.
+const std::vector<Class>& registeredBundles();
+
+}  // namespace host

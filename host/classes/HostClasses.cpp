@@ -2,61 +2,19 @@
 
 #include <map>
 #include <mutex>
+#include <string>
 
-#include "host/compose/BorderlessToolbarItem.h"
-#include "host/compose/ComposeBackEnd.h"
-#include "host/compose/ComposeManager.h"
-#include "host/compose/ComposeViewController.h"
-#include "host/compose/ComposeWindowController.h"
-#include "host/delivery/DeliveryQueue.h"
-#include "host/compose/DocumentEditor.h"
-#include "host/viewer/HeaderViewController.h"
 #include "host/classes/HostClassBuilder.h"
-#include "host/bundles/MVMailBundle.h"
-#include "host/store/MailAccount.h"
-#include "host/MailApp.h"
-#include "host/compose/MailDocumentEditor.h"
-#include "host/store/Mailbox.h"
-#include "host/store/Message.h"
-#include "host/store/MessageHeaders.h"
-#include "host/store/MutableMessageHeaders.h"
-#include "host/compose/MailboxesOutlineViewStateStorage.h"
-#include "host/viewer/MessageHeaderView.h"
-#include "host/viewer/MessageListObjectProxy.h"
-#include "host/compose/NoteDocumentEditor.h"
-#include "host/viewer/RichTableCellView.h"
 #include "platform/runtime/Objc.h"
 
 namespace host {
 namespace {
 
-using Definer = Class (*)(const HostClassSpec&);
-
-// The host classes that have behaviour; the others of a profile are registered bare.
-const std::map<std::string, Definer>& definers() {
-  static const std::map<std::string, Definer> table = {
-      {"MVMailBundle", &defineMVMailBundle},
-      {"MailApp", &defineMailApp},
-      {"DeliveryQueue", &defineDeliveryQueue},
-      {"DocumentEditor", &defineDocumentEditor},
-      {"MailDocumentEditor", &defineMailDocumentEditor},
-      {"MailboxesOutlineViewStateStorage", &defineMailboxesOutlineViewStateStorage},
-      {"MessageHeaders", &defineMessageHeaders},
-      {"MutableMessageHeaders", &defineMutableMessageHeaders},
-      {"Message", &defineMessage},
-      {"Mailbox", &defineMailbox},
-      {"MailAccount", &defineMailAccount},
-      {"ComposeBackEnd", &defineComposeBackEnd},
-      {"MessageListObjectProxy", &defineMessageListObjectProxy},
-      {"RichTableCellView", &defineRichTableCellView},
-      {"MessageHeaderView", &defineMessageHeaderView},
-      {"HeaderViewController", &defineHeaderViewController},
-      {"NoteDocumentEditor", &defineNoteDocumentEditor},
-      {"ComposeViewController", &defineComposeViewController},
-      {"ComposeWindowController", &defineComposeWindowController},
-      {"ComposeManager", &defineComposeManager},
-      {"BorderlessToolbarItem", &defineBorderlessToolbarItem},
-  };
+// The host classes that have behaviour, filled while the library loads by the registrations in
+// their own sources; the others of a profile are registered bare. A function's static, so that
+// it is there whichever source's registration runs first.
+std::map<std::string, HostClassDefiner>& definers() {
+  static std::map<std::string, HostClassDefiner> table;
   return table;
 }
 
@@ -66,6 +24,15 @@ std::map<std::string, Class>& definedClasses() {
 }
 
 }  // namespace
+
+HostClassRegistration::HostClassRegistration(const char* plainName, HostClassDefiner definer) {
+  definers().emplace(plainName, definer);
+}
+
+HostClassDefiner hostClassDefiner(const std::string& plainName) {
+  auto found = definers().find(plainName);
+  return found == definers().end() ? nullptr : found->second;
+}
 
 void defineHostClasses(const HostProfile& profile) {
   if (!definedClasses().empty()) return;

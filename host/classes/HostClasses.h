@@ -4,25 +4,14 @@
 // a selector it lacks logs its warning.
 #pragma once
 
-#include <string>
-#include <vector>
-
+#include "host/classes/HostClass.h"
 #include "host/classes/HostProfile.h"
-#include "platform/runtime/Types.h"
 
 namespace host {
 
-// Registers the classes of `profile`. Once per process: a process acts as one release.
+// Registers the classes of `profile`, in the profile's order, each with the definition that
+// registered itself under its plain name (DEFERRO_HOST_CLASS). Once per process: a process acts
+// as one release.
 void defineHostClasses(const HostProfile& profile);
-
-// The class registered for `plainName` in its first spelling; null when the release lacks it.
-Class hostClass(const std::string& plainName);
-
-// The one object of `cls` that its class's shared-instance method answers, made on first demand
-// and kept for the process.
-id sharedObjectOf(Class cls);
-
-// The classes that sent +registerBundle, in order.
-const std::vector<Class>& registeredBundles();
 
 }  // namespace host

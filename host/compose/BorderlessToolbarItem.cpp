@@ -1,11 +1,12 @@
-#include "host/compose/BorderlessToolbarItem.h"
+// The host's toolbar item class of every release: an NSToolbarItem as the platform has it, which
+// a plug-in makes its own compose toolbar item of.
 
 #include "host/classes/HostClassBuilder.h"
 #include "platform/appkit/NSToolbarItem.h"
 
 namespace host {
 
-Class defineBorderlessToolbarItem(const HostClassSpec& spec) {
+DEFERRO_HOST_CLASS(BorderlessToolbarItem) {
   return HostClassBuilder<NSToolbarItem>(spec, NSToolbarItem::classObject()).cls();
 }
 

@@ -3,7 +3,7 @@
 #include "host/compose/ComposeManager.h"
 #include "host/compose/ComposeViewController.h"
 #include "host/compose/DocumentEditor.h"
-#include "host/classes/HostClasses.h"
+#include "host/classes/HostClass.h"
 #include "platform/appkit/AppKitSelectors.h"
 #include "platform/runtime/NSObject.h"
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "host/classes/HostClassBuilder.h"
-#include "host/classes/HostClasses.h"
+#include "host/classes/HostClass.h"
 #include "host/store/MutableMessageHeaders.h"
 #include "platform/foundation/Autoreleased.h"
 #include "platform/foundation/Clock.h"
@@ -87,7 +87,7 @@ id ComposeBackEnd::outgoingMessageUsingWriter(id writer, id contents, id headers
       newOutgoingMessageUsingWriter(writer, contents, headers, isDraft, plainText));
 }
 
-Class defineComposeBackEnd(const HostClassSpec& spec) {
+DEFERRO_HOST_CLASS(ComposeBackEnd) {
   return HostClassBuilder<ComposeBackEnd>(spec)
       .method<&ComposeBackEnd::newOutgoingMessageUsingWriter>(sel::newOutgoingMessageUsingWriter)
       .method<&ComposeBackEnd::outgoingMessageUsingWriter>(sel::outgoingMessageUsingWriter)

@@ -12,8 +12,6 @@
 
 namespace host {
 
-struct HostClassSpec;
-
 struct ComposeBackEnd : NSObject {
   DEFERRO_OBJECT(ComposeBackEnd, NSObject);
 
@@ -37,7 +35,5 @@ struct ComposeBackEnd : NSObject {
  private:
   rt::Ref<MessageHeaders> originalHeaders_;
 };
-
-Class defineComposeBackEnd(const HostClassSpec& spec);
 
 }  // namespace host

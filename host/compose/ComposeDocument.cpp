@@ -8,7 +8,7 @@
 #include "host/classes/MailSelectors.h"
 #include "host/store/MailStore.h"
 #include "host/store/MutableMessageHeaders.h"
-#include "host/delivery/OutboxDelivery.h"
+#include "host/delivery/OutboxChange.h"
 #include "platform/appkit/AppKitSelectors.h"
 #include "platform/foundation/NSLog.h"
 #include "platform/foundation/NSString.h"
@@ -57,7 +57,7 @@ ComposeDocument::ComposeDocument() : backEnd_(rt::make<ComposeBackEnd>()) {}
 
 bool ComposeDocument::hasValidRecipient() const {
   std::string header = "To: " + onOneLine(fields_.to) + "\nCc: " + onOneLine(fields_.cc) + "\n\n";
-  auto recipients = Envelope::of(header).recipients;
+  auto recipients = envelopeRecipients(header);
   return std::any_of(recipients.begin(), recipients.end(), isDeliverableAddress);
 }
 
@@ -102,16 +102,16 @@ rt::Ref<Message> ComposeDocument::buildAndStore(BOOL isDraft, MailboxKind into) 
     change.emplace();
     store->rescan();
   }
-  if (auto problem = store->storeMessage(message, store->mailbox(into))) {
-    NSLog("Compose: the message cannot be stored: %s", problem->c_str());
+  if (Outcome<> stored = store->storeMessage(message, store->mailbox(into)); !stored) {
+    NSLog("Compose: the message cannot be stored: %s", stored.reason().c_str());
     return nullptr;
   }
   // The new message is stored before the one it replaces goes, so a crash between the two
   // leaves both rather than neither.
   Mailbox* was = reopened_ ? reopened_->mailbox() : nullptr;
   if (was && (was->kind() == MailboxKind::outbox || was->kind() == MailboxKind::drafts)) {
-    if (auto problem = store->removeMessage(reopened_))
-      NSLog("Compose: the message it replaces stays: %s", problem->c_str());
+    if (Outcome<> removed = store->removeMessage(reopened_); !removed)
+      NSLog("Compose: the message it replaces stays: %s", removed.reason().c_str());
   }
   reopened_ = message;
   return message;

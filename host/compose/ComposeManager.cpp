@@ -4,7 +4,7 @@
 
 #include "host/compose/ComposeViewController.h"
 #include "host/classes/HostClassBuilder.h"
-#include "host/classes/HostClasses.h"
+#include "host/classes/HostClass.h"
 #include "platform/foundation/Autoreleased.h"
 
 namespace host {
@@ -41,7 +41,7 @@ void ComposeManager::publish() {
   composeViewControllers_ = NSArray::make(std::vector<id>(open_.begin(), open_.end()));
 }
 
-Class defineComposeManager(const HostClassSpec& spec) {
+DEFERRO_HOST_CLASS(ComposeManager) {
   return HostClassBuilder<ComposeManager>(spec)
       .classMethod<&sharedInstance>(sel::sharedInstance)
       .field<&ComposeManager::composeViewControllers_>("_composeViewControllers")

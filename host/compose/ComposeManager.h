@@ -12,8 +12,6 @@
 namespace host {
 
 struct ComposeViewController;
-struct HostClassSpec;
-
 struct ComposeManager : NSObject {
   DEFERRO_OBJECT(ComposeManager, NSObject);
 
@@ -37,7 +35,5 @@ struct ComposeManager : NSObject {
 
   std::vector<rt::Ref<ComposeViewController>> open_;
 };
-
-Class defineComposeManager(const HostClassSpec& spec);
 
 }  // namespace host

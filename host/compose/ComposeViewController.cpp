@@ -3,7 +3,7 @@
 #include "host/compose/ComposeManager.h"
 #include "host/compose/ComposeToolbar.h"
 #include "host/classes/HostClassBuilder.h"
-#include "host/classes/HostClasses.h"
+#include "host/classes/HostClass.h"
 #include "platform/appkit/AppKitSelectors.h"
 #include "platform/foundation/Autoreleased.h"
 #include "platform/runtime/NSObject.h"
@@ -59,7 +59,7 @@ BOOL ComposeViewController::validateToolbarItem(NSToolbarItem* item) {
   return validateComposeItem(item, sel::_sendButtonShouldBeEnabled(this));
 }
 
-Class defineComposeViewController(const HostClassSpec& spec) {
+DEFERRO_HOST_CLASS(ComposeViewController) {
   using Controller = ComposeViewController;
   return HostClassBuilder<Controller>(spec, NSViewController::classObject())
       .method<&Controller::loadView>(sel::loadView)

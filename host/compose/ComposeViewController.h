@@ -12,8 +12,6 @@
 
 namespace host {
 
-struct HostClassSpec;
-
 struct ComposeViewController : NSViewController {
   DEFERRO_OBJECT(ComposeViewController, NSViewController);
 
@@ -40,7 +38,5 @@ struct ComposeViewController : NSViewController {
   // controller as its content.
   rt::Ref<NSWindowController> windowController_;
 };
-
-Class defineComposeViewController(const HostClassSpec& spec);
 
 }  // namespace host

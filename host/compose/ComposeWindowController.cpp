@@ -1,4 +1,5 @@
-#include "host/compose/ComposeWindowController.h"
+// The window controller of a compose window on 10.11: the toolbar's delegate, whose items target
+// its content view controller, the ComposeViewController that holds the message.
 
 #include "host/compose/ComposeToolbar.h"
 #include "host/classes/HostClassBuilder.h"
@@ -24,7 +25,7 @@ NSToolbarItem* itemForIdentifier(id self, SEL, NSToolbar*, NSString* identifier,
 
 }  // namespace
 
-Class defineComposeWindowController(const HostClassSpec& spec) {
+DEFERRO_HOST_CLASS(ComposeWindowController) {
   return HostClassBuilder<NSWindowController>(spec, NSWindowController::classObject())
       .method<&allowedItemIdentifiers>(sel::toolbarAllowedItemIdentifiers)
       .method<&defaultItemIdentifiers>(sel::toolbarDefaultItemIdentifiers)

@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "host/compose/ComposeToolbar.h"
-#include "host/classes/HostClasses.h"
+#include "host/classes/HostClass.h"
 #include "host/classes/MailSelectors.h"
-#include "host/delivery/OutboxDelivery.h"
+#include "host/delivery/DeliveryFailures.h"
 #include "platform/appkit/AppKitSelectors.h"
 #include "platform/appkit/AppKitValues.h"
 #include "platform/foundation/Autoreleased.h"
@@ -110,7 +110,7 @@ void addSendMethod(HostClassBuilder<DocumentEditor>& c) {
   c.method<&DocumentEditor::send>(sel::send);
 }
 
-Class defineDocumentEditor(const HostClassSpec& spec) {
+DEFERRO_HOST_CLASS(DocumentEditor) {
   HostClassBuilder<DocumentEditor> c(spec, editorBase(spec));
   addEditorMethods(c);
   // Where the release has a mail editor apart from the document editor, sending is the mail

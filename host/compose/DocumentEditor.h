@@ -54,6 +54,4 @@ void addEditorMethods(HostClassBuilder<DocumentEditor>& c);
 // Sending, which the release's mail editor class defines itself.
 void addSendMethod(HostClassBuilder<DocumentEditor>& c);
 
-Class defineDocumentEditor(const HostClassSpec& spec);
-
 }  // namespace host

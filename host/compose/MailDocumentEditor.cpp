@@ -1,9 +1,11 @@
-#include "host/compose/MailDocumentEditor.h"
+// The mail compose editor of releases up to 10.8: on 10.7 a DocumentEditor that sends, on the
+// others the whole editor itself. Its class side has the failed-delivery handler with a store
+// argument.
 
 #include "host/compose/DocumentEditor.h"
 #include "host/classes/HostClassBuilder.h"
 #include "host/classes/MailSelectors.h"
-#include "host/delivery/OutboxDelivery.h"
+#include "host/delivery/DeliveryFailures.h"
 #include "platform/foundation/NSError.h"
 #include "platform/runtime/Objc.h"
 
@@ -16,7 +18,7 @@ void handleFailedDeliveryWithStore(Class, SEL, id message, id, NSError* error) {
 
 }  // namespace
 
-Class defineMailDocumentEditor(const HostClassSpec& spec) {
+DEFERRO_HOST_CLASS(MailDocumentEditor) {
   HostClassBuilder<DocumentEditor> c(spec, editorBase(spec));
   // Beneath a DocumentEditor (10.7) the editor, its toolbar among it, is inherited, so that what
   // a plug-in changes on the document editor holds for every mail editor too.

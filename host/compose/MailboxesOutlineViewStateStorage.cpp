@@ -1,6 +1,6 @@
 #include "host/compose/MailboxesOutlineViewStateStorage.h"
 
-#include "host/classes/HostClasses.h"
+#include "host/classes/HostClass.h"
 #include "host/classes/HostClassBuilder.h"
 #include "platform/runtime/Objc.h"
 
@@ -16,7 +16,7 @@ Class MailboxesOutlineViewStateStorage::classObject() {
   return hostClass("MailboxesOutlineViewStateStorage");
 }
 
-Class defineMailboxesOutlineViewStateStorage(const HostClassSpec& spec) {
+DEFERRO_HOST_CLASS(MailboxesOutlineViewStateStorage) {
   using Storage = MailboxesOutlineViewStateStorage;
   return HostClassBuilder<Storage>(spec)
       .classMethod<&sharedInstance>(sel::sharedInstance)

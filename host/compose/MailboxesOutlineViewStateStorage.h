@@ -14,8 +14,6 @@ inline constexpr rt::Selector<"shouldShowOutbox", BOOL()> shouldShowOutbox;
 
 namespace host {
 
-struct HostClassSpec;
-
 struct MailboxesOutlineViewStateStorage : NSObject {
   DEFERRO_OBJECT(MailboxesOutlineViewStateStorage, NSObject);
   // Set from the delivery queue's thread, read from the main thread.
@@ -24,7 +22,5 @@ struct MailboxesOutlineViewStateStorage : NSObject {
   BOOL shouldShowOutbox() const { return showsOutbox.load(); }
   void setShouldShowOutbox(BOOL shows) { showsOutbox.store(shows); }
 };
-
-Class defineMailboxesOutlineViewStateStorage(const HostClassSpec& spec);
 
 }  // namespace host

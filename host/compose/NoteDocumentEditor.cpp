@@ -1,4 +1,5 @@
-#include "host/compose/NoteDocumentEditor.h"
+// The notes editor of 10.9, 10.10, 10.12 and 10.13: a DocumentEditor for notes, which a
+// plug-in's compose toolbar item leaves alone.
 
 #include "host/compose/DocumentEditor.h"
 #include "host/classes/HostClassBuilder.h"
@@ -6,7 +7,7 @@
 namespace host {
 
 // Everything is the document editor's.
-Class defineNoteDocumentEditor(const HostClassSpec& spec) {
+DEFERRO_HOST_CLASS(NoteDocumentEditor) {
   return HostClassBuilder<DocumentEditor>(spec, editorBase(spec)).cls();
 }
 

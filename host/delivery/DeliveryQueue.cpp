@@ -1,9 +1,10 @@
 #include "host/delivery/DeliveryQueue.h"
 
 #include "host/classes/HostClassBuilder.h"
-#include "host/classes/HostClasses.h"
+#include "host/classes/HostClass.h"
 #include "host/classes/MailSelectors.h"
-#include "host/delivery/OutboxDelivery.h"
+#include "host/delivery/DeliveryFailures.h"
+#include "host/delivery/HostDelivery.h"
 #include "platform/foundation/NSError.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/NSLog.h"
@@ -113,7 +114,7 @@ Class DeliveryQueue::classObject() {
   return hostClass("DeliveryQueue");
 }
 
-Class defineDeliveryQueue(const HostClassSpec& spec) {
+DEFERRO_HOST_CLASS(DeliveryQueue) {
   return HostClassBuilder<DeliveryQueue>(spec)
       .classMethod<&sharedDeliveryQueue>(sel::sharedDeliveryQueue)
       .classMethod<&handleFailedDelivery>(sel::handleFailedDeliveryOfMessage_error)

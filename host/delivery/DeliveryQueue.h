@@ -19,8 +19,6 @@ inline constexpr rt::Selector<"resetStateAndReprocessQueue", void()> resetStateA
 
 namespace host {
 
-struct HostClassSpec;
-
 struct DeliveryQueue : NSObject {
   DEFERRO_OBJECT(DeliveryQueue, NSObject);
 
@@ -57,7 +55,5 @@ struct DeliveryQueue : NSObject {
   bool busy_ = false;  // a pass asked for or running: the virtual clock stands still
   std::uint64_t finished_ = 0;
 };
-
-Class defineDeliveryQueue(const HostClassSpec& spec);
 
 }  // namespace host

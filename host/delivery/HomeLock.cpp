@@ -36,41 +36,39 @@ HomeLock& HomeLock::of(const std::string& home) {
   return *made;
 }
 
-int HomeLock::writableDescriptor(std::string* problem) {
+Outcome<int> HomeLock::writableDescriptor() {
   if (writable_ < 0) {
     writable_ = ::open(path_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    if (writable_ < 0 && problem)
-      *problem = "cannot open " + path_ + ": " + std::strerror(errno);
+    if (writable_ < 0) return failure("cannot open " + path_ + ": " + std::strerror(errno));
   }
   return writable_;
 }
 
-std::optional<HomeLock::Holder> HomeLock::becomeRunningHost(std::string* problem) {
+Outcome<std::optional<HomeLock::Holder>> HomeLock::becomeRunningHost() {
   std::lock_guard guard(mutex_);
-  if (runningHost_) return std::nullopt;
-  int fd = writableDescriptor(problem);
-  if (fd < 0) return Holder{};
+  if (runningHost_) return std::optional<Holder>();
+  Outcome<int> opened = writableDescriptor();
+  if (!opened) return opened.failed();
+  int fd = *opened;
   struct flock lock = rangeLock(F_WRLCK, runningHostRange);
   if (::fcntl(fd, F_SETLK, &lock) == 0) {
     runningHost_ = true;
-    return std::nullopt;
+    return std::optional<Holder>();
   }
   int error = errno;
-  if (error != EACCES && error != EAGAIN) {
-    if (problem) *problem = "cannot lock " + path_ + ": " + std::strerror(error);
-    return Holder{};
-  }
+  if (error != EACCES && error != EAGAIN)
+    return failure("cannot lock " + path_ + ": " + std::strerror(error));
   // Asked again, since the holder may have ended in between; then the range is free to take.
   struct flock asked = rangeLock(F_WRLCK, runningHostRange);
   if (::fcntl(fd, F_GETLK, &asked) == 0 && asked.l_type == F_UNLCK) {
     struct flock retry = rangeLock(F_WRLCK, runningHostRange);
     if (::fcntl(fd, F_SETLK, &retry) == 0) {
       runningHost_ = true;
-      return std::nullopt;
+      return std::optional<Holder>();
     }
-    return Holder{};
+    return std::optional(Holder{});
   }
-  return Holder{asked.l_pid > 0 ? asked.l_pid : 0};
+  return std::optional(Holder{asked.l_pid > 0 ? asked.l_pid : 0});
 }
 
 bool HomeLock::isRunningHost() const {
@@ -95,9 +93,10 @@ bool HomeLock::lockDelivery() {
   int fd;
   {
     std::lock_guard guard(mutex_);
-    fd = writableDescriptor(nullptr);
+    Outcome<int> opened = writableDescriptor();
+    if (!opened) return false;
+    fd = *opened;
   }
-  if (fd < 0) return false;
   delivery_.lock();
   struct flock lock = rangeLock(F_WRLCK, deliveryRange);
   while (::fcntl(fd, F_SETLKW, &lock) != 0) {

@@ -18,6 +18,8 @@
 #include <optional>
 #include <string>
 
+#include "host/support/Outcome.h"
+
 namespace host {
 
 class HomeLock {
@@ -29,9 +31,10 @@ class HomeLock {
     pid_t pid = 0;  // 0 when the kernel does not say (a process in another namespace)
   };
 
-  // Makes this process the home's running host, at once or not at all: the process that holds
-  // it already when another does; a problem with the file itself (`problem`) also refuses.
-  std::optional<Holder> becomeRunningHost(std::string* problem = nullptr);
+  // Makes this process the home's running host, at once or not at all: nothing when this process
+  // is the running host now, the process that holds it already when another does, and a failure
+  // for a problem with the file itself.
+  Outcome<std::optional<Holder>> becomeRunningHost();
   bool isRunningHost() const;
 
   // The other process that runs as the home's host, if one does. Creates nothing, takes no lock
@@ -48,7 +51,7 @@ class HomeLock {
 
  private:
   explicit HomeLock(std::string path) : path_(std::move(path)) {}
-  int writableDescriptor(std::string* problem);
+  Outcome<int> writableDescriptor();
 
   std::string path_;
   mutable std::mutex mutex_;

@@ -54,19 +54,19 @@ void serve(int inotify, int stop) {
 
 }  // namespace
 
-std::optional<std::string> watchOutboxes() {
+Outcome<> watchOutboxes() {
   Watch& kept = watch();
-  if (kept.thread.joinable()) return std::nullopt;
+  if (kept.thread.joinable()) return {};
   MailStore* store = MailStore::shared();
-  if (!store) return "the mail store is not open";
+  if (!store) return failure("the mail store is not open");
   int inotify = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-  if (inotify < 0) return std::string("cannot watch the Outbox: ") + std::strerror(errno);
+  if (inotify < 0) return failure(std::string("cannot watch the Outbox: ") + std::strerror(errno));
   for (const rt::Ref<MailAccount>& account : store->accounts()) {
     Mailbox* outbox = account->mailbox(MailboxKind::outbox);
     for (const char* part : {"new", "cur"}) {
       std::string folder = outbox->part(part);
       if (::inotify_add_watch(inotify, folder.c_str(), IN_MOVED_TO | IN_CLOSE_WRITE) < 0) {
-        std::string problem = "cannot watch " + folder + ": " + std::strerror(errno);
+        Failure problem = failure("cannot watch " + folder + ": " + std::strerror(errno));
         ::close(inotify);
         return problem;
       }
@@ -74,14 +74,15 @@ std::optional<std::string> watchOutboxes() {
   }
   int stop = ::eventfd(0, EFD_CLOEXEC);
   if (stop < 0) {
+    int error = errno;
     ::close(inotify);
-    return std::string("cannot watch the Outbox: ") + std::strerror(errno);
+    return failure(std::string("cannot watch the Outbox: ") + std::strerror(error));
   }
   kept.inotify = inotify;
   kept.stop = stop;
   kept.thread = std::thread(serve, inotify, stop);
   NSLog("Delivery queue: watching the Outbox for messages other programs queue");
-  return std::nullopt;
+  return {};
 }
 
 void stopWatchingOutboxes() {

@@ -5,15 +5,14 @@
 // start none.
 #pragma once
 
-#include <optional>
-#include <string>
+#include "host/support/Outcome.h"
 
 namespace host {
 
 // Watches the Outbox of every account of the shared store on a thread of its own, asking the
-// shared delivery queue for a pass on each arrival. Once per process; the problem in one line
-// when the watch cannot be set up (the queue's timer still delivers then).
-std::optional<std::string> watchOutboxes();
+// shared delivery queue for a pass on each arrival. Once per process; a failure when the watch
+// cannot be set up (the queue's timer still delivers then).
+Outcome<> watchOutboxes();
 // Ends the watch and its thread.
 void stopWatchingOutboxes();
 

@@ -13,8 +13,8 @@
 namespace host {
 namespace {
 
-std::string failure(const std::string& what, const std::string& path, int error) {
-  return what + " " + path + ": " + std::strerror(error);
+Failure systemFailure(const std::string& what, const std::string& path, int error) {
+  return failure(what + " " + path + ": " + std::strerror(error));
 }
 
 std::string folderOf(const std::string& path) {
@@ -23,14 +23,14 @@ std::string folderOf(const std::string& path) {
 }
 
 // A rename is on the disk only once the folder that holds the new name is.
-std::optional<std::string> flushFolder(const std::string& folder) {
+Outcome<> flushFolder(const std::string& folder) {
   int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return failure("cannot open the folder", folder, errno);
+  if (fd < 0) return systemFailure("cannot open the folder", folder, errno);
   int result = ::fsync(fd);
   int error = errno;
   ::close(fd);
-  if (result != 0) return failure("cannot flush the folder", folder, error);
-  return std::nullopt;
+  if (result != 0) return systemFailure("cannot flush the folder", folder, error);
+  return {};
 }
 
 bool writeAll(int fd, std::string_view bytes) {
@@ -52,39 +52,38 @@ bool stamp(int fd, double since1970) {
 
 }  // namespace
 
-std::optional<std::string> writeFileAtomically(const std::string& path, std::string_view bytes,
-                                               const std::string& tmpFolder,
-                                               std::optional<double> modifiedAt) {
+Outcome<> writeFileAtomically(const std::string& path, std::string_view bytes,
+                              const std::string& tmpFolder, std::optional<double> modifiedAt) {
   std::string temporary =
       tmpFolder + "/" + std::filesystem::path(path).filename().string() + ".XXXXXX";
   int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
-  if (fd < 0) return failure("cannot make a file in", tmpFolder, errno);
-  std::optional<std::string> problem;
+  if (fd < 0) return systemFailure("cannot make a file in", tmpFolder, errno);
+  std::optional<Failure> problem;
   if (!writeAll(fd, bytes))
-    problem = failure("cannot write", temporary, errno);
+    problem = systemFailure("cannot write", temporary, errno);
   else if (modifiedAt && !stamp(fd, *modifiedAt))
-    problem = failure("cannot set the time of", temporary, errno);
+    problem = systemFailure("cannot set the time of", temporary, errno);
   else if (::fsync(fd) != 0)
-    problem = failure("cannot flush", temporary, errno);
-  if (::close(fd) != 0 && !problem) problem = failure("cannot write", temporary, errno);
+    problem = systemFailure("cannot flush", temporary, errno);
+  if (::close(fd) != 0 && !problem) problem = systemFailure("cannot write", temporary, errno);
   if (!problem && ::rename(temporary.c_str(), path.c_str()) != 0)
-    problem = failure("cannot rename a new file to", path, errno);
+    problem = systemFailure("cannot rename a new file to", path, errno);
   if (problem) {
     ::unlink(temporary.c_str());
-    return problem;
+    return *problem;
   }
   return flushFolder(folderOf(path));
 }
 
-std::optional<std::string> moveFileDurably(const std::string& from, const std::string& to) {
+Outcome<> moveFileDurably(const std::string& from, const std::string& to) {
   if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) != 0)
-    return failure("cannot move " + from + " to", to, errno);
-  if (auto problem = flushFolder(folderOf(to))) return problem;
+    return systemFailure("cannot move " + from + " to", to, errno);
+  if (Outcome<> flushed = flushFolder(folderOf(to)); !flushed) return flushed;
   return flushFolder(folderOf(from));
 }
 
-std::optional<std::string> removeFileDurably(const std::string& path) {
-  if (::unlink(path.c_str()) != 0) return failure("cannot remove", path, errno);
+Outcome<> removeFileDurably(const std::string& path) {
+  if (::unlink(path.c_str()) != 0) return systemFailure("cannot remove", path, errno);
   return flushFolder(folderOf(path));
 }
 

@@ -7,22 +7,24 @@
 #include <string>
 #include <string_view>
 
+#include "host/support/Outcome.h"
+
 namespace host {
 
 // Writes `bytes` to a new private (0600) file in `tmpFolder`, flushes it to the disk, renames it
 // to `path` (replacing a file of that name) and flushes `path`'s folder. `tmpFolder` must be on
 // the same file system as `path`. On failure nothing is left in `tmpFolder`, `path` is as it
-// was, and the answer says what went wrong in one line. With `modifiedAt` (seconds since 1970),
+// was, and the failure says what went wrong in one line. With `modifiedAt` (seconds since 1970),
 // the file carries that time from before it is renamed into place.
-std::optional<std::string> writeFileAtomically(const std::string& path, std::string_view bytes,
-                                               const std::string& tmpFolder,
-                                               std::optional<double> modifiedAt = std::nullopt);
+Outcome<> writeFileAtomically(const std::string& path, std::string_view bytes,
+                              const std::string& tmpFolder,
+                              std::optional<double> modifiedAt = std::nullopt);
 
 // Renames `from` to `to`, refusing to replace a file at `to`, then flushes the folder of `to`
-// and the folder of `from`. Nothing is copied. The answer says in one line why it failed.
-std::optional<std::string> moveFileDurably(const std::string& from, const std::string& to);
+// and the folder of `from`. Nothing is copied. The failure says in one line why.
+Outcome<> moveFileDurably(const std::string& from, const std::string& to);
 
-// Removes the file and flushes its folder. The answer says in one line why it failed.
-std::optional<std::string> removeFileDurably(const std::string& path);
+// Removes the file and flushes its folder. The failure says in one line why.
+Outcome<> removeFileDurably(const std::string& path);
 
 }  // namespace host

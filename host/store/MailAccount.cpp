@@ -3,7 +3,7 @@
 #include <filesystem>
 
 #include "host/classes/HostClassBuilder.h"
-#include "host/classes/HostClasses.h"
+#include "host/classes/HostClass.h"
 #include "host/store/MailStore.h"
 #include "platform/foundation/NSArray.h"
 #include "platform/foundation/NSString.h"
@@ -57,11 +57,11 @@ std::string MailAccount::identifierPrefix() const {
 
 Mailbox* MailAccount::outboxMailboxCreateIfNeeded(BOOL create) const {
   Mailbox* outbox = mailbox(MailboxKind::outbox);
-  if (create) return outbox->makeFolders() ? nil : outbox;
+  if (create) return outbox->makeFolders() ? outbox : nil;
   return outbox->hadFolders() ? outbox : nil;
 }
 
-Class defineMailAccount(const HostClassSpec& spec) {
+DEFERRO_HOST_CLASS(MailAccount) {
   return HostClassBuilder<MailAccount>(spec)
       .classMethod<&mailboxUidForMailboxID>(sel::mailboxUidForMailboxID)
       .method<&MailAccount::displayName>(sel::displayName)

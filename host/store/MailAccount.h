@@ -14,8 +14,6 @@
 
 namespace host {
 
-struct HostClassSpec;
-
 struct MailAccount : NSObject {
   DEFERRO_OBJECT(MailAccount, NSObject);
 
@@ -44,7 +42,5 @@ struct MailAccount : NSObject {
   std::string folder_;
   std::array<rt::Ref<Mailbox>, std::size(everyMailboxKind)> mailboxes_;
 };
-
-Class defineMailAccount(const HostClassSpec& spec);
 
 }  // namespace host

@@ -2,63 +2,19 @@
 
 #include <dirent.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
-#include <cctype>
-#include <cmath>
-#include <cstdio>
 #include <filesystem>
 
+#include "host/store/AccountConfiguration.h"
 #include "host/store/AtomicFile.h"
-#include "platform/foundation/Clock.h"
+#include "host/store/MaildirNames.h"
 #include "platform/foundation/FileContents.h"
-#include "platform/foundation/NSArray.h"
 #include "platform/foundation/NSLog.h"
 #include "platform/foundation/NSString.h"
-#include "platform/foundation/NSUserDefaults.h"
-#include "platform/foundation/Random.h"
 
 namespace host {
 namespace {
-
-constexpr const char* defaultAccountName = "On My Mac";
-constexpr const char* defaultAccountPath = "Library/Mail/Local";
-// A maildir file's name is its unique name, then, in cur/, ':' and the info ("2," and flags).
-constexpr char infoSeparator = ':';
-constexpr const char* emptyInfo = ":2,";
-
-// Unique across the process's stores; the random part and the process make names unique
-// across processes and restarts.
-std::atomic<unsigned> nameSequence{0};
-
-// Seconds since 1970 now, by the process's clock (which tests may make virtual), and a name
-// that begins with that instant in a form whose text order is the order of time.
-std::string uniqueName() {
-  double now = Clock::now() + Clock::referenceDateFrom1970;
-  double seconds = std::floor(now);
-  int micro = std::clamp(static_cast<int>((now - seconds) * 1e6), 0, 999999);
-  char buffer[128];
-  std::snprintf(buffer, sizeof buffer, "%010lld.M%06dQ%08uP%dR%08x", static_cast<long long>(seconds),
-                micro, ++nameSequence, static_cast<int>(::getpid()), arc4random());
-  return buffer;
-}
-
-// The instant a maildir name begins with, "<seconds>[.M<microseconds>]".
-std::optional<double> instantOfName(std::string_view name) {
-  std::size_t digits = 0;
-  while (digits < name.size() && std::isdigit(static_cast<unsigned char>(name[digits]))) ++digits;
-  if (digits == 0) return std::nullopt;
-  double instant = std::stod(std::string(name.substr(0, digits)));
-  std::string_view rest = name.substr(digits);
-  if (rest.starts_with(".M")) {
-    std::size_t micro = 2;
-    while (micro < rest.size() && std::isdigit(static_cast<unsigned char>(rest[micro]))) ++micro;
-    if (micro > 2) instant += std::stod(std::string(rest.substr(2, micro - 2))) / 1e6;
-  }
-  return instant;
-}
 
 std::optional<struct stat> statOf(const std::string& path) {
   struct stat info {};
@@ -74,37 +30,9 @@ std::string fileName(const std::string& path) {
   return std::filesystem::path(path).filename().string();
 }
 
-std::string uniqueNameOf(const std::string& file) {
-  std::string name = fileName(file);
-  return name.substr(0, name.find(infoSeparator));
-}
-
 bool hasField(const MessageLayout& layout, std::string_view name) {
   return std::any_of(layout.fields.begin(), layout.fields.end(),
                      [&](const HeaderField& field) { return sameHeaderName(field.name, name); });
-}
-
-// The accounts of the host's preferences, or the one local account a fresh home has.
-std::vector<rt::Ref<NSDictionary>> configuredAccounts() {
-  std::vector<rt::Ref<NSDictionary>> settings;
-  NSUserDefaults* defaults = NSUserDefaults::standardUserDefaults();
-  if (NSArray* list = defaults->arrayForKey("MailAccounts"_ns))
-    for (NSUInteger index = 0; index < list->count(); ++index)
-      if (auto* account = rt::dynamicCast<NSDictionary>(list->objectAtIndex(index)))
-        if (rt::dynamicCast<NSString>(account->objectForKey("AccountPath"_ns)))
-          settings.emplace_back(account);
-  if (settings.empty())
-    settings.push_back(NSDictionary::make({
-        {"AccountType"_ns, "LocalAccount"_ns},
-        {"AccountName"_ns, NSString::make(defaultAccountName).get()},
-        {"AccountPath"_ns, NSString::make(defaultAccountPath).get()},
-    }));
-  return settings;
-}
-
-std::string accountFolder(const std::string& home, NSDictionary* settings) {
-  std::string path = toUTF8(settings->objectForKey("AccountPath"_ns));
-  return path.starts_with('/') ? path : home + "/" + path;
 }
 
 }  // namespace
@@ -121,17 +49,13 @@ MailStore::MailStore(std::vector<rt::Ref<MailAccount>> accounts)
 
 MailStore::~MailStore() = default;
 
-std::unique_ptr<MailStore> MailStore::open(const std::string& home, std::string* problem) {
-  auto refuse = [&](std::string reason) {
-    if (problem) *problem = std::move(reason);
-    return nullptr;
-  };
+Outcome<std::unique_ptr<MailStore>> MailStore::open(const std::string& home) {
   std::vector<rt::Ref<MailAccount>> accounts;
   for (const rt::Ref<NSDictionary>& settings : configuredAccounts()) {
     auto account = MailAccount::make(settings, accountFolder(home, settings));
-    if (!account) return refuse("the host has no classes for its accounts and mailboxes");
+    if (!account) return failure("the host has no classes for its accounts and mailboxes");
     for (MailboxKind kind : everyMailboxKind)
-      if (auto made = account->mailbox(kind)->makeFolders()) return refuse(*made);
+      if (Outcome<> made = account->mailbox(kind)->makeFolders(); !made) return made.failed();
     accounts.push_back(account);
   }
   std::unique_ptr<MailStore> store(new MailStore(std::move(accounts)));
@@ -159,33 +83,34 @@ Mailbox* MailStore::mailboxWithID(std::string_view identifier) const {
   return nil;
 }
 
-MailStore::Stored MailStore::importMessage(std::string_view bytes, Mailbox* into) {
+Outcome<rt::Ref<Message>> MailStore::importMessage(std::string_view bytes, Mailbox* into) {
   MessageReading reading = readMessage(bytes);
-  if (!reading.layout) return {nullptr, "not a message: " + reading.refusal};
+  if (!reading) return failure("not a message: " + reading.reason());
   std::lock_guard lock(mutex_);
-  return storeBytes(std::string(bytes), std::move(*reading.layout), into, nullptr);
+  return storeBytes(std::string(bytes), std::move(*reading), into, nullptr);
 }
 
-std::optional<std::string> MailStore::storeMessage(Message* message, Mailbox* into) {
+Outcome<> MailStore::storeMessage(Message* message, Mailbox* into) {
   std::lock_guard lock(mutex_);
-  if (!message->stableID().empty()) return "the message is stored already";
+  if (!message->stableID().empty()) return failure("the message is stored already");
   std::optional<std::string> bytes = message->rawBytes();
   MessageReading reading = readMessage(bytes.value_or(""));
-  if (!reading.layout) return "not a message: " + reading.refusal;
-  Stored stored = storeBytes(std::move(*bytes), std::move(*reading.layout), into, message);
-  if (!stored.message) return stored.refusal;
-  return std::nullopt;
+  if (!reading) return failure("not a message: " + reading.reason());
+  Outcome<rt::Ref<Message>> stored =
+      storeBytes(std::move(*bytes), std::move(*reading), into, message);
+  if (!stored) return stored.failed();
+  return {};
 }
 
-MailStore::Stored MailStore::storeBytes(std::string bytes, MessageLayout layout, Mailbox* into,
-                                        Message* existing) {
-  if (!into) return {nullptr, "there is no such mailbox"};
+Outcome<rt::Ref<Message>> MailStore::storeBytes(std::string bytes, MessageLayout layout, Mailbox* into,
+                                                 Message* existing) {
+  if (!into) return failure("there is no such mailbox");
   if (into->kind() == MailboxKind::outbox && !hasField(layout, "Message-ID")) {
     bytes = withMessageID(bytes, layout);
-    layout = std::move(*readMessage(bytes).layout);
+    layout = readMessage(bytes).value();
   }
-  std::string id = uniqueName();
-  double storedAt = *instantOfName(id);
+  std::string id = newMaildirName();
+  double storedAt = *instantOfMaildirName(id);
   rt::Ref<Message> message = existing;
   if (existing) {
     existing->replaceHeaders(MessageHeaders::make(layout.fields, layout.lineBreak));
@@ -196,24 +121,21 @@ MailStore::Stored MailStore::storeBytes(std::string bytes, MessageLayout layout,
   } else {
     message = Message::make(layout, storedAt);
   }
-  if (!message) return {nullptr, "the host has no class for messages"};
+  if (!message) return failure("the host has no class for messages");
 
-  std::string file = into->part("cur") + "/" + id + emptyInfo;
-  if (auto problem = writeFileAtomically(file, bytes, into->part("tmp"))) return {nullptr, *problem};
+  std::string file = into->part("cur") + "/" + id + std::string(emptyMaildirInfo);
+  if (Outcome<> written = writeFileAtomically(file, bytes, into->part("tmp")); !written)
+    return written.failed();
   std::optional<struct stat> info = statOf(file);
   message->settle(id, file, into);
   entries_[id] = Entry{message, into, file, info ? info->st_ino : 0, storedAt};
-  return {message, {}};
+  return message;
 }
 
 std::string MailStore::withMessageID(std::string_view bytes, const MessageLayout& layout) {
   std::vector<std::string> addresses = defaultAccount()->emailAddresses();
-  std::string spliced(bytes.substr(0, layout.headerEnd));
-  if (!layout.headerEndsWithLineBreak) spliced += layout.lineBreak;
-  spliced += "Message-ID: " + newMessageID(addresses.empty() ? "" : addresses.front()) +
-             layout.lineBreak;
-  spliced += bytes.substr(layout.headerEnd);
-  return spliced;
+  return withMessageIDField(bytes, layout,
+                            newMessageID(addresses.empty() ? "" : addresses.front()));
 }
 
 std::vector<rt::Ref<Message>> MailStore::messagesIn(Mailbox* mailbox) const {
@@ -238,50 +160,52 @@ rt::Ref<Message> MailStore::messageWithID(std::string_view id) const {
   return found->second.message;
 }
 
-std::optional<std::string> MailStore::moveMessage(Message* message, Mailbox* to) {
-  if (!to) return "there is no such mailbox";
+Outcome<> MailStore::moveMessage(Message* message, Mailbox* to) {
+  if (!to) return failure("there is no such mailbox");
   std::lock_guard lock(mutex_);
   auto found = entries_.find(message->stableID());
-  if (found == entries_.end() || !found->second.mailbox) return "the message is in no mailbox";
+  if (found == entries_.end() || !found->second.mailbox)
+    return failure("the message is in no mailbox");
   Entry& entry = found->second;
-  if (entry.mailbox == to) return std::nullopt;
-  std::string name = fileName(entry.file);
-  if (name.find(infoSeparator) == std::string::npos) name += emptyInfo;
-  std::string target = to->part("cur") + "/" + name;
-  if (auto problem = moveFileDurably(entry.file, target)) return problem;
+  if (entry.mailbox == to) return {};
+  std::string target = to->part("cur") + "/" + maildirCurName(fileName(entry.file));
+  if (Outcome<> moved = moveFileDurably(entry.file, target); !moved) return moved;
   entry.file = target;
   entry.mailbox = to;
   message->settle(found->first, target, to);
-  return std::nullopt;
+  return {};
 }
 
-std::optional<std::string> MailStore::removeMessage(Message* message) {
+Outcome<> MailStore::removeMessage(Message* message) {
   std::lock_guard lock(mutex_);
   auto found = entries_.find(message->stableID());
-  if (found == entries_.end() || !found->second.mailbox) return "the message is in no mailbox";
-  if (auto problem = removeFileDurably(found->second.file)) return problem;
+  if (found == entries_.end() || !found->second.mailbox)
+    return failure("the message is in no mailbox");
+  if (Outcome<> removed = removeFileDurably(found->second.file); !removed) return removed;
   detach(found->first, found->second);
-  return std::nullopt;
+  return {};
 }
 
-std::optional<std::string> MailStore::addMessageIDIfMissing(Message* message) {
+Outcome<> MailStore::addMessageIDIfMissing(Message* message) {
   std::lock_guard lock(mutex_);
   auto found = entries_.find(message->stableID());
-  if (found == entries_.end() || !found->second.mailbox) return "the message is in no mailbox";
+  if (found == entries_.end() || !found->second.mailbox)
+    return failure("the message is in no mailbox");
   Entry& entry = found->second;
   std::optional<std::string> bytes = FileContents::read(entry.file);
-  if (!bytes) return "cannot read " + entry.file;
+  if (!bytes) return failure("cannot read " + entry.file);
   MessageReading reading = readMessage(*bytes);
-  if (!reading.layout) return "not a message: " + reading.refusal;
-  if (hasField(*reading.layout, "Message-ID")) return std::nullopt;
-  std::string rewritten = withMessageID(*bytes, *reading.layout);
-  MessageLayout layout = std::move(*readMessage(rewritten).layout);
-  if (auto problem = writeFileAtomically(entry.file, rewritten, entry.mailbox->part("tmp")))
-    return problem;
+  if (!reading) return failure("not a message: " + reading.reason());
+  if (hasField(*reading, "Message-ID")) return {};
+  std::string rewritten = withMessageID(*bytes, *reading);
+  MessageLayout layout = readMessage(rewritten).value();
+  if (Outcome<> written = writeFileAtomically(entry.file, rewritten, entry.mailbox->part("tmp"));
+      !written)
+    return written;
   std::optional<struct stat> info = statOf(entry.file);
   entry.inode = info ? info->st_ino : 0;
   message->replaceHeaders(MessageHeaders::make(std::move(layout.fields), layout.lineBreak));
-  return std::nullopt;
+  return {};
 }
 
 std::vector<MailStore::Found> MailStore::filesOnDisk() const {
@@ -301,7 +225,7 @@ std::vector<MailStore::Found> MailStore::filesOnDisk() const {
             std::optional<struct stat> info = statOf(file);
             regular = info && S_ISREG(info->st_mode);
           }
-          if (regular) found.push_back({mailbox, file, uniqueNameOf(file), item->d_ino});
+          if (regular) found.push_back({mailbox, file, std::string(maildirUniqueName(fileName(file))), item->d_ino});
         }
         ::closedir(listing);
       }
@@ -341,7 +265,7 @@ void MailStore::take(const Found& found) {
   }
   // A file that another program named has no instant in its name; it counts as stored when it
   // was last written.
-  std::optional<double> named = instantOfName(found.id);
+  std::optional<double> named = instantOfMaildirName(found.id);
   std::optional<struct stat> info = named ? std::nullopt : statOf(found.file);
   double storedAt = named ? *named : info ? modificationSince1970(*info) : 0;
   rt::Ref<Message> message = readFile(found, storedAt);
@@ -368,10 +292,10 @@ rt::Ref<Message> MailStore::readFile(const Found& found, double storedAt) {
   std::string key = found.file + "#" + std::to_string(found.inode);
   if (refusedFiles_.contains(key)) return nullptr;
   std::optional<std::string> bytes = FileContents::read(found.file);
-  MessageReading reading = bytes ? readMessage(*bytes) : MessageReading{std::nullopt, "it cannot be read"};
-  if (reading.layout) return Message::make(std::move(*reading.layout), storedAt);
+  MessageReading reading = bytes ? readMessage(*bytes) : failure("it cannot be read");
+  if (reading) return Message::make(std::move(*reading), storedAt);
   refusedFiles_.insert(key);
-  NSLog("Mail store: %s is left out: %s", found.file, reading.refusal);
+  NSLog("Mail store: %s is left out: %s", found.file, reading.reason());
   return nullptr;
 }
 

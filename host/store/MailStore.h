@@ -22,6 +22,7 @@
 #include "host/store/MailAccount.h"
 #include "host/store/Mailbox.h"
 #include "host/store/Message.h"
+#include "host/support/Outcome.h"
 
 namespace host {
 
@@ -31,9 +32,8 @@ class MailStore {
   // defaults (configured for the home by the caller), or, without any, one local account "On My
   // Mac" in Library/Mail/Local; their mailbox folders made (0700) where missing; every message in
   // them read. The host's classes must be registered first, since the store's objects are
-  // theirs. Null, with the reason in `problem`, when a folder cannot be made or the release lacks
-  // a class the store needs.
-  static std::unique_ptr<MailStore> open(const std::string& home, std::string* problem = nullptr);
+  // theirs. A failure when a folder cannot be made or the release lacks a class the store needs.
+  static Outcome<std::unique_ptr<MailStore>> open(const std::string& home);
 
   // The store of the host process, which +[MailAccount mailboxUidForMailboxID:] answers from;
   // null until one is set. A store that was set stays alive for the process, since objects it
@@ -48,21 +48,17 @@ class MailStore {
   // Nil for an identifier that no mailbox has.
   Mailbox* mailboxWithID(std::string_view identifier) const;
 
-  struct Stored {
-    rt::Ref<Message> message;  // null when refused
-    std::string refusal;       // then why, in one line
-  };
-
   // Stores the bytes as a new message in the mailbox, after readMessage accepts them (and
-  // otherwise stores nothing). A message put into an Outbox without a Message-ID gets one.
-  Stored importMessage(std::string_view bytes, Mailbox* into);
-  Stored importMessage(std::string_view bytes, MailboxKind kind) {
+  // otherwise stores nothing), and answers the stored message. A message put into an Outbox
+  // without a Message-ID gets one.
+  Outcome<rt::Ref<Message>> importMessage(std::string_view bytes, Mailbox* into);
+  Outcome<rt::Ref<Message>> importMessage(std::string_view bytes, MailboxKind kind) {
     return importMessage(bytes, mailbox(kind));
   }
 
   // Stores an outgoing message (Message::makeOutgoing) in the mailbox; the object itself becomes
   // the stored message. A message stored already is refused.
-  std::optional<std::string> storeMessage(Message* message, Mailbox* into);
+  Outcome<> storeMessage(Message* message, Mailbox* into);
 
   // The messages of the mailbox, oldest first: by when each was stored, as its maildir name
   // begins. A move keeps a message's name, and so its place in that order.
@@ -74,15 +70,15 @@ class MailStore {
   rt::Ref<Message> messageWithID(std::string_view id) const;
 
   // Renames the message's file into the other mailbox (a no-op when it is there already).
-  std::optional<std::string> moveMessage(Message* message, Mailbox* to);
+  Outcome<> moveMessage(Message* message, Mailbox* to);
 
   // Takes the message's file out of its mailbox: for a message that a newer one replaces (a
   // draft saved again, a queued message edited and sent again). The object stays, in no mailbox.
-  std::optional<std::string> removeMessage(Message* message);
+  Outcome<> removeMessage(Message* message);
 
   // Gives a stored message without a Message-ID one, spliced into its header block; the file is
   // written anew through a temporary file and renamed over the old one.
-  std::optional<std::string> addMessageIDIfMissing(Message* message);
+  Outcome<> addMessageIDIfMissing(Message* message);
 
   // Reads the folders again, for files that another process added, removed, replaced or moved
   // meanwhile. Only files not seen before (by name and inode) are read.
@@ -102,7 +98,8 @@ class MailStore {
 
   explicit MailStore(std::vector<rt::Ref<MailAccount>> accounts);
 
-  Stored storeBytes(std::string bytes, MessageLayout layout, Mailbox* into, Message* existing);
+  Outcome<rt::Ref<Message>> storeBytes(std::string bytes, MessageLayout layout, Mailbox* into,
+                                       Message* existing);
   std::string withMessageID(std::string_view bytes, const MessageLayout& layout);
   std::vector<Found> filesOnDisk() const;
   void take(const Found& found);

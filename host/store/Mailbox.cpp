@@ -7,7 +7,7 @@
 #include <filesystem>
 
 #include "host/classes/HostClassBuilder.h"
-#include "host/classes/HostClasses.h"
+#include "host/classes/HostClass.h"
 #include "host/store/MailAccount.h"
 #include "platform/foundation/NSString.h"
 
@@ -22,10 +22,9 @@ bool isFolder(const std::string& path) {
   return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
-std::optional<std::string> makeFolder(const std::string& path) {
-  if (::mkdir(path.c_str(), privateFolder) == 0 || (errno == EEXIST && isFolder(path)))
-    return std::nullopt;
-  return "cannot make the mail folder " + path + ": " + std::strerror(errno);
+Outcome<> makeFolder(const std::string& path) {
+  if (::mkdir(path.c_str(), privateFolder) == 0 || (errno == EEXIST && isFolder(path))) return {};
+  return failure("cannot make the mail folder " + path + ": " + std::strerror(errno));
 }
 
 }  // namespace
@@ -41,7 +40,7 @@ rt::Ref<Mailbox> Mailbox::make(MailAccount* account, MailboxKind kind) {
   const MailboxName& names = namesOf(kind);
   mailbox->account_ = account;
   mailbox->kind_ = kind;
-  mailbox->folder_ = account->folder() + "/" + std::string(names.folder) + ".maildir";
+  mailbox->folder_ = account->folder() + "/" + maildirFolderName(kind);
   mailbox->identifier_ = account->identifierPrefix() + "/" + std::string(names.folder);
   mailbox->displayName_ = NSString::make(std::string(names.shown));
   return mailbox;
@@ -58,20 +57,20 @@ bool Mailbox::hasFolders() const {
   return present;
 }
 
-std::optional<std::string> Mailbox::makeFolders() const {
+Outcome<> Mailbox::makeFolders() const {
   std::filesystem::path made;
   for (const auto& component : std::filesystem::path(folder_)) {
     made /= component;
     if (made.has_relative_path())
-      if (auto problem = makeFolder(made.string())) return problem;
+      if (Outcome<> folder = makeFolder(made.string()); !folder) return folder;
   }
   for (const char* name : maildirParts)
-    if (auto problem = makeFolder(part(name))) return problem;
+    if (Outcome<> folder = makeFolder(part(name)); !folder) return folder;
   hadFolders_.store(true, std::memory_order_relaxed);
-  return std::nullopt;
+  return {};
 }
 
-Class defineMailbox(const HostClassSpec& spec) {
+DEFERRO_HOST_CLASS(Mailbox) {
   return HostClassBuilder<Mailbox>(spec)
       .method<&Mailbox::account>(sel::account)
       .method<&Mailbox::displayName>(sel::displayName)

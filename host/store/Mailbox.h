@@ -8,12 +8,12 @@
 
 #include "host/classes/MailSelectors.h"
 #include "host/store/MailboxNames.h"
+#include "host/support/Outcome.h"
 #include "platform/foundation/NSString.h"
 #include "platform/runtime/Objc.h"
 
 namespace host {
 
-struct HostClassSpec;
 struct MailAccount;
 
 struct Mailbox : NSObject {
@@ -38,8 +38,8 @@ struct Mailbox : NSObject {
   // What the last look (or making them) found: the list asks for every row, so the answer
   // cannot cost a look at the disk. The store looks again at every rescan.
   bool hadFolders() const { return hadFolders_.load(std::memory_order_relaxed); }
-  // Makes the maildir and its parts (0700) where missing; the answer says why it could not.
-  std::optional<std::string> makeFolders() const;
+  // Makes the maildir and its parts (0700) where missing; the failure says why it could not.
+  Outcome<> makeFolders() const;
 
  private:
   MailAccount* account_ = nullptr;  // the account keeps its mailboxes
@@ -49,7 +49,5 @@ struct Mailbox : NSObject {
   rt::Ref<NSString> displayName_;
   mutable std::atomic<bool> hadFolders_{false};
 };
-
-Class defineMailbox(const HostClassSpec& spec);
 
 }  // namespace host

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace host {
@@ -29,6 +30,13 @@ inline constexpr MailboxKind everyMailboxKind[] = {MailboxKind::inbox, MailboxKi
 
 inline constexpr const MailboxName& namesOf(MailboxKind kind) {
   return mailboxNames[static_cast<std::size_t>(kind)];
+}
+
+// A mailbox's maildir is its folder name with this after it ("Outbox.maildir").
+inline constexpr std::string_view maildirExtension = ".maildir";
+
+inline std::string maildirFolderName(MailboxKind kind) {
+  return std::string(namesOf(kind).folder) + std::string(maildirExtension);
 }
 
 // The kind the command line's name stands for; none for another name.

@@ -1,7 +1,7 @@
 #include "host/store/Message.h"
 
 #include "host/classes/HostClassBuilder.h"
-#include "host/classes/HostClasses.h"
+#include "host/classes/HostClass.h"
 #include "host/store/MailAccount.h"
 #include "host/store/Mailbox.h"
 #include "platform/foundation/Autoreleased.h"
@@ -28,8 +28,8 @@ rt::Ref<Message> Message::make(MessageLayout layout, double received) {
 
 rt::Ref<Message> Message::makeOutgoing(std::string bytes) {
   MessageReading reading = readMessage(bytes);
-  if (!reading.layout) return nullptr;
-  auto message = make(std::move(*reading.layout), 0);
+  if (!reading) return nullptr;
+  auto message = make(std::move(*reading), 0);
   if (message) message->outgoingBytes_ = std::move(bytes);
   return message;
 }
@@ -105,7 +105,7 @@ void Message::replaceHeaders(rt::Ref<MessageHeaders> headers) {
   headers_ = std::move(headers);
 }
 
-Class defineMessage(const HostClassSpec& spec) {
+DEFERRO_HOST_CLASS(Message) {
   return HostClassBuilder<Message>(spec)
       .method<&Message::headers>(sel::headers)
       .method<&Message::mailbox>(sel::mailbox)

@@ -14,7 +14,6 @@
 
 namespace host {
 
-struct HostClassSpec;
 struct MailAccount;
 struct Mailbox;
 class MailStore;
@@ -72,7 +71,5 @@ struct Message : NSObject {
   std::atomic<double> dateSent_{0};
   std::atomic<double> dateReceived_{0};
 };
-
-Class defineMessage(const HostClassSpec& spec);
 
 }  // namespace host

@@ -1,7 +1,7 @@
 #include "host/store/MessageHeaders.h"
 
 #include "host/classes/HostClassBuilder.h"
-#include "host/classes/HostClasses.h"
+#include "host/classes/HostClass.h"
 #include "host/store/MutableMessageHeaders.h"
 #include "platform/foundation/Autoreleased.h"
 #include "platform/foundation/FoundationSelectors.h"
@@ -39,7 +39,7 @@ id MessageHeaders::mutableCopy() const {
   return MutableMessageHeaders::make(fields_, lineBreak_).leak();
 }
 
-Class defineMessageHeaders(const HostClassSpec& spec) {
+DEFERRO_HOST_CLASS(MessageHeaders) {
   return HostClassBuilder<MessageHeaders>(spec)
       .method<&MessageHeaders::firstHeaderForKey>(sel::firstHeaderForKey)
       .method<&MessageHeaders::mutableCopy>(sel::mutableCopy)

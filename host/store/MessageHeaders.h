@@ -13,8 +13,6 @@
 
 namespace host {
 
-struct HostClassSpec;
-
 struct MessageHeaders : NSObject {
   DEFERRO_OBJECT(MessageHeaders, NSObject);
 
@@ -36,7 +34,5 @@ struct MessageHeaders : NSObject {
   std::vector<HeaderField> fields_;
   std::string lineBreak_ = "\n";
 };
-
-Class defineMessageHeaders(const HostClassSpec& spec);
 
 }  // namespace host

@@ -30,7 +30,7 @@ struct GUnref {
 template <class T>
 using GObjectRef = std::unique_ptr<T, GUnref>;
 
-MessageReading refused(std::string reason) { return {std::nullopt, std::move(reason)}; }
+Failure refused(std::string reason) { return failure(std::move(reason)); }
 
 std::string onLine(std::size_t lineNumber) {
   return "line " + std::to_string(lineNumber) + " of the header block";
@@ -109,7 +109,7 @@ MessageReading readHeaderBlock(std::string_view bytes) {
   }
   if (!isUTF8(bytes.substr(0, layout.headerEnd)))
     return refused("its header block is not UTF-8 text");
-  return {std::move(layout), {}};
+  return layout;
 }
 
 bool hasField(const MessageLayout& layout, std::string_view name) {
@@ -142,8 +142,8 @@ MessageReading readMessage(std::string_view bytes) {
   if (bytes.find('\0') != std::string_view::npos)
     return refused("it holds NUL bytes, so it is binary data and no message");
   MessageReading reading = readHeaderBlock(bytes);
-  if (!reading.layout) return reading;
-  if (!hasField(*reading.layout, "From") && !hasField(*reading.layout, "Date"))
+  if (!reading) return reading;
+  if (!hasField(*reading, "From") && !hasField(*reading, "Date"))
     return refused("it has neither a From nor a Date header");
   if (!gmimeMessage(bytes)) return refused("it cannot be read as a MIME message");
   return reading;
@@ -225,6 +225,17 @@ std::string newMessageID(std::string_view address) {
   initializeGMime();
   GText unique(g_mime_utils_generate_message_id(domain.empty() ? nullptr : domain.c_str()));
   return "<" + std::string(unique.get()) + ">";
+}
+
+std::string withMessageIDField(std::string_view bytes, const MessageLayout& layout,
+                               std::string_view messageID) {
+  std::string spliced(bytes.substr(0, layout.headerEnd));
+  if (!layout.headerEndsWithLineBreak) spliced += layout.lineBreak;
+  spliced += "Message-ID: ";
+  spliced += messageID;
+  spliced += layout.lineBreak;
+  spliced += bytes.substr(layout.headerEnd);
+  return spliced;
 }
 
 std::string quotedPrintable(std::string_view text, std::string_view lineBreak) {

@@ -23,6 +23,8 @@
 #include <string_view>
 #include <vector>
 
+#include "host/support/Outcome.h"
+
 namespace host {
 
 // One header field as the file holds it: the name as spelt, and the bytes after the colon up to
@@ -45,10 +47,8 @@ struct MessageLayout {
   std::string lineBreak = "\n";
 };
 
-struct MessageReading {
-  std::optional<MessageLayout> layout;  // when the bytes are an acceptable message
-  std::string refusal;                  // otherwise, why not, in one line
-};
+// Where the parts of an acceptable message lie; otherwise, why the bytes are none, in one line.
+using MessageReading = Outcome<MessageLayout>;
 
 MessageReading readMessage(std::string_view bytes);
 
@@ -73,6 +73,11 @@ std::string headerDateText(double secondsSince1970, long secondsFromGMT);
 // A new Message-ID, "<unique@domain>", of the domain of `address` (an address header's value)
 // when it has one, else of this machine.
 std::string newMessageID(std::string_view address);
+
+// The bytes with the field "Message-ID: `messageID`" added as the last of the header block; every
+// other byte as it was.
+std::string withMessageIDField(std::string_view bytes, const MessageLayout& layout,
+                               std::string_view messageID);
 
 // `text` in quoted-printable form, its lines ended with `lineBreak`.
 std::string quotedPrintable(std::string_view text, std::string_view lineBreak);

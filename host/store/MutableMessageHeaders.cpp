@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "host/classes/HostClassBuilder.h"
-#include "host/classes/HostClasses.h"
+#include "host/classes/HostClass.h"
 #include "platform/foundation/NSString.h"
 
 namespace host {
@@ -43,7 +43,7 @@ void MutableMessageHeaders::setHeaderForKey(id value, NSString* key) {
   if (text) setValue(key->utf8(), text->utf8());
 }
 
-Class defineMutableMessageHeaders(const HostClassSpec& spec) {
+DEFERRO_HOST_CLASS(MutableMessageHeaders) {
   return HostClassBuilder<MutableMessageHeaders>(spec)
       .method<&MutableMessageHeaders::setHeaderForKey>(sel::setHeader_forKey)
       .cls();

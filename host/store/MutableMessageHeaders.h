@@ -26,6 +26,4 @@ struct MutableMessageHeaders : MessageHeaders {
   void setValue(std::string_view name, std::optional<std::string_view> text);
 };
 
-Class defineMutableMessageHeaders(const HostClassSpec& spec);
-
 }  // namespace host

@@ -117,29 +117,40 @@ bool isRecipientField(std::string_view name) {
 
 }  // namespace
 
-Envelope Envelope::of(std::string_view message) {
+namespace {
+
+std::vector<std::string> recipientsIn(const std::vector<Field>& fields) {
+  std::vector<std::string> recipients;
+  for (const Field& field : fields) {
+    if (!isRecipientField(field.name)) continue;
+    for (std::string& address : mailboxesOf(unfoldedValue(field)))
+      if (std::find(recipients.begin(), recipients.end(), address) == recipients.end())
+        recipients.push_back(std::move(address));
+  }
+  return recipients;
+}
+
+}  // namespace
+
+Outcome<Envelope> Envelope::of(std::string_view message) {
   auto fields = headerFields(message);
   Envelope envelope;
   envelope.sender = firstMailboxOf(fields, "Sender");
   if (envelope.sender.empty()) envelope.sender = firstMailboxOf(fields, "From");
-  for (const Field& field : fields) {
-    if (!isRecipientField(field.name)) continue;
-    for (std::string& address : mailboxesOf(unfoldedValue(field))) {
-      auto& recipients = envelope.recipients;
-      if (std::find(recipients.begin(), recipients.end(), address) == recipients.end())
-        recipients.push_back(std::move(address));
-    }
-  }
-  if (envelope.sender.empty()) {
-    envelope.problem = "the message names no sender (no address in Sender or From)";
-  } else if (envelope.recipients.empty()) {
-    envelope.problem = "the message names no recipient (no address in To, Cc or Bcc)";
-  } else {
-    envelope.problem = addressProblem(envelope.sender);
-    for (const std::string& address : envelope.recipients)
-      if (envelope.problem.empty()) envelope.problem = addressProblem(address);
-  }
+  envelope.recipients = recipientsIn(fields);
+  if (envelope.sender.empty())
+    return failure("the message names no sender (no address in Sender or From)");
+  if (envelope.recipients.empty())
+    return failure("the message names no recipient (no address in To, Cc or Bcc)");
+  std::string problem = addressProblem(envelope.sender);
+  for (const std::string& address : envelope.recipients)
+    if (problem.empty()) problem = addressProblem(address);
+  if (!problem.empty()) return failure(std::move(problem));
   return envelope;
+}
+
+std::vector<std::string> envelopeRecipients(std::string_view message) {
+  return recipientsIn(headerFields(message));
 }
 
 std::string withoutBcc(std::string_view message) {

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "host/support/Outcome.h"
+
 namespace host {
 
 struct Envelope {
@@ -14,14 +16,16 @@ struct Envelope {
   // for the transmission is the one a bounce should reach.
   std::string sender;
   // Every mailbox of every To, Cc and Bcc field, groups opened, in the order of the header, each
-  // address once.
+  // address once (envelopeRecipients).
   std::vector<std::string> recipients;
-  // Why the message cannot be transmitted (no sender, no recipient, an address that cannot go
-  // into an SMTP command); empty when it can.
-  std::string problem;
 
-  static Envelope of(std::string_view message);
+  // A failure when the message cannot be transmitted: no sender, no recipient, or an address that
+  // cannot go into an SMTP command.
+  static Outcome<Envelope> of(std::string_view message);
 };
+
+// The recipients the envelope of the message would have, whether or not it can be transmitted.
+std::vector<std::string> envelopeRecipients(std::string_view message);
 
 // Whether an address can go into an SMTP command as it is: user@domain, without characters
 // that SMTP cannot carry.

@@ -13,6 +13,7 @@
 
 #include "host/store/MailboxNames.h"
 #include "host/store/AtomicFile.h"
+#include "host/store/MaildirNames.h"
 #include "host/transport/Envelope.h"
 #include "platform/foundation/Clock.h"
 
@@ -20,8 +21,6 @@ namespace host {
 namespace {
 
 constexpr mode_t privateFolderMode = 0700;
-// What follows a maildir message's unique name in cur/ (its flags).
-constexpr char maildirInfoSeparator = ':';
 
 // SHA-256 (FIPS 180-4) of a Message-ID makes a file name that is safe whatever the Message-ID
 // holds, has one length, and differs for any two Message-IDs anyone could write.
@@ -129,11 +128,7 @@ std::string hexDigest(std::string_view text) {
 
 }  // namespace sha256
 
-DeliveryResult failure(std::string problem) {
-  return {false, std::move(problem)};
-}
-
-DeliveryResult systemFailure(const std::string& what, int error) {
+Failure systemFailure(const std::string& what, int error) {
   return failure(what + ": " + std::error_code(error, std::generic_category()).message());
 }
 
@@ -142,9 +137,7 @@ void removeCopiesInCur(const std::string& curFolder, const std::string& name) {
   std::error_code ignored;
   for (const auto& entry : std::filesystem::directory_iterator(curFolder, ignored)) {
     std::string entryName = entry.path().filename().string();
-    if (entryName == name ||
-        (entryName.starts_with(name) && entryName[name.size()] == maildirInfoSeparator))
-      ::unlink(entry.path().c_str());
+    if (maildirUniqueName(entryName) == name) ::unlink(entry.path().c_str());
   }
 }
 
@@ -153,7 +146,7 @@ void removeCopiesInCur(const std::string& curFolder, const std::string& name) {
 LocalDropTransport::LocalDropTransport(std::string mailHome)
     : deliveredFolder_(std::move(mailHome) + "/" + std::string(deliveredFolderName)) {}
 
-DeliveryResult LocalDropTransport::deliver(std::string_view rfc5322) {
+Outcome<> LocalDropTransport::deliver(std::string_view rfc5322) {
   auto messageId = headerValue(rfc5322, "Message-ID");
   if (!messageId || messageId->empty()) return failure("the message has no Message-ID");
 
@@ -166,12 +159,12 @@ DeliveryResult LocalDropTransport::deliver(std::string_view rfc5322) {
   std::string name = sha256::hexDigest(*messageId);
   // The file's time says when it was delivered, on the host's clock (virtual when it runs on
   // one), as a maildir file's does.
-  if (auto problem = writeFileAtomically(deliveredFolder_ + "/new/" + name, rfc5322,
-                                         deliveredFolder_ + "/tmp",
-                                         Clock::now() + Clock::referenceDateFrom1970))
-    return failure("cannot deliver: " + *problem);
+  Outcome<> written =
+      writeFileAtomically(deliveredFolder_ + "/new/" + name, rfc5322, deliveredFolder_ + "/tmp",
+                          Clock::now() + Clock::referenceDateFrom1970);
+  if (!written) return failure("cannot deliver: " + written.reason());
   removeCopiesInCur(deliveredFolder_ + "/cur", name);
-  return {true, {}};
+  return {};
 }
 
 }  // namespace host

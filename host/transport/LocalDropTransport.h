@@ -27,7 +27,7 @@ class LocalDropTransport : public Transport {
 
   // Refuses a message without a Message-ID. The file lands in Delivered/new whole or not at all,
   // and is on disk when this returns; a copy a reader has moved to Delivered/cur is replaced too.
-  DeliveryResult deliver(std::string_view rfc5322) override;
+  Outcome<> deliver(std::string_view rfc5322) override;
 
  private:
   std::string deliveredFolder_;

@@ -3,28 +3,31 @@
 // variable; its text never appears in a problem.
 #pragma once
 
+#include <memory>
 #include <string>
+
+#include "host/support/Outcome.h"
 
 namespace host {
 
 class SmtpSecret {
  public:
-  // From `file` when one is named, else from the environment variable `environmentVariable`.
-  SmtpSecret(const std::string& file, const std::string& environmentVariable);
+  // From `file` when one is named, else from the environment variable `environmentVariable`; a
+  // failure when it cannot be read.
+  static Outcome<std::unique_ptr<SmtpSecret>> read(const std::string& file,
+                                                   const std::string& environmentVariable);
   ~SmtpSecret();
   SmtpSecret(const SmtpSecret&) = delete;
   SmtpSecret& operator=(const SmtpSecret&) = delete;
 
-  // Empty when the secret could be read.
-  const std::string& problem() const { return problem_; }
   const std::string& text() const { return text_; }
 
  private:
-  void readFile(const std::string& file);
-  void readEnvironment(const std::string& variable);
+  SmtpSecret() = default;
+  Outcome<> readFile(const std::string& file);
+  Outcome<> readEnvironment(const std::string& variable);
 
   std::string text_;
-  std::string problem_;
 };
 
 }  // namespace host

@@ -16,10 +16,6 @@ namespace {
 // Below this many bytes a second for the stall time, a transfer counts as stalled.
 constexpr long stalledBytesPerSecond = 1;
 
-DeliveryResult failure(std::string problem) {
-  return {false, std::move(problem)};
-}
-
 bool libraryReady() {
   static const bool ready = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
   return ready;
@@ -44,28 +40,21 @@ std::string urlPart(CURLU* url, CURLUPart part, unsigned flags = 0) {
 }
 
 // The server the URL names, as a problem may show it; or the reason the URL will not do.
-struct Server {
-  std::string name;
-  std::string problem;
-};
-
-Server serverOf(const std::string& urlText) {
+Outcome<std::string> serverOf(const std::string& urlText) {
   std::unique_ptr<CURLU, UrlHandle> url(curl_url());
   std::string scheme;
   if (url && curl_url_set(url.get(), CURLUPART_URL, urlText.c_str(), 0) == CURLUE_OK)
     scheme = urlPart(url.get(), CURLUPART_SCHEME);
   if (scheme != "smtp" && scheme != "smtps")
-    return {{}, "the SMTP URL must be smtp://host[:port] or smtps://host[:port]"};
+    return failure("the SMTP URL must be smtp://host[:port] or smtps://host[:port]");
   // Credentials in the URL would end up wherever the URL is shown or stored.
   if (!urlPart(url.get(), CURLUPART_USER).empty() ||
       !urlPart(url.get(), CURLUPART_PASSWORD).empty())
-    return {{},
-            "the SMTP URL must not hold a user or password; use " + std::string(smtpUserKey) +
-                " and " + std::string(smtpSecretFileKey) + " or " +
-                std::string(smtpSecretEnvironmentKey)};
-  return {scheme + "://" + urlPart(url.get(), CURLUPART_HOST) + ":" +
-              urlPart(url.get(), CURLUPART_PORT, CURLU_DEFAULT_PORT),
-          {}};
+    return failure("the SMTP URL must not hold a user or password; use " +
+                   std::string(smtpUserKey) + " and " + std::string(smtpSecretFileKey) + " or " +
+                   std::string(smtpSecretEnvironmentKey));
+  return scheme + "://" + urlPart(url.get(), CURLUPART_HOST) + ":" +
+         urlPart(url.get(), CURLUPART_PORT, CURLU_DEFAULT_PORT);
 }
 
 // SMTP lines end with CRLF; a message kept with bare line feeds gets a CR before each.
@@ -112,12 +101,12 @@ void setTimeouts(CURL* curl, const SmtpTimeouts& timeouts) {
 }
 
 // One line, without the secret, whatever the server said.
-DeliveryResult transferFailure(const Server& server, std::string said, std::string lastReply,
+Failure transferFailure(const std::string& server, std::string said, std::string lastReply,
                                const std::string& secret) {
   while (!lastReply.empty() && std::isspace(static_cast<unsigned char>(lastReply.back())))
     lastReply.pop_back();
   if (isRefusal(lastReply)) said += " (the server said: " + lastReply + ")";
-  std::string text = "SMTP delivery through " + server.name + " failed: " + said;
+  std::string text = "SMTP delivery through " + server + " failed: " + said;
   if (!secret.empty())
     for (std::size_t at; (at = text.find(secret)) != std::string::npos;)
       text.replace(at, secret.size(), "(secret)");
@@ -131,23 +120,25 @@ DeliveryResult transferFailure(const Server& server, std::string said, std::stri
 SmtpTransport::SmtpTransport(TransportSettings settings, SmtpTimeouts timeouts)
     : settings_(std::move(settings)), timeouts_(timeouts) {}
 
-DeliveryResult SmtpTransport::deliver(std::string_view rfc5322) {
-  Server server = serverOf(settings_.smtpURL);
-  if (!server.problem.empty()) return failure(server.problem);
-  Envelope envelope = Envelope::of(rfc5322);
-  if (!envelope.problem.empty()) return failure(envelope.problem);
+Outcome<> SmtpTransport::deliver(std::string_view rfc5322) {
+  Outcome<std::string> server = serverOf(settings_.smtpURL);
+  if (!server) return server.failed();
+  Outcome<Envelope> envelope = Envelope::of(rfc5322);
+  if (!envelope) return envelope.failed();
   std::unique_ptr<SmtpSecret> secret;
   if (!settings_.user.empty()) {
-    secret = std::make_unique<SmtpSecret>(settings_.secretFile, settings_.secretEnvironment);
-    if (!secret->problem().empty()) return failure(secret->problem());
+    Outcome<std::unique_ptr<SmtpSecret>> read =
+        SmtpSecret::read(settings_.secretFile, settings_.secretEnvironment);
+    if (!read) return read.failed();
+    secret = std::move(*read);
   }
 
   std::unique_ptr<CURL, EasyHandle> curl(libraryReady() ? curl_easy_init() : nullptr);
   if (!curl) return failure("libcurl cannot be set up");
   CURL* c = curl.get();
-  std::string sender = "<" + envelope.sender + ">";
+  std::string sender = "<" + envelope->sender + ">";
   std::unique_ptr<curl_slist, RecipientList> recipients;
-  for (const std::string& address : envelope.recipients) {
+  for (const std::string& address : envelope->recipients) {
     curl_slist* longer = curl_slist_append(recipients.get(), ("<" + address + ">").c_str());
     if (!longer) return failure("no memory for the recipients");
     recipients.release();
@@ -185,8 +176,8 @@ DeliveryResult SmtpTransport::deliver(std::string_view rfc5322) {
   curl_easy_setopt(c, CURLOPT_VERBOSE, 1L);
 
   CURLcode result = curl_easy_perform(c);
-  if (result == CURLE_OK) return {true, {}};
-  return transferFailure(server, *error ? error : curl_easy_strerror(result), lastReply,
+  if (result == CURLE_OK) return {};
+  return transferFailure(*server, *error ? error : curl_easy_strerror(result), lastReply,
                          secret ? secret->text() : std::string());
 }
 

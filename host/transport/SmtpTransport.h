@@ -26,7 +26,7 @@ class SmtpTransport : public Transport {
 
   // Delivered only when the server accepted the message for every recipient; a server that
   // refuses any recipient gets no message at all. The secret is read for this send only.
-  DeliveryResult deliver(std::string_view rfc5322) override;
+  Outcome<> deliver(std::string_view rfc5322) override;
 
  private:
   TransportSettings settings_;

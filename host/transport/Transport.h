@@ -7,19 +7,17 @@
 #include <string>
 #include <string_view>
 
-namespace host {
+#include "host/support/Outcome.h"
 
-struct DeliveryResult {
-  bool delivered = false;
-  // Why the message was not delivered: one line, fit for the log, never holding a secret.
-  std::string problem;
-};
+namespace host {
 
 class Transport {
  public:
   virtual ~Transport();
-  // Safe to call from the delivery queue's thread; a transport keeps no state between calls.
-  virtual DeliveryResult deliver(std::string_view rfc5322) = 0;
+  // Safe to call from the delivery queue's thread; a transport keeps no state between calls. A
+  // failure says why the message was not delivered: one line, fit for the log, never holding a
+  // secret.
+  virtual Outcome<> deliver(std::string_view rfc5322) = 0;
 };
 
 // The keys of an account dictionary in the host's preferences that say how the account

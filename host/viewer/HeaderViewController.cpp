@@ -1,7 +1,7 @@
 #include "host/viewer/HeaderViewController.h"
 
 #include "host/classes/HostClassBuilder.h"
-#include "host/classes/HostClasses.h"
+#include "host/classes/HostClass.h"
 #include "host/viewer/MessageViewer.h"
 #include "platform/appkit/AppKitSelectors.h"
 #include "platform/appkit/NSCell.h"
@@ -28,7 +28,7 @@ void HeaderViewController::setRepresentedObject(id object) {
   sel::setAttributedStringValue(dateField, message ? viewerDateText(message).get() : nullptr);
 }
 
-Class defineHeaderViewController(const HostClassSpec& spec) {
+DEFERRO_HOST_CLASS(HeaderViewController) {
   using Controller = HeaderViewController;
   return HostClassBuilder<Controller>(spec)
       .method<&Controller::init>(sel::init)

@@ -10,8 +10,6 @@
 
 namespace host {
 
-struct HostClassSpec;
-
 inline constexpr NSRect headerDateFieldFrame = {{300, 40}, {170, 17}};
 
 struct HeaderViewController : NSObject {
@@ -25,7 +23,5 @@ struct HeaderViewController : NSObject {
   id representedObject() const { return representedObject_.get(); }
   void setRepresentedObject(id object);
 };
-
-Class defineHeaderViewController(const HostClassSpec& spec);
 
 }  // namespace host

@@ -1,7 +1,7 @@
 #include "host/viewer/MessageHeaderView.h"
 
 #include "host/classes/HostClassBuilder.h"
-#include "host/classes/HostClasses.h"
+#include "host/classes/HostClass.h"
 #include "platform/appkit/AppKitSelectors.h"
 #include "platform/appkit/NSCell.h"
 #include "platform/appkit/NSTextFieldCell.h"
@@ -28,7 +28,7 @@ void MessageHeaderView::setDateAttributedString(id text) {
   sel::setAttributedStringValue(dateField, dateAttributedString_.get());
 }
 
-Class defineMessageHeaderView(const HostClassSpec& spec) {
+DEFERRO_HOST_CLASS(MessageHeaderView) {
   using View = MessageHeaderView;
   return HostClassBuilder<View>(spec, NSView::classObject())
       .method<&View::initWithFrame>(sel::initWithFrame)

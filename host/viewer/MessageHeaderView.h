@@ -14,8 +14,6 @@ inline constexpr rt::Selector<"dateAttributedString", NSAttributedString*()> dat
 
 namespace host {
 
-struct HostClassSpec;
-
 inline constexpr NSRect messageHeaderFrame = {{0, 0}, {480, 60}};
 inline constexpr NSRect messageHeaderDateFrame = {{300, 40}, {170, 17}};
 
@@ -29,7 +27,5 @@ struct MessageHeaderView : NSView {
   NSAttributedString* dateAttributedString() const { return dateAttributedString_.get(); }
   void setDateAttributedString(id text);
 };
-
-Class defineMessageHeaderView(const HostClassSpec& spec);
 
 }  // namespace host

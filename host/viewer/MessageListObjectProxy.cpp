@@ -1,7 +1,7 @@
 #include "host/viewer/MessageListObjectProxy.h"
 
 #include "host/classes/HostClassBuilder.h"
-#include "host/classes/HostClasses.h"
+#include "host/classes/HostClass.h"
 #include "host/viewer/MessageList.h"
 #include "platform/runtime/NSObject.h"
 
@@ -21,7 +21,7 @@ NSString* MessageListObjectProxy::dateString() {
   return listDateText(message, todayDateFormatter, defaultDateFormatter);
 }
 
-Class defineMessageListObjectProxy(const HostClassSpec& spec) {
+DEFERRO_HOST_CLASS(MessageListObjectProxy) {
   using Proxy = MessageListObjectProxy;
   return HostClassBuilder<Proxy>(spec)
       .method<&Proxy::initWithMessage>(sel::initWithMessage)

@@ -13,8 +13,6 @@ inline constexpr rt::Selector<"initWithMessage:", id(id)> initWithMessage;
 
 namespace host {
 
-struct HostClassSpec;
-
 struct MessageListObjectProxy : NSObject {
   DEFERRO_OBJECT(MessageListObjectProxy, NSObject);
   rt::Ref<NSObject> message;
@@ -25,7 +23,5 @@ struct MessageListObjectProxy : NSObject {
   id initWithMessage(id message);
   NSString* dateString();
 };
-
-Class defineMessageListObjectProxy(const HostClassSpec& spec);
 
 }  // namespace host

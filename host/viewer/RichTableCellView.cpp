@@ -1,7 +1,7 @@
 #include "host/viewer/RichTableCellView.h"
 
 #include "host/classes/HostClassBuilder.h"
-#include "host/classes/HostClasses.h"
+#include "host/classes/HostClass.h"
 #include "host/viewer/MessageList.h"
 #include "platform/appkit/AppKitSelectors.h"
 #include "platform/appkit/NSCell.h"
@@ -35,7 +35,7 @@ void RichTableCellView::setObjectValue(id message) {
   sel::setFrame(dateTextField, richTableDateFieldFrame);
 }
 
-Class defineRichTableCellView(const HostClassSpec& spec) {
+DEFERRO_HOST_CLASS(RichTableCellView) {
   using Cell = RichTableCellView;
   return HostClassBuilder<Cell>(spec, NSView::classObject())
       .method<&Cell::initWithFrame>(sel::initWithFrame)

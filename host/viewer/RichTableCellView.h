@@ -14,8 +14,6 @@ inline constexpr rt::Selector<"setHighlighted:", void(BOOL)> setHighlighted;
 
 namespace host {
 
-struct HostClassSpec;
-
 // Where a row's cell and its date field are; the field is put back there for every row.
 inline constexpr NSRect richTableCellFrame = {{0, 0}, {320, 20}};
 inline constexpr NSRect richTableDateFieldFrame = {{200, 2}, {120, 17}};
@@ -37,7 +35,5 @@ struct RichTableCellView : NSView {
   BOOL isHighlighted() const { return highlighted; }
   void setHighlighted(BOOL isHighlighted) { highlighted = isHighlighted; }
 };
-
-Class defineRichTableCellView(const HostClassSpec& spec);
 
 }  // namespace host

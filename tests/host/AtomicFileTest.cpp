@@ -27,11 +27,11 @@ class AtomicFileTest : public ::testing::Test {
 
 TEST_F(AtomicFileTest, AWriteLandsWholeAndPrivateAndLeavesTheTemporaryFolderEmpty) {
   std::string target = folder.path("cur/message");
-  ASSERT_EQ(host::writeFileAtomically(target, "first", folder.path("tmp")), std::nullopt);
+  ASSERT_TRUE(host::writeFileAtomically(target, "first", folder.path("tmp")).ok());
   ino_t firstInode = inodeOf(target);
 
   // A rewrite is a new file renamed over the old name: readers holding the old one keep it.
-  ASSERT_EQ(host::writeFileAtomically(target, "second", folder.path("tmp")), std::nullopt);
+  ASSERT_TRUE(host::writeFileAtomically(target, "second", folder.path("tmp")).ok());
   EXPECT_EQ(FileContents::read(target), "second");
   EXPECT_NE(inodeOf(target), firstInode);
   struct stat info {};
@@ -42,14 +42,14 @@ TEST_F(AtomicFileTest, AWriteLandsWholeAndPrivateAndLeavesTheTemporaryFolderEmpt
 
 TEST_F(AtomicFileTest, AFailedWriteLeavesTheTargetAsItWasAndNothingInTheTemporaryFolder) {
   std::string target = folder.path("cur/message");
-  ASSERT_EQ(host::writeFileAtomically(target, "kept", folder.path("tmp")), std::nullopt);
+  ASSERT_TRUE(host::writeFileAtomically(target, "kept", folder.path("tmp")).ok());
 
   auto noTmp = host::writeFileAtomically(target, "lost", folder.path("missing"));
-  ASSERT_TRUE(noTmp);
-  EXPECT_NE(noTmp->find(folder.path("missing")), std::string::npos) << *noTmp;
+  ASSERT_FALSE(noTmp.ok());
+  EXPECT_NE(noTmp.reason().find(folder.path("missing")), std::string::npos) << noTmp.reason();
   auto noFolder = host::writeFileAtomically(folder.path("gone/message"), "lost", folder.path("tmp"));
-  ASSERT_TRUE(noFolder);
-  EXPECT_EQ(noFolder->find('\n'), std::string::npos);
+  ASSERT_FALSE(noFolder.ok());
+  EXPECT_EQ(noFolder.reason().find('\n'), std::string::npos);
 
   EXPECT_EQ(FileContents::read(target), "kept");
   EXPECT_TRUE(folder.entries("tmp").empty());
@@ -58,17 +58,17 @@ TEST_F(AtomicFileTest, AFailedWriteLeavesTheTargetAsItWasAndNothingInTheTemporar
 TEST_F(AtomicFileTest, AMoveIsARenameThatNeverReplacesAFile) {
   std::filesystem::create_directories(folder.path("other"));
   std::string from = folder.path("cur/message");
-  ASSERT_EQ(host::writeFileAtomically(from, "moved", folder.path("tmp")), std::nullopt);
+  ASSERT_TRUE(host::writeFileAtomically(from, "moved", folder.path("tmp")).ok());
   ino_t inode = inodeOf(from);
 
-  ASSERT_EQ(host::moveFileDurably(from, folder.path("other/message")), std::nullopt);
+  ASSERT_TRUE(host::moveFileDurably(from, folder.path("other/message")).ok());
   EXPECT_EQ(inodeOf(folder.path("other/message")), inode);
   EXPECT_TRUE(folder.entries("cur").empty());
 
   // Moving onto a file that exists, or moving what is not there, changes nothing.
-  ASSERT_EQ(host::writeFileAtomically(from, "in the way", folder.path("tmp")), std::nullopt);
-  EXPECT_TRUE(host::moveFileDurably(folder.path("other/message"), from));
-  EXPECT_TRUE(host::moveFileDurably(folder.path("cur/absent"), folder.path("other/absent")));
+  ASSERT_TRUE(host::writeFileAtomically(from, "in the way", folder.path("tmp")).ok());
+  EXPECT_FALSE(host::moveFileDurably(folder.path("other/message"), from).ok());
+  EXPECT_FALSE(host::moveFileDurably(folder.path("cur/absent"), folder.path("other/absent")).ok());
   EXPECT_EQ(FileContents::read(from), "in the way");
   EXPECT_EQ(FileContents::read(folder.path("other/message")), "moved");
 }

@@ -73,7 +73,7 @@ TEST_F(ComposeBackEndTest, TheGivenFieldsReachTheFileAsTheyWereWithTheirLineBrea
       "Subject: =?utf-8?q?Gr=C3=BC=C3=9Fe?=\r\n =?utf-8?q?_aus_K=C3=B6ln?=\r\n"
       "X-Tag: one\r\nx-tag: two\r\n"
       "Message-ID: <kept@example.org>\r\n\r\nold body\r\n";
-  host::MessageLayout layout = *host::readMessage(source).layout;
+  host::MessageLayout layout = host::readMessage(source).value();
   headers = host::MutableMessageHeaders::make(layout.fields, layout.lineBreak);
   auto message = build("line one\nline two"_ns);
   std::string bytes = *message->rawBytes();
@@ -107,13 +107,13 @@ TEST_F(ComposeBackEndTest, OnlyTheReleasesBuilderIsThereAndTheOriginalHeadersAre
 TEST_F(ComposeBackEndTest, TheBuiltMessageIsTheObjectTheOutboxThenHolds) {
   TemporaryFolder home;
   NSUserDefaults::configure(home.root(), "com.apple.mail");
-  auto store = host::MailStore::open(home.root());
+  auto store = host::MailStore::open(home.root()).value();
   auto message = build("queued"_ns);
-  ASSERT_EQ(store->storeMessage(message, store->mailbox(host::MailboxKind::outbox)), std::nullopt);
+  ASSERT_TRUE(store->storeMessage(message, store->mailbox(host::MailboxKind::outbox)).ok());
   EXPECT_EQ(store->messagesIn(host::MailboxKind::outbox).front().get(), message.get());
   EXPECT_EQ(message->bodyText(), "queued");
   EXPECT_FALSE(message->stableID().empty());
-  EXPECT_TRUE(store->storeMessage(message, store->mailbox(host::MailboxKind::drafts)));
+  EXPECT_FALSE(store->storeMessage(message, store->mailbox(host::MailboxKind::drafts)).ok());
   NSUserDefaults::configure("", "");
 }
 

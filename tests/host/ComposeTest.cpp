@@ -345,8 +345,8 @@ TEST(ComposeWindows, AWindowReopenedOnAStoredMessageHasItsFieldsAndItsHeadersAsT
           "Subject: =?utf-8?q?Gr=C3=BC=C3=9Fe?=\n"
           "DeferroDate: Sat, 6 Jul 2024 09:30:00 +0200\n\nSee you.\n",
           MailboxKind::drafts);
-      ASSERT_TRUE(stored.message) << stored.refusal;
-      auto editor = host::reopenCompose(stored.message);
+      ASSERT_TRUE(stored.ok()) << stored.reason();
+      auto editor = host::reopenCompose(*stored);
       const host::ComposeFields& fields = host::composeDocumentOf(editor)->fields();
       EXPECT_EQ(fields.to, "you@example.net");
       EXPECT_EQ(fields.cc, "carol@example.net");

@@ -24,7 +24,8 @@ TEST(HomeLock, AnotherProcessHoldsTheHomeUntilItDies) {
   ASSERT_EQ(::pipe(ready), 0);
   pid_t child = ::fork();
   if (child == 0) {
-    bool took = !host::HomeLock::of(home).becomeRunningHost();
+    auto became = host::HomeLock::of(home).becomeRunningHost();
+    bool took = became.ok() && !*became;
     char told = took ? 'y' : 'n';
     [[maybe_unused]] ssize_t written = ::write(ready[1], &told, 1);
     for (;;) ::pause();
@@ -38,14 +39,14 @@ TEST(HomeLock, AnotherProcessHoldsTheHomeUntilItDies) {
   ASSERT_TRUE(holder);
   EXPECT_EQ(holder->pid, child);
   auto refused = lock.becomeRunningHost();
-  ASSERT_TRUE(refused);
-  EXPECT_EQ(refused->pid, child);
+  ASSERT_TRUE(refused.ok() && *refused);
+  EXPECT_EQ((*refused)->pid, child);
   EXPECT_FALSE(lock.isRunningHost());
 
   ::kill(child, SIGKILL);
   ::waitpid(child, nullptr, 0);
   EXPECT_FALSE(lock.runningHost());
-  EXPECT_FALSE(lock.becomeRunningHost()) << "a dead holder leaves no stale lock";
+  EXPECT_EQ(lock.becomeRunningHost().value(), std::nullopt) << "a dead holder leaves no stale lock";
   EXPECT_TRUE(lock.isRunningHost());
   EXPECT_FALSE(lock.runningHost()) << "this process is the host; no other one is";
 }

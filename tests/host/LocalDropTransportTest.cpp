@@ -46,19 +46,19 @@ TEST(LocalDropTransport, DeliversOneFilePerMessageIdAndReplacesItOnASecondDelive
   host::LocalDropTransport drop(home.root());
 
   auto first = drop.deliver(withId("<one@example.org>", "First version."));
-  ASSERT_TRUE(first.delivered) << first.problem;
-  EXPECT_TRUE(first.problem.empty());
+  ASSERT_TRUE(first.ok()) << first.reason();
+  EXPECT_TRUE(first.reason().empty());
   for (const char* folder : {"Delivered", "Delivered/cur", "Delivered/new", "Delivered/tmp"})
     EXPECT_EQ(permissions(home.path(folder)), 0700u) << folder;
   auto delivered = home.entries("Delivered/new");
   ASSERT_EQ(delivered.size(), 1u);
   std::string path = home.path("Delivered/new/" + delivered[0]);
 
-  ASSERT_TRUE(drop.deliver(withId("<one@example.org>", "Second version.")).delivered);
+  ASSERT_TRUE(drop.deliver(withId("<one@example.org>", "Second version.")).ok());
   EXPECT_EQ(home.entries("Delivered/new"), delivered);
   EXPECT_EQ(FileContents::read(path), withId("<one@example.org>", "Second version."));
 
-  ASSERT_TRUE(drop.deliver(withId("<two@example.org>")).delivered);
+  ASSERT_TRUE(drop.deliver(withId("<two@example.org>")).ok());
   EXPECT_EQ(home.entries("Delivered/new").size(), 2u);
   EXPECT_TRUE(home.entries("Delivered/tmp").empty());
   EXPECT_TRUE(home.entries("Delivered/cur").empty());
@@ -80,7 +80,7 @@ TEST(LocalDropTransport, NamesTheFileAfterTheHashOfTheUnfoldedMessageId) {
   };
   for (const Case& c : cases) {
     TemporaryFolder home;
-    ASSERT_TRUE(host::LocalDropTransport(home.root()).deliver(message(c.field, "Hi.")).delivered);
+    ASSERT_TRUE(host::LocalDropTransport(home.root()).deliver(message(c.field, "Hi.")).ok());
     EXPECT_EQ(home.entries("Delivered/new"), std::vector<std::string>{c.name}) << c.field;
   }
 }
@@ -101,7 +101,7 @@ TEST(LocalDropTransport, AHostileMessageIdStaysInsideTheDeliveredFolder) {
   TemporaryFolder home;
   host::LocalDropTransport drop(home.root());
   for (const std::string& messageId : hostile)
-    EXPECT_TRUE(drop.deliver(withId(messageId)).delivered) << messageId;
+    EXPECT_TRUE(drop.deliver(withId(messageId)).ok()) << messageId;
 
   auto files = filesIn(home);
   EXPECT_EQ(files.size(), std::size(hostile));
@@ -114,14 +114,14 @@ TEST(LocalDropTransport, AHostileMessageIdStaysInsideTheDeliveredFolder) {
 TEST(LocalDropTransport, ASecondDeliveryReplacesACopyThatAReaderMovedToCur) {
   TemporaryFolder home;
   host::LocalDropTransport drop(home.root());
-  ASSERT_TRUE(drop.deliver(withId("<seen@example.org>")).delivered);
+  ASSERT_TRUE(drop.deliver(withId("<seen@example.org>")).ok());
   std::string seen = home.entries("Delivered/new")[0];
   fs::rename(home.path("Delivered/new/" + seen), home.path("Delivered/cur/" + seen + ":2,S"));
-  ASSERT_TRUE(drop.deliver(withId("<kept@example.org>")).delivered);
+  ASSERT_TRUE(drop.deliver(withId("<kept@example.org>")).ok());
   std::string kept = home.entries("Delivered/new")[0];
   fs::rename(home.path("Delivered/new/" + kept), home.path("Delivered/cur/" + kept + ":2,"));
 
-  ASSERT_TRUE(drop.deliver(withId("<seen@example.org>", "Again.")).delivered);
+  ASSERT_TRUE(drop.deliver(withId("<seen@example.org>", "Again.")).ok());
   EXPECT_EQ(home.entries("Delivered/new"), std::vector<std::string>{seen});
   EXPECT_EQ(home.entries("Delivered/cur"), std::vector<std::string>{kept + ":2,"});
 }
@@ -133,14 +133,14 @@ TEST(LocalDropTransport, RefusesAMessageWithoutMessageIdOrPlaceToWrite) {
        {message("X-No-Id: 1", "Body."), message("Message-ID:   ", "Body."),
         std::string("From: a@example.org\r\n\r\nMessage-ID: <in-the-body@x>\r\n")}) {
     auto result = drop.deliver(text);
-    EXPECT_FALSE(result.delivered);
-    EXPECT_EQ(result.problem, "the message has no Message-ID");
+    EXPECT_FALSE(result.ok());
+    EXPECT_EQ(result.reason(), "the message has no Message-ID");
   }
   EXPECT_TRUE(home.entries().empty());
 
   auto result = host::LocalDropTransport(home.path("missing")).deliver(withId("<x@y>"));
-  EXPECT_FALSE(result.delivered);
-  EXPECT_EQ(result.problem,
+  EXPECT_FALSE(result.ok());
+  EXPECT_EQ(result.reason(),
             "cannot make " + home.path("missing/Delivered") + ": No such file or directory");
 }
 
@@ -149,7 +149,7 @@ TEST(LocalDropTransport, StampsTheFileWithTheDeliveryTimeOfTheHostsClock) {
   TemporaryFolder home;
   host::LocalDropTransport drop(home.root());
   Clock::useVirtual(820000000.25);  // 2026-12-27, a quarter second past
-  ASSERT_TRUE(drop.deliver(withId("<timed@example.org>")).delivered);
+  ASSERT_TRUE(drop.deliver(withId("<timed@example.org>")).ok());
   Clock::useReal();
   struct stat info {};
   ASSERT_EQ(::stat(home.path("Delivered/new/" + home.entries("Delivered/new")[0]).c_str(), &info), 0);

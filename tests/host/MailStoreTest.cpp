@@ -79,10 +79,9 @@ class MailStoreTest : public ::testing::Test {
   }
 
   std::unique_ptr<host::MailStore> open() {
-    std::string problem;
-    auto store = host::MailStore::open(home.root(), &problem);
-    EXPECT_TRUE(store) << problem;
-    return store;
+    auto store = host::MailStore::open(home.root());
+    EXPECT_TRUE(store.ok()) << store.reason();
+    return store ? std::move(*store) : nullptr;
   }
   std::string maildir(const std::string& mailbox) const {
     return std::string(local) + "/" + mailbox + ".maildir";
@@ -138,16 +137,16 @@ TEST_F(MailStoreTest, AccountsComeFromTheHostsDefaultsWithEveryKeyKept) {
 
   // Message-IDs the store makes are of the account's domain.
   auto stored = store->importMessage("Date: Tue, 1 Jul 2003 10:52:37 +0200\n\n", MailboxKind::outbox);
-  ASSERT_TRUE(stored.message) << stored.refusal;
-  EXPECT_TRUE(toUTF8(stored.message->messageID()).ends_with("@example.org>"));
+  ASSERT_TRUE(stored.ok()) << stored.reason();
+  EXPECT_TRUE(toUTF8((*stored)->messageID()).ends_with("@example.org>"));
 }
 
 TEST_F(MailStoreTest, AnImportKeepsEveryByteInAFileOfItsOwnInTheMailbox) {
   auto store = open();
   for (const Fixture& fixture : fixtures) {
     auto stored = store->importMessage(fixture.bytes, MailboxKind::inbox);
-    ASSERT_TRUE(stored.message) << fixture.name << ": " << stored.refusal;
-    host::Message* message = stored.message;
+    ASSERT_TRUE(stored.ok()) << fixture.name << ": " << stored.reason();
+    host::Message* message = *stored;
     std::string file = message->path();
     EXPECT_EQ(fs::path(file).parent_path(), fs::path(home.path(maildir("INBOX") + "/cur")));
     EXPECT_EQ(fs::path(file).filename().string(), message->stableID() + ":2,");
@@ -163,9 +162,9 @@ TEST_F(MailStoreTest, AnImportIntoTheOutboxSplicesInAMessageIdAndKeepsEveryOther
   auto store = open();
   for (const Fixture& fixture : fixtures) {
     auto stored = store->importMessage(fixture.bytes, MailboxKind::outbox);
-    ASSERT_TRUE(stored.message) << fixture.name << ": " << stored.refusal;
-    std::string bytes = *FileContents::read(stored.message->path());
-    host::MessageLayout layout = *host::readMessage(fixture.bytes).layout;
+    ASSERT_TRUE(stored.ok()) << fixture.name << ": " << stored.reason();
+    std::string bytes = *FileContents::read((*stored)->path());
+    host::MessageLayout layout = host::readMessage(fixture.bytes).value();
     std::string before = fixture.bytes.substr(0, layout.headerEnd);
     std::string after = fixture.bytes.substr(layout.headerEnd);
     if (!layout.headerEndsWithLineBreak) before += layout.lineBreak;
@@ -173,12 +172,12 @@ TEST_F(MailStoreTest, AnImportIntoTheOutboxSplicesInAMessageIdAndKeepsEveryOther
     std::string added = bytes.substr(before.size(), bytes.size() - before.size() - after.size());
     EXPECT_TRUE(std::regex_match(added, std::regex("Message-ID: <[^<>@ ]+@[^<>@ ]+>" + layout.lineBreak)))
         << fixture.name << ": " << added;
-    EXPECT_EQ(toUTF8(stored.message->messageID()) + layout.lineBreak, added.substr(12));
+    EXPECT_EQ(toUTF8((*stored)->messageID()) + layout.lineBreak, added.substr(12));
   }
   // One that has a Message-ID keeps it, and every byte.
   std::string identified = "Message-ID: <given@example.org>\nFrom: a@example.org\n\nx\n";
   auto stored = store->importMessage(identified, MailboxKind::outbox);
-  EXPECT_EQ(stored.message->rawBytes(), identified);
+  EXPECT_EQ((*stored)->rawBytes(), identified);
 }
 
 TEST_F(MailStoreTest, ARefusedImportStoresNothing) {
@@ -187,8 +186,8 @@ TEST_F(MailStoreTest, ARefusedImportStoresNothing) {
        {std::string(), std::string("\x7f" "ELF\x02\x01\x01\0\0\0", 10), std::string("no header\n\nbody"),
         std::string("Subject: no sender or date\n\nbody")}) {
     auto stored = store->importMessage(bytes, MailboxKind::outbox);
-    EXPECT_FALSE(stored.message);
-    EXPECT_TRUE(stored.refusal.starts_with("not a message: ")) << stored.refusal;
+    ASSERT_FALSE(stored.ok());
+    EXPECT_TRUE(stored.reason().starts_with("not a message: ")) << stored.reason();
   }
   EXPECT_TRUE(storedFiles().empty());
   EXPECT_TRUE(store->messagesIn(MailboxKind::outbox).empty());
@@ -197,11 +196,11 @@ TEST_F(MailStoreTest, ARefusedImportStoresNothing) {
 TEST_F(MailStoreTest, AMailboxListsItsMessagesOldestFirstByWhenTheyWereStored) {
   ProcessSettings::useVirtualClock(700000000);
   auto store = open();
-  store->importMessage(message("first"), MailboxKind::outbox);
-  store->importMessage(message("second, at the same instant"), MailboxKind::outbox);
+  (void)store->importMessage(message("first"), MailboxKind::outbox);
+  (void)store->importMessage(message("second, at the same instant"), MailboxKind::outbox);
   Clock::advanceBy(20);
   auto third = store->importMessage(message("third"), MailboxKind::outbox);
-  store->importMessage(message("elsewhere"), MailboxKind::drafts);
+  (void)store->importMessage(message("elsewhere"), MailboxKind::drafts);
   // A file another program put there, named for an earlier time.
   FileContents::write(home.path(maildir("Outbox") + "/new/1000000000.other.example.net"),
                       message("dropped earlier"), false);
@@ -209,19 +208,19 @@ TEST_F(MailStoreTest, AMailboxListsItsMessagesOldestFirstByWhenTheyWereStored) {
 
   EXPECT_EQ(subjects(store->messagesIn(MailboxKind::outbox)),
             (std::vector<std::string>{"dropped earlier", "first", "second, at the same instant", "third"}));
-  EXPECT_EQ(third.message->dateReceivedAsTimeIntervalSince1970(),
+  EXPECT_EQ((*third)->dateReceivedAsTimeIntervalSince1970(),
             700000020 + Clock::referenceDateFrom1970);
 }
 
 TEST_F(MailStoreTest, AMoveRenamesTheFileAndKeepsTheObjectAndItsIdentifier) {
   auto store = open();
   auto stored = store->importMessage(fixtures[0].bytes, MailboxKind::outbox);
-  host::Message* message = stored.message;
+  host::Message* message = *stored;
   std::string id = message->stableID();
   ino_t inode = inodeOf(message->path());
   host::Mailbox* sent = store->mailbox(MailboxKind::sent);
 
-  ASSERT_EQ(store->moveMessage(message, sent), std::nullopt);
+  ASSERT_TRUE(store->moveMessage(message, sent).ok());
   EXPECT_EQ(message->stableID(), id);
   EXPECT_EQ(message->mailbox(), sent);
   EXPECT_EQ(toUTF8(message->mailboxID()), "Local/Sent");
@@ -232,25 +231,25 @@ TEST_F(MailStoreTest, AMoveRenamesTheFileAndKeepsTheObjectAndItsIdentifier) {
   EXPECT_EQ(store->messageWithID(id).get(), message);
   EXPECT_EQ(storedFiles(), std::vector<std::string>{"Sent/cur/" + id + ":2,"});
 
-  EXPECT_EQ(store->moveMessage(message, sent), std::nullopt);
-  EXPECT_TRUE(store->moveMessage(message, nullptr));
+  EXPECT_TRUE(store->moveMessage(message, sent).ok());
+  EXPECT_FALSE(store->moveMessage(message, nullptr).ok());
 }
 
 TEST_F(MailStoreTest, AddingAMessageIdRewritesTheFileUnderItsNameThroughTheTemporaryFolder) {
   auto store = open();
   auto stored = store->importMessage(fixtures[1].bytes, MailboxKind::inbox);
-  host::Message* message = stored.message;
+  host::Message* message = *stored;
   std::string file = message->path();
   ino_t inode = inodeOf(file);
 
-  ASSERT_EQ(store->addMessageIDIfMissing(message), std::nullopt);
+  ASSERT_TRUE(store->addMessageIDIfMissing(message).ok());
   EXPECT_EQ(message->path(), file);
   EXPECT_NE(inodeOf(file), inode);
   std::string bytes = *FileContents::read(file);
   EXPECT_TRUE(bytes.ends_with("x-tag:two\r\nMessage-ID: " + toUTF8(message->messageID()) + "\r\n\r\nBody\r\n\r\n"));
   EXPECT_TRUE(home.entries(maildir("INBOX") + "/tmp").empty());
 
-  ASSERT_EQ(store->addMessageIDIfMissing(message), std::nullopt);
+  ASSERT_TRUE(store->addMessageIDIfMissing(message).ok());
   EXPECT_EQ(FileContents::read(file), bytes);
 }
 
@@ -258,18 +257,18 @@ TEST_F(MailStoreTest, OneObjectPerMessageAndPerMailboxForTheLifeOfTheStore) {
   auto store = open();
   auto stored = store->importMessage(fixtures[0].bytes, MailboxKind::outbox);
   store->rescan();
-  EXPECT_EQ(store->messagesIn(MailboxKind::outbox).front().get(), stored.message.get());
-  EXPECT_EQ(store->messageWithID(stored.message->stableID()).get(), stored.message.get());
-  EXPECT_EQ(stored.message->mailbox(), store->mailboxWithID("Local/Outbox"));
+  EXPECT_EQ(store->messagesIn(MailboxKind::outbox).front().get(), stored->get());
+  EXPECT_EQ(store->messageWithID((*stored)->stableID()).get(), stored->get());
+  EXPECT_EQ((*stored)->mailbox(), store->mailboxWithID("Local/Outbox"));
   EXPECT_EQ(store->messageWithID("no such message"), nullptr);
 }
 
 TEST_F(MailStoreTest, ARescanFollowsWhatAnotherProcessDidToTheFolders) {
   auto store = open();
-  auto moved = store->importMessage(message("moved"), MailboxKind::outbox).message;
-  auto removed = store->importMessage(message("removed"), MailboxKind::outbox).message;
-  auto rewritten = store->importMessage(message("rewritten"), MailboxKind::outbox).message;
-  auto copied = store->importMessage(message("copied"), MailboxKind::outbox).message;
+  auto moved = store->importMessage(message("moved"), MailboxKind::outbox).value();
+  auto removed = store->importMessage(message("removed"), MailboxKind::outbox).value();
+  auto rewritten = store->importMessage(message("rewritten"), MailboxKind::outbox).value();
+  auto copied = store->importMessage(message("copied"), MailboxKind::outbox).value();
   std::string sentCur = home.path(maildir("Sent") + "/cur/");
 
   fs::rename(moved->path(), sentCur + fs::path(moved->path()).filename().string());
@@ -308,7 +307,7 @@ TEST_F(MailStoreTest, ARescanFollowsWhatAnotherProcessDidToTheFolders) {
 TEST_F(MailStoreTest, TheHostsClassesAnswerForMessagesMailboxesAndAccounts) {
   ProcessSettings::useVirtualClock(700000000);
   host::MailStore* store = host::MailStore::setShared(open());
-  rt::Ref<host::Message> message = store->importMessage(fixtures[0].bytes, MailboxKind::outbox).message;
+  rt::Ref<host::Message> message = store->importMessage(fixtures[0].bytes, MailboxKind::outbox).value();
   id outbox = store->mailbox(MailboxKind::outbox);
   id account = store->defaultAccount();
 
@@ -359,7 +358,7 @@ TEST_F(MailStoreTest, TheQueuesThreadListsWhileTheMainThreadImports) {
     }
   });
   for (int index = 0; index < imports; ++index)
-    store->importMessage(message("message " + std::to_string(index)), MailboxKind::outbox);
+    (void)store->importMessage(message("message " + std::to_string(index)), MailboxKind::outbox);
   queue.join();
   EXPECT_EQ(store->messagesIn(MailboxKind::outbox).size(), static_cast<std::size_t>(imports));
 }

@@ -53,9 +53,9 @@ TEST(MessageReading, RefusesWhatIsNoMessageWithOneLineSayingWhy) {
   };
   for (const Case& c : cases) {
     host::MessageReading reading = host::readMessage(c.bytes);
-    EXPECT_FALSE(reading.layout) << c.bytes;
-    EXPECT_NE(reading.refusal.find(c.reason), std::string::npos) << reading.refusal;
-    EXPECT_EQ(reading.refusal.find('\n'), std::string::npos);
+    EXPECT_FALSE(reading.ok()) << c.bytes;
+    EXPECT_NE(reading.reason().find(c.reason), std::string::npos) << reading.reason();
+    EXPECT_EQ(reading.reason().find('\n'), std::string::npos);
   }
 }
 
@@ -75,16 +75,16 @@ TEST(MessageReading, FindsTheEndOfTheHeaderBlockAndItsLineBreak) {
   };
   for (const Case& c : cases) {
     host::MessageReading reading = host::readMessage(c.bytes);
-    ASSERT_TRUE(reading.layout) << reading.refusal;
-    EXPECT_EQ(reading.layout->headerEnd, c.headerEnd) << c.bytes;
-    EXPECT_EQ(reading.layout->headerEndsWithLineBreak, c.endsWithLineBreak) << c.bytes;
-    EXPECT_EQ(reading.layout->lineBreak, c.lineBreak) << c.bytes;
+    ASSERT_TRUE(reading.ok()) << reading.reason();
+    EXPECT_EQ(reading->headerEnd, c.headerEnd) << c.bytes;
+    EXPECT_EQ(reading->headerEndsWithLineBreak, c.endsWithLineBreak) << c.bytes;
+    EXPECT_EQ(reading->lineBreak, c.lineBreak) << c.bytes;
   }
 }
 
 TEST(MessageReading, KeepsEveryFieldInOrderAsTheFileSpellsIt) {
   host::MessageReading reading = host::readMessage(crlfMessage);
-  ASSERT_TRUE(reading.layout) << reading.refusal;
+  ASSERT_TRUE(reading.ok()) << reading.reason();
   const std::vector<HeaderField> expected = {
       {"Received", " from relay.example.org\r\n\tby mx.example.net; Tue, 1 Jul 2003 10:52:37 +0200"},
       {"Subject", " =?utf-8?q?Gr=C3=BC=C3=9Fe?=\r\n =?utf-8?q?_aus_K=C3=B6ln?="},
@@ -93,7 +93,7 @@ TEST(MessageReading, KeepsEveryFieldInOrderAsTheFileSpellsIt) {
       {"x-tag", "two  "},
       {"Date", " Tue, 1 Jul 2003 10:52:37 +0200"},
   };
-  EXPECT_EQ(reading.layout->fields, expected);
+  EXPECT_EQ(reading->fields, expected);
 }
 
 TEST(MessageReading, DecodesValuesAndDates) {
@@ -124,8 +124,8 @@ TEST(MessageReading, GivesTheTextOfTheFirstPlainPartOfAMultipartBody) {
 
 TEST_F(MessageHeadersTest, FirstHeaderForKeyGivesTheFirstValueOfAnySpellingDecodedOrNil) {
   host::MessageReading reading = host::readMessage(crlfMessage);
-  ASSERT_TRUE(reading.layout);
-  auto headers = host::MessageHeaders::make(reading.layout->fields, reading.layout->lineBreak);
+  ASSERT_TRUE(reading.ok());
+  auto headers = host::MessageHeaders::make(reading->fields, reading->lineBreak);
   ASSERT_TRUE(headers);
 
   EXPECT_EQ(toUTF8(sel::firstHeaderForKey(headers, "x-TAG"_ns)), "one");

@@ -52,9 +52,9 @@ TEST(SmtpTransportEnvelope, TakesTheSenderAndEveryRecipientFromTheAddressFields)
   };
   for (const Case& c : cases) {
     auto envelope = host::Envelope::of(withBody(c.header));
-    EXPECT_EQ(envelope.problem, "") << c.what;
-    EXPECT_EQ(envelope.sender, c.sender) << c.what;
-    EXPECT_EQ(envelope.recipients, c.recipients) << c.what;
+    ASSERT_TRUE(envelope.ok()) << c.what << ": " << envelope.reason();
+    EXPECT_EQ(envelope->sender, c.sender) << c.what;
+    EXPECT_EQ(envelope->recipients, c.recipients) << c.what;
   }
 }
 
@@ -76,13 +76,15 @@ TEST(SmtpTransportEnvelope, AMessageWithoutSenderOrRecipientsOrWithAnUnsafeAddre
       {"From: ann@example.org\r\nTo: \"a\x01\"@example.org\r\n",
        "an address of the message has characters that SMTP cannot carry"},
   };
-  for (const Case& c : cases)
-    EXPECT_EQ(host::Envelope::of(withBody(c.header)).problem, c.problem) << c.header;
+  for (const Case& c : cases) {
+    auto envelope = host::Envelope::of(withBody(c.header));
+    EXPECT_EQ(envelope ? std::string() : envelope.reason(), c.problem) << c.header;
+  }
 
   // A bare CR inside a field must not reach an SMTP command, where it could end the line.
-  auto envelope = host::Envelope::of(
+  auto recipients = host::envelopeRecipients(
       withBody("From: ann@example.org\r\nTo: to@example.org\rRCPT TO:<evil@example.org>\r\n"));
-  for (const std::string& address : envelope.recipients)
+  for (const std::string& address : recipients)
     EXPECT_EQ(address.find_first_of("\r\n"), std::string::npos) << address;
 }
 

@@ -98,11 +98,11 @@ TEST(SmtpTransport, SendsToEveryRecipientAndTransmitsTheMessageWithoutBcc) {
   host::SmtpTransport transport(smtp(server.url()));
 
   auto result = transport.deliver(message);
-  ASSERT_TRUE(result.delivered) << result.problem;
-  EXPECT_TRUE(result.problem.empty());
+  ASSERT_TRUE(result.ok()) << result.reason();
+  EXPECT_TRUE(result.reason().empty());
   // A message kept with bare line feeds still goes out with SMTP's CRLF.
   result = transport.deliver(withLineFeeds(message));
-  ASSERT_TRUE(result.delivered) << result.problem;
+  ASSERT_TRUE(result.ok()) << result.reason();
 
   auto received = server.received();
   ASSERT_EQ(received.size(), 2u);
@@ -183,10 +183,10 @@ TEST(SmtpTransport, AuthenticatesWithTheSecretFromAPrivateFileOrTheEnvironmentAn
     settings.secretEnvironment = c.variable;
     auto result = host::SmtpTransport(settings).deliver(message);
     std::string what = c.file + c.variable;
-    EXPECT_EQ(result.delivered, c.problem.empty()) << what << ": " << result.problem;
-    EXPECT_TRUE(result.problem.starts_with(c.problem)) << what << ": " << result.problem;
-    EXPECT_EQ(result.problem.find(secret), std::string::npos) << result.problem;
-    EXPECT_EQ(result.problem.find(wrongSecret), std::string::npos) << result.problem;
+    EXPECT_EQ(result.ok(), c.problem.empty()) << what << ": " << result.reason();
+    EXPECT_TRUE(result.reason().starts_with(c.problem)) << what << ": " << result.reason();
+    EXPECT_EQ(result.reason().find(secret), std::string::npos) << result.reason();
+    EXPECT_EQ(result.reason().find(wrongSecret), std::string::npos) << result.reason();
   }
   ::dup2(standardError, STDERR_FILENO);
   ::close(standardError);
@@ -238,8 +238,8 @@ TEST(SmtpTransport, UsesTlsAndVerifiesTheServerAgainstTheTrustedCertificate) {
     if (c.trustCertificate) settings.caFile = c.server.certificateFile();
     settings.requireTLS = c.requireTLS;
     auto result = host::SmtpTransport(settings).deliver(message);
-    EXPECT_EQ(result.delivered, c.delivered) << c.what << ": " << result.problem;
-    EXPECT_EQ(result.problem.empty(), c.delivered) << c.what;
+    EXPECT_EQ(result.ok(), c.delivered) << c.what << ": " << result.reason();
+    EXPECT_EQ(result.reason().empty(), c.delivered) << c.what;
   }
 
   EXPECT_EQ(starttls.received().size(), 2u);
@@ -258,12 +258,12 @@ TEST(SmtpTransport, AServerThatRefusesARecipientGetsNoMessage) {
   SmtpServer server(refusing);
   ASSERT_FALSE(server.url().empty());
   auto result = host::SmtpTransport(smtp(server.url())).deliver(message);
-  EXPECT_FALSE(result.delivered);
-  EXPECT_TRUE(result.problem.starts_with("SMTP delivery through " + server.url() + " failed: "))
-      << result.problem;
-  EXPECT_NE(result.problem.find("(the server said: 550 5.1.1 No such recipient here)"),
+  EXPECT_FALSE(result.ok());
+  EXPECT_TRUE(result.reason().starts_with("SMTP delivery through " + server.url() + " failed: "))
+      << result.reason();
+  EXPECT_NE(result.reason().find("(the server said: 550 5.1.1 No such recipient here)"),
             std::string::npos)
-      << result.problem;
+      << result.reason();
   EXPECT_TRUE(server.received().empty());
 }
 
@@ -278,9 +278,9 @@ TEST(SmtpTransport, AServerThatIsNotThereOrNeverAnswersIsAProblem) {
                                    std::chrono::seconds(1)};
   for (const std::string& url : {nobodyThere, silent.url()}) {
     auto result = host::SmtpTransport(smtp(url), shortTimeouts).deliver(message);
-    EXPECT_FALSE(result.delivered) << url;
-    EXPECT_TRUE(result.problem.starts_with("SMTP delivery through " + url + " failed: "))
-        << result.problem;
+    EXPECT_FALSE(result.ok()) << url;
+    EXPECT_TRUE(result.reason().starts_with("SMTP delivery through " + url + " failed: "))
+        << result.reason();
   }
 }
 
@@ -305,7 +305,7 @@ TEST(SmtpTransport, RefusesWhatCannotBeSentBeforeReachingAnyServer) {
   };
   for (const Case& c : cases) {
     auto result = host::SmtpTransport(smtp(c.url)).deliver(c.message);
-    EXPECT_FALSE(result.delivered) << c.url;
-    EXPECT_EQ(result.problem, c.problem) << c.url;
+    EXPECT_FALSE(result.ok()) << c.url;
+    EXPECT_EQ(result.reason(), c.problem) << c.url;
   }
 }

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "host/bundles/MVMailBundle.h"
 #include "host/classes/HostClasses.h"
 #include "host/MailHost.h"
 #include "platform/appkit/AppKitSelectors.h"

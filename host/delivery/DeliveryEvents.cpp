@@ -1,0 +1,31 @@
+#include "host/delivery/DeliveryEvents.h"
+
+#include "host/store/Message.h"
+#include "platform/foundation/NSString.h"
+
+namespace host {
+namespace {
+
+DeliveryObserver& observer() {
+  static auto* const kept = new DeliveryObserver;
+  return *kept;
+}
+
+}  // namespace
+
+void observeDeliveries(DeliveryObserver observing) {
+  observer() = std::move(observing);
+}
+
+void tellDelivery(DeliveryEvent::Kind kind, Message* message, std::string reason) {
+  const DeliveryObserver& told = observer();
+  if (!told) return;
+  DeliveryEvent event{kind, {}, {}, std::move(reason)};
+  if (message) {
+    event.messageID = message->stableID();
+    event.subject = toUTF8(message->subject());
+  }
+  told(event);
+}
+
+}  // namespace host

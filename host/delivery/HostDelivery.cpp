@@ -1,0 +1,80 @@
+#include "host/delivery/HostDelivery.h"
+
+#include <map>
+#include <mutex>
+
+#include "host/delivery/DeliveryHome.h"
+#include "host/store/MailAccount.h"
+#include "host/store/Message.h"
+#include "host/transport/Transport.h"
+#include "platform/foundation/FoundationSelectors.h"
+#include "platform/foundation/NSDictionary.h"
+#include "platform/foundation/NSObject+Description.h"
+#include "platform/foundation/NSString.h"
+#include "platform/runtime/Objc.h"
+
+namespace host {
+namespace {
+
+std::map<std::string, std::string> settingsOf(MailAccount* account) {
+  std::map<std::string, std::string> settings;
+  if (!account || !account->settings()) return settings;
+  for (const NSDictionary::Entry& entry : *account->settings())
+    if (rt::cast<NSString>(entry.key))
+      settings[toUTF8(entry.key)] = toUTF8(sel::description(entry.value));
+  return settings;
+}
+
+// By message, not by thread: whoever answers the selector in the host's place may run the host's
+// delivery on a thread of its own. Messages live for the process, so their addresses stay theirs.
+struct Problems {
+  std::mutex mutex;
+  std::map<const Message*, std::string> byMessage;
+};
+
+Problems& problems() {
+  static auto* const kept = new Problems;
+  return *kept;
+}
+
+void keepProblem(const Message* message, std::optional<std::string> problem) {
+  Problems& kept = problems();
+  std::lock_guard lock(kept.mutex);
+  if (problem)
+    kept.byMessage[message] = std::move(*problem);
+  else
+    kept.byMessage.erase(message);
+}
+
+}  // namespace
+
+Outcome<> deliverThroughTransport(const Message& message, MailAccount* account,
+                                  const std::string& home) {
+  auto bytes = message.rawBytes();
+  if (!bytes) return failure("The message's file cannot be read.");
+  auto transport = makeTransport(transportSettings(settingsOf(account)), home);
+  return transport->deliver(*bytes);
+}
+
+int performDelivery(id, SEL, id object, id* accountUsed) {
+  auto* message = rt::cast<Message>(object);
+  DeliveryHome* delivering = deliveryHome();
+  if (!message || !delivering) return deliveryFailed;
+  MailAccount* account = message->account();
+  if (accountUsed) *accountUsed = account;
+  Outcome<> delivered = deliverThroughTransport(*message, account, delivering->home);
+  keepProblem(message, delivered ? std::nullopt : std::optional(delivered.reason()));
+  return delivered ? deliverySucceeded : deliveryFailed;
+}
+
+std::optional<std::string> takeDeliveryProblem(const Message* message) {
+  Problems& kept = problems();
+  std::lock_guard lock(kept.mutex);
+  auto found = kept.byMessage.find(message);
+  if (found == kept.byMessage.end()) return std::nullopt;
+  std::string problem = std::move(found->second);
+  kept.byMessage.erase(found);
+  return problem;
+}
+
+}  // namespace host

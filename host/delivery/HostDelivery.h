@@ -1,0 +1,34 @@
+// The host's own delivery of one message, which the queue's _performDeliveryOfMessage:accountUsed:
+// runs unless a plug-in answers in its place: the message's bytes go to its account's transport.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "host/support/Outcome.h"
+#include "platform/runtime/Types.h"
+
+namespace host {
+
+struct MailAccount;
+struct Message;
+
+// The results of one message's delivery that the queue tells apart.
+inline constexpr int deliverySucceeded = 0;
+inline constexpr int deliveryFailed = 1;
+
+// Hands the message's bytes to the transport that the account's settings choose; the local
+// drop delivers into `home`. The reason is the transport's, in one line.
+Outcome<> deliverThroughTransport(const Message& message, MailAccount* account,
+                                  const std::string& home);
+
+// The method: the account is reported through `accountUsed`, and the answer is deliverySucceeded
+// or deliveryFailed. The selector answers a number only, so why a delivery failed is kept for the
+// message, for the pass that sent the selector to take.
+int performDelivery(id queue, SEL, id message, id* accountUsed);
+
+// Why the host's own delivery of the message failed when it last ran; taken once, and nothing
+// when it has not run since, or delivered.
+std::optional<std::string> takeDeliveryProblem(const Message* message);
+
+}  // namespace host
