@@ -30,7 +30,7 @@
 #include "plugin/scheduling/VTDFDialogController.h"
 #include "plugin/scheduling/VTDFMailDocumentEditor.h"
 #include "plugin/ui/NSBundle+VTDFLocalization.h"
-#include "tests/foundation/TemporaryFolder.h"
+#include "tests/support/TemporaryFolder.h"
 #include "tests/support/RuntimeTesting.h"
 
 namespace fs = std::filesystem;

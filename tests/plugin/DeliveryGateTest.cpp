@@ -22,7 +22,7 @@
 #include "plugin/scheduling/NSString+VTAdditions.h"
 #include "plugin/scheduling/VTDFDeliveryQueue.h"
 #include "plugin/scheduling/VTDFMailDocumentEditor.h"
-#include "tests/foundation/TimeTesting.h"
+#include "tests/support/TimeTesting.h"
 #include "tests/plugin/ComposeFakeHost.h"
 #include "tests/support/LoggedLines.h"
 #include "tests/support/RuntimeTesting.h"

@@ -23,7 +23,7 @@
 #include "plugin/core/VTDFHostSelectors.h"
 #include "plugin/display/VTDFMessageListObjectProxy.h"
 #include "plugin/display/VTDFRichTableCellView.h"
-#include "tests/foundation/TimeTesting.h"
+#include "tests/support/TimeTesting.h"
 #include "tests/plugin/ListDateFakeHost.h"
 
 using namespace display_fakes;

@@ -12,7 +12,7 @@
 #include "plugin/core/NSObject+VTDFObject.h"
 #include "plugin/core/VTDFHostSelectors.h"
 #include "plugin/scheduling/VTDFComposeBackEnd.h"
-#include "tests/foundation/TimeTesting.h"
+#include "tests/support/TimeTesting.h"
 
 using time_testing::utc;
 
