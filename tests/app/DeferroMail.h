@@ -8,7 +8,7 @@
 #include <sstream>
 #include <string>
 
-#include "tests/foundation/TemporaryFolder.h"
+#include "tests/support/TemporaryFolder.h"
 
 struct Outcome {
   int status;

@@ -1,6 +1,7 @@
 // Scheduled messages leave on time through the real host, the real queue and the plug-in's
-// 20-second passes, on the virtual clock: thousands of random schedules around both
-// daylight-saving changes of three time zones, each written in its zone's local time.
+// 20-second passes, on the virtual clock: thousands of random schedules (fewer under the
+// sanitizers) around both daylight-saving changes of three time zones, each written in its
+// zone's local time.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unicode/basictz.h>
@@ -28,7 +29,8 @@ namespace {
 
 constexpr double year2027 = 1798761600;  // 2027-01-01T00:00:00Z, seconds since 1970
 constexpr double year2028 = 1830297600;
-constexpr int messageCount = 10000;
+// Set by the build: fewer where the sanitizers make each durable write many times slower.
+constexpr int messageCount = DEFERRO_TIMING_MESSAGE_COUNT;
 constexpr double scheduleSpread = 3600;  // schedules lie within an hour of the change
 constexpr double earliestAllowed = -5;   // seconds from its time that a message may leave
 constexpr double latestAllowed = 15;

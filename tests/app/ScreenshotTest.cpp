@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "tests/app/DeferroMail.h"
-#include "tests/foundation/TemporaryFolder.h"
+#include "tests/support/TemporaryFolder.h"
 
 namespace fs = std::filesystem;
 

@@ -1,6 +1,7 @@
 // Constraints in nibs: read with their items by id, held by their view when the nib is
 // instantiated (before anything wakes), and refused when they cannot be.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -30,7 +31,9 @@ struct ConstraintCountingView : NSView {
 };
 
 rt::Ref<NSNib> nibFrom(const std::string& xml) {
-  auto path = std::filesystem::temp_directory_path() / "deferro-layout-nib-test.nib";
+  // Named after the process: the cases run at the same time, each in a process of its own.
+  auto path = std::filesystem::temp_directory_path() /
+              ("deferro-layout-nib-test-" + std::to_string(::getpid()) + ".nib");
   std::ofstream(path) << xml;
   return rt::make<NSNib>(sel::initWithContentsOfURL, NSURL::fileURL(path.string()));
 }

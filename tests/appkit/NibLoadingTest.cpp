@@ -2,6 +2,7 @@
 // properties set through setters of whatever type, trees built, connections made before
 // anything wakes, and every failure refused as a whole.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -57,7 +58,11 @@ struct NibOwner : NSObject {
 };
 
 std::string writeNib(const std::string& name, const std::string& xml) {
-  auto path = std::filesystem::temp_directory_path() / ("deferro-nib-test-" + name + ".nib");
+  // In a folder of the process's own: the cases run at the same time, each in a process.
+  auto folder = std::filesystem::temp_directory_path() /
+                ("deferro-nib-tests-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(folder);
+  auto path = folder / ("deferro-nib-test-" + name + ".nib");
   std::ofstream(path) << xml;
   return path.string();
 }

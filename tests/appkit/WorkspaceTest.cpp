@@ -15,7 +15,7 @@
 #include "platform/foundation/NSURL.h"
 #include "platform/foundation/SystemLog.h"
 #include "platform/runtime/NSObject.h"
-#include "tests/foundation/TemporaryFolder.h"
+#include "tests/support/TemporaryFolder.h"
 #include "tests/support/LoggedLines.h"
 
 namespace fs = std::filesystem;

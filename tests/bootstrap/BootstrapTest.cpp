@@ -26,7 +26,7 @@
 #include "plugin/core/VTDFBundle.h"
 #include "plugin/core/VTDFHostSelectors.h"
 #include "plugin/ui/NSBundle+VTDFLocalization.h"
-#include "tests/foundation/TemporaryFolder.h"
+#include "tests/support/TemporaryFolder.h"
 #include "tests/support/LoggedLines.h"
 #include "tests/support/MenuBars.h"
 

@@ -9,7 +9,7 @@
 #include "platform/foundation/NSData+FileContents.h"
 #include "platform/foundation/NSData.h"
 #include "platform/foundation/NSString.h"
-#include "tests/foundation/TemporaryFolder.h"
+#include "tests/support/TemporaryFolder.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "platform/foundation/NSURL.h"
 #include "platform/foundation/ProcessSettings.h"
 #include "platform/foundation/SystemLog.h"
-#include "tests/foundation/TemporaryFolder.h"
+#include "tests/support/TemporaryFolder.h"
 #include "tests/support/TextBytes.h"
 
 namespace {

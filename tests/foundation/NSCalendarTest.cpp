@@ -12,7 +12,7 @@
 #include "platform/foundation/NSString.h"
 #include "platform/foundation/NSTimeZone.h"
 #include "platform/foundation/TimeZoneRules.h"
-#include "tests/foundation/TimeTesting.h"
+#include "tests/support/TimeTesting.h"
 
 using time_testing::utc;
 using Fields = NSDateComponents::Fields;

@@ -6,7 +6,7 @@
 #include "platform/foundation/NSObject+Description.h"
 #include "platform/foundation/NSString.h"
 #include "platform/runtime/NSObject.h"
-#include "tests/foundation/TimeTesting.h"
+#include "tests/support/TimeTesting.h"
 
 using time_testing::utc;
 

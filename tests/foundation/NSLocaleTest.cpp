@@ -5,7 +5,7 @@
 #include "platform/foundation/NSLocale.h"
 #include "platform/foundation/NSString.h"
 #include "platform/runtime/NSObject.h"
-#include "tests/foundation/TimeTesting.h"
+#include "tests/support/TimeTesting.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "platform/foundation/NSString.h"
 #include "platform/foundation/NSTimer.h"
 #include "platform/runtime/NSObject.h"
-#include "tests/foundation/TimeTesting.h"
+#include "tests/support/TimeTesting.h"
 #include "tests/support/FaultWatch.h"
 
 namespace {

@@ -26,7 +26,7 @@
 #include "platform/foundation/NSUserDefaults.h"
 #include "platform/foundation/SystemLog.h"
 #include "platform/runtime/NSObject.h"
-#include "tests/foundation/TemporaryFolder.h"
+#include "tests/support/TemporaryFolder.h"
 
 namespace {
 

@@ -19,7 +19,7 @@
 #include "platform/foundation/PropertyList.h"
 #include "platform/foundation/PropertyListNesting.h"
 #include "platform/foundation/StringsTable.h"
-#include "tests/foundation/TemporaryFolder.h"
+#include "tests/support/TemporaryFolder.h"
 #include "tests/support/FaultWatch.h"
 
 namespace {

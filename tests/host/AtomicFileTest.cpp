@@ -7,7 +7,7 @@
 
 #include "host/store/AtomicFile.h"
 #include "platform/foundation/FileContents.h"
-#include "tests/foundation/TemporaryFolder.h"
+#include "tests/support/TemporaryFolder.h"
 
 namespace {
 

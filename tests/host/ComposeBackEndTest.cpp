@@ -10,8 +10,8 @@
 #include "platform/foundation/NSString.h"
 #include "platform/foundation/NSUserDefaults.h"
 #include "platform/foundation/ProcessSettings.h"
-#include "tests/foundation/TemporaryFolder.h"
-#include "tests/foundation/TimeTesting.h"
+#include "tests/support/TemporaryFolder.h"
+#include "tests/support/TimeTesting.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <filesystem>
 
 #include "host/delivery/HomeLock.h"
-#include "tests/foundation/TemporaryFolder.h"
+#include "tests/support/TemporaryFolder.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "host/transport/LocalDropTransport.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/FileContents.h"
-#include "tests/foundation/TemporaryFolder.h"
+#include "tests/support/TemporaryFolder.h"
 
 namespace fs = std::filesystem;
 

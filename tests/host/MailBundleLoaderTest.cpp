@@ -12,7 +12,7 @@
 #include "host/bundles/MailBundleLoader.h"
 #include "platform/foundation/SystemLog.h"
 #include "platform/runtime/Objc.h"
-#include "tests/foundation/TemporaryFolder.h"
+#include "tests/support/TemporaryFolder.h"
 
 namespace fs = std::filesystem;
 

@@ -18,7 +18,7 @@
 #include "platform/foundation/NSString.h"
 #include "platform/foundation/NSUserDefaults.h"
 #include "platform/foundation/ProcessSettings.h"
-#include "tests/foundation/TemporaryFolder.h"
+#include "tests/support/TemporaryFolder.h"
 #include "tests/support/LoggedLines.h"
 
 namespace fs = std::filesystem;

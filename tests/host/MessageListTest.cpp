@@ -30,7 +30,7 @@
 #include "platform/foundation/NSString.h"
 #include "platform/foundation/ProcessSettings.h"
 #include "platform/runtime/NSObject.h"
-#include "tests/foundation/TimeTesting.h"
+#include "tests/support/TimeTesting.h"
 
 using time_testing::utc;
 

@@ -17,7 +17,7 @@
 #include "host/transport/SmtpTransport.h"
 #include "platform/foundation/FileContents.h"
 #include "platform/foundation/SystemLog.h"
-#include "tests/foundation/TemporaryFolder.h"
+#include "tests/support/TemporaryFolder.h"
 #include "tests/support/SmtpServer.h"
 
 namespace fs = std::filesystem;

@@ -7,7 +7,7 @@
 #include "platform/foundation/NSString.h"
 #include "platform/foundation/ProcessSettings.h"
 #include "plugin/display/VTDFClockString.h"
-#include "tests/foundation/TimeTesting.h"
+#include "tests/support/TimeTesting.h"
 
 using time_testing::utc;
 

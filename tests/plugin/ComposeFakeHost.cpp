@@ -23,14 +23,14 @@
 #include "platform/foundation/NSUserDefaults.h"
 #include "platform/foundation/ProcessSettings.h"
 #include "platform/foundation/SystemVersion.h"
-#include "plugin/core/NSObject+VTDFObject.h"
 #include "plugin/core/VTDFHookTable.h"
 #include "plugin/core/VTDFHostSelectors.h"
 #include "plugin/scheduling/VTDFComposeBackEnd.h"
 #include "plugin/scheduling/VTDFDialogController.h"
 #include "plugin/scheduling/VTDFMailDocumentEditor.h"
 #include "plugin/ui/NSBundle+VTDFLocalization.h"
-#include "tests/foundation/TemporaryFolder.h"
+#include "tests/support/DonorHooks.h"
+#include "tests/support/TemporaryFolder.h"
 #include "tests/support/RuntimeTesting.h"
 
 namespace fs = std::filesystem;
@@ -170,15 +170,12 @@ id hostBuild(FakeBackEnd* self, SEL, id, id, id headers, BOOL, BOOL) {
 }
 
 Class backEndClass() {
-  static const Class cls = [] {
-    Class made = rt::ClassBuilder<FakeBackEnd>("ComposeFakeBackEnd", NSObject::classObject())
-                     .method<&FakeBackEnd::originalMessageHeaders>(sel::originalMessageHeaders)
-                     .method<&hostBuild>(sel::newOutgoingMessageUsingWriterHook.host)
-                     .cls();
-    sel::vtdfAddAsCategoryToClass(rt::lookUpClass("VTDFComposeBackEnd"), made);
-    VTDFSwizzleHook(made, sel::newOutgoingMessageUsingWriterHook, NO);
-    return made;
-  }();
+  static const Class cls = hookLikeTheBootstrap(
+      rt::ClassBuilder<FakeBackEnd>("ComposeFakeBackEnd", NSObject::classObject())
+          .method<&FakeBackEnd::originalMessageHeaders>(sel::originalMessageHeaders)
+          .method<&hostBuild>(sel::newOutgoingMessageUsingWriterHook.host)
+          .cls(),
+      "VTDFComposeBackEnd", onInstances(sel::newOutgoingMessageUsingWriterHook));
   return cls;
 }
 

@@ -17,7 +17,7 @@
 #include "platform/appkit/UIDriver.h"
 #include "platform/foundation/NSString.h"
 #include "platform/runtime/Objc.h"
-#include "tests/foundation/TimeTesting.h"
+#include "tests/support/TimeTesting.h"
 
 struct NSBundle;
 struct NSMenuItem;

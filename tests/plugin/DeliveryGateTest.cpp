@@ -17,13 +17,13 @@
 #include "platform/foundation/SystemLog.h"
 #include "platform/foundation/SystemVersion.h"
 #include "platform/runtime/Objc.h"
-#include "plugin/core/NSObject+VTDFObject.h"
 #include "plugin/core/VTDFHostSelectors.h"
 #include "plugin/scheduling/NSString+VTAdditions.h"
 #include "plugin/scheduling/VTDFDeliveryQueue.h"
 #include "plugin/scheduling/VTDFMailDocumentEditor.h"
-#include "tests/foundation/TimeTesting.h"
+#include "tests/support/TimeTesting.h"
 #include "tests/plugin/ComposeFakeHost.h"
+#include "tests/support/DonorHooks.h"
 #include "tests/support/LoggedLines.h"
 #include "tests/support/RuntimeTesting.h"
 
@@ -99,31 +99,26 @@ void hostHandleFailureWithStore(Class self, SEL cmd, id message, id store, NSErr
 // The host's delivery queue (10.11 keeps its failure handler there) and compose editor, each
 // with the donor's methods added and its hooks exchanged, as the bootstrap does.
 Class gateQueue() {
-  static const Class cls = [] {
-    Class queue = rt::ClassBuilder<NSObject>("GateDeliveryQueue", NSObject::classObject())
-                      .method<&hostPerformDelivery>(sel::performDeliveryOfMessageHook.host)
-                      .classMethod<&hostHandleFailure>(sel::handleFailedDeliveryOfMessageHook.host)
-                      .cls();
-    sel::vtdfAddAsCategoryToClass(rt::lookUpClass("VTDFDeliveryQueue"), queue);
-    VTDFSwizzleHook(queue, sel::performDeliveryOfMessageHook, NO);
-    VTDFSwizzleHook(queue, sel::handleFailedDeliveryOfMessageHook, YES);
-    return queue;
-  }();
+  using namespace testing_support;
+  static const Class cls = hookLikeTheBootstrap(
+      rt::ClassBuilder<NSObject>("GateDeliveryQueue", NSObject::classObject())
+          .method<&hostPerformDelivery>(sel::performDeliveryOfMessageHook.host)
+          .classMethod<&hostHandleFailure>(sel::handleFailedDeliveryOfMessageHook.host)
+          .cls(),
+      "VTDFDeliveryQueue", onInstances(sel::performDeliveryOfMessageHook),
+      onTheClass(sel::handleFailedDeliveryOfMessageHook));
   return cls;
 }
 
 Class gateEditor() {
-  static const Class cls = [] {
-    Class editor = rt::ClassBuilder<NSObject>("GateDocumentEditor", NSObject::classObject())
-                       .classMethod<&hostHandleFailure>(sel::handleFailedDeliveryOfMessageHook.host)
-                       .classMethod<&hostHandleFailureWithStore>(
-                           sel::handleFailedDeliveryOfMessageStoreHook.host)
-                       .cls();
-    sel::vtdfAddAsCategoryToClass(rt::lookUpClass("VTDFMailDocumentEditor"), editor);
-    VTDFSwizzleHook(editor, sel::handleFailedDeliveryOfMessageHook, YES);
-    VTDFSwizzleHook(editor, sel::handleFailedDeliveryOfMessageStoreHook, YES);
-    return editor;
-  }();
+  using namespace testing_support;
+  static const Class cls = hookLikeTheBootstrap(
+      rt::ClassBuilder<NSObject>("GateDocumentEditor", NSObject::classObject())
+          .classMethod<&hostHandleFailure>(sel::handleFailedDeliveryOfMessageHook.host)
+          .classMethod<&hostHandleFailureWithStore>(sel::handleFailedDeliveryOfMessageStoreHook.host)
+          .cls(),
+      "VTDFMailDocumentEditor", onTheClass(sel::handleFailedDeliveryOfMessageHook),
+      onTheClass(sel::handleFailedDeliveryOfMessageStoreHook));
   return cls;
 }
 

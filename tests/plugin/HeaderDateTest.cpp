@@ -19,11 +19,11 @@
 #include "platform/foundation/NSString.h"
 #include "platform/foundation/ProcessSettings.h"
 #include "platform/runtime/NSObject.h"
-#include "plugin/core/NSObject+VTDFObject.h"
 #include "plugin/core/VTDFHostSelectors.h"
 #include "plugin/display/VTDFHeaderViewController.h"
 #include "plugin/display/VTDFMessageHeaderView.h"
-#include "tests/foundation/TimeTesting.h"
+#include "tests/support/DonorHooks.h"
+#include "tests/support/TimeTesting.h"
 #include "tests/plugin/ListDateFakeHost.h"
 
 using namespace display_fakes;
@@ -67,16 +67,11 @@ struct HeaderDateController : NSObject {
 };
 
 void hookTheHeaders() {
-  static const bool hooked = [] {
-    sel::vtdfAddAsCategoryToClass(rt::lookUpClass("VTDFMessageHeaderView"),
-                                  HeaderDateView::classObject());
-    VTDFSwizzleHook(HeaderDateView::classObject(), sel::setDateAttributedStringHook, NO);
-    sel::vtdfAddAsCategoryToClass(rt::lookUpClass("VTDFHeaderViewController"),
-                                  HeaderDateController::classObject());
-    VTDFSwizzleHook(HeaderDateController::classObject(), sel::setRepresentedObjectHook, NO);
-    return true;
-  }();
-  (void)hooked;
+  using namespace testing_support;
+  hookLikeTheBootstrap(HeaderDateView::classObject(), "VTDFMessageHeaderView",
+                       onInstances(sel::setDateAttributedStringHook));
+  hookLikeTheBootstrap(HeaderDateController::classObject(), "VTDFHeaderViewController",
+                       onInstances(sel::setRepresentedObjectHook));
 }
 
 // The header shows 10:20 on 3 June 2015.

@@ -19,11 +19,11 @@
 #include "platform/foundation/ProcessSettings.h"
 #include "platform/foundation/SystemVersion.h"
 #include "platform/runtime/NSObject.h"
-#include "plugin/core/NSObject+VTDFObject.h"
 #include "plugin/core/VTDFHostSelectors.h"
 #include "plugin/display/VTDFMessageListObjectProxy.h"
 #include "plugin/display/VTDFRichTableCellView.h"
-#include "tests/foundation/TimeTesting.h"
+#include "tests/support/DonorHooks.h"
+#include "tests/support/TimeTesting.h"
 #include "tests/plugin/ListDateFakeHost.h"
 
 using namespace display_fakes;
@@ -73,16 +73,11 @@ rt::Ref<NSDateFormatter> formatter(const char* pattern) {
 
 // Both donors merged and exchanged into the stand-ins, as the bootstrap does, once per process.
 void hookTheList() {
-  static const bool hooked = [] {
-    sel::vtdfAddAsCategoryToClass(rt::lookUpClass("VTDFMessageListObjectProxy"),
-                                  ListDateProxy::classObject());
-    VTDFSwizzleHook(ListDateProxy::classObject(), sel::dateStringHook, NO);
-    sel::vtdfAddAsCategoryToClass(rt::lookUpClass("VTDFRichTableCellView"),
-                                  ListDateCell::classObject());
-    VTDFSwizzleHook(ListDateCell::classObject(), sel::setObjectValueHook, NO);
-    return true;
-  }();
-  (void)hooked;
+  using namespace testing_support;
+  hookLikeTheBootstrap(ListDateProxy::classObject(), "VTDFMessageListObjectProxy",
+                       onInstances(sel::dateStringHook));
+  hookLikeTheBootstrap(ListDateCell::classObject(), "VTDFRichTableCellView",
+                       onInstances(sel::setObjectValueHook));
 }
 
 // 3 June 2015, 12:00 UTC: a Wednesday, in every zone the tests use the same day.

@@ -13,7 +13,7 @@
 #include "platform/foundation/ProcessSettings.h"
 #include "plugin/scheduling/NSDate+VTAdditions.h"
 #include "plugin/scheduling/NSString+VTAdditions.h"
-#include "tests/foundation/TimeTesting.h"
+#include "tests/support/TimeTesting.h"
 
 using time_testing::utc;
 

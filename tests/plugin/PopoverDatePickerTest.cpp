@@ -2,6 +2,7 @@
 // popover it opens and how that popover is sized, and the dates chosen there reaching the
 // control, its delegate or its model.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -130,7 +131,9 @@ class PopoverDatePicker : public ::testing::Test {
                            relation="greaterThanOrEqual" constant="50"/>
              </constraints>
            </object>)");
-    auto path = std::filesystem::temp_directory_path() / "deferro-popover-picker-test.nib";
+    // Named after the process: the cases run at the same time, each in a process of its own.
+    auto path = std::filesystem::temp_directory_path() /
+                ("deferro-popover-picker-test-" + std::to_string(::getpid()) + ".nib");
     std::ofstream(path) << xml;
     auto nib = rt::make<NSNib>(sel::initWithContentsOfURL, NSURL::fileURL(path.string()));
     id objects = nil;

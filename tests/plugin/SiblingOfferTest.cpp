@@ -26,7 +26,7 @@
 #include "plugin/core/VTDeferroPluginDelegate.h"
 #include "plugin/services/VTMailPluginHelper.h"
 #include "plugin/ui/NSBundle+VTDFLocalization.h"
-#include "tests/foundation/TemporaryFolder.h"
+#include "tests/support/TemporaryFolder.h"
 
 namespace fs = std::filesystem;
 using namespace std::literals;

@@ -9,10 +9,10 @@
 #include "platform/foundation/NSDate.h"
 #include "platform/foundation/NSString.h"
 #include "platform/runtime/Objc.h"
-#include "plugin/core/NSObject+VTDFObject.h"
 #include "plugin/core/VTDFHostSelectors.h"
 #include "plugin/scheduling/VTDFComposeBackEnd.h"
-#include "tests/foundation/TimeTesting.h"
+#include "tests/support/DonorHooks.h"
+#include "tests/support/TimeTesting.h"
 
 using time_testing::utc;
 
@@ -83,14 +83,12 @@ id hostBuild(StampBackEnd* self, SEL, id writer, id contents, id headers, BOOL i
 // exchanged as the bootstrap does.
 template <rt::SelectorLiteral Host, rt::SelectorLiteral Donor, class Signature>
 Class backEndClass(const char* name, rt::Hook<Host, Donor, Signature> builder) {
-  Class cls =
+  return testing_support::hookLikeTheBootstrap(
       rt::ClassBuilder<StampBackEnd>(name, NSObject::classObject())
           .template method<&StampBackEnd::originalMessageHeaders>(sel::originalMessageHeaders)
           .template method<&hostBuild>(builder.host)
-          .cls();
-  sel::vtdfAddAsCategoryToClass(rt::lookUpClass("VTDFComposeBackEnd"), cls);
-  VTDFSwizzleHook(cls, builder, NO);
-  return cls;
+          .cls(),
+      "VTDFComposeBackEnd", testing_support::onInstances(builder));
 }
 
 Class newOutgoingBackEnd() {

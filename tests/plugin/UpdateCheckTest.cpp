@@ -31,7 +31,7 @@
 #include "platform/runtime/Objc.h"
 #include "plugin/core/VTDeferroPluginDelegate.h"
 #include "plugin/ui/NSBundle+VTDFLocalization.h"
-#include "tests/foundation/TemporaryFolder.h"
+#include "tests/support/TemporaryFolder.h"
 #include "tests/support/LoggedLines.h"
 
 namespace fs = std::filesystem;

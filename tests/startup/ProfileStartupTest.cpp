@@ -29,7 +29,7 @@
 #include "platform/foundation/ProcessSettings.h"
 #include "platform/foundation/SystemLog.h"
 #include "platform/runtime/Objc.h"
-#include "tests/foundation/TemporaryFolder.h"
+#include "tests/support/TemporaryFolder.h"
 #include "tests/startup/AnsweredAlerts.h"
 #include "tests/startup/StartupHome.h"
 #include "tests/support/FaultWatch.h"

@@ -8,7 +8,7 @@
 #include "platform/foundation/NSUserDefaults.h"
 #include "platform/foundation/ProcessSettings.h"
 #include "platform/foundation/SystemLog.h"
-#include "tests/foundation/TemporaryFolder.h"
+#include "tests/support/TemporaryFolder.h"
 
 namespace testing_support {
 

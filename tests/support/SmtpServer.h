@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/foundation/TemporaryFolder.h"
+#include "tests/support/TemporaryFolder.h"
 
 class SmtpServer {
  public:
