@@ -14,7 +14,7 @@
 #include "platform/foundation/NSString.h"
 #include "platform/foundation/ProcessSettings.h"
 #include "platform/foundation/SystemLog.h"
-#include "tests/foundation/TemporaryFolder.h"
+#include "tests/support/TemporaryFolder.h"
 
 TEST(SystemLog, NSLogFormatsOneLineAndMirrorsIt) {
   SystemLog& log = SystemLog::shared();
