@@ -31,7 +31,9 @@ bool isCheckBox(NSButton* button) {
   return cell && cell->buttonType() == NSSwitchButton;
 }
 
-std::string titleOf(NSButton* button) { return toUTF8(sel::title(button)); }
+std::string titleOf(NSButton* button) {
+  return toUTF8(sel::title(button));
+}
 
 // Each line of a text after a prefix, so that a text of several lines stays readable.
 void indented(std::ostream& out, const std::string& prefix, const std::string& text) {

@@ -30,9 +30,9 @@ struct AlertAnswer {
 };
 
 struct AlertPolicy {
-  bool fromTerminal = false;      // ask the person on standard input
-  bool defaultButton = false;     // --alert-answer default
-  bool tickSuppression = false;   // --alert-suppress
+  bool fromTerminal = false;     // ask the person on standard input
+  bool defaultButton = false;    // --alert-answer default
+  bool tickSuppression = false;  // --alert-suppress
 };
 
 // The answer the policy gives, asking on `in` when it says so (an unreadable or empty answer

@@ -7,17 +7,17 @@
 #include "app/HostSession.h"
 #include "host/compose/Compose.h"
 #include "host/delivery/DeliveryQueue.h"
-#include "host/store/MessageHeaders.h"
 #include "host/store/MailStore.h"
-#include "host/viewer/MessageList.h"
+#include "host/store/MessageHeaders.h"
 #include "host/store/MessageParsing.h"
-#include "platform/foundation/Clock.h"
+#include "host/viewer/MessageList.h"
 #include "platform/appkit/AppKitSelectors.h"
 #include "platform/appkit/NSApplication.h"
 #include "platform/appkit/NSToolbar.h"
 #include "platform/appkit/NSToolbarItem.h"
 #include "platform/appkit/NSWindow.h"
 #include "platform/appkit/UIDriver.h"
+#include "platform/foundation/Clock.h"
 #include "platform/foundation/NSArray.h"
 #include "platform/foundation/NSString.h"
 #include "platform/runtime/Objc.h"
@@ -65,8 +65,9 @@ int act(const MailHome& home, id editor, const ComposeAction& action) {
   if (const auto* later = std::get_if<ScheduleLater>(&action)) {
     driver->then(answeringMainPanel(later->when));
     if (!pressScheduleCommand())
-      return fail("the compose window cannot send (it has no valid recipient), so it cannot "
-                  "schedule either; nothing was stored");
+      return fail(
+          "the compose window cannot send (it has no valid recipient), so it cannot "
+          "schedule either; nothing was stored");
   } else {
     const auto& send = std::get<PressSend>(action);
     // Without an answer, Send's question for a scheduled message is left as Cancel leaves it,
@@ -79,12 +80,12 @@ int act(const MailHome& home, id editor, const ComposeAction& action) {
     UIDriver::clickToolbarItem(sendItem);
     bool asked = driver->pendingSteps() == 0;
     if (asked && unanswered) {
-      return fail("the message is already scheduled; say --keep, --now or --cancel to answer "
-                  "Send's question; nothing was sent",
-                  exitUsageError);
+      return fail(
+          "the message is already scheduled; say --keep, --now or --cancel to answer "
+          "Send's question; nothing was sent",
+          exitUsageError);
     }
-    if (!asked && send.whenScheduled)
-      warn("the message was not scheduled, so Send asked nothing");
+    if (!asked && send.whenScheduled) warn("the message was not scheduled, so Send asked nothing");
   }
   if (auto sent = host::lastSend(editor)) {
     tellWhereItWent(home, *sent);
@@ -112,8 +113,8 @@ bool lookAtPanelThatOpens(const std::function<void(NSWindow*)>& look,
 void addEndingOptions(CLI::App& command, EndingOptions& ending) {
   auto* send = command.add_flag("--send", ending.send,
                                 "press Send (a message whose source is scheduled asks first)");
-  auto* keep = command.add_flag("--keep", ending.keep,
-                                "answer Send's question: keep the existing schedule");
+  auto* keep =
+      command.add_flag("--keep", ending.keep, "answer Send's question: keep the existing schedule");
   auto* now = command.add_flag("--now", ending.now, "answer Send's question: send at once");
   auto* cancel = command.add_flag("--cancel", ending.cancel, "answer Send's question: cancel");
   auto* later = command.add_option(
@@ -179,8 +180,8 @@ host::Outcome<> lookAtWindow(InspectedWindow which, const std::function<void(NSW
     std::string schedule =
         host::headerDateText(Clock::now() + Clock::referenceDateFrom1970 + 3600, 0);
     reopened = host::Message::makeOutgoing(
-        "From: ada@example.com\r\nTo: bob@example.org\r\nSubject: Inspected\r\nDate: " +
-        schedule + "\r\nDeferroDate: " + schedule + "\r\n\r\nLater.\r\n");
+        "From: ada@example.com\r\nTo: bob@example.org\r\nSubject: Inspected\r\nDate: " + schedule +
+        "\r\nDeferroDate: " + schedule + "\r\n\r\nLater.\r\n");
   }
   rt::Ref<NSObject> editor = reopened ? host::reopenCompose(reopened) : nullptr;
   NSToolbarItem* sendItem = editor ? toolbarItemLabelled(editor, "Send") : nullptr;

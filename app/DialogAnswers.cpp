@@ -15,8 +15,8 @@
 #include "platform/appkit/NSView.h"
 #include "platform/appkit/NSWindow.h"
 #include "platform/foundation/Clock.h"
-#include "platform/foundation/NSArray.h"
 #include "platform/foundation/FoundationSelectors.h"
+#include "platform/foundation/NSArray.h"
 #include "platform/foundation/NSCalendar.h"
 #include "platform/foundation/NSDate.h"
 #include "platform/foundation/NSDateComponents.h"
@@ -78,8 +78,8 @@ void choose(NSView* control, NSInteger index) {
 // Today at the hour and minute, in the default zone, as the dialog's time picker holds it.
 rt::Ref<NSDate> timeOfDay(int hour, int minute) {
   NSCalendar* calendar = sel::currentCalendar(NSCalendar::classObject());
-  auto fields = calendar->fields(NSCalendarUnitYear | NSCalendarUnitMonth | NSCalendarUnitDay,
-                                 Clock::now());
+  auto fields =
+      calendar->fields(NSCalendarUnitYear | NSCalendarUnitMonth | NSCalendarUnitDay, Clock::now());
   fields.hour = hour;
   fields.minute = minute;
   fields.second = 0;

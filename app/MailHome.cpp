@@ -13,8 +13,8 @@
 #include "platform/foundation/NSMutableDictionary.h"
 #include "platform/foundation/NSString.h"
 #include "platform/foundation/NSUserDefaults.h"
-#include "platform/runtime/Objc.h"
 #include "platform/foundation/SystemLog.h"
+#include "platform/runtime/Objc.h"
 
 namespace app {
 namespace {
@@ -105,7 +105,8 @@ host::Outcome<> setUpAccount(const MailHome& home, const std::string& address,
   });
   auto settings = NSMutableDictionary::make();
   sel::addEntriesFromDictionary(settings, account);
-  for (auto [key, value] : {std::pair{"SMTPURL", smtp.url}, {"SMTPUser", smtp.user},
+  for (auto [key, value] : {std::pair{"SMTPURL", smtp.url},
+                            {"SMTPUser", smtp.user},
                             {"SMTPSecretFile", smtp.secretFile},
                             {"SMTPSecretEnvironment", smtp.secretEnvironment}})
     if (!value.empty()) sel::setObject_forKey(settings, NSString::make(value), NSString::make(key));

@@ -69,7 +69,8 @@ nlohmann::json frameOf(id object) {
 }
 
 nlohmann::json describeView(id view) {
-  nlohmann::json described = {{"class", rt::className(rt::classOf(view))}, {"frame", frameOf(view)}};
+  nlohmann::json described = {{"class", rt::className(rt::classOf(view))},
+                              {"frame", frameOf(view)}};
   if (sel::title.isAnsweredBy(view) && sel::title(view))
     described["title"] = toUTF8(sel::title(view));
   else if (sel::stringValue.isAnsweredBy(view) && sel::stringValue(view))

@@ -16,7 +16,7 @@ namespace app {
 struct WaitingMessage {
   std::string id;  // the stable identifier that list and show use
   std::string subject;
-  std::optional<double> leavesAt;  // seconds since 2001; nothing: at the next pass
+  std::optional<double> leavesAt;      // seconds since 2001; nothing: at the next pass
   std::optional<std::string> failure;  // why its last delivery failed, if it did
 };
 

@@ -49,8 +49,9 @@ host::Outcome<WhenAnswer> readWhen(const std::string& text) {
   if (spec == "cancel") return WhenAnswer{CancelDialog{}};
   auto colon = spec.find(':');
   if (colon == std::string_view::npos)
-    return refused(text, "is not in:N(m|h|d), today:HH:MM, tomorrow:HH:MM, workday:HH:MM, "
-                         "at:TIME or cancel");
+    return refused(text,
+                   "is not in:N(m|h|d), today:HH:MM, tomorrow:HH:MM, workday:HH:MM, "
+                   "at:TIME or cancel");
   std::string_view kind = spec.substr(0, colon), rest = spec.substr(colon + 1);
   if (kind == "in") return distance(text, rest);
   if (kind == "today") return onDay(text, 0, rest);
@@ -60,8 +61,9 @@ host::Outcome<WhenAnswer> readWhen(const std::string& text) {
     if (auto instant = parseInstant(std::string(rest))) return WhenAnswer{AtInstant{*instant}};
     return refused(text, "the time is ISO 8601 with an offset, such as 2026-03-02T17:30:00+01:00");
   }
-  return refused(text, "is not in:N(m|h|d), today:HH:MM, tomorrow:HH:MM, workday:HH:MM, "
-                       "at:TIME or cancel");
+  return refused(text,
+                 "is not in:N(m|h|d), today:HH:MM, tomorrow:HH:MM, workday:HH:MM, "
+                 "at:TIME or cancel");
 }
 
 }  // namespace app

@@ -43,9 +43,13 @@ std::string versionText() {
   std::string text = "deferro-mail " DEFERRO_VERSION "\n";
   auto bundle = app::bundleBesideProgram();
   if (!bundle) return text + "Deferro.mailbundle: " + bundle.reason();
-  auto* info = rt::dynamicCast<NSDictionary>(PropertyList::fromFile(*bundle + "/Contents/Info.plist"));
-  auto* shortVersion = info ? rt::dynamicCast<NSString>(info->objectForKey("CFBundleShortVersionString"_ns)) : nullptr;
-  auto* build = info ? rt::dynamicCast<NSString>(info->objectForKey("CFBundleVersion"_ns)) : nullptr;
+  auto* info =
+      rt::dynamicCast<NSDictionary>(PropertyList::fromFile(*bundle + "/Contents/Info.plist"));
+  auto* shortVersion =
+      info ? rt::dynamicCast<NSString>(info->objectForKey("CFBundleShortVersionString"_ns))
+           : nullptr;
+  auto* build =
+      info ? rt::dynamicCast<NSString>(info->objectForKey("CFBundleVersion"_ns)) : nullptr;
   if (!shortVersion || !build) return text + "Deferro.mailbundle at " + *bundle + ": no version";
   return text + "Deferro.mailbundle " + toUTF8(shortVersion) + " (" + toUTF8(build) + ") at " +
          *bundle;

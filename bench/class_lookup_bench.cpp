@@ -12,13 +12,30 @@
 
 // The host classes the plug-in asks for by name; both sides hold all of them, so the map is past
 // the size below which the standard library scans instead of hashing.
-const char* const hostClassNames[] = {
-    "MVMailBundle", "MailApp", "DeliveryQueue", "MailDocumentEditor", "DocumentEditor",
-    "ComposeViewController", "ComposeManager", "ComposeWindowController", "NoteDocumentEditor",
-    "BorderlessToolbarItem", "ComposeBackEnd", "MailboxesOutlineViewStateStorage",
-    "MessageListObjectProxy", "RichTableCellView", "MessageHeaderView", "HeaderViewController",
-    "MailAccount", "Message", "MessageHeaders", "Mailbox", "MessageViewer", "OutgoingMessage",
-    "MailboxUid", "LibraryMessage"};
+const char* const hostClassNames[] = {"MVMailBundle",
+                                      "MailApp",
+                                      "DeliveryQueue",
+                                      "MailDocumentEditor",
+                                      "DocumentEditor",
+                                      "ComposeViewController",
+                                      "ComposeManager",
+                                      "ComposeWindowController",
+                                      "NoteDocumentEditor",
+                                      "BorderlessToolbarItem",
+                                      "ComposeBackEnd",
+                                      "MailboxesOutlineViewStateStorage",
+                                      "MessageListObjectProxy",
+                                      "RichTableCellView",
+                                      "MessageHeaderView",
+                                      "HeaderViewController",
+                                      "MailAccount",
+                                      "Message",
+                                      "MessageHeaders",
+                                      "Mailbox",
+                                      "MessageViewer",
+                                      "OutgoingMessage",
+                                      "MailboxUid",
+                                      "LibraryMessage"};
 
 void defineHostClasses() {
   static bool defined = [] {

@@ -74,10 +74,9 @@ Picture pictureOf(NSView* content) {
   cairo_surface_t* observer =
       cairo_surface_create_observer(target.get(), CAIRO_SURFACE_OBSERVER_NORMAL);
   auto shape = [](cairo_surface_t*, cairo_surface_t*, void* count) { ++*static_cast<int*>(count); };
-  for (auto add : {cairo_surface_observer_add_fill_callback,
-                   cairo_surface_observer_add_stroke_callback,
-                   cairo_surface_observer_add_paint_callback,
-                   cairo_surface_observer_add_mask_callback})
+  for (auto add :
+       {cairo_surface_observer_add_fill_callback, cairo_surface_observer_add_stroke_callback,
+        cairo_surface_observer_add_paint_callback, cairo_surface_observer_add_mask_callback})
     add(observer, shape, &picture.shapes);
   cairo_surface_observer_add_glyphs_callback(observer, shape, &picture.textRuns);
   cairo_t* cairo = cairo_create(observer);

@@ -2,19 +2,20 @@
 // the real host classes: a row of the message list (10.9's row cell, 10.10's list object) and
 // the viewer header's fill on 10.9, each once through the host's own method and once through the
 // hook, which calls that method and then decorates. The message, of the host's own store, waits
-// in the Outbox for a time an hour ahead, so every hooked call decorates. Run with --benchmark_repetitions=5
+// in the Outbox for a time an hour ahead, so every hooked call decorates. Run with
+// --benchmark_repetitions=5
 // --benchmark_report_aggregates_only=true.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
 #include <filesystem>
 
-#include "host/viewer/HeaderViewController.h"
 #include "host/classes/HostClassBuilder.h"
 #include "host/classes/HostClasses.h"
 #include "host/classes/MailSelectors.h"
 #include "host/store/MailStore.h"
 #include "host/store/MessageParsing.h"
+#include "host/viewer/HeaderViewController.h"
 #include "host/viewer/MessageListObjectProxy.h"
 #include "host/viewer/RichTableCellView.h"
 #include "platform/foundation/Clock.h"
@@ -61,21 +62,22 @@ struct Scene {
             sel::setRepresentedObjectHook);
 
     // A message of the host's own store, waiting in the Outbox for a time an hour ahead.
-    std::string pattern = (std::filesystem::temp_directory_path() / "deferro-display-XXXXXX").string();
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "deferro-display-XXXXXX").string();
     home = ::mkdtemp(pattern.data());
     NSUserDefaults::configure(home.string(), "com.example.mail");
     host::MailStore::setShared(host::MailStore::open(home.string()).value());
     std::string due = host::headerDateText(now + 3600 + Clock::referenceDateFrom1970, 7200);
     message = host::MailStore::shared()
-                  ->importMessage("From: Ann Example <ann@example.com>\r\nTo: Ben Example "
-                                  "<ben@example.com>\r\nSubject: Minutes\r\nDate: " + due +
-                                      "\r\nDeferroDate: " + due + "\r\n\r\nThe minutes.\r\n",
-                                  host::MailboxKind::outbox)
+                  ->importMessage(
+                      "From: Ann Example <ann@example.com>\r\nTo: Ben Example "
+                      "<ben@example.com>\r\nSubject: Minutes\r\nDate: " +
+                          due + "\r\nDeferroDate: " + due + "\r\n\r\nThe minutes.\r\n",
+                      host::MailboxKind::outbox)
                   .value();
     cell = rt::make<host::RichTableCellView>(host::RichTableCellView::classObject(),
                                              sel::initWithFrame, host::richTableCellFrame);
-    proxy = rt::make<host::MessageListObjectProxy>(proxyClass, sel::initWithMessage,
-                                                   message.get());
+    proxy = rt::make<host::MessageListObjectProxy>(proxyClass, sel::initWithMessage, message.get());
     controller = rt::make<host::HeaderViewController>(host::HeaderViewController::classObject());
   }
 

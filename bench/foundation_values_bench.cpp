@@ -43,8 +43,8 @@ void BaselineUnorderedMapFind(benchmark::State& state) {
 void FormatWithObjectAndInteger(benchmark::State& state) {
   for (auto _ : state) {
     rt::AutoreleasePool pool;
-    benchmark::DoNotOptimize(NSString::format("[%@ %@] line %d", "VTDeferroPluginDelegate"_ns,
-                                              "checkForUpdate"_ns, 42));
+    benchmark::DoNotOptimize(
+        NSString::format("[%@ %@] line %d", "VTDeferroPluginDelegate"_ns, "checkForUpdate"_ns, 42));
   }
 }
 
@@ -54,7 +54,8 @@ void BaselineSnprintf(benchmark::State& state) {
     std::snprintf(buffer, sizeof buffer, "[%s %s] line %d", "VTDeferroPluginDelegate",
                   "checkForUpdate", 42);
     // The platform's strings are UTF-16, so the baseline pays for the same widening.
-    benchmark::DoNotOptimize(std::u16string(buffer, buffer + std::char_traits<char>::length(buffer)));
+    benchmark::DoNotOptimize(
+        std::u16string(buffer, buffer + std::char_traits<char>::length(buffer)));
   }
 }
 

@@ -1,6 +1,6 @@
 // The delivery gate's decision on one Outbox message of the host against the host's own reading
-// of the same two headers, and the heap allocations of each (the "allocs/message" counters must match: the
-// decision may allocate nothing beyond what the host's reading does). The host runs the
+// of the same two headers, and the heap allocations of each (the "allocs/message" counters must
+// match: the decision may allocate nothing beyond what the host's reading does). The host runs the
 // decision for every Outbox message on every pass of its queue.
 #include <benchmark/benchmark.h>
 
@@ -38,8 +38,9 @@ rt::Ref<host::Message> outgoingMessage(NSString* date, NSString* schedule) {
       "Content-Transfer-Encoding: 7bit\r\nMime-Version: 1.0 (Mac OS X Mail 9.3)\r\n"
       "Subject: Minutes of Tuesday's meeting\r\n";
   if (date) text += "Date: " + toUTF8(date) + "\r\n";
-  text += "Message-Id: <5E1B0C52-7A0D-4C4B-9D35-2C1C5A2F0E11@example.com>\r\n"
-          "To: Ben Example <ben@example.com>\r\nX-Mailer: Apple Mail (2.3124)\r\n";
+  text +=
+      "Message-Id: <5E1B0C52-7A0D-4C4B-9D35-2C1C5A2F0E11@example.com>\r\n"
+      "To: Ben Example <ben@example.com>\r\nX-Mailer: Apple Mail (2.3124)\r\n";
   if (schedule) text += "DeferroDate: " + toUTF8(schedule) + "\r\n";
   return host::Message::makeOutgoing(text + "\r\nThe minutes.\r\n");
 }

@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
-#include "host/delivery/DeliveryQueue.h"
 #include "host/classes/HostClasses.h"
+#include "host/delivery/DeliveryQueue.h"
+#include "host/delivery/OutboxDelivery.h"
 #include "host/store/MailStore.h"
 #include "host/store/MessageParsing.h"
-#include "host/delivery/OutboxDelivery.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/NSUserDefaults.h"
 #include "platform/foundation/SystemVersion.h"
@@ -44,9 +44,9 @@ struct Outbox {
     double now = Clock::now() + Clock::referenceDateFrom1970;
     std::string schedule = host::headerDateText(now + 3600, 0);
     for (int i = 0; i < waitingMessages; ++i) {
-      std::string file = (cur / (std::to_string(static_cast<long>(now)) + ".B" +
-                                 std::to_string(i) + ".bench:2,"))
-                             .string();
+      std::string file =
+          (cur / (std::to_string(static_cast<long>(now)) + ".B" + std::to_string(i) + ".bench:2,"))
+              .string();
       std::ofstream(file) << "From: Ann Example <ann@example.com>\r\nTo: Ben Example "
                              "<ben@example.com>\r\nSubject: Report number "
                           << i << "\r\nMessage-ID: <bench-" << i

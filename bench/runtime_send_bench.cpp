@@ -40,7 +40,9 @@ namespace sel {
 inline constexpr rt::Selector<"add:", NSInteger(NSInteger)> add;
 }
 
-DEFERRO_IMPLEMENT(Accumulator, NSObject) { c.method<&Accumulator::add>(sel::add); }
+DEFERRO_IMPLEMENT(Accumulator, NSObject) {
+  c.method<&Accumulator::add>(sel::add);
+}
 
 // One accumulator per thread, so threads share only the class and its cache. The receiver sits in
 // a local, as the virtual call's does.

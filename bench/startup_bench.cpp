@@ -58,7 +58,8 @@ double startInChild(const fs::path& home) {
     SystemLog::shared().setMirror({});
     auto begin = std::chrono::steady_clock::now();
     auto host = host::startHost(11, home.string());
-    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+    double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
     if (!host.profile) seconds = -1;
     [[maybe_unused]] auto written = ::write(channel[1], &seconds, sizeof seconds);
     ::_exit(0);
@@ -83,9 +84,13 @@ void measureStart(benchmark::State& state, const fs::path& home) {
 }
 
 // The baseline: classes of the release, the application and its menu bar, an empty bundles folder.
-void BM_HostStartWithoutBundle(benchmark::State& state) { measureStart(state, homes().bare); }
+void BM_HostStartWithoutBundle(benchmark::State& state) {
+  measureStart(state, homes().bare);
+}
 // The same with Deferro: dlopen, the bootstrap's hook table, defaults, timers, the menu item.
-void BM_HostStartWithBundle(benchmark::State& state) { measureStart(state, homes().withBundle); }
+void BM_HostStartWithBundle(benchmark::State& state) {
+  measureStart(state, homes().withBundle);
+}
 
 BENCHMARK(BM_HostStartWithoutBundle)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HostStartWithBundle)->UseManualTime()->Unit(benchmark::kMillisecond);

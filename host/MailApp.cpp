@@ -2,8 +2,8 @@
 
 #include <initializer_list>
 
-#include "host/classes/HostClassBuilder.h"
 #include "host/classes/HostClass.h"
+#include "host/classes/HostClassBuilder.h"
 #include "platform/appkit/AppKitSelectors.h"
 #include "platform/appkit/NSMenu.h"
 #include "platform/appkit/NSMenuItem.h"
@@ -52,7 +52,9 @@ rt::Ref<NSMenu> menuBar() {
 
 // The application answers for the items of its own menus; a plug-in that hooks this answers
 // for its own items and asks the host for the rest.
-BOOL validateMenuItem(id, SEL, NSMenuItem*) { return YES; }
+BOOL validateMenuItem(id, SEL, NSMenuItem*) {
+  return YES;
+}
 
 }  // namespace
 

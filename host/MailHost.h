@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "host/classes/HostProfile.h"
 #include "host/bundles/MailBundleLoader.h"
+#include "host/classes/HostProfile.h"
 #include "host/support/Outcome.h"
 
 namespace host {

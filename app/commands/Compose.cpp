@@ -1,11 +1,12 @@
 // `deferro-mail compose`: a new compose window, filled in and ended as a person ends it: sent,
 // scheduled through the dialog, or saved as a draft.
+#include "host/compose/Compose.h"
+
 #include <CLI/CLI.hpp>
 
 #include "app/ComposeWindow.h"
 #include "app/Exit.h"
 #include "app/commands/Commands.h"
-#include "host/compose/Compose.h"
 #include "platform/foundation/FileContents.h"
 
 namespace app::commands::compose {

@@ -37,9 +37,13 @@ constexpr long scheduledMinutes = 3;
 constexpr double demoRun = 4 * 60;
 
 // Told as the demo's, since it fails in a home of its own and not in the person's.
-int failDemo(const std::string& problem) { return fail("demo: " + problem); }
+int failDemo(const std::string& problem) {
+  return fail("demo: " + problem);
+}
 
-double since1970() { return Clock::now() + Clock::referenceDateFrom1970; }
+double since1970() {
+  return Clock::now() + Clock::referenceDateFrom1970;
+}
 
 std::string clockText(double since1970) {
   std::time_t seconds = static_cast<std::time_t>(since1970);
@@ -83,9 +87,9 @@ host::Outcome<> scheduleAndDeliver(const MailHome& home, const GlobalOptions& op
   auto session = startHostOn(home, options);
   if (!session) return session.failed();
   rt::AutoreleasePool pool;
-  rt::Ref<NSObject> editor = host::openCompose(
-      {"Bob <bob@example.org>", "", "The minutes, a little later",
-       "Bob, here are the minutes of this morning's meeting."});
+  rt::Ref<NSObject> editor =
+      host::openCompose({"Bob <bob@example.org>", "", "The minutes, a little later",
+                         "Bob, here are the minutes of this morning's meeting."});
   auto driver = NSApplication::shared()->driver();
   driver->then(answeringMainPanel(AfterDistance{scheduledMinutes, 0}));
   if (!editor || !pressScheduleCommand())
@@ -93,9 +97,12 @@ host::Outcome<> scheduleAndDeliver(const MailHome& home, const GlobalOptions& op
   auto sent = host::lastSend(editor);
   if (!sent) return host::failure("the dialog scheduled nothing");
   host::DeliveryQueue::shared()->waitForPass(sent->deliveryTicket);
-  rt::Ref<host::Message> queued = host::MailStore::shared()->messageWithID(sent->message->stableID());
+  rt::Ref<host::Message> queued =
+      host::MailStore::shared()->messageWithID(sent->message->stableID());
   std::cout << "2. A compose window to Bob. Message > Deferro (Shift-Option-Command-D) opens the\n"
-               "   dialog, answered \"in " << scheduledMinutes << " minutes\" through its controls: "
+               "   dialog, answered \"in "
+            << scheduledMinutes
+            << " minutes\" through its controls: "
                "the message is stamped\n   for "
             << queued->headerFields()->firstValue("DeferroDate").value_or("")
             << " and waits in the Outbox, held back by the\n   delivery gate, with its "
@@ -123,8 +130,9 @@ host::Outcome<> scheduleAndDeliver(const MailHome& home, const GlobalOptions& op
   std::cout << "4. It left on the first pass at or after its time, at " << clockText(*deliveredAt)
             << ", and is in Sent now,\n   listed without a label:\n";
   for (const auto& message : inSent) showRow(message);
-  std::cout << "   The local drop received it (in the home's Delivered folder, removed with the home\n"
-               "   when the demo ends).\n";
+  std::cout
+      << "   The local drop received it (in the home's Delivered folder, removed with the home\n"
+         "   when the demo ends).\n";
   return {};
 }
 
@@ -155,7 +163,8 @@ int run(const MailHome&, const GlobalOptions& options) {
   if (auto account = setUpAccount(home, "ada@example.com"); !account)
     return failDemo(account.reason());
   std::cout << "1. A fresh mail home with Deferro installed and an account for ada@example.com,\n"
-               "   on a virtual clock that starts at " << clockText(since1970()) << ".\n";
+               "   on a virtual clock that starts at "
+            << clockText(since1970()) << ".\n";
 
   auto delivered = scheduleAndDeliver(home, options);
   return delivered ? exitSuccess : failDemo(delivered.reason());

@@ -22,15 +22,15 @@
 
 #include "app/Exit.h"
 #include "app/HostSession.h"
-#include "app/commands/Commands.h"
 #include "app/OutboxSummary.h"
 #include "app/TimeText.h"
-#include "host/delivery/DeliveryFailures.h"
-#include "host/delivery/HomeLock.h"
-#include "host/store/MailStore.h"
+#include "app/commands/Commands.h"
 #include "host/delivery/DeliveryEvents.h"
+#include "host/delivery/DeliveryFailures.h"
 #include "host/delivery/DeliveryStep.h"
+#include "host/delivery/HomeLock.h"
 #include "host/delivery/OutboxWatcher.h"
+#include "host/store/MailStore.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/NSDate.h"
 #include "platform/foundation/NSRunLoop.h"
@@ -87,8 +87,8 @@ class RunDisplay {
         break;
       case Kind::failed:
         last_ = "not delivered \"" + event.subject + "\"";
-        writeLine("not delivered: " + event.messageID + " \"" + event.subject + "\": " +
-                  event.reason);
+        writeLine("not delivered: " + event.messageID + " \"" + event.subject +
+                  "\": " + event.reason);
         break;
       case Kind::passFinished:
         summarizeLocked(true);
@@ -153,9 +153,8 @@ class RunDisplay {
     }
     if (!last_.empty()) status += " · last: " + last_;
     winsize size{};
-    std::size_t width = ::ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 1
-                            ? size.ws_col - 1
-                            : 79;
+    std::size_t width =
+        ::ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 1 ? size.ws_col - 1 : 79;
     std::cout << "\r\x1b[2K" << firstCharacters(status, width) << std::flush;
     drawn_ = true;
   }
@@ -177,8 +176,9 @@ void watchSignals(RunDisplay* display) {
   sigset_t set = stopSignals();
   int received = 0;
   if (::sigwait(&set, &received) != 0 || ending) return;
-  display->line("deferro-mail: stopping once the delivery in progress is over (signal again to "
-                "stop at once)");
+  display->line(
+      "deferro-mail: stopping once the delivery in progress is over (signal again to "
+      "stop at once)");
   NSRunLoop::main()->stop();
   if (::sigwait(&set, &received) != 0) return;
   if (ending.exchange(true)) return;

@@ -18,9 +18,9 @@
 #include "app/commands/Commands.h"
 #include "host/delivery/DeliveryQueue.h"
 #include "host/store/MailStore.h"
+#include "host/transport/Transport.h"
 #include "host/viewer/MessageListWindow.h"
 #include "host/viewer/MessageViewerWindow.h"
-#include "host/transport/Transport.h"
 #include "platform/appkit/NSApplication.h"
 #include "platform/appkit/NSButton.h"
 #include "platform/appkit/NSView.h"
@@ -48,9 +48,9 @@ enum class ScreenshotKind { dialog, updateDialog, compose, list, viewer, alert }
 
 // The kinds by their names on the command line, in the order its help lists them.
 const std::pair<std::string_view, ScreenshotKind> screenshotKinds[] = {
-    {"dialog", ScreenshotKind::dialog}, {"update-dialog", ScreenshotKind::updateDialog},
+    {"dialog", ScreenshotKind::dialog},   {"update-dialog", ScreenshotKind::updateDialog},
     {"compose", ScreenshotKind::compose}, {"list", ScreenshotKind::list},
-    {"viewer", ScreenshotKind::viewer}, {"alert", ScreenshotKind::alert}};
+    {"viewer", ScreenshotKind::viewer},   {"alert", ScreenshotKind::alert}};
 
 struct ScreenshotRequest {
   ScreenshotKind kind = ScreenshotKind::compose;
@@ -124,8 +124,7 @@ class ScratchHome {
         fs::copy(path, home_.root + "/" + inside,
                  fs::copy_options::recursive | fs::copy_options::copy_symlinks, error);
         if (error)
-          return host::failure("cannot copy the account folder " + path + ": " +
-                               error.message());
+          return host::failure("cannot copy the account folder " + path + ": " + error.message());
         sel::setObject_forKey(settings, NSString::make(inside), "AccountPath"_ns);
       }
       sel::addObject(kept, settings.get());

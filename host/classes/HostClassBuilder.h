@@ -69,8 +69,8 @@ HostClassDefiner hostClassDefiner(const std::string& plainName);
 
 // Defines the host class of plain name `PlainName`: the body makes the class for `spec`, one
 // spelling of the release, and returns it.
-#define DEFERRO_HOST_CLASS(PlainName)                                                    \
-  static Class deferroDefineHostClass_##PlainName(const ::host::HostClassSpec& spec);    \
-  static const ::host::HostClassRegistration deferroHostClassRegistration_##PlainName(   \
-      #PlainName, &deferroDefineHostClass_##PlainName);                                  \
+#define DEFERRO_HOST_CLASS(PlainName)                                                  \
+  static Class deferroDefineHostClass_##PlainName(const ::host::HostClassSpec& spec);  \
+  static const ::host::HostClassRegistration deferroHostClassRegistration_##PlainName( \
+      #PlainName, &deferroDefineHostClass_##PlainName);                                \
   static Class deferroDefineHostClass_##PlainName(const ::host::HostClassSpec& spec)

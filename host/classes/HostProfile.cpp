@@ -6,10 +6,18 @@ namespace host {
 namespace {
 
 constexpr Releases all{oldestRelease, newestRelease};
-constexpr Releases upTo(int last) { return {oldestRelease, last}; }
-constexpr Releases from(int first) { return {first, newestRelease}; }
-constexpr Releases only(int release) { return {release, release}; }
-constexpr Releases between(int first, int last) { return {first, last}; }
+constexpr Releases upTo(int last) {
+  return {oldestRelease, last};
+}
+constexpr Releases from(int first) {
+  return {first, newestRelease};
+}
+constexpr Releases only(int release) {
+  return {release, release};
+}
+constexpr Releases between(int first, int last) {
+  return {first, last};
+}
 
 // Mail's own classes are plain; the framework classes moved from the mail framework ("MF") to
 // the mail core ("MC") over the releases, and 10.10 to 10.13 keep a plain mailbox class beside
@@ -120,8 +128,12 @@ HostProfile HostProfile::withoutMethod(HostMethod method) const {
   return variant;
 }
 
-const std::vector<ClassRow>& hostClassRows() { return classRows; }
-const std::vector<SelectorRow>& hostSelectorRows() { return selectorRows; }
+const std::vector<ClassRow>& hostClassRows() {
+  return classRows;
+}
+const std::vector<SelectorRow>& hostSelectorRows() {
+  return selectorRows;
+}
 
 const HostProfile* hostProfile(int minor) {
   static const auto profiles = [] {

@@ -46,8 +46,7 @@ inline constexpr rt::Selector<"_performDeliveryOfMessage:accountUsed:", int(id, 
 // other releases (class methods)
 inline constexpr rt::Selector<"handleFailedDeliveryOfMessage:error:", void(id, NSError*)>
     handleFailedDeliveryOfMessage_error;
-inline constexpr rt::Selector<"handleFailedDeliveryOfMessage:store:error:",
-                              void(id, id, NSError*)>
+inline constexpr rt::Selector<"handleFailedDeliveryOfMessage:store:error:", void(id, id, NSError*)>
     handleFailedDeliveryOfMessage_store_error;
 
 // ComposeBackEnd: the outgoing-message builder (one of the two, by release)

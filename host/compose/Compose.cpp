@@ -1,9 +1,9 @@
 #include "host/compose/Compose.h"
 
+#include "host/classes/HostClass.h"
 #include "host/compose/ComposeManager.h"
 #include "host/compose/ComposeViewController.h"
 #include "host/compose/DocumentEditor.h"
-#include "host/classes/HostClass.h"
 #include "platform/appkit/AppKitSelectors.h"
 #include "platform/runtime/NSObject.h"
 

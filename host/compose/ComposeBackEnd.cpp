@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "host/classes/HostClassBuilder.h"
 #include "host/classes/HostClass.h"
+#include "host/classes/HostClassBuilder.h"
 #include "host/store/MutableMessageHeaders.h"
 #include "platform/foundation/Autoreleased.h"
 #include "platform/foundation/Clock.h"

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <optional>
 
-#include "host/delivery/DeliveryQueue.h"
-#include "host/transport/Envelope.h"
 #include "host/classes/MailSelectors.h"
+#include "host/delivery/DeliveryQueue.h"
+#include "host/delivery/OutboxChange.h"
 #include "host/store/MailStore.h"
 #include "host/store/MutableMessageHeaders.h"
-#include "host/delivery/OutboxChange.h"
+#include "host/transport/Envelope.h"
 #include "platform/appkit/AppKitSelectors.h"
 #include "platform/foundation/NSLog.h"
 #include "platform/foundation/NSString.h"
@@ -19,7 +19,8 @@ namespace {
 
 // A field's text on one header line, so that what a person typed cannot add fields of its own.
 std::string onOneLine(std::string text) {
-  std::replace_if(text.begin(), text.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
+  std::replace_if(
+      text.begin(), text.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
   return text;
 }
 
@@ -42,9 +43,9 @@ constexpr NSUInteger composeWindowStyle =
 }  // namespace
 
 rt::Ref<NSWindow> ComposeDocument::makeWindow(const std::string& subject) {
-  auto window = rt::make<NSWindow>(sel::initWithContentRect_styleMask_backing_defer,
-                                   composeWindowFrame, composeWindowStyle, NSBackingStoreBuffered,
-                                   NO);
+  auto window =
+      rt::make<NSWindow>(sel::initWithContentRect_styleMask_backing_defer, composeWindowFrame,
+                         composeWindowStyle, NSBackingStoreBuffered, NO);
   sel::setTitle(window, windowTitle(subject));
   return window;
 }

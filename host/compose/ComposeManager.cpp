@@ -2,15 +2,17 @@
 
 #include <algorithm>
 
-#include "host/compose/ComposeViewController.h"
-#include "host/classes/HostClassBuilder.h"
 #include "host/classes/HostClass.h"
+#include "host/classes/HostClassBuilder.h"
+#include "host/compose/ComposeViewController.h"
 #include "platform/foundation/Autoreleased.h"
 
 namespace host {
 namespace {
 
-id sharedInstance(Class self, SEL) { return sharedObjectOf(self); }
+id sharedInstance(Class self, SEL) {
+  return sharedObjectOf(self);
+}
 
 }  // namespace
 

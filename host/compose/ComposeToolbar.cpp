@@ -20,7 +20,9 @@ struct ComposeItem {
   bool inDefault;  // in the toolbar a window opens with, not only in the palette
 };
 
-NSString* sendIdentifier() { return "Send"_ns; }
+NSString* sendIdentifier() {
+  return "Send"_ns;
+}
 
 // Send comes first: a plug-in that puts its own item after the first one puts it beside Send.
 const std::vector<ComposeItem>& composeItems() {

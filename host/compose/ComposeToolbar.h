@@ -10,7 +10,6 @@
 #include "platform/foundation/NSArray.h"
 #include "platform/foundation/NSString.h"
 
-
 namespace host {
 
 // The identifiers of the toolbar a compose window opens with, and of every item a person may

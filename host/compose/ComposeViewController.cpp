@@ -1,9 +1,9 @@
 #include "host/compose/ComposeViewController.h"
 
+#include "host/classes/HostClass.h"
+#include "host/classes/HostClassBuilder.h"
 #include "host/compose/ComposeManager.h"
 #include "host/compose/ComposeToolbar.h"
-#include "host/classes/HostClassBuilder.h"
-#include "host/classes/HostClass.h"
 #include "platform/appkit/AppKitSelectors.h"
 #include "platform/foundation/Autoreleased.h"
 #include "platform/runtime/NSObject.h"

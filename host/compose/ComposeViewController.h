@@ -5,8 +5,8 @@
 
 #include "host/compose/ComposeDocument.h"
 #include "host/compose/ComposeSelectors.h"
-#include "platform/appkit/NSToolbarItem.h"
 #include "platform/appkit/AppKitSelectors.h"
+#include "platform/appkit/NSToolbarItem.h"
 #include "platform/appkit/NSViewController.h"
 #include "platform/appkit/NSWindowController.h"
 

@@ -1,8 +1,8 @@
 // The window controller of a compose window on 10.11: the toolbar's delegate, whose items target
 // its content view controller, the ComposeViewController that holds the message.
 
-#include "host/compose/ComposeToolbar.h"
 #include "host/classes/HostClassBuilder.h"
+#include "host/compose/ComposeToolbar.h"
 #include "platform/appkit/AppKitSelectors.h"
 #include "platform/appkit/NSWindowController.h"
 #include "platform/foundation/NSArray.h"

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "host/compose/ComposeToolbar.h"
 #include "host/classes/HostClass.h"
 #include "host/classes/MailSelectors.h"
+#include "host/compose/ComposeToolbar.h"
 #include "host/delivery/DeliveryFailures.h"
 #include "platform/appkit/AppKitSelectors.h"
 #include "platform/appkit/AppKitValues.h"

@@ -7,9 +7,9 @@
 
 #include <vector>
 
+#include "host/classes/HostClassBuilder.h"
 #include "host/compose/ComposeDocument.h"
 #include "host/compose/ComposeSelectors.h"
-#include "host/classes/HostClassBuilder.h"
 #include "platform/appkit/NSToolbar.h"
 #include "platform/appkit/NSToolbarItem.h"
 #include "platform/appkit/NSWindowController.h"

@@ -2,9 +2,9 @@
 // others the whole editor itself. Its class side has the failed-delivery handler with a store
 // argument.
 
-#include "host/compose/DocumentEditor.h"
 #include "host/classes/HostClassBuilder.h"
 #include "host/classes/MailSelectors.h"
+#include "host/compose/DocumentEditor.h"
 #include "host/delivery/DeliveryFailures.h"
 #include "platform/foundation/NSError.h"
 #include "platform/runtime/Objc.h"

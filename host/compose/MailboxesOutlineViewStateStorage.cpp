@@ -7,7 +7,9 @@
 namespace host {
 namespace {
 
-id sharedInstance(Class self, SEL) { return sharedObjectOf(self); }
+id sharedInstance(Class self, SEL) {
+  return sharedObjectOf(self);
+}
 
 }  // namespace
 

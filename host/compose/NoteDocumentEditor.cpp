@@ -1,8 +1,8 @@
 // The notes editor of 10.9, 10.10, 10.12 and 10.13: a DocumentEditor for notes, which a
 // plug-in's compose toolbar item leaves alone.
 
-#include "host/compose/DocumentEditor.h"
 #include "host/classes/HostClassBuilder.h"
+#include "host/compose/DocumentEditor.h"
 
 namespace host {
 

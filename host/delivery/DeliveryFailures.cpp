@@ -3,11 +3,10 @@
 #include "host/delivery/DeliveryEvents.h"
 #include "host/delivery/DeliveryHome.h"
 #include "host/store/Message.h"
-#include "platform/foundation/NSError.h"
-#include "platform/foundation/NSLog.h"
-
 #include "platform/foundation/FoundationSelectors.h"
 #include "platform/foundation/NSDictionary.h"
+#include "platform/foundation/NSError.h"
+#include "platform/foundation/NSLog.h"
 #include "platform/foundation/NSMutableDictionary.h"
 #include "platform/foundation/NSString.h"
 #include "platform/foundation/PropertyList.h"
@@ -19,7 +18,9 @@ std::string deliveryFailuresPath(const std::string& home) {
   return home + "/Library/Mail/DeliveryFailures.plist";
 }
 
-DeliveryFailures::DeliveryFailures(std::string path) : path_(std::move(path)) { reload(); }
+DeliveryFailures::DeliveryFailures(std::string path) : path_(std::move(path)) {
+  reload();
+}
 
 void DeliveryFailures::reload() {
   rt::AutoreleasePool pool;

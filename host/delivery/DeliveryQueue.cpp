@@ -1,19 +1,21 @@
 #include "host/delivery/DeliveryQueue.h"
 
-#include "host/classes/HostClassBuilder.h"
 #include "host/classes/HostClass.h"
+#include "host/classes/HostClassBuilder.h"
 #include "host/classes/MailSelectors.h"
 #include "host/delivery/DeliveryFailures.h"
 #include "host/delivery/HostDelivery.h"
-#include "platform/foundation/NSError.h"
 #include "platform/foundation/Clock.h"
+#include "platform/foundation/NSError.h"
 #include "platform/foundation/NSLog.h"
 #include "platform/runtime/Objc.h"
 
 namespace host {
 namespace {
 
-id sharedDeliveryQueue(Class self, SEL) { return sharedObjectOf(self); }
+id sharedDeliveryQueue(Class self, SEL) {
+  return sharedObjectOf(self);
+}
 
 void handleFailedDelivery(Class, SEL, id message, NSError* error) {
   recordDeliveryFailure(message, error);
@@ -74,7 +76,9 @@ void DeliveryQueue::stop() {
   setBusy(false);
 }
 
-void DeliveryQueue::resetStateAndReprocessQueue() { requestPass(); }
+void DeliveryQueue::resetStateAndReprocessQueue() {
+  requestPass();
+}
 
 void DeliveryQueue::serve() {
   std::unique_lock lock(mutex_);

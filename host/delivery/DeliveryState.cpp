@@ -46,9 +46,9 @@ DeliveryState readDeliveryState(const std::string& home) {
   }
   if (auto* failure = rt::dynamicCast<NSDictionary>(stored->objectForKey("LastFailure"_ns))) {
     if (auto at = dateIn(failure, "At"_ns))
-      state.lastFailure = DeliveryState::Failure{*at, textIn(failure, "Message"_ns),
-                                                 textIn(failure, "Subject"_ns),
-                                                 textIn(failure, "Reason"_ns)};
+      state.lastFailure =
+          DeliveryState::Failure{*at, textIn(failure, "Message"_ns), textIn(failure, "Subject"_ns),
+                                 textIn(failure, "Reason"_ns)};
   }
   return state;
 }
@@ -58,9 +58,10 @@ bool writeDeliveryState(const std::string& home, const DeliveryState& state) {
   auto record = NSMutableDictionary::make();
   if (const auto& pass = state.lastPass)
     record->setObjectForKey(
-        NSDictionary::make({{"At"_ns, NSDate::make(pass->at).get()},
-                            {"Process"_ns, NSNumber::make(static_cast<long long>(pass->process)).get()},
-                            {"Number"_ns, NSNumber::make(static_cast<long long>(pass->number)).get()}}),
+        NSDictionary::make(
+            {{"At"_ns, NSDate::make(pass->at).get()},
+             {"Process"_ns, NSNumber::make(static_cast<long long>(pass->process)).get()},
+             {"Number"_ns, NSNumber::make(static_cast<long long>(pass->number)).get()}}),
         "LastPass"_ns);
   if (const auto& failure = state.lastFailure)
     record->setObjectForKey(

@@ -2,8 +2,8 @@
 
 #include <filesystem>
 
-#include "host/classes/HostClassBuilder.h"
 #include "host/classes/HostClass.h"
+#include "host/classes/HostClassBuilder.h"
 #include "host/store/MailStore.h"
 #include "platform/foundation/NSArray.h"
 #include "platform/foundation/NSString.h"

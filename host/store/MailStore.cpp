@@ -44,8 +44,7 @@ struct MailStore::Found {
   ino_t inode;
 };
 
-MailStore::MailStore(std::vector<rt::Ref<MailAccount>> accounts)
-    : accounts_(std::move(accounts)) {}
+MailStore::MailStore(std::vector<rt::Ref<MailAccount>> accounts) : accounts_(std::move(accounts)) {}
 
 MailStore::~MailStore() = default;
 
@@ -102,8 +101,8 @@ Outcome<> MailStore::storeMessage(Message* message, Mailbox* into) {
   return {};
 }
 
-Outcome<rt::Ref<Message>> MailStore::storeBytes(std::string bytes, MessageLayout layout, Mailbox* into,
-                                                 Message* existing) {
+Outcome<rt::Ref<Message>> MailStore::storeBytes(std::string bytes, MessageLayout layout,
+                                                Mailbox* into, Message* existing) {
   if (!into) return failure("there is no such mailbox");
   if (into->kind() == MailboxKind::outbox && !hasField(layout, "Message-ID")) {
     bytes = withMessageID(bytes, layout);
@@ -115,8 +114,8 @@ Outcome<rt::Ref<Message>> MailStore::storeBytes(std::string bytes, MessageLayout
   if (existing) {
     existing->replaceHeaders(MessageHeaders::make(layout.fields, layout.lineBreak));
     std::optional<std::string> date = existing->headerFields()->firstValue("Date");
-    existing->setDateSentTimeIntervalSince1970(
-        date ? headerDateSince1970(*date).value_or(storedAt) : storedAt);
+    existing->setDateSentTimeIntervalSince1970(date ? headerDateSince1970(*date).value_or(storedAt)
+                                                    : storedAt);
     existing->setDateReceivedTimeIntervalSince1970(storedAt);
   } else {
     message = Message::make(layout, storedAt);
@@ -225,7 +224,9 @@ std::vector<MailStore::Found> MailStore::filesOnDisk() const {
             std::optional<struct stat> info = statOf(file);
             regular = info && S_ISREG(info->st_mode);
           }
-          if (regular) found.push_back({mailbox, file, std::string(maildirUniqueName(fileName(file))), item->d_ino});
+          if (regular)
+            found.push_back(
+                {mailbox, file, std::string(maildirUniqueName(fileName(file))), item->d_ino});
         }
         ::closedir(listing);
       }

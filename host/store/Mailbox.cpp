@@ -6,8 +6,8 @@
 #include <cstring>
 #include <filesystem>
 
-#include "host/classes/HostClassBuilder.h"
 #include "host/classes/HostClass.h"
+#include "host/classes/HostClassBuilder.h"
 #include "host/store/MailAccount.h"
 #include "platform/foundation/NSString.h"
 

@@ -1,7 +1,7 @@
 #include "host/store/Message.h"
 
-#include "host/classes/HostClassBuilder.h"
 #include "host/classes/HostClass.h"
+#include "host/classes/HostClassBuilder.h"
 #include "host/store/MailAccount.h"
 #include "host/store/Mailbox.h"
 #include "platform/foundation/Autoreleased.h"

@@ -1,7 +1,7 @@
 #include "host/store/MessageHeaders.h"
 
-#include "host/classes/HostClassBuilder.h"
 #include "host/classes/HostClass.h"
+#include "host/classes/HostClassBuilder.h"
 #include "host/store/MutableMessageHeaders.h"
 #include "platform/foundation/Autoreleased.h"
 #include "platform/foundation/FoundationSelectors.h"

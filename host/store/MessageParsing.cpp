@@ -30,15 +30,21 @@ struct GUnref {
 template <class T>
 using GObjectRef = std::unique_ptr<T, GUnref>;
 
-Failure refused(std::string reason) { return failure(std::move(reason)); }
+Failure refused(std::string reason) {
+  return failure(std::move(reason));
+}
 
 std::string onLine(std::size_t lineNumber) {
   return "line " + std::to_string(lineNumber) + " of the header block";
 }
 
-bool isWhiteSpace(char c) { return c == ' ' || c == '\t'; }
+bool isWhiteSpace(char c) {
+  return c == ' ' || c == '\t';
+}
 
-bool isFieldNameCharacter(char c) { return c >= 33 && c <= 126 && c != ':'; }
+bool isFieldNameCharacter(char c) {
+  return c >= 33 && c <= 126 && c != ':';
+}
 
 // Control characters other than tab have no place in a header (line breaks are taken apart
 // before this is asked).
@@ -80,7 +86,8 @@ MessageReading readHeaderBlock(std::string_view bytes) {
     std::string_view line = bytes.substr(at, end - at);
     std::size_t next = broken ? newline + 1 : bytes.size();
     if (line.empty()) {
-      if (layout.fields.empty()) return refused("it has no header block: it starts with an empty line");
+      if (layout.fields.empty())
+        return refused("it has no header block: it starts with an empty line");
       break;
     }
     for (char c : line) {
@@ -164,7 +171,8 @@ std::string decodedHeaderValue(std::string_view rawValue) {
 std::string encodedHeaderValue(std::string_view name, std::string_view text,
                                std::string_view lineBreak) {
   std::string flat(text);
-  std::replace_if(flat.begin(), flat.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
+  std::replace_if(
+      flat.begin(), flat.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
   initializeGMime();
   bool ascii = std::all_of(flat.begin(), flat.end(),
                            [](char c) { return static_cast<unsigned char>(c) < 0x80; });

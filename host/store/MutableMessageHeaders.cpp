@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "host/classes/HostClassBuilder.h"
 #include "host/classes/HostClass.h"
+#include "host/classes/HostClassBuilder.h"
 #include "platform/foundation/NSString.h"
 
 namespace host {

@@ -15,7 +15,9 @@ struct Failure {
   std::string reason;
 };
 
-inline Failure failure(std::string reason) { return Failure{std::move(reason)}; }
+inline Failure failure(std::string reason) {
+  return Failure{std::move(reason)};
+}
 
 template <class T = void>
 class [[nodiscard]] Outcome {

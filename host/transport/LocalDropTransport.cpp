@@ -11,8 +11,8 @@
 #include <filesystem>
 #include <system_error>
 
-#include "host/store/MailboxNames.h"
 #include "host/store/AtomicFile.h"
+#include "host/store/MailboxNames.h"
 #include "host/store/MaildirNames.h"
 #include "host/transport/Envelope.h"
 #include "platform/foundation/Clock.h"

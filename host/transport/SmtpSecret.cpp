@@ -29,7 +29,7 @@ std::string octal(mode_t mode) {
 }  // namespace
 
 Outcome<std::unique_ptr<SmtpSecret>> SmtpSecret::read(const std::string& file,
-                                                       const std::string& environmentVariable) {
+                                                      const std::string& environmentVariable) {
   std::unique_ptr<SmtpSecret> secret(new SmtpSecret);
   Outcome<> read = !file.empty() ? secret->readFile(file)
                    : !environmentVariable.empty()

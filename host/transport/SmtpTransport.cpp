@@ -102,7 +102,7 @@ void setTimeouts(CURL* curl, const SmtpTimeouts& timeouts) {
 
 // One line, without the secret, whatever the server said.
 Failure transferFailure(const std::string& server, std::string said, std::string lastReply,
-                               const std::string& secret) {
+                        const std::string& secret) {
   while (!lastReply.empty() && std::isspace(static_cast<unsigned char>(lastReply.back())))
     lastReply.pop_back();
   if (isRefusal(lastReply)) said += " (the server said: " + lastReply + ")";

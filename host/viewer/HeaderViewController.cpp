@@ -1,7 +1,7 @@
 #include "host/viewer/HeaderViewController.h"
 
-#include "host/classes/HostClassBuilder.h"
 #include "host/classes/HostClass.h"
+#include "host/classes/HostClassBuilder.h"
 #include "host/viewer/MessageViewer.h"
 #include "platform/appkit/AppKitSelectors.h"
 #include "platform/appkit/NSCell.h"
@@ -11,7 +11,9 @@
 namespace host {
 
 // Registered at run time under the spellings of the release the host acts as.
-Class HeaderViewController::classObject() { return hostClass("HeaderViewController"); }
+Class HeaderViewController::classObject() {
+  return hostClass("HeaderViewController");
+}
 
 id HeaderViewController::init() {
   if (!sel::init.super(this, HeaderViewController::classObject())) return nil;

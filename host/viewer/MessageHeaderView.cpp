@@ -1,7 +1,7 @@
 #include "host/viewer/MessageHeaderView.h"
 
-#include "host/classes/HostClassBuilder.h"
 #include "host/classes/HostClass.h"
+#include "host/classes/HostClassBuilder.h"
 #include "platform/appkit/AppKitSelectors.h"
 #include "platform/appkit/NSCell.h"
 #include "platform/appkit/NSTextFieldCell.h"
@@ -11,7 +11,9 @@
 namespace host {
 
 // Registered at run time under the spellings of the release the host acts as.
-Class MessageHeaderView::classObject() { return hostClass("MessageHeaderView"); }
+Class MessageHeaderView::classObject() {
+  return hostClass("MessageHeaderView");
+}
 
 id MessageHeaderView::initWithFrame(NSRect frame) {
   if (!sel::initWithFrame.super(this, MessageHeaderView::classObject(), frame)) return nil;

@@ -32,8 +32,8 @@ rt::Ref<NSDateFormatter> makeTodayDateFormatter() {
 }
 
 NSString* listDateText(id message, NSDateFormatter* today, NSDateFormatter* otherDays) {
-  auto sent = NSDate::make(sel::dateSentAsTimeIntervalSince1970(message) -
-                           Clock::referenceDateFrom1970);
+  auto sent =
+      NSDate::make(sel::dateSentAsTimeIntervalSince1970(message) - Clock::referenceDateFrom1970);
   NSCalendar* calendar = sel::currentCalendar(NSCalendar::classObject());
   return sel::stringFromDate(sel::isDateInToday(calendar, sent) ? today : otherDays, sent);
 }

@@ -1,14 +1,16 @@
 #include "host/viewer/MessageListObjectProxy.h"
 
-#include "host/classes/HostClassBuilder.h"
 #include "host/classes/HostClass.h"
+#include "host/classes/HostClassBuilder.h"
 #include "host/viewer/MessageList.h"
 #include "platform/runtime/NSObject.h"
 
 namespace host {
 
 // Registered at run time under the spellings of the release the host acts as.
-Class MessageListObjectProxy::classObject() { return hostClass("MessageListObjectProxy"); }
+Class MessageListObjectProxy::classObject() {
+  return hostClass("MessageListObjectProxy");
+}
 
 id MessageListObjectProxy::initWithMessage(id row) {
   message = row;

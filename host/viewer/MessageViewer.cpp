@@ -5,8 +5,8 @@
 #include <string>
 #include <utility>
 
-#include "host/viewer/HeaderViewController.h"
 #include "host/classes/MailSelectors.h"
+#include "host/viewer/HeaderViewController.h"
 #include "host/viewer/MessageHeaderView.h"
 #include "platform/appkit/NSColor.h"
 #include "platform/appkit/NSFont.h"
@@ -58,8 +58,8 @@ ViewerDateFormat& viewerDateFormat() {
 }  // namespace
 
 rt::Ref<NSAttributedString> viewerDateText(id message) {
-  auto sent = NSDate::make(sel::dateSentAsTimeIntervalSince1970(message) -
-                           Clock::referenceDateFrom1970);
+  auto sent =
+      NSDate::make(sel::dateSentAsTimeIntervalSince1970(message) - Clock::referenceDateFrom1970);
   auto attributes = NSDictionary::make(
       {{NSFontAttributeName, NSFont::systemFont(viewerDateFontSize).get()},
        {NSForegroundColorAttributeName, sel::textColor(NSColor::classObject())}});
@@ -76,7 +76,8 @@ rt::Ref<NSAttributedString> viewerHeaderDate(id message) {
   if (Class controllerClass = HeaderViewController::classObject()) {
     auto controller = rt::make<HeaderViewController>(controllerClass);
     sel::setRepresentedObject(controller, message);
-    return rt::Ref<NSAttributedString>(sel::attributedStringValue(sel::dateReceivedField(controller)));
+    return rt::Ref<NSAttributedString>(
+        sel::attributedStringValue(sel::dateReceivedField(controller)));
   }
   return text;
 }

@@ -1,7 +1,7 @@
 #include "host/viewer/RichTableCellView.h"
 
-#include "host/classes/HostClassBuilder.h"
 #include "host/classes/HostClass.h"
+#include "host/classes/HostClassBuilder.h"
 #include "host/viewer/MessageList.h"
 #include "platform/appkit/AppKitSelectors.h"
 #include "platform/appkit/NSCell.h"
@@ -12,7 +12,9 @@
 namespace host {
 
 // Registered at run time under the spellings of the release the host acts as.
-Class RichTableCellView::classObject() { return hostClass("RichTableCellView"); }
+Class RichTableCellView::classObject() {
+  return hostClass("RichTableCellView");
+}
 
 id RichTableCellView::initWithFrame(NSRect frame) {
   if (!sel::initWithFrame.super(this, RichTableCellView::classObject(), frame)) return nil;

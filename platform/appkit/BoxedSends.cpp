@@ -70,8 +70,14 @@ bool sendBoxedGetter(id receiver, SEL getter, rt::Ref<NSObject>& out) {
   return true;
 }
 
-bool isNumber(id value) { return value && rt::isKindOf(value->isa, NSNumber::classObject()); }
-bool isString(id value) { return value && rt::isKindOf(value->isa, NSString::classObject()); }
-bool isNull(id value) { return !value || rt::isKindOf(value->isa, NSNull::classObject()); }
+bool isNumber(id value) {
+  return value && rt::isKindOf(value->isa, NSNumber::classObject());
+}
+bool isString(id value) {
+  return value && rt::isKindOf(value->isa, NSString::classObject());
+}
+bool isNull(id value) {
+  return !value || rt::isKindOf(value->isa, NSNull::classObject());
+}
 
 }  // namespace appkit

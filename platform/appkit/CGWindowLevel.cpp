@@ -12,27 +12,27 @@ constexpr CGWindowLevel maximumLevel = std::numeric_limits<CGWindowLevel>::max()
 
 // Indexed by key.
 constexpr std::array<CGWindowLevel, kCGNumberOfWindowLevelKeys> levels = {
-    baseLevel,         // base
-    minimumLevel,      // minimum
-    desktopLevel,      // desktop
-    -20,               // backstop menu
-    0,                 // normal
-    3,                 // floating
-    3,                 // torn-off menu
-    20,                // dock
-    24,                // main menu
-    25,                // status
-    8,                 // modal panel
-    101,               // pop-up menu
-    500,               // dragging
-    1000,              // screen saver
-    maximumLevel,      // maximum
-    102,               // overlay
-    200,               // help
-    19,                // utility
-    desktopLevel + 20, // desktop icon
-    maximumLevel - 1,  // cursor
-    1500,              // assistive technology, high
+    baseLevel,          // base
+    minimumLevel,       // minimum
+    desktopLevel,       // desktop
+    -20,                // backstop menu
+    0,                  // normal
+    3,                  // floating
+    3,                  // torn-off menu
+    20,                 // dock
+    24,                 // main menu
+    25,                 // status
+    8,                  // modal panel
+    101,                // pop-up menu
+    500,                // dragging
+    1000,               // screen saver
+    maximumLevel,       // maximum
+    102,                // overlay
+    200,                // help
+    19,                 // utility
+    desktopLevel + 20,  // desktop icon
+    maximumLevel - 1,   // cursor
+    1500,               // assistive technology, high
 };
 
 }  // namespace

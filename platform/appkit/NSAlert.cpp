@@ -8,11 +8,11 @@
 #include "platform/appkit/NSApplication.h"
 #include "platform/appkit/NSCell.h"
 #include "platform/appkit/NSFont.h"
-#include "platform/appkit/NSTextFieldCell.h"
-#include "platform/appkit/TextDrawing.h"
 #include "platform/appkit/NSTextField.h"
+#include "platform/appkit/NSTextFieldCell.h"
 #include "platform/appkit/NSView.h"
 #include "platform/appkit/NSWindow.h"
+#include "platform/appkit/TextDrawing.h"
 #include "platform/foundation/NSString.h"
 #include "platform/runtime/NSObject.h"
 
@@ -130,7 +130,8 @@ void NSAlert::layout() {
   appkit::TextStyle messageStyle{.font = rt::cast<NSFont>(sel::font(messageCell)),
                                  .lineBreakMode = NSLineBreakByWordWrapping};
   CGFloat messageHeight = std::max<CGFloat>(
-      20, std::ceil(appkit::measureText(toUTF8(messageText_.get()), messageStyle, textWidth).height));
+      20,
+      std::ceil(appkit::measureText(toUTF8(messageText_.get()), messageStyle, textWidth).height));
   sel::setFrame(message.get(), NSMakeRect(margin, y, textWidth, messageHeight));
   content->addSubview(message.get());
   y += messageHeight + margin;

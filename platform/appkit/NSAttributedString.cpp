@@ -66,7 +66,9 @@ id NSAttributedString::initWithAttributedString(NSAttributedString* other) {
   return this;
 }
 
-id NSAttributedString::string() const { return autoreleased(NSString::make(text_)); }
+id NSAttributedString::string() const {
+  return autoreleased(NSString::make(text_));
+}
 
 NSDictionary* NSAttributedString::attributesAtIndex(NSUInteger index,
                                                     NSRange* effectiveRange) const {
@@ -115,7 +117,9 @@ NSString* NSAttributedString::description() const {
   return autoreleased(NSString::make(std::move(text)));
 }
 
-id NSAttributedString::copy() { return rt::retainObject(this); }
+id NSAttributedString::copy() {
+  return rt::retainObject(this);
+}
 
 id NSAttributedString::mutableCopy() const {
   auto copy = NSMutableAttributedString::make();

@@ -164,9 +164,8 @@ void NSBinder::bind(id object, id binding, id observed, id keyPath, id options) 
 
 void NSBinder::unbind(id object, id binding) {
   std::string name = toUTF8(binding);
-  auto taken = BinderTable::shared().take([&](const NSBinder& binder) {
-    return binder.bound() == object && binder.name() == name;
-  });
+  auto taken = BinderTable::shared().take(
+      [&](const NSBinder& binder) { return binder.bound() == object && binder.name() == name; });
   for (const auto& binder : taken) binder->detach();
 }
 
@@ -193,8 +192,8 @@ std::vector<std::string> NSBinder::bindingsOf(id object) {
 
 id NSBinder::info() const {
   return autoreleased(NSDictionary::make({{NSObservedObjectKey, observed_},
-                                           {NSObservedKeyPathKey, keyPath_.get()},
-                                           {NSOptionsKey, options_.get()}}));
+                                          {NSObservedKeyPathKey, keyPath_.get()},
+                                          {NSOptionsKey, options_.get()}}));
 }
 
 id NSBinder::option(id key) const {
@@ -242,7 +241,9 @@ void NSBinder::takeValueFromBoundObject() {
   sel::setValue_forKeyPath(observed_, value.get(), keyPath_.get());
 }
 
-void NSBinder::observeValueForKeyPath(id, id, id, void*) { refresh(); }
+void NSBinder::observeValueForKeyPath(id, id, id, void*) {
+  refresh();
+}
 
 DEFERRO_IMPLEMENT(NSBinder, NSObject) {
   c.method<&NSBinder::observeValueForKeyPath>(sel::observeValueForKeyPath_ofObject_change_context);

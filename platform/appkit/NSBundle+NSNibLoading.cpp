@@ -1,6 +1,7 @@
 // The bundle's classic nib operations: a nib found by name in the owner's bundle (else the main
 // bundle), or a nib file given by path, instantiated with an owner from the external-name table.
 #include "platform/appkit/NSBundle+NSNibLoading.h"
+
 #include "platform/appkit/NSNib.h"
 #include "platform/foundation/FoundationSelectors.h"
 #include "platform/foundation/NSBundle.h"
@@ -9,7 +10,9 @@
 
 namespace {
 
-Class bundleClass() { return NSBundle::classObject(); }
+Class bundleClass() {
+  return NSBundle::classObject();
+}
 
 id nibPathIn(id bundle, id name) {
   return sel::pathForResource_ofType(bundle, name, "nib"_ns);

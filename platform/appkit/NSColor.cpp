@@ -12,7 +12,9 @@
 namespace {
 
 // Shared colours are made once and never freed, as the platform's are.
-NSColor* kept(rt::Ref<NSColor> color) { return color.leak(); }
+NSColor* kept(rt::Ref<NSColor> color) {
+  return color.leak();
+}
 
 NSUInteger mixed(NSUInteger hash, NSUInteger value) {
   return (hash ^ value) * 1099511628211ul;
@@ -85,9 +87,9 @@ struct NSColorClassSide {
   };
   template <std::size_t index>
   static NSColor* system(Class, SEL) {
-    static NSColor* const color = kept(NSColor::make(fixed[index].space, fixed[index].red,
-                                                     fixed[index].green, fixed[index].blue,
-                                                     fixed[index].alpha, fixed[index].name));
+    static NSColor* const color =
+        kept(NSColor::make(fixed[index].space, fixed[index].red, fixed[index].green,
+                           fixed[index].blue, fixed[index].alpha, fixed[index].name));
     return color;
   }
 
@@ -96,8 +98,8 @@ struct NSColorClassSide {
   }
 };
 
-rt::Ref<NSColor> NSColor::make(Space space, CGFloat red, CGFloat green, CGFloat blue,
-                               CGFloat alpha, std::string name) {
+rt::Ref<NSColor> NSColor::make(Space space, CGFloat red, CGFloat green, CGFloat blue, CGFloat alpha,
+                               std::string name) {
   auto color = rt::adopt(static_cast<NSColor*>(rt::createInstance(classObject())));
   color->space_ = space;
   color->red_ = red;
@@ -108,8 +110,7 @@ rt::Ref<NSColor> NSColor::make(Space space, CGFloat red, CGFloat green, CGFloat 
   return color;
 }
 
-rt::Ref<NSColor> NSColor::calibratedRGB(CGFloat red, CGFloat green, CGFloat blue,
-                                        CGFloat alpha) {
+rt::Ref<NSColor> NSColor::calibratedRGB(CGFloat red, CGFloat green, CGFloat blue, CGFloat alpha) {
   return make(Space::calibratedRGB, red, green, blue, alpha);
 }
 
@@ -137,8 +138,7 @@ NSColor* NSColor::colorUsingColorSpaceName(NSString* space) const {
     return autoreleased(calibratedRGB(red_, green_, blue_, alpha_));
   if (name == "NSCalibratedWhiteColorSpace") {
     if (space_ == Space::calibratedWhite) return self;
-    return autoreleased(
-        calibratedWhite(0.299 * red_ + 0.587 * green_ + 0.114 * blue_, alpha_));
+    return autoreleased(calibratedWhite(0.299 * red_ + 0.587 * green_ + 0.114 * blue_, alpha_));
   }
   return nil;
 }
@@ -162,9 +162,8 @@ NSString* NSColor::colorNameComponent() const {
 
 BOOL NSColor::isEqual(id other) const {
   auto* color = rt::dynamicCast<NSColor>(other);
-  return color && color->space_ == space_ && color->red_ == red_ &&
-         color->green_ == green_ && color->blue_ == blue_ && color->alpha_ == alpha_ &&
-         color->name_ == name_;
+  return color && color->space_ == space_ && color->red_ == red_ && color->green_ == green_ &&
+         color->blue_ == blue_ && color->alpha_ == alpha_ && color->name_ == name_;
 }
 
 NSUInteger NSColor::hash() const {
@@ -184,7 +183,9 @@ NSString* NSColor::description() const {
       NSString::format("NSCalibratedRGBColorSpace %g %g %g %g", red_, green_, blue_, alpha_));
 }
 
-id NSColor::copy() { return rt::retainObject(this); }
+id NSColor::copy() {
+  return rt::retainObject(this);
+}
 
 DEFERRO_IMPLEMENT(NSColor, NSObject) {
   c.method<&NSColor::colorSpaceName>(sel::colorSpaceName)

@@ -24,9 +24,15 @@ NSFont* boldSystemFontOfSize(Class, SEL, CGFloat pointSize) {
   return autoreleased(NSFont::boldSystemFont(pointSize));
 }
 
-CGFloat systemFontSize(Class, SEL) { return NSFont::defaultSystemFontSize; }
-CGFloat smallSystemFontSize(Class, SEL) { return NSFont::smallSystemFontSize; }
-CGFloat labelFontSize(Class, SEL) { return NSFont::labelFontSize; }
+CGFloat systemFontSize(Class, SEL) {
+  return NSFont::defaultSystemFontSize;
+}
+CGFloat smallSystemFontSize(Class, SEL) {
+  return NSFont::smallSystemFontSize;
+}
+CGFloat labelFontSize(Class, SEL) {
+  return NSFont::labelFontSize;
+}
 CGFloat systemFontSizeForControlSize(Class, SEL, NSUInteger size) {
   return NSFont::systemFontSizeForControlSize(size);
 }
@@ -68,7 +74,9 @@ PangoFontDescription* NSFont::newPangoDescription() const {
   return description;
 }
 
-NSString* NSFont::fontName() const { return autoreleased(NSString::make(name_)); }
+NSString* NSFont::fontName() const {
+  return autoreleased(NSString::make(name_));
+}
 
 BOOL NSFont::isEqual(id other) const {
   auto* font = rt::dynamicCast<NSFont>(other);
@@ -83,7 +91,9 @@ NSString* NSFont::description() const {
   return autoreleased(NSString::format("%s %gpt.", name_.c_str(), pointSize_));
 }
 
-id NSFont::copy() { return rt::retainObject(this); }
+id NSFont::copy() {
+  return rt::retainObject(this);
+}
 
 DEFERRO_IMPLEMENT(NSFont, NSObject) {
   c.method<&NSFont::fontName>(sel::fontName)

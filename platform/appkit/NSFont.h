@@ -11,7 +11,6 @@
 struct NSString;
 using PangoFontDescription = struct _PangoFontDescription;
 
-
 struct NSFont : NSObject {
   DEFERRO_OBJECT(NSFont, NSObject);
 

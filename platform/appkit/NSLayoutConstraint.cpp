@@ -18,8 +18,8 @@
 
 rt::Ref<NSLayoutConstraint> NSLayoutConstraint::make(id first, NSInteger attribute,
                                                      NSInteger relation, id second,
-                                                     NSInteger secondAttribute,
-                                                     CGFloat multiplier, CGFloat constant) {
+                                                     NSInteger secondAttribute, CGFloat multiplier,
+                                                     CGFloat constant) {
   auto constraint = rt::make<NSLayoutConstraint>();
   constraint->first_ = first;
   constraint->firstAttribute_ = attribute;
@@ -32,9 +32,8 @@ rt::Ref<NSLayoutConstraint> NSLayoutConstraint::make(id first, NSInteger attribu
 }
 
 NSLayoutConstraint* NSLayoutConstraint::constraintWithItem(Class, SEL, id first,
-                                                           NSInteger attribute,
-                                                           NSInteger relation, id second,
-                                                           NSInteger secondAttribute,
+                                                           NSInteger attribute, NSInteger relation,
+                                                           id second, NSInteger secondAttribute,
                                                            CGFloat multiplier, CGFloat constant) {
   return autoreleased(
       make(first, attribute, relation, second, secondAttribute, multiplier, constant));
@@ -76,8 +75,7 @@ id NSLayoutConstraint::constraintsWithVisualFormat(Class, SEL, id format, NSUInt
   std::vector<rt::Ref<NSLayoutConstraint>> made;
   for (const auto& spec : parsed.constraints) {
     // "|" is the superview of the view on the other side of the connection.
-    const appkit::layout::FormatItem& named =
-        spec.first.isSuperview() ? *spec.second : spec.first;
+    const appkit::layout::FormatItem& named = spec.first.isSuperview() ? *spec.second : spec.first;
     NSView* view = viewNamed(views, named.name);
     auto resolve = [&](const appkit::layout::FormatItem& item) -> id {
       return item.isSuperview() ? static_cast<id>(view->superview())
@@ -90,8 +88,8 @@ id NSLayoutConstraint::constraintsWithVisualFormat(Class, SEL, id format, NSUInt
                       named.name + "'s superview, and it has none");
       return appkit::arrayOf(std::vector<id>{});
     }
-    auto constraint = make(first, spec.firstAttribute, spec.relation, second,
-                           spec.secondAttribute, spec.multiplier, spec.constant);
+    auto constraint = make(first, spec.firstAttribute, spec.relation, second, spec.secondAttribute,
+                           spec.multiplier, spec.constant);
     constraint->priority_ = spec.priority;
     made.push_back(constraint);
   }
@@ -105,9 +103,10 @@ void NSLayoutConstraint::setConstant(CGFloat constant) {
 
 void NSLayoutConstraint::setPriority(NSLayoutPriority priority) {
   if (!(priority > 0 && priority <= NSLayoutPriorityRequired)) {
-    rt::reportFault("-[NSLayoutConstraint setPriority:]: a priority must be more than 0 and at "
-                    "most 1000, not " +
-                    std::to_string(priority));
+    rt::reportFault(
+        "-[NSLayoutConstraint setPriority:]: a priority must be more than 0 and at "
+        "most 1000, not " +
+        std::to_string(priority));
     return;
   }
   priority_ = priority;
@@ -127,9 +126,9 @@ void NSLayoutConstraint::changed() {
 namespace {
 
 const char* attributeName(NSInteger attribute) {
-  static constexpr const char* names[] = {"notAnAttribute", "left",    "right",   "top",
+  static constexpr const char* names[] = {"notAnAttribute", "left",    "right",    "top",
                                           "bottom",         "leading", "trailing", "width",
-                                          "height",         "centerX", "centerY", "baseline"};
+                                          "height",         "centerX", "centerY",  "baseline"};
   return attribute >= 0 && attribute <= NSLayoutAttributeBaseline ? names[attribute] : "?";
 }
 

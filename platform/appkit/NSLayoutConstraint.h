@@ -17,8 +17,8 @@ struct NSLayoutConstraint : NSObject {
   // The C++ form of constraintWithItem:attribute:relatedBy:toItem:attribute:multiplier:constant:;
   // the result owns the constraint.
   static rt::Ref<NSLayoutConstraint> make(id first, NSInteger attribute, NSInteger relation,
-                                          id second, NSInteger secondAttribute,
-                                          CGFloat multiplier, CGFloat constant);
+                                          id second, NSInteger secondAttribute, CGFloat multiplier,
+                                          CGFloat constant);
 
   static NSLayoutConstraint* constraintWithItem(Class self, SEL, id first, NSInteger attribute,
                                                 NSInteger relation, id second,
@@ -26,8 +26,8 @@ struct NSLayoutConstraint : NSObject {
                                                 CGFloat constant);
   // An NSArray of the constraints the format describes; an empty one, and a fault that names
   // the format and where it went wrong, when it cannot be read.
-  static id constraintsWithVisualFormat(Class self, SEL, id format, NSUInteger options,
-                                        id metrics, id views);
+  static id constraintsWithVisualFormat(Class self, SEL, id format, NSUInteger options, id metrics,
+                                        id views);
 
   id firstItem() const { return first_; }
   NSInteger firstAttribute() const { return firstAttribute_; }

@@ -19,8 +19,7 @@ bool present(id argument, id receiver, const char* selector) {
 }  // namespace
 
 rt::Ref<NSMutableAttributedString> NSMutableAttributedString::make() {
-  return rt::adopt(
-      static_cast<NSMutableAttributedString*>(rt::createInstance(classObject())));
+  return rt::adopt(static_cast<NSMutableAttributedString*>(rt::createInstance(classObject())));
 }
 
 void NSMutableAttributedString::insertAttributedStringAtIndex(NSAttributedString* string,

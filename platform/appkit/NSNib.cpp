@@ -17,7 +17,9 @@ NSString* const NSNibTopLevelObjects = NSString::makeImmortal("NSNibTopLevelObje
 
 namespace {
 
-void logLine(const std::string& line) { NSLog("%s", line); }
+void logLine(const std::string& line) {
+  NSLog("%s", line);
+}
 
 }  // namespace
 

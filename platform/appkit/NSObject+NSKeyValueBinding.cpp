@@ -44,7 +44,9 @@ void bind(id self, SEL, id binding, id observed, id keyPath, id options) {
   NSBinder::bind(self, binding, observed, keyPath, options);
 }
 
-void unbind(id self, SEL, id binding) { NSBinder::unbind(self, binding); }
+void unbind(id self, SEL, id binding) {
+  NSBinder::unbind(self, binding);
+}
 
 id infoForBinding(id self, SEL, id binding) {
   NSBinder* binder = NSBinder::find(self, binding);

@@ -153,10 +153,18 @@ NSRect NSPopover::frameInWindow() const {
   NSSize size = contentSize();
   NSRect frame{{NSMidX(anchor) - size.width / 2, NSMidY(anchor) - size.height / 2}, size};
   switch (preferredEdge_) {
-    case NSMinXEdge: frame.origin.x = NSMinX(anchor) - arrowLength - size.width; break;
-    case NSMaxXEdge: frame.origin.x = NSMaxX(anchor) + arrowLength; break;
-    case NSMinYEdge: frame.origin.y = NSMinY(anchor) - arrowLength - size.height; break;
-    case NSMaxYEdge: frame.origin.y = NSMaxY(anchor) + arrowLength; break;
+    case NSMinXEdge:
+      frame.origin.x = NSMinX(anchor) - arrowLength - size.width;
+      break;
+    case NSMaxXEdge:
+      frame.origin.x = NSMaxX(anchor) + arrowLength;
+      break;
+    case NSMinYEdge:
+      frame.origin.y = NSMinY(anchor) - arrowLength - size.height;
+      break;
+    case NSMaxYEdge:
+      frame.origin.y = NSMaxY(anchor) + arrowLength;
+      break;
   }
   return frame;
 }

@@ -31,8 +31,8 @@ id NSUserDefaultsValuesProxy::initWithDefaults(id defaults, id controller) {
 
 // When the standard defaults have been replaced, the watched keys move to the new ones.
 id NSUserDefaultsValuesProxy::defaults() {
-  id current = ownDefaults_ ? ownDefaults_.get()
-                            : sel::standardUserDefaults(NSUserDefaults::classObject());
+  id current =
+      ownDefaults_ ? ownDefaults_.get() : sel::standardUserDefaults(NSUserDefaults::classObject());
   if (current != watchedDefaults_.get()) {
     for (const std::string& key : watched_) {
       stopObserving(watchedDefaults_.get(), this, key);

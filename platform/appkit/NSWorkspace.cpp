@@ -40,7 +40,8 @@ std::vector<std::string>& opened() {
 
 bool sameIdentifier(const std::string& a, const std::string& b) {
   return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-    return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+    return std::tolower(static_cast<unsigned char>(x)) ==
+           std::tolower(static_cast<unsigned char>(y));
   });
 }
 
@@ -55,10 +56,12 @@ std::string identifierOfApplication(const fs::path& app) {
 // The Applications folders of every domain, each once, in the order the search gives them.
 std::vector<std::string> applicationFolders() {
   std::vector<std::string> folders;
-  NSArray* found = NSSearchPathForDirectoriesInDomains(NSApplicationDirectory, NSAllDomainsMask, YES);
+  NSArray* found =
+      NSSearchPathForDirectoriesInDomains(NSApplicationDirectory, NSAllDomainsMask, YES);
   for (NSUInteger i = 0; i < found->count(); ++i) {
     std::string folder = toUTF8(found->objectAtIndex(i));
-    if (std::find(folders.begin(), folders.end(), folder) == folders.end()) folders.push_back(folder);
+    if (std::find(folders.begin(), folders.end(), folder) == folders.end())
+      folders.push_back(folder);
   }
   return folders;
 }
@@ -70,7 +73,8 @@ std::vector<fs::path> applicationsIn(const std::string& folder) {
   std::error_code error;
   for (const auto& entry : fs::directory_iterator(folder, error)) {
     std::error_code ignored;
-    if (entry.path().extension() == ".app" && entry.is_directory(ignored)) apps.push_back(entry.path());
+    if (entry.path().extension() == ".app" && entry.is_directory(ignored))
+      apps.push_back(entry.path());
   }
   std::sort(apps.begin(), apps.end());
   return apps;
@@ -99,8 +103,12 @@ NSWorkspace* NSWorkspace::sharedWorkspace(Class, SEL) {
   return shared;
 }
 
-void NSWorkspace::setOpensURLsExternally(bool opens) { opensExternally = opens; }
-bool NSWorkspace::opensURLsExternally() { return opensExternally; }
+void NSWorkspace::setOpensURLsExternally(bool opens) {
+  opensExternally = opens;
+}
+bool NSWorkspace::opensURLsExternally() {
+  return opensExternally;
+}
 
 std::vector<std::string> NSWorkspace::openedURLs() {
   std::lock_guard lock(openedMutex);

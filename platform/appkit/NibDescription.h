@@ -20,11 +20,11 @@ struct ObjectDescription;
 struct Value {
   enum class Kind { String, Integer, Real, Bool, Rect, Size, Point, Nil, Image, Array, Object };
   Kind kind = Kind::Nil;
-  std::string text;     // String; the image name for Image
-  long integer = 0;     // Integer
-  double numbers[4]{};  // Real (one), Point (x, y), Size (width, height), Rect (x, y, w, h)
-  bool flag = false;    // Bool
-  std::vector<Value> elements;                  // Array
+  std::string text;             // String; the image name for Image
+  long integer = 0;             // Integer
+  double numbers[4]{};          // Real (one), Point (x, y), Size (width, height), Rect (x, y, w, h)
+  bool flag = false;            // Bool
+  std::vector<Value> elements;  // Array
   std::shared_ptr<ObjectDescription> object;  // Object
 };
 
@@ -96,8 +96,8 @@ using Connection = std::variant<Outlet, Action, Binding>;
 
 struct ObjectDescription {
   std::string className;
-  std::string id;       // may be empty when nothing refers to the object
-  std::string factory;  // a class method that yields an existing object instead of alloc/init
+  std::string id;           // may be empty when nothing refers to the object
+  std::string factory;      // a class method that yields an existing object instead of alloc/init
   std::vector<Step> steps;  // in document order
 };
 

@@ -274,8 +274,8 @@ bool NibLoader::addConstraints(id holder, const ConstraintList& list) {
         return refuse("a constraint relates " + std::string(item->isa->name) +
                       ", which is not a view");
     auto made = NSLayoutConstraint::make(first, constraint.firstAttribute, constraint.relation,
-                                         second, constraint.secondAttribute,
-                                         constraint.multiplier, constraint.constant);
+                                         second, constraint.secondAttribute, constraint.multiplier,
+                                         constraint.constant);
     sel::setPriority(made, static_cast<NSLayoutPriority>(constraint.priority));
     if (!constraint.identifier.empty())
       sel::setIdentifier(made, NSString::make(constraint.identifier).get());

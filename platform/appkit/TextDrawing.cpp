@@ -126,8 +126,8 @@ class MeasuredSizes {
     // No font is the plain system font at the system size.
     CGFloat pointSize = style.font ? style.font->pointSize() : NSFont::defaultSystemFontSize;
     bool bold = style.font && style.font->isBold();
-    Key key{std::string(utf8), pointSize, bold, style.alignment, style.lineBreakMode,
-            width, matrixOf(textContext())};
+    Key key{std::string(utf8),      pointSize, bold, style.alignment, style.lineBreakMode, width,
+            matrixOf(textContext())};
     thread_local std::map<Key, NSSize> sizes;
     auto found = sizes.find(key);
     if (found != sizes.end()) return found->second;

@@ -1,8 +1,7 @@
 #include "platform/appkit/URLLoading.h"
 
-#include <curl/curl.h>
-
 #include <arpa/inet.h>
+#include <curl/curl.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 
@@ -75,8 +74,12 @@ curl_socket_t openLoopbackSocket(void*, curlsocktype, curl_sockaddr* address) {
 
 }  // namespace
 
-void URLLoading::setLoopbackOnly(bool loopbackOnly) { loopbackOnlySetting() = loopbackOnly; }
-bool URLLoading::loopbackOnly() { return loopbackOnlySetting(); }
+void URLLoading::setLoopbackOnly(bool loopbackOnly) {
+  loopbackOnlySetting() = loopbackOnly;
+}
+bool URLLoading::loopbackOnly() {
+  return loopbackOnlySetting();
+}
 
 std::optional<std::string> URLLoading::fetch(const std::string& address, double timeoutSeconds,
                                              std::size_t maxBytes) {

@@ -41,9 +41,13 @@ void useVirtual(double startInstant) {
   virtualMode.store(true, std::memory_order_release);
 }
 
-void useReal() { virtualMode.store(false, std::memory_order_release); }
+void useReal() {
+  virtualMode.store(false, std::memory_order_release);
+}
 
-bool isVirtual() { return virtualMode.load(std::memory_order_acquire); }
+bool isVirtual() {
+  return virtualMode.load(std::memory_order_acquire);
+}
 
 void advanceTo(double instant) {
   if (!isVirtual()) return;

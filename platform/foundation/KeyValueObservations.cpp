@@ -1,10 +1,10 @@
-#include "platform/foundation/NSObject+KeyValueObserving.h"
 #include "platform/foundation/KeyValueObservations.h"
 
 #include "platform/foundation/NSMutableDictionary.h"
 #include "platform/foundation/NSNull.h"
 #include "platform/foundation/NSNumber.h"
 #include "platform/foundation/NSObject+KeyValueCoding.h"
+#include "platform/foundation/NSObject+KeyValueObserving.h"
 #include "platform/foundation/NSString.h"
 
 namespace {
@@ -13,7 +13,9 @@ id valueAt(id object, const std::string& keyPath) {
   return kvc::valueForKeyPath(object, NSString::make(keyPath));
 }
 
-id orNull(id value) { return value ? value : NSNull::null(); }
+id orNull(id value) {
+  return value ? value : NSNull::null();
+}
 
 const bool forgetsDeallocatedObjects = [] {
   rt::addDeallocHook([](id object) { KeyValueObservations::shared().forget(object); });
@@ -30,8 +32,8 @@ KeyValueObservations& KeyValueObservations::shared() {
 
 bool KeyValueObservations::hears(const Observation& observation, std::string_view key) {
   std::string_view path = observation.keyPath;
-  return path == key || (path.size() > key.size() && path.starts_with(key) &&
-                         path[key.size()] == '.');
+  return path == key ||
+         (path.size() > key.size() && path.starts_with(key) && path[key.size()] == '.');
 }
 
 void KeyValueObservations::add(id object, id observer, std::string keyPath,

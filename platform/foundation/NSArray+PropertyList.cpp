@@ -1,6 +1,7 @@
 // Arrays read from and written to property-list files.
-#include "platform/foundation/FoundationSelectors.h"
 #include "platform/foundation/NSArray+PropertyList.h"
+
+#include "platform/foundation/FoundationSelectors.h"
 #include "platform/foundation/NSArray.h"
 #include "platform/foundation/NSMutableArray.h"
 #include "platform/foundation/NSString.h"

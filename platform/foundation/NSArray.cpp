@@ -35,7 +35,9 @@ rt::Ref<NSArray> NSArray::make(const std::vector<id>& objects) {
   return array;
 }
 
-bool NSArray::isMutable() const { return rt::isKindOf(isa, NSMutableArray::classObject()); }
+bool NSArray::isMutable() const {
+  return rt::isKindOf(isa, NSMutableArray::classObject());
+}
 
 bool NSArray::admit(id object, const char* selector) {
   if (!object) {
@@ -52,7 +54,9 @@ void NSArray::fill(const std::vector<id>& objects) {
     if (admit(object, "arrayWithObjects:")) objects_.push_back(object);
 }
 
-NSUInteger NSArray::count() const { return objects_.size(); }
+NSUInteger NSArray::count() const {
+  return objects_.size();
+}
 
 bool NSArray::inBounds(NSUInteger index, NSUInteger limit, const char* selector) const {
   if (index < limit) return true;
@@ -66,9 +70,13 @@ id NSArray::objectAtIndex(NSUInteger index) const {
   return inBounds(index, objects_.size(), "objectAtIndex:") ? objects_[index] : nullptr;
 }
 
-id NSArray::firstObject() const { return objects_.empty() ? nullptr : objects_.front(); }
+id NSArray::firstObject() const {
+  return objects_.empty() ? nullptr : objects_.front();
+}
 
-id NSArray::lastObject() const { return objects_.empty() ? nullptr : objects_.back(); }
+id NSArray::lastObject() const {
+  return objects_.empty() ? nullptr : objects_.back();
+}
 
 BOOL NSArray::containsObject(id object) const {
   return indexOfObject(object) != static_cast<NSUInteger>(NSNotFound);
@@ -80,7 +88,9 @@ NSUInteger NSArray::indexOfObject(id object) const {
   return NSNotFound;
 }
 
-BOOL NSArray::isEqual(id other) const { return isEqualToArray(rt::dynamicCast<NSArray>(other)); }
+BOOL NSArray::isEqual(id other) const {
+  return isEqualToArray(rt::dynamicCast<NSArray>(other));
+}
 
 BOOL NSArray::isEqualToArray(NSArray* other) const {
   if (!other || other->objects_.size() != objects_.size()) return NO;

@@ -25,13 +25,16 @@ namespace {
 constexpr const char* gregorianIdentifier = "gregorian";
 
 int32_t icuAmount(NSInteger value) {
-  return static_cast<int32_t>(
-      std::clamp<NSInteger>(value, INT32_MIN / 2, INT32_MAX / 2));
+  return static_cast<int32_t>(std::clamp<NSInteger>(value, INT32_MIN / 2, INT32_MAX / 2));
 }
 
-bool isSet(NSInteger value) { return value != NSDateComponentUndefined; }
+bool isSet(NSInteger value) {
+  return value != NSDateComponentUndefined;
+}
 
-NSDate* newDate(double instant) { return autoreleased(NSDate::make(instant)); }
+NSDate* newDate(double instant) {
+  return autoreleased(NSDate::make(instant));
+}
 
 // The field order in which an addition carries: larger units first, as on the platform.
 struct FieldRule {
@@ -61,13 +64,15 @@ std::unique_ptr<icu::Calendar> icuCalendar(const TimeZoneRules& rules, const NSL
   auto& prototype = built[{rules.name(), locale.identifier()}];
   if (!prototype) {
     UErrorCode status = U_ZERO_ERROR;
-    prototype = std::make_unique<icu::GregorianCalendar>(rules.icuZone(), locale.icuLocale(), status);
+    prototype =
+        std::make_unique<icu::GregorianCalendar>(rules.icuZone(), locale.icuLocale(), status);
   }
   return std::unique_ptr<icu::Calendar>(prototype->clone());
 }
 
 rt::Ref<NSCalendar> makeCalendar(rt::Ref<NSTimeZone> zone, rt::Ref<NSLocale> locale) {
-  auto calendar = rt::adopt(static_cast<NSCalendar*>(rt::createInstance(NSCalendar::classObject())));
+  auto calendar =
+      rt::adopt(static_cast<NSCalendar*>(rt::createInstance(NSCalendar::classObject())));
   calendar->timeZone_ = std::move(zone);
   calendar->locale_ = std::move(locale);
   return calendar;

@@ -3,10 +3,10 @@
 // larger unit). Safe to share between threads.
 #pragma once
 
+#include <unicode/calendar.h>
+
 #include <memory>
 #include <mutex>
-
-#include <unicode/calendar.h>
 
 #include "platform/foundation/NSDateComponents.h"
 #include "platform/foundation/NSLocale.h"

@@ -1,11 +1,12 @@
 // Data read from and written to files whole.
+#include "platform/foundation/NSData+FileContents.h"
+
 #include <string_view>
 #include <vector>
 
 #include "platform/foundation/Autoreleased.h"
 #include "platform/foundation/FileContents.h"
 #include "platform/foundation/FoundationSelectors.h"
-#include "platform/foundation/NSData+FileContents.h"
 #include "platform/foundation/NSData.h"
 #include "platform/foundation/NSString.h"
 

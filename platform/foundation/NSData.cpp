@@ -32,13 +32,21 @@ rt::Ref<NSData> NSData::make(std::vector<std::uint8_t> bytes) {
   return data;
 }
 
-NSUInteger NSData::length() const { return bytes_.size(); }
+NSUInteger NSData::length() const {
+  return bytes_.size();
+}
 
-const void* NSData::bytes() const { return bytes_.empty() ? nullptr : bytes_.data(); }
+const void* NSData::bytes() const {
+  return bytes_.empty() ? nullptr : bytes_.data();
+}
 
-BOOL NSData::isEqual(id other) const { return isEqualToData(rt::dynamicCast<NSData>(other)); }
+BOOL NSData::isEqual(id other) const {
+  return isEqualToData(rt::dynamicCast<NSData>(other));
+}
 
-BOOL NSData::isEqualToData(NSData* other) const { return other && other->bytes_ == bytes_; }
+BOOL NSData::isEqualToData(NSData* other) const {
+  return other && other->bytes_ == bytes_;
+}
 
 NSUInteger NSData::hash() const {
   NSUInteger h = 1469598103934665603ul;
@@ -59,7 +67,9 @@ NSString* NSData::description() const {
   return autoreleased(NSString::make(text));
 }
 
-id NSData::copy() { return rt::retainObject(this); }
+id NSData::copy() {
+  return rt::retainObject(this);
+}
 
 DEFERRO_IMPLEMENT(NSData, NSObject) {
   c.method<&NSData::length>(sel::length)

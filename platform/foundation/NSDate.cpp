@@ -32,9 +32,7 @@ struct NSDateClassSide {
   static id sinceReferenceDate(Class self, SEL, NSTimeInterval seconds) {
     return newDate(self, seconds);
   }
-  static id distantFuture(Class self, SEL) {
-    return newDate(self, NSDate::distantFutureInterval);
-  }
+  static id distantFuture(Class self, SEL) { return newDate(self, NSDate::distantFutureInterval); }
   static id distantPast(Class self, SEL) { return newDate(self, NSDate::distantPastInterval); }
   static NSTimeInterval referenceIntervalNow(Class, SEL) { return Clock::now(); }
 
@@ -62,13 +60,17 @@ rt::Ref<NSDate> NSDate::make(NSTimeInterval sinceReferenceDate) {
   return date;
 }
 
-rt::Ref<NSDate> NSDate::now() { return make(Clock::now()); }
+rt::Ref<NSDate> NSDate::now() {
+  return make(Clock::now());
+}
 
 NSTimeInterval NSDate::timeIntervalSince1970() const {
   return interval_ + Clock::referenceDateFrom1970;
 }
 
-NSTimeInterval NSDate::timeIntervalSinceNow() const { return interval_ - Clock::now(); }
+NSTimeInterval NSDate::timeIntervalSinceNow() const {
+  return interval_ - Clock::now();
+}
 
 NSTimeInterval NSDate::timeIntervalSinceDate(NSDate* other) const {
   return interval_ - intervalOf(other);
@@ -120,7 +122,9 @@ NSString* NSDate::description() const {
   return autoreleased(NSString::make(text));
 }
 
-id NSDate::copy() { return rt::retainObject(this); }
+id NSDate::copy() {
+  return rt::retainObject(this);
+}
 
 DEFERRO_IMPLEMENT(NSDate, NSObject) {
   c.method<&NSDateClassSide::init>(sel::init)

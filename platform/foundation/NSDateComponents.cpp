@@ -2,16 +2,19 @@
 
 #include "platform/foundation/FoundationSelectors.h"
 
-rt::Ref<NSDateComponents> NSDateComponents::make() { return make(Fields()); }
+rt::Ref<NSDateComponents> NSDateComponents::make() {
+  return make(Fields());
+}
 
 rt::Ref<NSDateComponents> NSDateComponents::make(const Fields& fields) {
-  auto components =
-      rt::adopt(static_cast<NSDateComponents*>(rt::createInstance(classObject())));
+  auto components = rt::adopt(static_cast<NSDateComponents*>(rt::createInstance(classObject())));
   components->fields_ = fields;
   return components;
 }
 
-id NSDateComponents::copy() const { return make(fields_).leak(); }
+id NSDateComponents::copy() const {
+  return make(fields_).leak();
+}
 
 DEFERRO_IMPLEMENT(NSDateComponents, NSObject) {
   c.method<&NSDateComponents::year>(sel::year)

@@ -3,11 +3,11 @@
 // needed and again only after a property changed. Reading is strict: the whole text must fit.
 #pragma once
 
+#include <unicode/smpdtfmt.h>
+
 #include <memory>
 #include <mutex>
 #include <string>
-
-#include <unicode/smpdtfmt.h>
 
 #include "platform/foundation/NSLocale.h"
 #include "platform/foundation/NSObjCRuntime.h"

@@ -1,6 +1,7 @@
 // Dictionaries read from and written to property-list files.
-#include "platform/foundation/FoundationSelectors.h"
 #include "platform/foundation/NSDictionary+PropertyList.h"
+
+#include "platform/foundation/FoundationSelectors.h"
 #include "platform/foundation/NSDictionary.h"
 #include "platform/foundation/NSMutableDictionary.h"
 #include "platform/foundation/NSString.h"

@@ -31,9 +31,7 @@ struct NSDictionaryClassSide {
     if (dictionary && contents) dictionary->fill(*contents);
     return autoreleased(std::move(dictionary));
   }
-  static id withDictionary(Class self, SEL, NSDictionary* other) {
-    return newOfClass(self, other);
-  }
+  static id withDictionary(Class self, SEL, NSDictionary* other) { return newOfClass(self, other); }
   static id withObjectForKey(Class self, SEL, id object, id key) {
     NSDictionary* dictionary = newOfClass(self, nullptr);
     if (dictionary && object && key) dictionary->store(key, object);
@@ -43,9 +41,9 @@ struct NSDictionaryClassSide {
     NSDictionary* dictionary = newOfClass(self, nullptr);
     if (!dictionary || !objects || !keys) return dictionary;
     if (objects->count() != keys->count()) {
-      rt::reportFault("+[NSDictionary dictionaryWithObjects:forKeys:]: " +
-                      std::to_string(objects->count()) + " objects for " +
-                      std::to_string(keys->count()) + " keys");
+      rt::reportFault(
+          "+[NSDictionary dictionaryWithObjects:forKeys:]: " + std::to_string(objects->count()) +
+          " objects for " + std::to_string(keys->count()) + " keys");
       return dictionary;
     }
     for (NSUInteger i = 0; i < keys->count(); ++i)
@@ -54,7 +52,9 @@ struct NSDictionaryClassSide {
   }
 };
 
-NSDictionary::~NSDictionary() { eraseAll(); }
+NSDictionary::~NSDictionary() {
+  eraseAll();
+}
 
 rt::Ref<NSDictionary> NSDictionary::make(std::initializer_list<std::pair<id, id>> entries) {
   auto dictionary = rt::adopt(static_cast<NSDictionary*>(rt::createInstance(classObject())));
@@ -123,7 +123,9 @@ void NSDictionary::fill(std::initializer_list<std::pair<id, id>> entries) {
     if (key && value) store(key, value);
 }
 
-NSUInteger NSDictionary::count() const { return entries_.size(); }
+NSUInteger NSDictionary::count() const {
+  return entries_.size();
+}
 
 id NSDictionary::objectForKey(id key) const {
   std::size_t at = indexOf(key);

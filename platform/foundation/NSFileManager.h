@@ -4,6 +4,7 @@
 #pragma once
 
 #include <sys/types.h>
+
 #include <string>
 
 #include "platform/runtime/Objc.h"

@@ -40,12 +40,18 @@ DEFERRO_ENCODING(NSSize, "{CGSize=dd}");
 DEFERRO_ENCODING(NSRect, "{CGRect={CGPoint=dd}{CGSize=dd}}");
 DEFERRO_ENCODING(NSRange, "{_NSRange=QQ}");
 
-constexpr NSPoint NSMakePoint(CGFloat x, CGFloat y) { return {x, y}; }
-constexpr NSSize NSMakeSize(CGFloat width, CGFloat height) { return {width, height}; }
+constexpr NSPoint NSMakePoint(CGFloat x, CGFloat y) {
+  return {x, y};
+}
+constexpr NSSize NSMakeSize(CGFloat width, CGFloat height) {
+  return {width, height};
+}
 constexpr NSRect NSMakeRect(CGFloat x, CGFloat y, CGFloat width, CGFloat height) {
   return {{x, y}, {width, height}};
 }
-constexpr NSRange NSMakeRange(NSUInteger location, NSUInteger length) { return {location, length}; }
+constexpr NSRange NSMakeRange(NSUInteger location, NSUInteger length) {
+  return {location, length};
+}
 
 inline constexpr NSPoint NSZeroPoint{};
 inline constexpr NSSize NSZeroSize{};
@@ -53,18 +59,40 @@ inline constexpr NSRect NSZeroRect{};
 
 enum NSRectEdge : NSUInteger { NSMinXEdge = 0, NSMinYEdge = 1, NSMaxXEdge = 2, NSMaxYEdge = 3 };
 
-constexpr CGFloat NSMinX(const NSRect& r) { return r.origin.x; }
-constexpr CGFloat NSMinY(const NSRect& r) { return r.origin.y; }
-constexpr CGFloat NSMaxX(const NSRect& r) { return r.origin.x + r.size.width; }
-constexpr CGFloat NSMaxY(const NSRect& r) { return r.origin.y + r.size.height; }
-constexpr CGFloat NSWidth(const NSRect& r) { return r.size.width; }
-constexpr CGFloat NSHeight(const NSRect& r) { return r.size.height; }
-constexpr CGFloat NSMidX(const NSRect& r) { return r.origin.x + r.size.width / 2; }
-constexpr CGFloat NSMidY(const NSRect& r) { return r.origin.y + r.size.height / 2; }
-constexpr NSUInteger NSMaxRange(const NSRange& r) { return r.location + r.length; }
+constexpr CGFloat NSMinX(const NSRect& r) {
+  return r.origin.x;
+}
+constexpr CGFloat NSMinY(const NSRect& r) {
+  return r.origin.y;
+}
+constexpr CGFloat NSMaxX(const NSRect& r) {
+  return r.origin.x + r.size.width;
+}
+constexpr CGFloat NSMaxY(const NSRect& r) {
+  return r.origin.y + r.size.height;
+}
+constexpr CGFloat NSWidth(const NSRect& r) {
+  return r.size.width;
+}
+constexpr CGFloat NSHeight(const NSRect& r) {
+  return r.size.height;
+}
+constexpr CGFloat NSMidX(const NSRect& r) {
+  return r.origin.x + r.size.width / 2;
+}
+constexpr CGFloat NSMidY(const NSRect& r) {
+  return r.origin.y + r.size.height / 2;
+}
+constexpr NSUInteger NSMaxRange(const NSRange& r) {
+  return r.location + r.length;
+}
 
-constexpr bool NSEqualRects(const NSRect& a, const NSRect& b) { return a == b; }
-constexpr bool NSIsEmptyRect(const NSRect& r) { return !(r.size.width > 0 && r.size.height > 0); }
+constexpr bool NSEqualRects(const NSRect& a, const NSRect& b) {
+  return a == b;
+}
+constexpr bool NSIsEmptyRect(const NSRect& r) {
+  return !(r.size.width > 0 && r.size.height > 0);
+}
 
 // Half-open on the far edges, as on the platform (with unflipped coordinates).
 constexpr bool NSPointInRect(const NSPoint& p, const NSRect& r) {

@@ -12,7 +12,9 @@
 
 namespace {
 
-NSString* newString(std::string_view text) { return autoreleased(NSString::make(text)); }
+NSString* newString(std::string_view text) {
+  return autoreleased(NSString::make(text));
+}
 
 }  // namespace
 
@@ -57,20 +59,32 @@ icu::Locale icuLocaleOf(NSLocale* locale) {
   return icu::Locale::createCanonical(ProcessSettings::currentLocaleIdentifier().c_str());
 }
 
-NSString* NSLocale::localeIdentifier() const { return newString(identifier_); }
-NSString* NSLocale::languageCode() const { return newString(icuLocale_.getLanguage()); }
-NSString* NSLocale::countryCode() const { return newString(icuLocale_.getCountry()); }
+NSString* NSLocale::localeIdentifier() const {
+  return newString(identifier_);
+}
+NSString* NSLocale::languageCode() const {
+  return newString(icuLocale_.getLanguage());
+}
+NSString* NSLocale::countryCode() const {
+  return newString(icuLocale_.getCountry());
+}
 
 BOOL NSLocale::isEqual(id other) const {
   NSLocale* locale = rt::dynamicCast<NSLocale>(other);
   return locale && locale->identifier_ == identifier_;
 }
 
-NSUInteger NSLocale::hash() const { return std::hash<std::string>()(identifier_); }
+NSUInteger NSLocale::hash() const {
+  return std::hash<std::string>()(identifier_);
+}
 
-NSString* NSLocale::description() const { return newString(identifier_); }
+NSString* NSLocale::description() const {
+  return newString(identifier_);
+}
 
-id NSLocale::copy() { return rt::retainObject(this); }
+id NSLocale::copy() {
+  return rt::retainObject(this);
+}
 
 DEFERRO_IMPLEMENT(NSLocale, NSObject) {
   c.method<&NSLocaleClassSide::initWithIdentifier>(sel::initWithLocaleIdentifier)

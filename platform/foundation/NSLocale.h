@@ -2,10 +2,10 @@
 // preferred languages are process settings (ProcessSettings.h).
 #pragma once
 
+#include <unicode/locid.h>
+
 #include <string>
 #include <string_view>
-
-#include <unicode/locid.h>
 
 #include "platform/foundation/NSObjCRuntime.h"
 #include "platform/runtime/Objc.h"

@@ -2,9 +2,15 @@
 
 #include "platform/foundation/FoundationSelectors.h"
 
-void NSLock::lock() { mutex_.lock(); }
-void NSLock::unlock() { mutex_.unlock(); }
-BOOL NSLock::tryLock() { return mutex_.try_lock(); }
+void NSLock::lock() {
+  mutex_.lock();
+}
+void NSLock::unlock() {
+  mutex_.unlock();
+}
+BOOL NSLock::tryLock() {
+  return mutex_.try_lock();
+}
 
 DEFERRO_IMPLEMENT(NSLock, NSObject) {
   c.method<&NSLock::lock>(sel::lock)

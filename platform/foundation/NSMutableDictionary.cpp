@@ -7,16 +7,15 @@
 
 rt::Ref<NSMutableDictionary> NSMutableDictionary::make(
     std::initializer_list<std::pair<id, id>> entries) {
-  auto dictionary =
-      rt::adopt(static_cast<NSMutableDictionary*>(rt::createInstance(classObject())));
+  auto dictionary = rt::adopt(static_cast<NSMutableDictionary*>(rt::createInstance(classObject())));
   dictionary->fill(entries);
   return dictionary;
 }
 
 void NSMutableDictionary::setObjectForKey(id object, id key) {
   if (!object || !key) {
-    rt::reportFault(std::string("-[") + isa->name + " setObject:forKey:]: " +
-                    (key ? "object" : "key") + " cannot be nil");
+    rt::reportFault(std::string("-[") + isa->name +
+                    " setObject:forKey:]: " + (key ? "object" : "key") + " cannot be nil");
     return;
   }
   store(key, object);
@@ -30,9 +29,13 @@ void NSMutableDictionary::setValueForKey(id value, NSString* key) {
     erase(key);
 }
 
-void NSMutableDictionary::removeObjectForKey(id key) { erase(key); }
+void NSMutableDictionary::removeObjectForKey(id key) {
+  erase(key);
+}
 
-void NSMutableDictionary::removeAllObjects() { eraseAll(); }
+void NSMutableDictionary::removeAllObjects() {
+  eraseAll();
+}
 
 void NSMutableDictionary::addEntriesFromDictionary(NSDictionary* other) {
   if (other) fill(*other);

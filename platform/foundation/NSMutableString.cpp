@@ -32,7 +32,9 @@ void NSMutableString::replaceCharactersInRangeWithString(NSRange range, NSString
     mutableText().replace(range.location, range.length, other ? std::u16string(other->text_) : u"");
 }
 
-void NSMutableString::append(std::string_view utf8) { mutableText() += unicode::fromUTF8(utf8); }
+void NSMutableString::append(std::string_view utf8) {
+  mutableText() += unicode::fromUTF8(utf8);
+}
 
 DEFERRO_IMPLEMENT(NSMutableString, NSString) {
   c.method<&NSMutableString::appendString>(sel::appendString)

@@ -16,7 +16,9 @@ void forgetObject(id object) {
 
 const bool deallocHookAdded = (rt::addDeallocHook(&forgetObject), true);
 
-NSNotificationCenter* defaultCenterOf(Class, SEL) { return NSNotificationCenter::defaultCenter(); }
+NSNotificationCenter* defaultCenterOf(Class, SEL) {
+  return NSNotificationCenter::defaultCenter();
+}
 
 bool sameName(id wanted, id name) {
   return !wanted || (name && sel::isEqual(wanted, name));
@@ -76,7 +78,8 @@ void NSNotificationCenter::postNotification(NSNotification* notification) {
         matching.push_back({entry.serial, {entry.observer, entry.selector}});
   }
   for (const auto& [serial, target] : matching)
-    if (registered(serial)) rt::msg<void>(target.first, target.second, static_cast<id>(notification));
+    if (registered(serial))
+      rt::msg<void>(target.first, target.second, static_cast<id>(notification));
 }
 
 void NSNotificationCenter::postNotificationNameObject(id name, id object) {

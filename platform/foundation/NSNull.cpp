@@ -7,7 +7,9 @@
 
 namespace {
 
-id nullClassMethod(Class, SEL) { return NSNull::null(); }
+id nullClassMethod(Class, SEL) {
+  return NSNull::null();
+}
 
 }  // namespace
 
@@ -21,7 +23,9 @@ NSNull* NSNull::null() {
   return instance;
 }
 
-NSString* NSNull::description() const { return "<null>"_ns; }
+NSString* NSNull::description() const {
+  return "<null>"_ns;
+}
 
 DEFERRO_IMPLEMENT(NSNull, NSObject) {
   c.method<&NSNull::description>(sel::description);

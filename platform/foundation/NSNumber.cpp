@@ -66,9 +66,13 @@ BOOL NSNumber::boolValue() const {
   return kind_ == Kind::Floating ? floating_ != 0 : longLongValue() != 0;
 }
 
-int NSNumber::intValue() const { return static_cast<int>(longLongValue()); }
+int NSNumber::intValue() const {
+  return static_cast<int>(longLongValue());
+}
 
-NSInteger NSNumber::integerValue() const { return longLongValue(); }
+NSInteger NSNumber::integerValue() const {
+  return longLongValue();
+}
 
 NSUInteger NSNumber::unsignedIntegerValue() const {
   if (kind_ == Kind::Unsigned) return unsigned_;
@@ -87,7 +91,9 @@ double NSNumber::doubleValue() const {
   }
 }
 
-float NSNumber::floatValue() const { return static_cast<float>(doubleValue()); }
+float NSNumber::floatValue() const {
+  return static_cast<float>(doubleValue());
+}
 
 // Integers print as integers, booleans as 1 or 0, and floating numbers in the shortest form
 // that reads back as the same double.
@@ -99,9 +105,13 @@ std::string NSNumber::text() const {
   return std::string(buffer, end);
 }
 
-NSString* NSNumber::stringValue() const { return autoreleased(NSString::make(text())); }
+NSString* NSNumber::stringValue() const {
+  return autoreleased(NSString::make(text()));
+}
 
-NSString* NSNumber::description() const { return stringValue(); }
+NSString* NSNumber::description() const {
+  return stringValue();
+}
 
 BOOL NSNumber::isEqual(id other) const {
   auto* number = rt::dynamicCast<NSNumber>(other);
@@ -140,7 +150,9 @@ NSComparisonResult NSNumber::compare(NSNumber* other) const {
   return static_cast<NSComparisonResult>(result);
 }
 
-id NSNumber::copy() { return rt::retainObject(this); }
+id NSNumber::copy() {
+  return rt::retainObject(this);
+}
 
 DEFERRO_IMPLEMENT(NSNumber, NSObject) {
   c.method<&NSNumber::boolValue>(sel::boolValue)

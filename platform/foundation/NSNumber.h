@@ -15,7 +15,7 @@ struct NSNumber : NSObject {
   enum class Kind { Bool, Integer, Unsigned, Floating };
 
   template <class T>
-    requires std::integral<T> || std::floating_point<T>
+  requires std::integral<T> || std::floating_point<T>
   static rt::Ref<NSNumber> make(T value) {
     if constexpr (std::is_same_v<T, bool>)
       return make(Kind::Bool, value ? 1 : 0, 0, 0);

@@ -1,9 +1,10 @@
 // The printable form every object has, so that `%@` and collection descriptions work for any
 // object: "<ClassName: 0x...>".
+#include "platform/foundation/NSObject+Description.h"
+
 #include <cstdio>
 
 #include "platform/foundation/Autoreleased.h"
-#include "platform/foundation/NSObject+Description.h"
 #include "platform/foundation/NSString.h"
 
 namespace {
@@ -14,7 +15,9 @@ NSString* objectDescription(id self, SEL) {
   return autoreleased(NSString::make(std::string("<") + self->isa->name + ": " + address + ">"));
 }
 
-NSString* classDescription(Class self, SEL) { return autoreleased(NSString::make(self->name)); }
+NSString* classDescription(Class self, SEL) {
+  return autoreleased(NSString::make(self->name));
+}
 
 }  // namespace
 

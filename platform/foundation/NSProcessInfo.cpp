@@ -18,7 +18,9 @@ extern char** environ;
 
 namespace {
 
-NSString* newString(const std::string& text) { return autoreleased(NSString::make(text)); }
+NSString* newString(const std::string& text) {
+  return autoreleased(NSString::make(text));
+}
 
 std::string commandName() {
   std::ifstream comm("/proc/self/comm");
@@ -50,21 +52,25 @@ std::string NSProcessInfo::uniqueString() {
     low = bits();
   }
   char text[96];
-  std::snprintf(text, sizeof text, "%08X-%04X-%04X-%04X-%012llX-%d-%016lX",
-                unsigned(high >> 32), unsigned(high >> 16 & 0xFFFF), unsigned(high & 0xFFFF),
-                unsigned(low >> 48), static_cast<unsigned long long>(low & 0xFFFFFFFFFFFFull),
-                int(getpid()), counter.fetch_add(1) + 1);
+  std::snprintf(text, sizeof text, "%08X-%04X-%04X-%04X-%012llX-%d-%016lX", unsigned(high >> 32),
+                unsigned(high >> 16 & 0xFFFF), unsigned(high & 0xFFFF), unsigned(low >> 48),
+                static_cast<unsigned long long>(low & 0xFFFFFFFFFFFFull), int(getpid()),
+                counter.fetch_add(1) + 1);
   return text;
 }
 
-NSString* NSProcessInfo::globallyUniqueString() const { return newString(uniqueString()); }
+NSString* NSProcessInfo::globallyUniqueString() const {
+  return newString(uniqueString());
+}
 
 NSString* NSProcessInfo::processName() const {
   static const std::string name = commandName();
   return newString(name);
 }
 
-int NSProcessInfo::processIdentifier() const { return int(getpid()); }
+int NSProcessInfo::processIdentifier() const {
+  return int(getpid());
+}
 
 NSDictionary* NSProcessInfo::environment() const {
   auto variables = NSMutableDictionary::make();

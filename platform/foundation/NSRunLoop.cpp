@@ -191,7 +191,9 @@ void NSRunLoop::runUntil(double limit, const std::string& mode) {
   }
 }
 
-void NSRunLoop::runFor(NSTimeInterval seconds) { runUntil(Clock::now() + seconds, defaultMode()); }
+void NSRunLoop::runFor(NSTimeInterval seconds) {
+  runUntil(Clock::now() + seconds, defaultMode());
+}
 
 bool NSRunLoop::runOnce(double limit, const std::string& mode) {
   if (runPending(mode)) return true;

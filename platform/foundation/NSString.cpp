@@ -19,9 +19,13 @@ namespace {
 
 using View = std::u16string_view;
 
-NSString* newString(std::u16string text) { return autoreleased(NSString::make(std::move(text))); }
+NSString* newString(std::u16string text) {
+  return autoreleased(NSString::make(std::move(text)));
+}
 
-bool isAsciiSpace(char16_t c) { return c == u' ' || (c >= u'\t' && c <= u'\r'); }
+bool isAsciiSpace(char16_t c) {
+  return c == u' ' || (c >= u'\t' && c <= u'\r');
+}
 
 char16_t folded(char16_t c) {
   return static_cast<char16_t>(u_foldCase(c, U_FOLD_CASE_DEFAULT));
@@ -54,7 +58,9 @@ NSRange find(View haystack, View needle, NSStringCompareOptions options) {
   return NSNotFoundRange;
 }
 
-View textOf(NSString* string) { return string ? string->utf16() : View(); }
+View textOf(NSString* string) {
+  return string ? string->utf16() : View();
+}
 
 // Leading whitespace, a sign and decimal digits, saturating as the platform does.
 template <class T>
@@ -123,18 +129,20 @@ struct NSStringClassSide {
     if (string) string->text_ = std::u16string(text);
     return autoreleased(std::move(string));
   }
-  static id withString(Class self, SEL, NSString* other) {
-    return newOfClass(self, textOf(other));
-  }
+  static id withString(Class self, SEL, NSString* other) { return newOfClass(self, textOf(other)); }
   static id withUTF8String(Class self, SEL, const char* utf8) {
     if (!utf8) return nullptr;
     return newOfClass(self, unicode::fromUTF8(utf8));
   }
 };
 
-NSString::~NSString() { delete utf8_.load(std::memory_order_relaxed); }
+NSString::~NSString() {
+  delete utf8_.load(std::memory_order_relaxed);
+}
 
-rt::Ref<NSString> NSString::make(std::string_view utf8) { return make(unicode::fromUTF8(utf8)); }
+rt::Ref<NSString> NSString::make(std::string_view utf8) {
+  return make(unicode::fromUTF8(utf8));
+}
 
 rt::Ref<NSString> NSString::make(std::u16string utf16) {
   auto string = rt::adopt(static_cast<NSString*>(rt::createInstance(classObject())));
@@ -149,16 +157,22 @@ NSString* NSString::makeImmortal(std::string_view utf8) {
   return string;
 }
 
-std::string NSString::utf8() const { return unicode::toUTF8(text_); }
+std::string NSString::utf8() const {
+  return unicode::toUTF8(text_);
+}
 
-bool NSString::isMutable() const { return rt::isKindOf(isa, NSMutableString::classObject()); }
+bool NSString::isMutable() const {
+  return rt::isKindOf(isa, NSMutableString::classObject());
+}
 
 std::u16string& NSString::mutableText() {
   delete utf8_.exchange(nullptr, std::memory_order_acq_rel);
   return text_;
 }
 
-NSUInteger NSString::length() const { return text_.size(); }
+NSUInteger NSString::length() const {
+  return text_.size();
+}
 
 unichar NSString::characterAtIndex(NSUInteger index) const {
   if (!inBounds({index, 1}, "characterAtIndex:")) return 0;
@@ -179,7 +193,9 @@ BOOL NSString::isEqual(id other) const {
   return string && string->text_ == text_;
 }
 
-BOOL NSString::isEqualToString(NSString* other) const { return other && other->text_ == text_; }
+BOOL NSString::isEqualToString(NSString* other) const {
+  return other && other->text_ == text_;
+}
 
 NSUInteger NSString::hash() const {
   NSUInteger h = 1469598103934665603ul;
@@ -187,7 +203,9 @@ NSUInteger NSString::hash() const {
   return h;
 }
 
-NSString* NSString::description() { return this; }
+NSString* NSString::description() {
+  return this;
+}
 
 id NSString::copy() {
   if (!isMutable()) return rt::retainObject(this);
@@ -204,7 +222,9 @@ NSString* NSString::substringFromIndex(NSUInteger from) const {
   return substringWithRange({from, from <= text_.size() ? text_.size() - from : 0});
 }
 
-NSString* NSString::substringToIndex(NSUInteger to) const { return substringWithRange({0, to}); }
+NSString* NSString::substringToIndex(NSUInteger to) const {
+  return substringWithRange({0, to});
+}
 
 bool NSString::inBounds(NSRange range, const char* selector) const {
   if (range.location <= text_.size() && range.length <= text_.size() - range.location) return true;
@@ -223,7 +243,9 @@ NSString* NSString::stringByAppendingString(NSString* other) const {
   return newString(text_ + std::u16string(textOf(other)));
 }
 
-NSRange NSString::rangeOfString(NSString* needle) const { return find(text_, textOf(needle), 0); }
+NSRange NSString::rangeOfString(NSString* needle) const {
+  return find(text_, textOf(needle), 0);
+}
 
 NSRange NSString::rangeOfStringWithOptions(NSString* needle, NSStringCompareOptions options) const {
   return find(text_, textOf(needle), options);
@@ -252,9 +274,13 @@ NSComparisonResult NSString::caseInsensitiveCompare(NSString* other) const {
   return a.size() < b.size() ? NSOrderedAscending : NSOrderedDescending;
 }
 
-int NSString::intValue() const { return leadingInteger<int>(text_); }
+int NSString::intValue() const {
+  return leadingInteger<int>(text_);
+}
 
-NSInteger NSString::integerValue() const { return leadingInteger<NSInteger>(text_); }
+NSInteger NSString::integerValue() const {
+  return leadingInteger<NSInteger>(text_);
+}
 
 double NSString::doubleValue() const {
   std::string text = utf8();
@@ -266,7 +292,9 @@ double NSString::doubleValue() const {
   return value;
 }
 
-float NSString::floatValue() const { return static_cast<float>(doubleValue()); }
+float NSString::floatValue() const {
+  return static_cast<float>(doubleValue());
+}
 
 // YES when the text starts, after whitespace, a sign and zeros, with Y, y, T, t or a digit 1-9.
 BOOL NSString::boolValue() const {
@@ -279,9 +307,13 @@ BOOL NSString::boolValue() const {
   return c == u'Y' || c == u'y' || c == u'T' || c == u't' || (c >= u'1' && c <= u'9');
 }
 
-NSString* NSString::lowercaseString() const { return newString(caseMapped(text_, false)); }
+NSString* NSString::lowercaseString() const {
+  return newString(caseMapped(text_, false));
+}
 
-NSString* NSString::uppercaseString() const { return newString(caseMapped(text_, true)); }
+NSString* NSString::uppercaseString() const {
+  return newString(caseMapped(text_, true));
+}
 
 NSString* NSString::stringByReplacingOccurrencesOfString(NSString* target,
                                                          NSString* replacement) const {
@@ -289,7 +321,8 @@ NSString* NSString::stringByReplacingOccurrencesOfString(NSString* target,
   if (from.empty()) return newString(text_);
   std::u16string out;
   std::size_t start = 0;
-  for (std::size_t at; (at = View(text_).find(from, start)) != View::npos; start = at + from.size()) {
+  for (std::size_t at; (at = View(text_).find(from, start)) != View::npos;
+       start = at + from.size()) {
     out.append(text_, start, at - start);
     out.append(to);
   }

@@ -13,7 +13,9 @@ namespace {
 // The platform's floor for an interval, so that a repeating timer can never spin.
 constexpr NSTimeInterval smallestInterval = 0.0001;
 
-bool takesArgument(SEL selector) { return std::strchr(rt::selGetName(selector), ':') != nullptr; }
+bool takesArgument(SEL selector) {
+  return std::strchr(rt::selGetName(selector), ':') != nullptr;
+}
 
 }  // namespace
 
@@ -77,7 +79,9 @@ void NSTimer::invalidate() {
   // The references go here, outside the lock, since a target's dealloc may touch the timer.
 }
 
-NSDate* NSTimer::fireDate() const { return autoreleased(NSDate::make(fireInstant())); }
+NSDate* NSTimer::fireDate() const {
+  return autoreleased(NSDate::make(fireInstant()));
+}
 
 void NSTimer::setFireDate(NSDate* date) {
   fireInstant_.store(intervalOf(date, Clock::now()), std::memory_order_release);

@@ -14,7 +14,8 @@ namespace {
 
 bool isSchemeCharacter(char c, bool first) {
   return std::isalpha(static_cast<unsigned char>(c)) ||
-         (!first && (std::isdigit(static_cast<unsigned char>(c)) || c == '+' || c == '-' || c == '.'));
+         (!first &&
+          (std::isdigit(static_cast<unsigned char>(c)) || c == '+' || c == '-' || c == '.'));
 }
 
 // Characters that may appear in a URL as they are; everything else must come percent-escaped.
@@ -60,7 +61,9 @@ std::string percentEncodedPath(std::string_view path) {
   return out;
 }
 
-NSString* newString(const std::string& text) { return autoreleased(NSString::make(text)); }
+NSString* newString(const std::string& text) {
+  return autoreleased(NSString::make(text));
+}
 
 }  // namespace
 
@@ -109,7 +112,9 @@ rt::Ref<NSURL> NSURL::fileURL(std::string_view path) {
   return make("file://" + percentEncodedPath(absolute));
 }
 
-NSString* NSURL::absoluteString() const { return newString(absolute_); }
+NSString* NSURL::absoluteString() const {
+  return newString(absolute_);
+}
 
 NSString* NSURL::path() const {
   std::string path = path_;
@@ -117,9 +122,13 @@ NSString* NSURL::path() const {
   return newString(path);
 }
 
-NSString* NSURL::scheme() const { return newString(scheme_); }
+NSString* NSURL::scheme() const {
+  return newString(scheme_);
+}
 
-NSString* NSURL::host() const { return host_.empty() ? nullptr : newString(host_); }
+NSString* NSURL::host() const {
+  return host_.empty() ? nullptr : newString(host_);
+}
 
 NSString* NSURL::lastPathComponent() const {
   return sel::lastPathComponent(path());
@@ -136,11 +145,17 @@ BOOL NSURL::isEqual(id other) const {
   return url && url->absolute_ == absolute_;
 }
 
-NSUInteger NSURL::hash() const { return std::hash<std::string>()(absolute_); }
+NSUInteger NSURL::hash() const {
+  return std::hash<std::string>()(absolute_);
+}
 
-NSString* NSURL::description() const { return absoluteString(); }
+NSString* NSURL::description() const {
+  return absoluteString();
+}
 
-id NSURL::copy() { return rt::retainObject(this); }
+id NSURL::copy() {
+  return rt::retainObject(this);
+}
 
 DEFERRO_IMPLEMENT(NSURL, NSObject) {
   c.method<&NSURL::absoluteString>(sel::absoluteString)

@@ -10,13 +10,13 @@
 #include <string_view>
 
 #include "platform/foundation/Autoreleased.h"
+#include "platform/foundation/FileContents.h"
 #include "platform/foundation/FoundationSelectors.h"
 #include "platform/foundation/NSArray.h"
 #include "platform/foundation/NSData.h"
 #include "platform/foundation/NSDictionary.h"
 #include "platform/foundation/NSFileManager.h"
 #include "platform/foundation/NSLog.h"
-#include "platform/foundation/FileContents.h"
 #include "platform/foundation/NSMutableDictionary.h"
 #include "platform/foundation/NSNumber.h"
 #include "platform/foundation/NSObject+KeyValueCoding.h"

@@ -39,10 +39,18 @@ rt::Ref<NSValue> NSValue::make(Contents contents) {
   return value;
 }
 
-NSPoint NSValue::pointValue() const { return as<NSPoint>(); }
-NSSize NSValue::sizeValue() const { return as<NSSize>(); }
-NSRect NSValue::rectValue() const { return as<NSRect>(); }
-NSRange NSValue::rangeValue() const { return as<NSRange>(); }
+NSPoint NSValue::pointValue() const {
+  return as<NSPoint>();
+}
+NSSize NSValue::sizeValue() const {
+  return as<NSSize>();
+}
+NSRect NSValue::rectValue() const {
+  return as<NSRect>();
+}
+NSRange NSValue::rangeValue() const {
+  return as<NSRange>();
+}
 
 BOOL NSValue::isEqual(id other) const {
   auto* value = rt::dynamicCast<NSValue>(other);
@@ -64,7 +72,9 @@ NSString* NSValue::description() const {
   return autoreleased(NSString::make(std::visit(Describe{}, contents_)));
 }
 
-id NSValue::copy() { return rt::retainObject(this); }
+id NSValue::copy() {
+  return rt::retainObject(this);
+}
 
 DEFERRO_IMPLEMENT(NSValue, NSObject) {
   c.method<&NSValue::pointValue>(sel::pointValue)

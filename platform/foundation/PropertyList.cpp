@@ -39,11 +39,13 @@ using Node = std::unique_ptr<void, PlistFree>;
 // and the seconds, and becomes a <date> again in the text written; in a text read, such a <date>
 // becomes that string before libplist sees it. A date outside years 1 to 9999 has no form: the
 // write fails rather than store another date.
-constexpr double firstDate = -63113904000.0;  // 0001-01-01T00:00:00Z, from 2001
+constexpr double firstDate = -63113904000.0;      // 0001-01-01T00:00:00Z, from 2001
 constexpr double afterLastDate = 252423993600.0;  // 10000-01-01T00:00:00Z, from 2001
 constexpr long long referenceDateToUnix = 978307200;
 
-bool libplistKeeps(double seconds) { return seconds >= INT32_MIN && seconds <= INT32_MAX; }
+bool libplistKeeps(double seconds) {
+  return seconds >= INT32_MIN && seconds <= INT32_MAX;
+}
 
 const std::string& farDateToken() {
   static const std::string token = [] {
@@ -95,8 +97,8 @@ std::optional<long long> secondsOfIsoDate(std::string_view text) {
   using namespace std::chrono;
   year_month_day date{year(y), month(mo), day(d)};
   if (y < 1 || !date.ok() || h > 23 || mi > 59 || sec > 59) return std::nullopt;
-  long long unix = duration_cast<seconds>(sys_days(date).time_since_epoch()).count() +
-                   h * 3600LL + mi * 60LL + sec;
+  long long unix = duration_cast<seconds>(sys_days(date).time_since_epoch()).count() + h * 3600LL +
+                   mi * 60LL + sec;
   return unix - referenceDateToUnix;
 }
 

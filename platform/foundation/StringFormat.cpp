@@ -76,9 +76,8 @@ void appendPadded(std::string& out, const Conversion& c, std::string_view text) 
   std::size_t characters = 0;
   for (char ch : text)
     if ((static_cast<unsigned char>(ch) & 0xC0) != 0x80) ++characters;
-  std::size_t pad = c.width > 0 && static_cast<std::size_t>(c.width) > characters
-                        ? c.width - characters
-                        : 0;
+  std::size_t pad =
+      c.width > 0 && static_cast<std::size_t>(c.width) > characters ? c.width - characters : 0;
   bool left = c.flags.find('-') != std::string::npos;
   if (!left) out.append(pad, ' ');
   out.append(text);
@@ -86,8 +85,9 @@ void appendPadded(std::string& out, const Conversion& c, std::string_view text) 
 }
 
 void appendCharacter(std::string& out, const Argument& a) {
-  long long code = a.kind == Argument::Unsigned ? static_cast<long long>(a.unsignedInteger & 0x1FFFFF)
-                                                : a.integer;
+  long long code = a.kind == Argument::Unsigned
+                       ? static_cast<long long>(a.unsignedInteger & 0x1FFFFF)
+                       : a.integer;
   char32_t c = code < 0 || code > 0x10FFFF ? 0xFFFD : static_cast<char32_t>(code);
   std::u16string units;
   if (c < 0x10000) {
@@ -117,7 +117,9 @@ double asDouble(const Argument& a) {
   return static_cast<double>(a.integer);
 }
 
-bool isNumber(const Argument& a) { return a.kind != Argument::Text && a.kind != Argument::Object; }
+bool isNumber(const Argument& a) {
+  return a.kind != Argument::Text && a.kind != Argument::Object;
+}
 
 void appendConversion(std::string& out, const Conversion& c, const Argument& a) {
   bool numeric = std::string_view("diuxXfegc").find(c.type) != std::string_view::npos;
@@ -135,7 +137,8 @@ void appendConversion(std::string& out, const Conversion& c, const Argument& a) 
     case 'g':
       return appendPrintf(out, spec(c, "", c.type), asDouble(a));
     case 'c':
-      return a.kind == Argument::Floating ? appendPadded(out, c, textOf(a)) : appendCharacter(out, a);
+      return a.kind == Argument::Floating ? appendPadded(out, c, textOf(a))
+                                          : appendCharacter(out, a);
     default: {
       std::string text = textOf(a);
       if (c.precision >= 0 && a.kind == Argument::Text && text.size() > std::size_t(c.precision))

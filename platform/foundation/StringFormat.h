@@ -75,8 +75,7 @@ consteval std::size_t conversionCount(std::string_view text) {
       ++i;
       while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i;
     }
-    while (i < text.size() && std::string_view("lhz").find(text[i]) != std::string_view::npos)
-      ++i;
+    while (i < text.size() && std::string_view("lhz").find(text[i]) != std::string_view::npos) ++i;
     if (i >= text.size()) throw "a format ends inside a conversion";
     if (text[i] == '%') continue;
     if (std::string_view("@sdiuxXfegc").find(text[i]) == std::string_view::npos)

@@ -119,7 +119,8 @@ class LogFile {
  private:
   // Another process rotated the file: what this one holds is PATH.1 now.
   bool movedAway() const {
-    struct stat mine {}, named {};
+    struct stat mine {
+    }, named{};
     if (::fstat(fd_, &mine) != 0) return true;
     return ::lstat(path_.c_str(), &named) != 0 || mine.st_ino != named.st_ino ||
            mine.st_dev != named.st_dev;

@@ -1,17 +1,17 @@
 #include "platform/foundation/TimeZoneRules.h"
 
+#include <unicode/basictz.h>
+#include <unicode/locid.h>
+#include <unicode/simpletz.h>
+#include <unicode/tzrule.h>
+#include <unicode/tztrans.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <mutex>
-
-#include <unicode/basictz.h>
-#include <unicode/locid.h>
-#include <unicode/simpletz.h>
-#include <unicode/tzrule.h>
-#include <unicode/tztrans.h>
 
 #include "platform/foundation/Clock.h"
 
@@ -62,7 +62,9 @@ class RulesTable {
 
 }  // namespace
 
-double icuMillis(double instant) { return (instant + Clock::referenceDateFrom1970) * 1000.0; }
+double icuMillis(double instant) {
+  return (instant + Clock::referenceDateFrom1970) * 1000.0;
+}
 
 double instantFromIcuMillis(double millis) {
   return millis / 1000.0 - Clock::referenceDateFrom1970;
@@ -142,7 +144,7 @@ bool TimeZoneRules::isDaylightSavingTime(double instant) const {
 
 std::string TimeZoneRules::abbreviation(double instant) const {
   icu::UnicodeString text;
-  zone_->getDisplayName(isDaylightSavingTime(instant), icu::TimeZone::SHORT,
-                        icu::Locale("en_US"), text);
+  zone_->getDisplayName(isDaylightSavingTime(instant), icu::TimeZone::SHORT, icu::Locale("en_US"),
+                        text);
   return utf8Of(text);
 }

@@ -4,12 +4,12 @@
 // for one on a hot path is a binary search and never the building of an ICU object.
 #pragma once
 
+#include <unicode/timezone.h>
+
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <unicode/timezone.h>
 
 class TimeZoneRules {
  public:

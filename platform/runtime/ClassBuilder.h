@@ -203,26 +203,26 @@ class ClassBuilder : public MethodRegistrar<ClassBuilder<T>> {
 
 // Defines the class of the C++ layout `Type`, based on the class of `Base`; the body that follows
 // adds its methods and fields through the builder `c`.
-#define DEFERRO_IMPLEMENT(Type, Base)                                                           \
-  static void deferroDefine_##Type(::rt::ClassBuilder<Type>& c);                                \
-  Class Type::classObject() {                                                                   \
-    static const Class cls =                                                                    \
+#define DEFERRO_IMPLEMENT(Type, Base)                                                         \
+  static void deferroDefine_##Type(::rt::ClassBuilder<Type>& c);                              \
+  Class Type::classObject() {                                                                 \
+    static const Class cls =                                                                  \
         ::rt::ClassBuilder<Type>::realize(#Type, Base::classObject(), &deferroDefine_##Type); \
-    return cls;                                                                                 \
-  }                                                                                             \
-  static const ::rt::StaticClassRegistration deferroRegistration_##Type(#Type,                  \
-                                                                        &Type::classObject);   \
+    return cls;                                                                               \
+  }                                                                                           \
+  static const ::rt::StaticClassRegistration deferroRegistration_##Type(#Type,                \
+                                                                        &Type::classObject);  \
   static void deferroDefine_##Type([[maybe_unused]] ::rt::ClassBuilder<Type>& c)
 
 // Defines a class named `Name` without fields of its own, on the layout of the C++ type `Base`.
-#define DEFERRO_CLASS(Name, Base)                                                        \
-  static void deferroDefine_##Name(::rt::ClassBuilder<Base>& c);                         \
-  static Class deferroRealize_##Name() {                                                 \
-    static const Class cls =                                                             \
-        ::rt::ClassBuilder<Base>::realize(#Name, Base::classObject(), &deferroDefine_##Name); \
-    return cls;                                                                          \
-  }                                                                                      \
-  static const ::rt::StaticClassRegistration deferroRegistration_##Name(#Name,           \
+#define DEFERRO_CLASS(Name, Base)                                                                \
+  static void deferroDefine_##Name(::rt::ClassBuilder<Base>& c);                                 \
+  static Class deferroRealize_##Name() {                                                         \
+    static const Class cls =                                                                     \
+        ::rt::ClassBuilder<Base>::realize(#Name, Base::classObject(), &deferroDefine_##Name);    \
+    return cls;                                                                                  \
+  }                                                                                              \
+  static const ::rt::StaticClassRegistration deferroRegistration_##Name(#Name,                   \
                                                                         &deferroRealize_##Name); \
   static void deferroDefine_##Name([[maybe_unused]] ::rt::ClassBuilder<Base>& c)
 
@@ -250,8 +250,8 @@ struct CategoryRegistration {
 
 // Adds the methods of the body that follows to the class of the C++ layout `Type` when the
 // library that holds it is loaded, as a category named `Category`.
-#define DEFERRO_CATEGORY(Type, Category)                                                  \
-  static void deferroCategory_##Type##_##Category(::rt::CategoryBuilder& c);              \
+#define DEFERRO_CATEGORY(Type, Category)                                                   \
+  static void deferroCategory_##Type##_##Category(::rt::CategoryBuilder& c);               \
   static const ::rt::CategoryRegistration deferroCategoryRegistration_##Type##_##Category( \
-      &Type::classObject, &deferroCategory_##Type##_##Category);                          \
+      &Type::classObject, &deferroCategory_##Type##_##Category);                           \
   static void deferroCategory_##Type##_##Category([[maybe_unused]] ::rt::CategoryBuilder& c)

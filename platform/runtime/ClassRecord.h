@@ -93,7 +93,7 @@ struct ClassRecord : NSObject {
   std::vector<Method*> methods;  // own methods, guarded by the runtime's table lock
   std::deque<Field> fields;      // own stored fields; a deque, so found fields stay where they are
   std::atomic<const CacheEntry*> cache{nullptr};  // see sendcache
-  const void* definitionAddress = nullptr;  // code of the library that defined the class
+  const void* definitionAddress = nullptr;        // code of the library that defined the class
 
   enum InitState : int { NotInitialized, Initializing, Initialized };
   std::atomic<int> initState{NotInitialized};

@@ -274,8 +274,8 @@ struct MethodFunction<R (*)(S, SEL, A...)> {
 };
 
 template <auto F, class Signature>
-inline constexpr bool implementsSignature =
-    std::is_same_v<typename NormalizedSignature<typename MethodFunction<decltype(F)>::signature>::type,
-                   typename NormalizedSignature<Signature>::type>;
+inline constexpr bool implementsSignature = std::is_same_v<
+    typename NormalizedSignature<typename MethodFunction<decltype(F)>::signature>::type,
+    typename NormalizedSignature<Signature>::type>;
 
 }  // namespace rt

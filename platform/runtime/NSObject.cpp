@@ -1,10 +1,11 @@
 // The root class: life cycle, identity and introspection that every object answers.
+#include "platform/runtime/NSObject.h"
+
 #include <algorithm>
 #include <atomic>
 #include <vector>
 
 #include "platform/runtime/ClassBuilder.h"
-#include "platform/runtime/NSObject.h"
 
 namespace {
 
@@ -29,8 +30,12 @@ void addDeallocHook(DeallocHook hook) {
 
 namespace root {
 
-id init(id self, SEL) { return self; }
-id self_(id self, SEL) { return self; }
+id init(id self, SEL) {
+  return self;
+}
+id self_(id self, SEL) {
+  return self;
+}
 
 id retain(id self, SEL) {
   self->retainCount.fetch_add(1, std::memory_order_relaxed);
@@ -38,46 +43,87 @@ id retain(id self, SEL) {
 }
 
 void release(id self, SEL) {
-  if (self->retainCount.fetch_sub(1, std::memory_order_acq_rel) == 1)
-    sel::dealloc(self);
+  if (self->retainCount.fetch_sub(1, std::memory_order_acq_rel) == 1) sel::dealloc(self);
 }
 
-id autorelease(id self, SEL) { return rt::autoreleaseObject(self); }
-NSUInteger retainCount(id self, SEL) { return self->retainCount.load(std::memory_order_relaxed); }
+id autorelease(id self, SEL) {
+  return rt::autoreleaseObject(self);
+}
+NSUInteger retainCount(id self, SEL) {
+  return self->retainCount.load(std::memory_order_relaxed);
+}
 void dealloc(id self, SEL) {
   int hooks = std::min(deallocHookCount.load(std::memory_order_acquire), maxDeallocHooks);
   for (int i = 0; i < hooks; ++i)
     if (rt::DeallocHook hook = deallocHooks[i].load(std::memory_order_acquire)) hook(self);
   delete self;
 }
-Class instanceClass(id self, SEL) { return self->isa; }
-Class instanceSuperclass(id self, SEL) { return rt::superclassOf(self->isa); }
-BOOL isKindOfClass(id self, SEL, Class cls) { return rt::isKindOf(self->isa, cls); }
-BOOL isMemberOfClass(id self, SEL, Class cls) { return self->isa == cls; }
-BOOL respondsToSelector(id self, SEL, SEL sel) { return rt::respondsTo(self->isa, sel); }
-BOOL isEqual(id self, SEL, id other) { return self == other; }
-NSUInteger hash(id self, SEL) { return reinterpret_cast<NSUInteger>(self); }
+Class instanceClass(id self, SEL) {
+  return self->isa;
+}
+Class instanceSuperclass(id self, SEL) {
+  return rt::superclassOf(self->isa);
+}
+BOOL isKindOfClass(id self, SEL, Class cls) {
+  return rt::isKindOf(self->isa, cls);
+}
+BOOL isMemberOfClass(id self, SEL, Class cls) {
+  return self->isa == cls;
+}
+BOOL respondsToSelector(id self, SEL, SEL sel) {
+  return rt::respondsTo(self->isa, sel);
+}
+BOOL isEqual(id self, SEL, id other) {
+  return self == other;
+}
+NSUInteger hash(id self, SEL) {
+  return reinterpret_cast<NSUInteger>(self);
+}
 
-id alloc(Class self, SEL) { return rt::createInstance(self); }
-id new_(Class self, SEL) { return sel::init(sel::alloc(self)); }
-id classRetain(Class self, SEL) { return self; }
+id alloc(Class self, SEL) {
+  return rt::createInstance(self);
+}
+id new_(Class self, SEL) {
+  return sel::init(sel::alloc(self));
+}
+id classRetain(Class self, SEL) {
+  return self;
+}
 void classRelease(Class, SEL) {}
-Class classClass(Class self, SEL) { return self; }
-id classSelf(Class self, SEL) { return self; }
-Class classSuperclass(Class self, SEL) { return rt::superclassOf(self); }
+Class classClass(Class self, SEL) {
+  return self;
+}
+id classSelf(Class self, SEL) {
+  return self;
+}
+Class classSuperclass(Class self, SEL) {
+  return rt::superclassOf(self);
+}
 void classInitialize(Class, SEL) {}
-BOOL classRespondsToSelector(Class self, SEL, SEL sel) { return rt::respondsTo(self->isa, sel); }
-BOOL instancesRespondToSelector(Class self, SEL, SEL sel) { return rt::respondsTo(self, sel); }
-BOOL isSubclassOfClass(Class self, SEL, Class cls) { return rt::isKindOf(self, cls); }
-BOOL classIsKindOfClass(Class self, SEL, Class cls) { return rt::isKindOf(self->isa, cls); }
-BOOL classIsEqual(Class self, SEL, id other) { return self == other; }
-NSUInteger classHash(Class self, SEL) { return reinterpret_cast<NSUInteger>(self); }
+BOOL classRespondsToSelector(Class self, SEL, SEL sel) {
+  return rt::respondsTo(self->isa, sel);
+}
+BOOL instancesRespondToSelector(Class self, SEL, SEL sel) {
+  return rt::respondsTo(self, sel);
+}
+BOOL isSubclassOfClass(Class self, SEL, Class cls) {
+  return rt::isKindOf(self, cls);
+}
+BOOL classIsKindOfClass(Class self, SEL, Class cls) {
+  return rt::isKindOf(self->isa, cls);
+}
+BOOL classIsEqual(Class self, SEL, id other) {
+  return self == other;
+}
+NSUInteger classHash(Class self, SEL) {
+  return reinterpret_cast<NSUInteger>(self);
+}
 
 }  // namespace root
 
 Class NSObject::classObject() {
-  static const Class cls = rt::ClassBuilder<NSObject>::realize(
-      "NSObject", nullptr, [](rt::ClassBuilder<NSObject>& c) {
+  static const Class cls =
+      rt::ClassBuilder<NSObject>::realize("NSObject", nullptr, [](rt::ClassBuilder<NSObject>& c) {
         c.method<&root::init>(sel::init)
             .method<&root::self_>(sel::self)
             .method<&root::retain>(sel::retain)
@@ -115,8 +161,12 @@ static const rt::StaticClassRegistration rootRegistration("NSObject", &NSObject:
 
 namespace rt {
 
-id retainObject(id object) { return sel::retain(object); }
-void releaseObject(id object) { sel::release(object); }
+id retainObject(id object) {
+  return sel::retain(object);
+}
+void releaseObject(id object) {
+  sel::release(object);
+}
 
 namespace {
 
@@ -147,6 +197,8 @@ id autoreleaseObject(id object) {
 }
 
 AutoreleasePool::AutoreleasePool() : mark_(pending().objects.size()) {}
-AutoreleasePool::~AutoreleasePool() { pending().drainTo(mark_); }
+AutoreleasePool::~AutoreleasePool() {
+  pending().drainTo(mark_);
+}
 
 }  // namespace rt

@@ -121,8 +121,8 @@ const Imp* resolve(id self, const Imp* imp, SEL sel, const Signature* expected) 
     return nullptr;
   }
   if (imp->signature != expected) {
-    reportFault(describeSend(self, sel) + ": sent as " + expected->text +
-                " but implemented as " + imp->signature->text);
+    reportFault(describeSend(self, sel) + ": sent as " + expected->text + " but implemented as " +
+                imp->signature->text);
     return nullptr;
   }
   return imp;
@@ -211,11 +211,21 @@ Class registerClass(std::string_view name, Class base, const Layout* layout) {
   return cls;
 }
 
-const char* className(Class cls) { return cls ? cls->name.c_str() : "nil"; }
-Class superclassOf(Class cls) { return cls ? cls->superclass.load(std::memory_order_acquire) : nullptr; }
-Class metaclassOf(Class cls) { return cls ? cls->meta : nullptr; }
-Class classOf(id object) { return object ? object->isa : nullptr; }
-bool isMetaClass(Class cls) { return cls && cls->isMeta; }
+const char* className(Class cls) {
+  return cls ? cls->name.c_str() : "nil";
+}
+Class superclassOf(Class cls) {
+  return cls ? cls->superclass.load(std::memory_order_acquire) : nullptr;
+}
+Class metaclassOf(Class cls) {
+  return cls ? cls->meta : nullptr;
+}
+Class classOf(id object) {
+  return object ? object->isa : nullptr;
+}
+bool isMetaClass(Class cls) {
+  return cls && cls->isMeta;
+}
 
 bool isKindOf(Class cls, Class ofClass) {
   for (Class c = cls; c; c = c->superclass.load(std::memory_order_acquire))
@@ -241,9 +251,13 @@ Method* instanceMethod(Class cls, SEL sel) {
   return findThroughInheritance(cls, sel);
 }
 
-Method* classMethod(Class cls, SEL sel) { return cls ? instanceMethod(cls->meta, sel) : nullptr; }
+Method* classMethod(Class cls, SEL sel) {
+  return cls ? instanceMethod(cls->meta, sel) : nullptr;
+}
 
-bool respondsTo(Class cls, SEL sel) { return instanceMethod(cls, sel) != nullptr; }
+bool respondsTo(Class cls, SEL sel) {
+  return instanceMethod(cls, sel) != nullptr;
+}
 
 const Imp* implementationOf(Method* method) {
   return method ? method->imp.load(std::memory_order_acquire) : nullptr;
@@ -354,8 +368,12 @@ void reportFault(const std::string& line) {
     std::fprintf(stderr, "deferro runtime: %s\n", line.c_str());
 }
 
-std::size_t slowLookupCount() { return registry().slowLookups.load(std::memory_order_relaxed); }
-std::size_t classLookupCount() { return registry().classLookups.load(std::memory_order_relaxed); }
+std::size_t slowLookupCount() {
+  return registry().slowLookups.load(std::memory_order_relaxed);
+}
+std::size_t classLookupCount() {
+  return registry().classLookups.load(std::memory_order_relaxed);
+}
 
 namespace {
 

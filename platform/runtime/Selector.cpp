@@ -32,6 +32,8 @@ SEL selRegisterName(std::string_view name) {
   return sel;
 }
 
-const char* selGetName(SEL sel) { return sel ? sel->name.c_str() : "(null)"; }
+const char* selGetName(SEL sel) {
+  return sel ? sel->name.c_str() : "(null)";
+}
 
 }  // namespace rt

@@ -24,10 +24,10 @@ const Signature* internSignature(std::string_view text);
 template <class T, class = void>
 struct Encoding;  // No encoding: the type cannot cross a message send.
 
-#define DEFERRO_ENCODING(Type, Text)                  \
-  template <>                                          \
-  struct rt::Encoding<Type> {                          \
-    static constexpr std::string_view text = Text;     \
+#define DEFERRO_ENCODING(Type, Text)               \
+  template <>                                      \
+  struct rt::Encoding<Type> {                      \
+    static constexpr std::string_view text = Text; \
   }
 
 }  // namespace rt
@@ -81,7 +81,7 @@ struct Normalize {
   using type = T;
 };
 template <class T>
-  requires std::is_enum_v<T>
+requires std::is_enum_v<T>
 struct Normalize<T> {
   using type = std::underlying_type_t<T>;
 };

@@ -2,10 +2,10 @@
 
 #include "platform/foundation/FoundationSelectors.h"
 #include "platform/foundation/NSBundle.h"
+#include "platform/foundation/NSDate.h"
 #include "platform/foundation/NSDictionary+PropertyList.h"
 #include "platform/foundation/NSDictionary.h"
 #include "platform/foundation/NSLog.h"
-#include "platform/foundation/NSDate.h"
 #include "platform/foundation/NSString.h"
 #include "platform/foundation/NSTimeZone.h"
 #include "platform/foundation/NSTimer.h"
@@ -48,7 +48,8 @@ void becomeHostPlugin(Class self) {
 id inDefaultZone(id defaults) {
   auto* time = rt::dynamicCast<NSDate>(sel::objectForKey(defaults, VTDFSpecialTimeKey));
   if (!time) return defaults;
-  NSInteger offset = sel::secondsFromGMTForDate(sel::defaultTimeZone(NSTimeZone::classObject()), time);
+  NSInteger offset =
+      sel::secondsFromGMTForDate(sel::defaultTimeZone(NSTimeZone::classObject()), time);
   id adjusted = sel::mutableCopy(defaults);
   sel::setObject_forKey(adjusted, sel::dateByAddingTimeInterval(time, -double(offset)),
                         VTDFSpecialTimeKey);

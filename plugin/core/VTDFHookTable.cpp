@@ -23,10 +23,18 @@ namespace {
 constexpr NSInteger noVersion = std::numeric_limits<NSInteger>::min();
 constexpr NSInteger anyVersion = std::numeric_limits<NSInteger>::max();
 constexpr VTDFHostVersions all{noVersion, anyVersion, 0};
-constexpr VTDFHostVersions upTo(NSInteger version) { return {noVersion, version, 0}; }
-constexpr VTDFHostVersions only(NSInteger version) { return {version, version, 0}; }
-constexpr VTDFHostVersions from(NSInteger version) { return {version, anyVersion, 0}; }
-constexpr VTDFHostVersions allBut(NSInteger version) { return {noVersion, anyVersion, version}; }
+constexpr VTDFHostVersions upTo(NSInteger version) {
+  return {noVersion, version, 0};
+}
+constexpr VTDFHostVersions only(NSInteger version) {
+  return {version, version, 0};
+}
+constexpr VTDFHostVersions from(NSInteger version) {
+  return {version, anyVersion, 0};
+}
+constexpr VTDFHostVersions allBut(NSInteger version) {
+  return {noVersion, anyVersion, version};
+}
 
 constexpr auto e1 = VTDFComposeEditor::addAndToolbar;
 constexpr auto e2 = VTDFComposeEditor::failedDeliveryAndSend;
@@ -107,7 +115,9 @@ constexpr VTDFHookStep steps[] = {
 
 }  // namespace
 
-std::span<const VTDFHookStep> VTDFHookTable() { return steps; }
+std::span<const VTDFHookStep> VTDFHookTable() {
+  return steps;
+}
 
 std::string VTDFComposeEditorClassName(VTDFComposeEditor editor, NSInteger version) {
   // Releases before 10.7 compose as 10.8 does, and those after 10.11 as 10.10 does.
@@ -148,8 +158,8 @@ void VTDFInstallHooks(const std::vector<VTDFPlannedHook>& plan) {
       sel::vtdfAddAsCategoryToClass(rt::lookUpClass(step.donor), host);
       continue;
     }
-    sel::vtdfSwizzleMethod_withMethod_isClassMethod(
-        host, rt::selRegisterName(step.hostSelector), rt::selRegisterName(step.donor),
-        step.kind == VTDFHookKind::exchangeClass);
+    sel::vtdfSwizzleMethod_withMethod_isClassMethod(host, rt::selRegisterName(step.hostSelector),
+                                                    rt::selRegisterName(step.donor),
+                                                    step.kind == VTDFHookKind::exchangeClass);
   }
 }

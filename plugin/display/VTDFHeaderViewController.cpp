@@ -13,7 +13,8 @@ void deferroSetRepresentedObject(id self, SEL, id object) {
   sel::setRepresentedObjectHook.original(self, object);
   if (!VTDFIsInOwnOutbox(sel::originalMessage(object))) return;
   NSTextField* field = sel::dateReceivedField(self);
-  rt::Ref<NSAttributedString> decorated = VTDFDecoratedHeaderDate(sel::attributedStringValue(field));
+  rt::Ref<NSAttributedString> decorated =
+      VTDFDecoratedHeaderDate(sel::attributedStringValue(field));
   if (decorated) sel::setAttributedStringValue(field, decorated);
 }
 

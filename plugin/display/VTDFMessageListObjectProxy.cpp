@@ -17,8 +17,8 @@ constexpr NSCalendarUnit dayUnits = NSCalendarUnitYear | NSCalendarUnitMonth | N
 // Kept from the first ask on: a change of the user's calendar or zone while the host runs does
 // not reach the same-day test.
 NSCalendar* currentCalendar(id, SEL) {
-  static NSCalendar* const cache = static_cast<NSCalendar*>(
-      rt::retainObject(sel::currentCalendar(NSCalendar::classObject())));
+  static NSCalendar* const cache =
+      static_cast<NSCalendar*>(rt::retainObject(sel::currentCalendar(NSCalendar::classObject())));
   return cache;
 }
 
@@ -38,7 +38,8 @@ NSString* deferroDateString(id self, SEL) {
   NSDate* date = VTDFDateHeaderStillToCome(message);
   if (!date) return hostText;
   const bool today = sel::isSameDayWithDate1_date2(self, date, sel::date(NSDate::classObject()));
-  id formatter = sel::valueForKey(self, today ? "_todayDateFormatter"_ns : "_defaultDateFormatter"_ns);
+  id formatter =
+      sel::valueForKey(self, today ? "_todayDateFormatter"_ns : "_defaultDateFormatter"_ns);
   NSString* text = sel::stringFromDate(formatter, date);
   if (!text) return hostText;
   return sel::stringByAppendingString(clockStringForDate(date), text);

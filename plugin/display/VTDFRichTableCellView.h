@@ -13,6 +13,5 @@ inline constexpr CGFloat VTDFDateLabelRoom = 20;
 namespace sel {
 // The host's filling of a row's cell with the row's object (nil for none), exchanged with the
 // donor's deferroSetObjectValue:.
-inline constexpr rt::Hook<"setObjectValue:", "deferroSetObjectValue:", void(id)>
-    setObjectValueHook;
+inline constexpr rt::Hook<"setObjectValue:", "deferroSetObjectValue:", void(id)> setObjectValueHook;
 }  // namespace sel

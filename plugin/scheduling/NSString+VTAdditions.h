@@ -13,8 +13,7 @@ inline constexpr rt::Selector<"mailHeaderStringFromDate:", NSString*(NSDate*)>
     mailHeaderStringFromDate;
 // -containsString:options: whether rangeOfString:options: finds the argument (never an
 // empty or missing one).
-inline constexpr rt::Selector<"containsString:options:",
-                              BOOL(NSString*, NSStringCompareOptions)>
+inline constexpr rt::Selector<"containsString:options:", BOOL(NSString*, NSStringCompareOptions)>
     containsString_options;
 // -containsString: is also added, under the platform's own name and declaration, for platform
 // releases that lack it; where the platform has it, the platform's method stays.

@@ -14,7 +14,7 @@ constexpr std::int64_t latestYear = 144683;
 constexpr std::int64_t numberCeiling = 1'000'000'000;
 
 constexpr std::array<std::u16string_view, 7> shortWeekdays = {u"Sun", u"Mon", u"Tue", u"Wed",
-                                                               u"Thu", u"Fri", u"Sat"};
+                                                              u"Thu", u"Fri", u"Sat"};
 constexpr std::array<std::u16string_view, 12> shortMonths = {
     u"Jan", u"Feb", u"Mar", u"Apr", u"May", u"Jun", u"Jul", u"Aug", u"Sep", u"Oct", u"Nov", u"Dec"};
 
@@ -418,8 +418,7 @@ VTDFMailDateText VTDFWriteMailDate(std::int64_t secondsSinceEpoch, int offsetSec
   const std::int64_t local = secondsSinceEpoch + offsetSeconds;
   const std::int64_t days = floorDiv(local, secondsPerDay);
   const std::int64_t secondOfDay = local - days * secondsPerDay;
-  const CivilDate date =
-      days >= firstGregorianDay ? gregorianFromDays(days) : julianFromDays(days);
+  const CivilDate date = days >= firstGregorianDay ? gregorianFromDays(days) : julianFromDays(days);
   // Years before 1 AD are written as years of the era before Christ, without the era.
   const std::int64_t eraYear = date.year > 0 ? date.year : 1 - date.year;
   // 1 January 1970 was a Thursday.

@@ -5,7 +5,6 @@
 
 #include "platform/foundation/NSDate.h"
 
-
 // Seconds; a date exactly this far ahead has come.
 inline constexpr NSTimeInterval VTDFScheduleMargin = 5.0;
 

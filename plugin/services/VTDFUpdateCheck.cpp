@@ -25,13 +25,18 @@ NSString* const VTMailPluginManagerIdentifierPrefixKey =
 NSString* const VTMailPluginManagerDownloadURLKey =
     NSString::makeImmortal("VTMailPluginManagerDownloadURL");
 NSString* const VTDownloadBetaUpdatesKey = NSString::makeImmortal("VTDownloadBetaUpdates");
-NSString* const MPTSuppressMissingMPMAlertKey = NSString::makeImmortal("MPTSuppressMissingMPMAlert");
+NSString* const MPTSuppressMissingMPMAlertKey =
+    NSString::makeImmortal("MPTSuppressMissingMPMAlert");
 
 namespace {
 
 // The steps of the hand-off, as the manager's convention names them in its log lines.
-NSString* launchStep() { return "MPTLaunchCommandForBundle"_ns; }
-NSString* dialogStep() { return "MPTPresentDialogForMissingPluginManager"_ns; }
+NSString* launchStep() {
+  return "MPTLaunchCommandForBundle"_ns;
+}
+NSString* dialogStep() {
+  return "MPTPresentDialogForMissingPluginManager"_ns;
+}
 
 void report(id self, SEL cmd, NSString* step, NSString* message) {
   NSLog("[%@ %@] Macro(%@): %@", NSString::make(rt::className(rt::classOf(self))).get(),
@@ -57,8 +62,8 @@ NSString* applicationNamed(id workspace, NSString* prefix, NSString* name) {
 // Installed on its own, or inside the manager, where the manager keeps it.
 bool mailPluginToolIsInstalled(id bundle) {
   id workspace = sel::sharedWorkspace(NSWorkspace::classObject());
-  NSString* prefix =
-      rt::dynamicCast<NSString>(sel::objectForInfoDictionaryKey(bundle, VTMailPluginManagerIdentifierPrefixKey));
+  NSString* prefix = rt::dynamicCast<NSString>(
+      sel::objectForInfoDictionaryKey(bundle, VTMailPluginManagerIdentifierPrefixKey));
   if (applicationNamed(workspace, prefix, "MailPluginTool"_ns)) return true;
   NSString* manager = sel::stringByAppendingPathComponent(
       lastSearchPath(NSApplicationDirectory, NSLocalDomainMask), "Mail Plugin Manager.app"_ns);
@@ -71,8 +76,8 @@ bool mailPluginToolIsInstalled(id bundle) {
 }
 
 void presentDialogForMissingPluginManager(id self, SEL cmd, id bundle, NSUserDefaults* defaults) {
-  NSString* name = rt::dynamicCast<NSString>(
-      sel::objectForKey(sel::infoDictionary(bundle), "CFBundleName"_ns));
+  NSString* name =
+      rt::dynamicCast<NSString>(sel::objectForKey(sel::infoDictionary(bundle), "CFBundleName"_ns));
   NSString* message = VTDFFormatLocalized(
       bundle,
       "The Plugin \u2018%@\u2019 is trying to update, however the \u2018Mail Plugin Manager\u2019 "
@@ -83,8 +88,8 @@ void presentDialogForMissingPluginManager(id self, SEL cmd, id bundle, NSUserDef
       "Click \u2018Download\u2019 to download the latest version, then put it into your "
       "Applications folder."_ns,
       ""_ns, nil);
-  id alert = sel::
-      alertWithMessageText_defaultButton_alternateButton_otherButton_informativeTextWithFormat(
+  id alert =
+      sel::alertWithMessageText_defaultButton_alternateButton_otherButton_informativeTextWithFormat(
           NSAlert::classObject(), message,
           sel::localizedStringForKey_value_table(bundle, "Download"_ns, ""_ns, nil),
           sel::localizedStringForKey_value_table(bundle, "Cancel"_ns, ""_ns, nil), nil,
@@ -120,7 +125,7 @@ void launchCommandForBundle(id self, SEL cmd, id bundle, NSDictionary* beta) {
   BOOL isFolder = NO;
   if (!(sel::fileExistsAtPath_isDirectory(files, folder, &isFolder) && isFolder) &&
       !sel::createDirectoryAtPath_withIntermediateDirectories_attributes_error(files, folder, NO,
-                                                                              nil, nullptr)) {
+                                                                               nil, nullptr)) {
     report(self, cmd, launchStep(),
            "Unable to create the action file, since the required folder doesn't exist and I "
            "can't create it"_ns);
@@ -128,8 +133,7 @@ void launchCommandForBundle(id self, SEL cmd, id bundle, NSDictionary* beta) {
   }
   NSString* name = sel::stringByAppendingPathExtension(
       sel::globallyUniqueString(NSProcessInfo::processInfo()), "mtperform"_ns);
-  if (!sel::writeToFile_atomically(request, sel::stringByAppendingPathComponent(folder, name),
-                                   NO))
+  if (!sel::writeToFile_atomically(request, sel::stringByAppendingPathComponent(folder, name), NO))
     report(self, cmd, launchStep(), "Unable to write the contents of the action file"_ns);
 }
 

@@ -76,8 +76,8 @@ void VTDFOfferVantrellPlugin(id bundle, std::uint32_t (*random)()) {
       "Vantrell offers more great plugins extending Mail's functionality. One of these plugins "
       "is '%@':\n\n%@\n\nDo you want to find our more about this plugin?"_ns,
       nil, {sel::objectForKey(offer, "name"_ns), sel::objectForKey(offer, "description"_ns)});
-  id alert = sel::
-      alertWithMessageText_defaultButton_alternateButton_otherButton_informativeTextWithFormat(
+  id alert =
+      sel::alertWithMessageText_defaultButton_alternateButton_otherButton_informativeTextWithFormat(
           NSAlert::classObject(), translated(bundle, "More Plugins from Vantrell"_ns),
           translated(bundle, "Yes"_ns), translated(bundle, "Not now"_ns), nil, informative);
   NSURL* iconAddress = addressOf(offer, "iconURL"_ns);
@@ -90,7 +90,8 @@ void VTDFOfferVantrellPlugin(id bundle, std::uint32_t (*random)()) {
   sel::setBool_forKey(defaults, sel::state(sel::suppressionButton(alert)) == NSOnState,
                       VantrellDontAskForPluginsKey);
   if (answer == NSAlertDefaultReturn)
-    sel::openURL(sel::sharedWorkspace(NSWorkspace::classObject()), addressOf(offer, "productURL"_ns));
+    sel::openURL(sel::sharedWorkspace(NSWorkspace::classObject()),
+                 addressOf(offer, "productURL"_ns));
 }
 
 DEFERRO_CLASS(VTMailPluginHelper, NSObject) {

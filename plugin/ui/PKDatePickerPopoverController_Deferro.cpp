@@ -54,8 +54,8 @@ id PKDatePickerPopoverController_Deferro::init() {
   sel::setTranslatesAutoresizingMaskIntoConstraints(datePicker, NO);
   sel::addSubview(view, datePicker);
 
-  NSSize start = pickerSizeFor(NSYearMonthDayDatePickerElementFlag |
-                               NSHourMinuteDatePickerElementFlag);
+  NSSize start =
+      pickerSizeFor(NSYearMonthDayDatePickerElementFlag | NSHourMinuteDatePickerElementFlag);
   widthConstraint = fixedSize(datePicker.get(), NSLayoutAttributeWidth, start.width);
   heightConstraint = fixedSize(datePicker.get(), NSLayoutAttributeHeight, start.height);
   sel::addConstraint(view, widthConstraint);
@@ -105,18 +105,30 @@ namespace {
 
 using Controller = PKDatePickerPopoverController_Deferro;
 
-NSDatePicker* datePickerOf(Controller* self, SEL) { return self->datePicker.get(); }
-NSPopover* popoverOf(Controller* self, SEL) { return self->popover.get(); }
-void setPopoverOf(Controller* self, SEL, NSPopover* popover) { self->popover = popover; }
-PKDatePickerCompletionHandler handlerOf(Controller* self, SEL) { return self->completionHandler; }
+NSDatePicker* datePickerOf(Controller* self, SEL) {
+  return self->datePicker.get();
+}
+NSPopover* popoverOf(Controller* self, SEL) {
+  return self->popover.get();
+}
+void setPopoverOf(Controller* self, SEL, NSPopover* popover) {
+  self->popover = popover;
+}
+PKDatePickerCompletionHandler handlerOf(Controller* self, SEL) {
+  return self->completionHandler;
+}
 void setHandlerOf(Controller* self, SEL, PKDatePickerCompletionHandler handler) {
   self->completionHandler = std::move(handler);
 }
-NSLayoutConstraint* widthOf(Controller* self, SEL) { return self->widthConstraint.get(); }
+NSLayoutConstraint* widthOf(Controller* self, SEL) {
+  return self->widthConstraint.get();
+}
 void setWidthOf(Controller* self, SEL, NSLayoutConstraint* constraint) {
   self->widthConstraint = constraint;
 }
-NSLayoutConstraint* heightOf(Controller* self, SEL) { return self->heightConstraint.get(); }
+NSLayoutConstraint* heightOf(Controller* self, SEL) {
+  return self->heightConstraint.get();
+}
 void setHeightOf(Controller* self, SEL, NSLayoutConstraint* constraint) {
   self->heightConstraint = constraint;
 }
@@ -125,7 +137,8 @@ void setHeightOf(Controller* self, SEL, NSLayoutConstraint* constraint) {
 
 DEFERRO_IMPLEMENT(PKDatePickerPopoverController_Deferro, NSViewController) {
   c.method<&Controller::init>(sel::init)
-      .method<&Controller::showDatePicker>(sel::showDatePickerRelativeToRect_inView_completionHander)
+      .method<&Controller::showDatePicker>(
+          sel::showDatePickerRelativeToRect_inView_completionHander)
       .method<&Controller::popoverWillClose>(sel::popoverWillClose)
       .method<&Controller::popoverDidClose>(sel::popoverDidClose)
       .method<&Controller::dateChanged>(sel::dateChanged);

@@ -60,8 +60,7 @@ inline constexpr rt::Selector<"setCompletionHandler:", void(PKDatePickerCompleti
     setCompletionHandler;
 // Of both the popover controller and the plug-in's date picker.
 inline constexpr rt::Selector<"widthConstraint", NSLayoutConstraint*()> widthConstraint;
-inline constexpr rt::Selector<"setWidthConstraint:", void(NSLayoutConstraint*)>
-    setWidthConstraint;
+inline constexpr rt::Selector<"setWidthConstraint:", void(NSLayoutConstraint*)> setWidthConstraint;
 inline constexpr rt::Selector<"heightConstraint", NSLayoutConstraint*()> heightConstraint;
 inline constexpr rt::Selector<"setHeightConstraint:", void(NSLayoutConstraint*)>
     setHeightConstraint;

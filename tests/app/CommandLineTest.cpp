@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 #include <pty.h>
 #include <sys/stat.h>
-#include <unistd.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -47,13 +47,15 @@ TEST_F(CommandLine, InitThenRunLoadsTheBundleAndTheQueuePassesOnTheVirtualClock)
   // The update request finds no Mail Plugin Manager; both alerts of the start are echoed, and
   // without a terminal or options their alternate buttons end them. The log itself goes to
   // standard error only with --verbose.
-  EXPECT_EQ(countLines(log, "[VTDeferroPluginDelegate checkForUpdate] "
-                            "Macro(MPTLaunchCommandForBundle): ERROR in MPTLaunchCommandForBundle() "
-                            "Macro: MailPluginTool application wasn't found anywhere"),
+  EXPECT_EQ(countLines(log,
+                       "[VTDeferroPluginDelegate checkForUpdate] "
+                       "Macro(MPTLaunchCommandForBundle): ERROR in MPTLaunchCommandForBundle() "
+                       "Macro: MailPluginTool application wasn't found anywhere"),
             1u);
-  EXPECT_EQ(countLines(log, "[VTDeferroPluginDelegate checkForUpdate] "
-                            "Macro(MPTPresentDialogForMissingPluginManager): Mail Plugin Manager or "
-                            "the tool are not available during update."),
+  EXPECT_EQ(countLines(log,
+                       "[VTDeferroPluginDelegate checkForUpdate] "
+                       "Macro(MPTPresentDialogForMissingPluginManager): Mail Plugin Manager or "
+                       "the tool are not available during update."),
             1u);
   EXPECT_EQ(countLines(run.err, "deferro-mail: alert: More Plugins from Vantrell"), 1u) << run.err;
   EXPECT_EQ(countLines(run.err, "  answer: \"Not now\", box left empty"), 1u) << run.err;
@@ -171,15 +173,17 @@ TEST_F(CommandLine, TheOptionsAnswerTheAlertsAndTheirSuppressionLasts) {
   std::string defaults = slurp(home + "/Library/Preferences/com.apple.mail.plist");
   for (const char* key : {"VantrellDontAskForPlugins", "MPTSuppressMissingMPMAlert"})
     EXPECT_NE(defaults.find(std::string("<key>") + key + "</key>\n\t<true/>"), std::string::npos)
-        << key << "\n" << defaults;
+        << key << "\n"
+        << defaults;
 
   Outcome second = deferroMail(scratch, homeOption + start + "run --for 15s");
   ASSERT_EQ(second.status, 0) << second.err;
   EXPECT_EQ(second.err, "");
   log = loggedText(home);
-  EXPECT_EQ(countLines(log, "[VTDeferroPluginDelegate checkForUpdate] "
-                            "Macro(MPTLaunchCommandForBundle): ERROR in MPTLaunchCommandForBundle() "
-                            "Macro: MailPluginTool application wasn't found anywhere"),
+  EXPECT_EQ(countLines(log,
+                       "[VTDeferroPluginDelegate checkForUpdate] "
+                       "Macro(MPTLaunchCommandForBundle): ERROR in MPTLaunchCommandForBundle() "
+                       "Macro: MailPluginTool application wasn't found anywhere"),
             2u);
 }
 

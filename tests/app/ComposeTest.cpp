@@ -31,8 +31,9 @@ class Compose : public testing::Test {
 
 TEST_F(Compose, LaterThroughTheDialogWaitsWithItsLabelAndLeavesOnTime) {
   Outcome composed = deferroMail(
-      scratch, at("2026-03-02T09:00:00Z") +
-                   "compose --to bob@example.org --subject Minutes --body 'See you.' --later in:10m");
+      scratch,
+      at("2026-03-02T09:00:00Z") +
+          "compose --to bob@example.org --subject Minutes --body 'See you.' --later in:10m");
   ASSERT_EQ(composed.status, 0) << composed.err;
   auto waiting = list("outbox", "2026-03-02T09:00:30Z");
   ASSERT_EQ(waiting.size(), 1u) << composed.out;
@@ -60,18 +61,21 @@ TEST_F(Compose, SendOnAScheduledMessageAsksAndKeepsSendsNowOrCancels) {
 
   // Unanswered, the question is not taken for an answer: nothing is sent, and the line says what
   // to say.
-  Outcome unanswered = deferroMail(scratch, at("2026-03-02T09:01:00Z") + "reopen " + id + " --send");
+  Outcome unanswered =
+      deferroMail(scratch, at("2026-03-02T09:01:00Z") + "reopen " + id + " --send");
   EXPECT_EQ(unanswered.status, 2);
   EXPECT_NE(unanswered.err.find("--keep, --now or --cancel"), std::string::npos) << unanswered.err;
   EXPECT_TRUE(list("sent", "2026-03-02T09:01:00Z").empty());
 
-  Outcome cancelled = deferroMail(scratch, at("2026-03-02T09:01:00Z") + "reopen " + id + " --send --cancel");
+  Outcome cancelled =
+      deferroMail(scratch, at("2026-03-02T09:01:00Z") + "reopen " + id + " --send --cancel");
   EXPECT_EQ(cancelled.status, 0) << cancelled.err;
   EXPECT_NE(cancelled.out.find("nothing was sent"), std::string::npos) << cancelled.out;
   EXPECT_EQ(list("outbox", "2026-03-02T09:01:00Z").size(), 1u);
 
   // Sent again, the edited message takes the queued one's place: it is never queued twice.
-  Outcome kept = deferroMail(scratch, at("2026-03-02T09:01:00Z") + "reopen " + id + " --send --keep");
+  Outcome kept =
+      deferroMail(scratch, at("2026-03-02T09:01:00Z") + "reopen " + id + " --send --keep");
   ASSERT_EQ(kept.status, 0) << kept.err;
   auto outbox = list("outbox", "2026-03-02T09:01:00Z");
   ASSERT_EQ(outbox.size(), 1u);
@@ -88,19 +92,21 @@ TEST_F(Compose, SendOnAScheduledMessageAsksAndKeepsSendsNowOrCancels) {
 }
 
 TEST_F(Compose, WhatCannotBeSentOrReadIsRefusedAndACancelSendsNothing) {
-  Outcome noRecipient = deferroMail(scratch, at("2026-03-02T09:00:00Z") +
-                                                 "compose --to nobody --subject X --later in:5m");
+  Outcome noRecipient = deferroMail(
+      scratch, at("2026-03-02T09:00:00Z") + "compose --to nobody --subject X --later in:5m");
   EXPECT_EQ(noRecipient.status, 1);
   EXPECT_EQ(std::count(noRecipient.err.begin(), noRecipient.err.end(), '\n'), 1) << noRecipient.err;
   for (const char* when : {"in:5x", "in:-1m", "in:1.5h", "today:24:00", "tomorrow:9:5",
                            "at:2026-03-02T10:00:00", "soon"}) {
-    Outcome refused = deferroMail(scratch, at("2026-03-02T09:00:00Z") +
-                                               "compose --to bob@example.org --subject X --later " + when);
+    Outcome refused =
+        deferroMail(scratch, at("2026-03-02T09:00:00Z") +
+                                 "compose --to bob@example.org --subject X --later " + when);
     EXPECT_EQ(refused.status, 2) << when;
     EXPECT_EQ(std::count(refused.err.begin(), refused.err.end(), '\n'), 1) << refused.err;
   }
-  Outcome cancel = deferroMail(scratch, at("2026-03-02T09:00:00Z") +
-                                            "compose --to bob@example.org --subject X --later cancel");
+  Outcome cancel =
+      deferroMail(scratch, at("2026-03-02T09:00:00Z") +
+                               "compose --to bob@example.org --subject X --later cancel");
   EXPECT_EQ(cancel.status, 0) << cancel.err;
   EXPECT_NE(cancel.out.find("nothing was sent"), std::string::npos);
   for (const char* mailbox : {"outbox", "sent", "drafts"})
@@ -112,8 +118,8 @@ TEST_F(Compose, TheDialogAndTheToolbarSpeakThePersonsLanguage) {
     const char* language;
     const char* title;
   };
-  for (const Row& row : {Row{"en", "Schedule Message"}, Row{"de", "Nachricht planen"},
-                         Row{"fr", nullptr}}) {
+  for (const Row& row :
+       {Row{"en", "Schedule Message"}, Row{"de", "Nachricht planen"}, Row{"fr", nullptr}}) {
     Outcome dialog = deferroMail(scratch, std::string("--lang ") + row.language + " " +
                                               at("2026-03-02T09:00:00Z") + "inspect dialog --json");
     ASSERT_EQ(dialog.status, 0) << row.language << dialog.err;
@@ -165,6 +171,7 @@ TEST_F(Compose, TheDialogOpensWithTheLastUsesChoicesAfterARestart) {
   EXPECT_EQ(first("NSTextField", [](const auto& v) { return v.value("string_value", "") == "7"; })
                 .value("enabled", false),
             true);
-  EXPECT_FALSE(first("NSPopUpButton", [](const auto& v) { return v.value("title", "") == "hours"; })
-                   .is_null());
+  EXPECT_FALSE(first("NSPopUpButton", [](const auto& v) {
+                 return v.value("title", "") == "hours";
+               }).is_null());
 }

@@ -1,14 +1,14 @@
 // No crash of the host loses, duplicates or sends early a message: the host is killed with
 // SIGKILL at many points while it delivers a thousand messages over the local drop, started
 // again each time, and what it leaves is counted after every kill and at the end.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/inotify.h>
-#include <sys/syscall.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -47,7 +47,8 @@ std::map<std::string, int> messagesIn(std::initializer_list<fs::path> folders) {
   std::map<std::string, int> found;
   for (const fs::path& folder : folders) {
     std::error_code ignored;
-    for (const auto& file : fs::directory_iterator(folder, ignored)) ++found[messageIdOf(file.path())];
+    for (const auto& file : fs::directory_iterator(folder, ignored))
+      ++found[messageIdOf(file.path())];
   }
   return found;
 }
@@ -55,7 +56,8 @@ std::map<std::string, int> messagesIn(std::initializer_list<fs::path> folders) {
 class CrashSafety : public testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_EQ(deferroMail(scratch, "--home '" + home + "' init --address ada@example.com").status, 0);
+    ASSERT_EQ(deferroMail(scratch, "--home '" + home + "' init --address ada@example.com").status,
+              0);
     for (const char* sub : {"new", "cur", "tmp"}) fs::create_directories(delivered / sub);
   }
 
@@ -63,8 +65,15 @@ class CrashSafety : public testing::Test {
   // Delivered or Sent (0: lets it finish). Whether it was killed.
   bool runHost(double from, int deliveries) {
     std::string homeArgument = home, now = isoUTC(from), until = isoUTC(from + runLength);
-    std::vector<const char*> argv{DEFERRO_MAIL_PROGRAM, "--home", homeArgument.c_str(), "--now",
-                                  now.c_str(), "run", "--until", until.c_str(), nullptr};
+    std::vector<const char*> argv{DEFERRO_MAIL_PROGRAM,
+                                  "--home",
+                                  homeArgument.c_str(),
+                                  "--now",
+                                  now.c_str(),
+                                  "run",
+                                  "--until",
+                                  until.c_str(),
+                                  nullptr};
     int watch = ::inotify_init1(IN_CLOEXEC);
     ::inotify_add_watch(watch, (delivered / "new").c_str(), IN_MOVED_TO);
     ::inotify_add_watch(watch, sent.c_str(), IN_MOVED_TO);
@@ -74,9 +83,9 @@ class CrashSafety : public testing::Test {
     posix_spawn_file_actions_addopen(&files, 1, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&files, 2, "/dev/null", O_WRONLY, 0);
     pid_t child = 0;
-    EXPECT_EQ(::posix_spawn(&child, argv[0], &files, nullptr, const_cast<char**>(argv.data()),
-                            environ),
-              0);
+    EXPECT_EQ(
+        ::posix_spawn(&child, argv[0], &files, nullptr, const_cast<char**>(argv.data()), environ),
+        0);
     posix_spawn_file_actions_destroy(&files);
     int exited = static_cast<int>(::syscall(SYS_pidfd_open, child, 0));
     bool killed = false;
@@ -136,8 +145,9 @@ TEST_F(CrashSafety, KilledWhileDeliveringAThousandMessagesNoneIsLostDoubledOrEar
   for (int i = 0; i < messageCount; ++i) {
     std::string messageId = "<crash-" + std::to_string(i) + "@deferro.test>";
     double at = i % 2 ? start2027 + ahead(random) : 0;
-    std::ofstream message(outbox / "cur" / (std::to_string(static_cast<long>(start2027)) + ".C" +
-                                            std::to_string(i) + ".crash:2,"));
+    std::ofstream message(
+        outbox / "cur" /
+        (std::to_string(static_cast<long>(start2027)) + ".C" + std::to_string(i) + ".crash:2,"));
     message << "From: ada@example.com\r\nTo: bob@example.org\r\nSubject: number " << i
             << "\r\nMessage-ID: " << messageId << "\r\n";
     if (at)

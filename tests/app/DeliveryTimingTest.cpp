@@ -102,13 +102,15 @@ TEST(DeliveryTiming, RandomSchedulesAcrossZonesAndDaylightSavingChangesLeaveWith
     double start = window.change - scheduleSpread - 60;
     std::uniform_int_distribution<int> offset(-static_cast<int>(scheduleSpread),
                                               static_cast<int>(scheduleSpread));
-    int count = w + 1 < windows.size() ? perWindow : messageCount - perWindow * (int(windows.size()) - 1);
+    int count =
+        w + 1 < windows.size() ? perWindow : messageCount - perWindow * (int(windows.size()) - 1);
     for (int i = 0; i < count; ++i) {
       double at = window.change + offset(random);
-      std::string messageId = "<timing-" + std::to_string(w) + "-" + std::to_string(i) + "@deferro.test>";
+      std::string messageId =
+          "<timing-" + std::to_string(w) + "-" + std::to_string(i) + "@deferro.test>";
       std::string date = mailDate(at, window.zone);
-      std::ofstream(outbox / (std::to_string(static_cast<long>(start)) + ".T" + std::to_string(w) + "_" +
-                              std::to_string(i) + ".timing:2,"))
+      std::ofstream(outbox / (std::to_string(static_cast<long>(start)) + ".T" + std::to_string(w) +
+                              "_" + std::to_string(i) + ".timing:2,"))
           << "From: Ada <ada@example.com>\r\nTo: bob@example.org\r\nSubject: window " << w
           << " message " << i << "\r\nDate: " << date << "\r\nDeferroDate: " << date
           << "\r\nMessage-ID: " << messageId << "\r\n\r\nOn its way.\r\n";

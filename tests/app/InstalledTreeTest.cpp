@@ -18,8 +18,8 @@ class InstalledTree : public testing::Test {
   void SetUp() override {
     // The program is built at BUILD/app/deferro-mail.
     fs::path build = fs::path(DEFERRO_MAIL_PROGRAM).parent_path().parent_path();
-    std::string command = "cmake --install '" + build.string() + "' --prefix '" + prefix +
-                          "' >'" + scratch.path("install.txt") + "' 2>&1";
+    std::string command = "cmake --install '" + build.string() + "' --prefix '" + prefix + "' >'" +
+                          scratch.path("install.txt") + "' 2>&1";
     ASSERT_EQ(std::system(command.c_str()), 0) << slurp(scratch.path("install.txt"));
   }
 
@@ -56,7 +56,8 @@ TEST_F(InstalledTree, ProgramManualCompletionAndUnit) {
   ASSERT_TRUE(fs::exists(manual));
   std::string rendered = shell("MANWIDTH=80 man --warnings -E UTF-8 -l '" + manual + "'");
   EXPECT_EQ(rendered.find("--- standard error"), std::string::npos) << rendered;
-  for (const char* section : {"SYNOPSIS", "COMMANDS", "WHEN", "EXIT STATUS", "ENVIRONMENT", "FILES"})
+  for (const char* section :
+       {"SYNOPSIS", "COMMANDS", "WHEN", "EXIT STATUS", "ENVIRONMENT", "FILES"})
     EXPECT_NE(rendered.find(std::string("\n") + section + "\n"), std::string::npos) << section;
 
   std::string unit = slurp(prefix + "/lib/systemd/user/deferro-mail.service");
@@ -69,8 +70,8 @@ TEST_F(InstalledTree, ProgramManualCompletionAndUnit) {
   ASSERT_EQ(deferroMail(scratch, "--home '" + home + "' init --address ann@example.org").status, 0);
   std::ofstream(scratch.path("m.eml")) << "From: ann@example.org\r\nTo: bob@example.org\r\n"
                                           "Subject: Hi\r\n\r\nHello.\r\n";
-  Outcome imported = deferroMail(scratch, "--home '" + home + "' import --mailbox drafts '" +
-                                              scratch.path("m.eml") + "'");
+  Outcome imported = deferroMail(
+      scratch, "--home '" + home + "' import --mailbox drafts '" + scratch.path("m.eml") + "'");
   ASSERT_EQ(imported.status, 0) << imported.err;
   ASSERT_TRUE(imported.out.starts_with("imported ")) << imported.out;
   std::string id = imported.out.substr(9, imported.out.find(' ', 9) - 9);

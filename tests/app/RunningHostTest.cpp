@@ -1,8 +1,8 @@
 // The host as a running program: on the real clock stopped by signals in the middle of a
 // delivery, and sharing its home with a second host and with commands started at the same
 // moment; on a terminal; and seen from outside by status.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
@@ -294,8 +294,7 @@ TEST(RunningHost, TwoHostsAndConcurrentCommandsDeliverEveryMessageExactlyOnce) {
         home.scratch, home.arguments({"import", messageFile(home.scratch, name, name, {})})));
     expected["<" + name + "@example.org>"] = std::nullopt;
     commands.push_back(std::make_unique<Program>(
-        home.scratch,
-        home.arguments({"import", messageFile(home.scratch, later, later, due)})));
+        home.scratch, home.arguments({"import", messageFile(home.scratch, later, later, due)})));
     expected["<" + later + "@example.org>"] = due;
   }
   std::vector<std::unique_ptr<Program>> hosts;
@@ -304,8 +303,8 @@ TEST(RunningHost, TwoHostsAndConcurrentCommandsDeliverEveryMessageExactlyOnce) {
   for (int n = 0; n < 2; ++n)
     commands.push_back(std::make_unique<Program>(
         home.scratch, home.arguments({"compose", "--to", "bob@example.net", "--subject",
-                                      "composed " + std::to_string(n), "--body", "Hi.",
-                                      "--later", "at:" + isoUTC(due)})));
+                                      "composed " + std::to_string(n), "--body", "Hi.", "--later",
+                                      "at:" + isoUTC(due)})));
 
   for (auto& command : commands) {
     std::string printed = command->printed();
@@ -374,11 +373,13 @@ TEST(RunningHost, TwoHostsAndConcurrentCommandsDeliverEveryMessageExactlyOnce) {
   EXPECT_EQ(filesIn(home.outbox), 1u);  // the one of the choice, due in three hours
 
   std::string defaults = slurp(home.root + "/Library/Preferences/com.apple.mail.plist");
-  EXPECT_TRUE(std::regex_search(
-      defaults, std::regex("<key>VTDFDeferroMode</key>\\s*<integer>1</integer>")))
+  EXPECT_TRUE(
+      std::regex_search(defaults, std::regex("<key>VTDFDeferroMode</key>\\s*<integer>1</integer>")))
       << defaults;
   EXPECT_TRUE(std::regex_search(
-      defaults, std::regex("<key>VTDFDeferroDistanceCounter</key>\\s*<(integer|string)>3</(integer|string)>")))
+      defaults,
+      std::regex(
+          "<key>VTDFDeferroDistanceCounter</key>\\s*<(integer|string)>3</(integer|string)>")))
       << defaults;
 }
 
@@ -458,9 +459,10 @@ TEST(RunningHost, OnATerminalOneStatusLineCountsDownAndDeliveriesPrintAboveIt) {
   ASSERT_EQ(home.command("init --address ann@example.org").status, 0);
   const std::string at = "--now 2026-03-02T09:00:00Z --tz UTC --locale en_GB ";
   constexpr double eleven = 1772449200;  // 2026-03-02T11:00:00Z
-  ASSERT_EQ(home.command(at + "import '" + messageFile(home.scratch, "later", "Later", eleven) + "'")
-                .status,
-            0);
+  ASSERT_EQ(
+      home.command(at + "import '" + messageFile(home.scratch, "later", "Later", eleven) + "'")
+          .status,
+      0);
   // Put there without a host, so that the run's first pass delivers it.
   fs::copy_file(messageFile(home.scratch, "due", "Due", std::nullopt),
                 home.outbox / "new" / "1772442000.M1P1.test");
@@ -470,9 +472,18 @@ TEST(RunningHost, OnATerminalOneStatusLineCountsDownAndDeliveriesPrintAboveIt) {
   size.ws_col = 200;
   size.ws_row = 24;
   ASSERT_EQ(::openpty(&terminal, &side, nullptr, nullptr, &size), 0);
-  std::vector<std::string> arguments = {DEFERRO_MAIL_PROGRAM, "--home", home.root, "--now",
-                                        "2026-03-02T09:00:00Z", "--tz", "UTC", "--locale",
-                                        "en_GB", "run", "--for", "3s"};
+  std::vector<std::string> arguments = {DEFERRO_MAIL_PROGRAM,
+                                        "--home",
+                                        home.root,
+                                        "--now",
+                                        "2026-03-02T09:00:00Z",
+                                        "--tz",
+                                        "UTC",
+                                        "--locale",
+                                        "en_GB",
+                                        "run",
+                                        "--for",
+                                        "3s"};
   std::vector<char*> argv;
   for (std::string& argument : arguments) argv.push_back(argument.data());
   argv.push_back(nullptr);

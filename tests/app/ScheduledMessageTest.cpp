@@ -58,7 +58,8 @@ TEST_F(ScheduledMessage, WaitsWithItsLabelThroughARestartAndLeavesOnTheFirstPass
   // Every release's list shows the clock face of 9:05 in front of its own text; the viewer's
   // header too, on the releases that hook it.
   for (const char* release : {"7", "9", "11"}) {
-    auto rows = list("outbox", "2026-03-02T09:01:00Z", std::string("--host-version ") + release + " ");
+    auto rows =
+        list("outbox", "2026-03-02T09:01:00Z", std::string("--host-version ") + release + " ");
     ASSERT_EQ(rows.size(), 1u) << release;
     EXPECT_EQ(rows[0]["date_column"].get<std::string>().rfind("\U0001F558\u00A0", 0), 0u)
         << release << " " << rows[0]["date_column"];
@@ -66,7 +67,8 @@ TEST_F(ScheduledMessage, WaitsWithItsLabelThroughARestartAndLeavesOnTheFirstPass
     EXPECT_EQ(rows[0]["delivery_failure"], nullptr);
   }
   std::string id = list("outbox", "2026-03-02T09:01:00Z")[0]["id"];
-  Outcome shown = deferroMail(scratch, "--host-version 9 " + at("2026-03-02T09:01:00Z") + "show " + id + " --json");
+  Outcome shown = deferroMail(
+      scratch, "--host-version 9 " + at("2026-03-02T09:01:00Z") + "show " + id + " --json");
   ASSERT_EQ(shown.status, 0) << shown.err;
   auto viewed = nlohmann::json::parse(shown.out);
   EXPECT_EQ(viewed["header_date"].get<std::string>().rfind("\U0001F558\u00A0", 0), 0u) << viewed;
@@ -137,7 +139,8 @@ TEST_F(ScheduledMessage, AFailureIsShownForWhatWasTriedButNotForWhatThePlugInHol
   auto withoutPlugIn = list("outbox", "2026-03-02T09:00:30Z");
   ASSERT_EQ(withoutPlugIn.size(), 2u);
   EXPECT_TRUE(withoutPlugIn[0]["delivery_failure"].is_string()) << withoutPlugIn[0];
-  Outcome shown = deferroMail(scratch, at("") + "show " + withoutPlugIn[0]["id"].get<std::string>());
+  Outcome shown =
+      deferroMail(scratch, at("") + "show " + withoutPlugIn[0]["id"].get<std::string>());
   EXPECT_NE(shown.out.find("Not delivered: "), std::string::npos) << shown.out;
 }
 

@@ -48,7 +48,8 @@ TEST(SmtpDelivery, AScheduledMessageReachesTheServerOnTimeAndTheSecretStaysOutOf
       "Date: Mon, 2 Mar 2026 09:05:00 +0000\r\nDeferroDate: Mon, 2 Mar 2026 09:05:00 +0000\r\n";
   const std::string body = "\r\nBob, the figures are attached in spirit.\r\n";
   std::ofstream(scratch.path("figures.eml")) << header << body;
-  ASSERT_EQ(run("--now 2026-03-02T09:00:00Z import '" + scratch.path("figures.eml") + "'").status, 0);
+  ASSERT_EQ(run("--now 2026-03-02T09:00:00Z import '" + scratch.path("figures.eml") + "'").status,
+            0);
   EXPECT_TRUE(server.received().empty()) << "the gate let it go early";
 
   ASSERT_EQ(run("--now 2026-03-02T09:00:00Z run --until 2026-03-02T09:06:00Z").status, 0);
@@ -96,14 +97,15 @@ TEST(SmtpDelivery, ADeliveryTriedAgainCarriesTheMessageIdGivenWhenItWasQueued) {
   auto waiting = nlohmann::json::parse(listed.out);
   ASSERT_EQ(waiting.size(), 1u);
   ASSERT_TRUE(waiting[0]["delivery_failure"].is_string());
-  Outcome shown = deferroMail(scratch, home + "show " + waiting[0]["id"].get<std::string>() + " --json");
+  Outcome shown =
+      deferroMail(scratch, home + "show " + waiting[0]["id"].get<std::string>() + " --json");
   std::string given = nlohmann::json::parse(shown.out)["headers"]["Message-ID"];
   ASSERT_FALSE(given.empty());
 
   SmtpServer server;
-  ASSERT_EQ(deferroMail(scratch, home + "init --address ada@example.com --smtp " + server.url())
-                .status,
-            0);
+  ASSERT_EQ(
+      deferroMail(scratch, home + "init --address ada@example.com --smtp " + server.url()).status,
+      0);
   ASSERT_EQ(deferroMail(scratch, home + "run --for 1s").status, 0);
   auto received = server.received();
   ASSERT_EQ(received.size(), 1u);

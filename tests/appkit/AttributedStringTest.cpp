@@ -96,8 +96,8 @@ TEST_F(AttributedString, SettingAttributesSplitsRunsAndEqualNeighboursJoin) {
   auto text = mutableText("0123456789", colored(red()));
   sel::setAttributes_range(text, colored(white()), NSMakeRange(3, 4));
   EXPECT_EQ(spansOf(text), (std::vector<Span>{{0, 3, 1}, {3, 4, 1}, {7, 3, 1}}));
-  EXPECT_TRUE(sel::isEqual(sel::attributesAtIndex_effectiveRange(text, 5, nullptr),
-                           colored(white())));
+  EXPECT_TRUE(
+      sel::isEqual(sel::attributesAtIndex_effectiveRange(text, 5, nullptr), colored(white())));
   // Nil clears the range; the same attributes again make one run of the whole.
   sel::setAttributes_range(text, nil, NSMakeRange(0, 5));
   EXPECT_EQ(spansOf(text), (std::vector<Span>{{0, 5, 0}, {5, 2, 1}, {7, 3, 1}}));
@@ -109,8 +109,7 @@ TEST_F(AttributedString, AddingAnAttributeKeepsTheOthersOfEachRun) {
   auto text = mutableText("0123456789", colored(red()));
   sel::setAttributes_range(text, nil, NSMakeRange(5, 5));
   sel::addAttribute_value_range(text, NSFontAttributeName, font(), NSMakeRange(3, 4));
-  EXPECT_EQ(spansOf(text),
-            (std::vector<Span>{{0, 3, 1}, {3, 2, 2}, {5, 2, 1}, {7, 3, 0}}));
+  EXPECT_EQ(spansOf(text), (std::vector<Span>{{0, 3, 1}, {3, 2, 2}, {5, 2, 1}, {7, 3, 0}}));
   NSDictionary* both = sel::attributesAtIndex_effectiveRange(text, 4, nullptr);
   EXPECT_TRUE(sel::isEqual(sel::objectForKey(both, NSForegroundColorAttributeName), red()));
   EXPECT_TRUE(sel::isEqual(sel::objectForKey(both, NSFontAttributeName), font()));
@@ -118,7 +117,8 @@ TEST_F(AttributedString, AddingAnAttributeKeepsTheOthersOfEachRun) {
 
 TEST_F(AttributedString, InsertedTextKeepsItsOwnAttributesAndShiftsTheRest) {
   auto text = mutableText("10:20", colored(red()));
-  auto label = rt::make<NSAttributedString>(sel::initWithString, NSString::make("\U0001F559\u00A0").get());
+  auto label =
+      rt::make<NSAttributedString>(sel::initWithString, NSString::make("\U0001F559\u00A0").get());
   sel::insertAttributedString_atIndex(text, label, 0);
   EXPECT_EQ(toUTF8(sel::string(text)), "\U0001F559\u00A010:20");
   EXPECT_EQ(spansOf(text), (std::vector<Span>{{0, 3, 0}, {3, 5, 1}}));

@@ -71,7 +71,9 @@ class UserDefaultsBinding : public ::testing::Test {
 
 }  // namespace
 
-DEFERRO_IMPLEMENT(BoundModel, NSObject) { c.field<&BoundModel::minutes>("_minutes"); }
+DEFERRO_IMPLEMENT(BoundModel, NSObject) {
+  c.field<&BoundModel::minutes>("_minutes");
+}
 DEFERRO_IMPLEMENT(DefaultsListener, NSObject) {
   c.method<&DefaultsListener::observe>(sel::observeValueForKeyPath_ofObject_change_context);
 }

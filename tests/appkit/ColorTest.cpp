@@ -11,7 +11,9 @@
 
 namespace {
 
-Class colorClass() { return NSColor::classObject(); }
+Class colorClass() {
+  return NSColor::classObject();
+}
 
 struct Components {
   CGFloat red, green, blue, alpha;
@@ -35,17 +37,40 @@ TEST(Color, EachColourAnswersItsSpaceAndComponents) {
   } cases[] = {
       {"calibrated",
        sel::colorWithCalibratedRed_green_blue_alpha(colorClass(), 0.66, 0.255, 0.235, 1.0),
-       "NSCalibratedRGBColorSpace", {0.66, 0.255, 0.235, 1.0}, nullptr},
-      {"grey", sel::colorWithCalibratedWhite_alpha(colorClass(), 0.5, 0.25),
-       "NSCalibratedWhiteColorSpace", {0.5, 0.5, 0.5, 0.25}, nullptr},
-      {"white", sel::whiteColor(colorClass()), "NSCalibratedWhiteColorSpace", {1, 1, 1, 1}, nullptr},
-      {"black", sel::blackColor(colorClass()), "NSCalibratedWhiteColorSpace", {0, 0, 0, 1}, nullptr},
-      {"clear", sel::clearColor(colorClass()), "NSCalibratedWhiteColorSpace", {0, 0, 0, 0}, nullptr},
+       "NSCalibratedRGBColorSpace",
+       {0.66, 0.255, 0.235, 1.0},
+       nullptr},
+      {"grey",
+       sel::colorWithCalibratedWhite_alpha(colorClass(), 0.5, 0.25),
+       "NSCalibratedWhiteColorSpace",
+       {0.5, 0.5, 0.5, 0.25},
+       nullptr},
+      {"white",
+       sel::whiteColor(colorClass()),
+       "NSCalibratedWhiteColorSpace",
+       {1, 1, 1, 1},
+       nullptr},
+      {"black",
+       sel::blackColor(colorClass()),
+       "NSCalibratedWhiteColorSpace",
+       {0, 0, 0, 1},
+       nullptr},
+      {"clear",
+       sel::clearColor(colorClass()),
+       "NSCalibratedWhiteColorSpace",
+       {0, 0, 0, 0},
+       nullptr},
       {"red", sel::redColor(colorClass()), "NSCalibratedRGBColorSpace", {1, 0, 0, 1}, nullptr},
       {"text", sel::textColor(colorClass()), "NSNamedColorSpace", {0, 0, 0, 1}, "textColor"},
-      {"control text", sel::controlTextColor(colorClass()), "NSNamedColorSpace", {0, 0, 0, 1},
+      {"control text",
+       sel::controlTextColor(colorClass()),
+       "NSNamedColorSpace",
+       {0, 0, 0, 1},
        "controlTextColor"},
-      {"selected text", sel::selectedTextColor(colorClass()), "NSNamedColorSpace", {0, 0, 0, 1},
+      {"selected text",
+       sel::selectedTextColor(colorClass()),
+       "NSNamedColorSpace",
+       {0, 0, 0, 1},
        "selectedTextColor"},
   };
   for (const auto& c : cases) {
@@ -89,8 +114,8 @@ TEST(Color, ColoursAreEqualInTheSameSpaceWithTheSameComponentsAndName) {
        sel::whiteColor(colorClass()), true},
       {"black as grey and as text colour", sel::blackColor(colorClass()),
        sel::textColor(colorClass()), false},
-      {"two named colours alike", sel::textColor(colorClass()),
-       sel::controlTextColor(colorClass()), false},
+      {"two named colours alike", sel::textColor(colorClass()), sel::controlTextColor(colorClass()),
+       false},
       {"zero and negative zero", rgb(0, 0, 0, 1), rgb(-0.0, 0, 0, 1), true},
   };
   for (const auto& c : cases) {

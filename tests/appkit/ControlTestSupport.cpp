@@ -11,7 +11,9 @@ DEFERRO_IMPLEMENT(ControlActionRecorder, NSObject) {
 
 namespace control_tests {
 
-rt::Ref<ControlActionRecorder> makeRecorder() { return rt::make<ControlActionRecorder>(); }
+rt::Ref<ControlActionRecorder> makeRecorder() {
+  return rt::make<ControlActionRecorder>();
+}
 
 void target(id control, ControlActionRecorder* recorder) {
   sel::setTarget(control, recorder);

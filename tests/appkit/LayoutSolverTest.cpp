@@ -40,9 +40,9 @@ TEST_F(LayoutSolver, InequalitiesBoundWhatWeakerConstraintsAsk) {
     Relation relation;
     double bound, wish, expected;
   } cases[] = {
-      {Relation::GreaterOrEqual, 5, 2, 5},    // x >= 5, wished 2
-      {Relation::GreaterOrEqual, 5, 9, 9},    // within the bound: the wish holds
-      {Relation::LessOrEqual, 20, 30, 20},    // x <= 20, wished 30
+      {Relation::GreaterOrEqual, 5, 2, 5},  // x >= 5, wished 2
+      {Relation::GreaterOrEqual, 5, 9, 9},  // within the bound: the wish holds
+      {Relation::LessOrEqual, 20, 30, 20},  // x <= 20, wished 30
       {Relation::LessOrEqual, 20, -4, -4},
   };
   for (const Case& c : cases) {

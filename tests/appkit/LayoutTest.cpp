@@ -71,12 +71,11 @@ TEST(Layout, APickerFiveInsideA400By180ViewFollowsItsSizeConstraints) {
   auto view = makeView<NSView>(NSMakeRect(0, 0, 400, 180));
   auto picker = placedIn<NSDatePicker>(view.get(), NSMakeRect(0, 0, 400, 150));
   auto views = NSDictionary::make({{"_datePicker"_ns, picker.get()}});
-  auto width = NSLayoutConstraint::make(picker.get(), NSLayoutAttributeWidth,
-                                        NSLayoutRelationEqual, nil,
-                                        NSLayoutAttributeNotAnAttribute, 1, 278);
-  auto height = NSLayoutConstraint::make(picker.get(), NSLayoutAttributeHeight,
-                                         NSLayoutRelationEqual, nil,
-                                         NSLayoutAttributeNotAnAttribute, 1, 148);
+  auto width = NSLayoutConstraint::make(picker.get(), NSLayoutAttributeWidth, NSLayoutRelationEqual,
+                                        nil, NSLayoutAttributeNotAnAttribute, 1, 278);
+  auto height =
+      NSLayoutConstraint::make(picker.get(), NSLayoutAttributeHeight, NSLayoutRelationEqual, nil,
+                               NSLayoutAttributeNotAnAttribute, 1, 148);
   sel::addConstraint(view, width.get());
   sel::addConstraint(view, height.get());
   sel::addConstraints(view, constraints("H:|-5-[_datePicker]-5-|", views));
@@ -93,14 +92,14 @@ TEST(Layout, APickerFiveInsideA400By180ViewFollowsItsSizeConstraints) {
   // New size constraints, as each showing makes them.
   sel::removeConstraint(view, width.get());
   sel::removeConstraint(view, height.get());
-  sel::addConstraint(view, NSLayoutConstraint::make(picker.get(), NSLayoutAttributeWidth,
-                                                    NSLayoutRelationEqual, nil,
-                                                    NSLayoutAttributeNotAnAttribute, 1, 122)
-                               .get());
-  sel::addConstraint(view, NSLayoutConstraint::make(picker.get(), NSLayoutAttributeHeight,
-                                                    NSLayoutRelationEqual, nil,
-                                                    NSLayoutAttributeNotAnAttribute, 1, 123)
-                               .get());
+  sel::addConstraint(
+      view, NSLayoutConstraint::make(picker.get(), NSLayoutAttributeWidth, NSLayoutRelationEqual,
+                                     nil, NSLayoutAttributeNotAnAttribute, 1, 122)
+                .get());
+  sel::addConstraint(
+      view, NSLayoutConstraint::make(picker.get(), NSLayoutAttributeHeight, NSLayoutRelationEqual,
+                                     nil, NSLayoutAttributeNotAnAttribute, 1, 123)
+                .get());
   sel::layoutSubtreeIfNeeded(view);
   EXPECT_EQ(sel::frame(picker), NSMakeRect(5, 5, 122, 123));
   EXPECT_EQ(sel::frame(view).size, NSMakeSize(132, 133));
@@ -129,15 +128,14 @@ TEST(Layout, ViewsThatTranslateTheirFramesStayAndOthersArePlacedAroundThem) {
   sel::addSubview(root, fixed.get());
   auto inner = placedIn(fixed.get());  // inside a held view
   auto beside = placedIn(root.get());
-  auto views = NSDictionary::make({{"fixed"_ns, fixed.get()}, {"beside"_ns, beside.get()},
-                                   {"inner"_ns, inner.get()}});
+  auto views = NSDictionary::make(
+      {{"fixed"_ns, fixed.get()}, {"beside"_ns, beside.get()}, {"inner"_ns, inner.get()}});
   sel::addConstraints(root, constraints("H:[fixed]-[beside(50)]", views));
-  sel::addConstraints(root, constraints("V:[beside(==fixed)]", views, nil,
-                                        0));
-  sel::addConstraint(root, NSLayoutConstraint::make(beside.get(), NSLayoutAttributeCenterY,
-                                                    NSLayoutRelationEqual, fixed.get(),
-                                                    NSLayoutAttributeCenterY, 1, 0)
-                               .get());
+  sel::addConstraints(root, constraints("V:[beside(==fixed)]", views, nil, 0));
+  sel::addConstraint(
+      root, NSLayoutConstraint::make(beside.get(), NSLayoutAttributeCenterY, NSLayoutRelationEqual,
+                                     fixed.get(), NSLayoutAttributeCenterY, 1, 0)
+                .get());
   sel::addConstraints(fixed, constraints("H:|-[inner]-|", views));
   sel::addConstraints(fixed, constraints("V:|-5-[inner]-5-|", views));
   sel::layoutSubtreeIfNeeded(root);
@@ -154,7 +152,7 @@ TEST(Layout, IntrinsicSizesGiveWayByTheirPriorities) {
     NSLayoutPriority hugging, compression;
     CGFloat labelWidth, finalRootWidth;
   } cases[] = {
-      {300, NSLayoutPriorityDefaultLow, NSLayoutPriorityDefaultHigh, 260, 300},  // stretched
+      {300, NSLayoutPriorityDefaultLow, NSLayoutPriorityDefaultHigh, 260, 300},   // stretched
       {300, NSLayoutPriorityDefaultHigh, NSLayoutPriorityDefaultHigh, 100, 140},  // hugs
       {60, NSLayoutPriorityDefaultLow, NSLayoutPriorityDefaultHigh, 100, 140},    // resists
       {60, NSLayoutPriorityDefaultLow, NSLayoutPriorityDefaultLow, 20, 60},       // squeezed
@@ -225,8 +223,8 @@ TEST(Layout, ConstraintsComeAndGoAndThoseThatCannotBeUsedAreFaults) {
                                       outsider.get(), NSLayoutAttributeWidth, 1, 0);
   auto meaningless = NSLayoutConstraint::make(a.get(), 42, NSLayoutRelationEqual, nil,
                                               NSLayoutAttributeNotAnAttribute, 1, 0);
-  auto width = NSLayoutConstraint::make(a.get(), NSLayoutAttributeWidth, NSLayoutRelationEqual,
-                                        nil, NSLayoutAttributeNotAnAttribute, 1, 30);
+  auto width = NSLayoutConstraint::make(a.get(), NSLayoutAttributeWidth, NSLayoutRelationEqual, nil,
+                                        NSLayoutAttributeNotAnAttribute, 1, 30);
   sel::addConstraint(root, far.get());
   sel::addConstraint(root, meaningless.get());
   sel::addConstraint(root, width.get());

@@ -20,7 +20,8 @@ std::optional<NibDescription> read(const std::string& xml, std::string* why = nu
 }  // namespace
 
 TEST(NibDescription, KeepsObjectsStepsAndConnectionsInDocumentOrder) {
-  auto description = read(nibText(R"(
+  auto description =
+      read(nibText(R"(
     <object class="NSWindow" id="window">
       <string key="title">Schedule</string>
       <object key="contentView" class="NSView" id="content">
@@ -43,7 +44,7 @@ TEST(NibDescription, KeepsObjectsStepsAndConnectionsInDocumentOrder) {
       </object>
     </object>
     <object class="NSUserDefaultsController" id="defaults" factory="sharedUserDefaultsController"/>)",
-      R"(<outlet source="owner" property="dialogPanel" destination="window"/>
+                   R"(<outlet source="owner" property="dialogPanel" destination="window"/>
          <binding source="ok" name="value" destination="defaults" keyPath="values.Mode">
            <string key="NSNullPlaceholder">None</string></binding>)"));
   ASSERT_TRUE(description);

@@ -59,8 +59,8 @@ struct NibOwner : NSObject {
 
 std::string writeNib(const std::string& name, const std::string& xml) {
   // In a folder of the process's own: the cases run at the same time, each in a process.
-  auto folder = std::filesystem::temp_directory_path() /
-                ("deferro-nib-tests-" + std::to_string(::getpid()));
+  auto folder =
+      std::filesystem::temp_directory_path() / ("deferro-nib-tests-" + std::to_string(::getpid()));
   std::filesystem::create_directories(folder);
   auto path = folder / ("deferro-nib-test-" + name + ".nib");
   std::ofstream(path) << xml;
@@ -71,7 +71,8 @@ rt::Ref<NSNib> nibFrom(const std::string& name, const std::string& xml) {
   return rt::make<NSNib>(sel::initWithContentsOfURL, NSURL::fileURL(writeNib(name, xml)));
 }
 
-const std::string panelNib = nibText(R"(
+const std::string panelNib =
+    nibText(R"(
   <object class="NSWindow" id="panel">
     <string key="title">Schedule</string>
     <object key="contentView" class="NSView">
@@ -94,7 +95,7 @@ const std::string panelNib = nibText(R"(
   <object class="NSMenu" id="menu">
     <children key="items"><object class="NSMenuItem"><string key="title">Later</string></object></children>
   </object>)",
-  R"(<outlet source="owner" property="panel" destination="panel"/>)");
+            R"(<outlet source="owner" property="panel" destination="panel"/>)");
 
 }  // namespace
 

@@ -38,7 +38,8 @@ TEST(PlantedFile, EveryReadRefusesAFifoWithoutWaiting) {
          return nib->initWithPath(fifo) == nil;
        }},
       {"log file", [&] { return SystemLog::fileMirror(fifo) == nullptr; }},
-      {"image", [&] { return !rt::make<NSImage>(sel::initWithContentsOfFile, NSString::make(fifo)); }},
+      {"image",
+       [&] { return !rt::make<NSImage>(sel::initWithContentsOfFile, NSString::make(fifo)); }},
       {"user defaults",
        [&] { return NSUserDefaults::make(fifo)->stringForKey("MailAccounts"_ns) == nullptr; }},
       {"a device", [&] { return FileContents::openRegular("/dev/zero") < 0; }},

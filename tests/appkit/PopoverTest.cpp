@@ -142,10 +142,10 @@ TEST_F(Popover, ShowsAndClosesTellingItsDelegateAndObserversInOrder) {
   std::vector<std::string> order = {"willShow(popover)", "didShow(popover)", "willClose(popover)",
                                     "didClose(popover)"};
   EXPECT_EQ(watcher->calls, order);
-  EXPECT_EQ(listener->calls,
-            (std::vector<std::string>{
-                "NSPopoverWillShowNotification(popover)", "NSPopoverDidShowNotification(popover)",
-                "NSPopoverWillCloseNotification(popover)", "NSPopoverDidCloseNotification(popover)"}));
+  EXPECT_EQ(listener->calls, (std::vector<std::string>{"NSPopoverWillShowNotification(popover)",
+                                                       "NSPopoverDidShowNotification(popover)",
+                                                       "NSPopoverWillCloseNotification(popover)",
+                                                       "NSPopoverDidCloseNotification(popover)"}));
   sel::removeObserver(center, listener.get());
 }
 
@@ -179,7 +179,8 @@ TEST_F(Popover, APersonsClickClosesItAsItsBehaviourSays) {
       {"transient, another window", NSPopoverBehaviorTransient,
        [](Popover& t) { UIDriver::click(t.otherButton); }, false},
       {"transient, its own picker", NSPopoverBehaviorTransient,
-       [](Popover& t) { UIDriver::choosePopoverDate(t.window.get(), NSDate::make(0).get()); }, true},
+       [](Popover& t) { UIDriver::choosePopoverDate(t.window.get(), NSDate::make(0).get()); },
+       true},
       {"semitransient, click elsewhere", NSPopoverBehaviorSemitransient,
        [](Popover& t) { UIDriver::click(t.elsewhere); }, false},
       {"semitransient, another window", NSPopoverBehaviorSemitransient,

@@ -36,10 +36,10 @@ class TextFieldAttributedString : public testing::Test {
 }  // namespace
 
 TEST_F(TextFieldAttributedString, SettingItSetsTheStringValueAndKeepsItsAttributes) {
-  auto colored = NSDictionary::make(
-      {{NSForegroundColorAttributeName, sel::redColor(NSColor::classObject())}});
-  auto text = rt::make<NSAttributedString>(sel::initWithString_attributes, "3 June 2015"_ns,
-                                           colored.get());
+  auto colored =
+      NSDictionary::make({{NSForegroundColorAttributeName, sel::redColor(NSColor::classObject())}});
+  auto text =
+      rt::make<NSAttributedString>(sel::initWithString_attributes, "3 June 2015"_ns, colored.get());
   sel::setAttributedStringValue(field_, text);
   EXPECT_EQ(toUTF8(sel::stringValue(field_)), "3 June 2015");
   EXPECT_EQ(toUTF8(sel::stringValue(sel::cell(field_))), "3 June 2015");

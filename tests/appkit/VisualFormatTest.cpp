@@ -11,9 +11,9 @@
 #include "platform/appkit/layout/VisualFormat.h"
 #include "platform/foundation/FoundationSelectors.h"
 #include "platform/foundation/NSArray.h"
-#include "platform/foundation/NSObject+Description.h"
 #include "platform/foundation/NSDictionary.h"
 #include "platform/foundation/NSNumber.h"
+#include "platform/foundation/NSObject+Description.h"
 #include "platform/foundation/NSString.h"
 #include "platform/runtime/NSObject.h"
 #include "tests/appkit/ControlTestSupport.h"
@@ -61,8 +61,9 @@ FormatNames names() {
 std::vector<std::string> read(const std::string& format, NSLayoutFormatOptions options = 0) {
   ParsedFormat parsed = parseVisualFormat(format, options, names());
   std::vector<std::string> out;
-  if (parsed.error) out.push_back("error at " + std::to_string(parsed.error->position) + ": " +
-                                  parsed.error->message);
+  if (parsed.error)
+    out.push_back("error at " + std::to_string(parsed.error->position) + ": " +
+                  parsed.error->message);
   for (const auto& c : parsed.constraints) out.push_back(written(c));
   return out;
 }
@@ -77,27 +78,33 @@ TEST(VisualFormat, EachFormStandsForItsConstraints) {
     NSLayoutFormatOptions options;
     Lines expected;
   } cases[] = {
-      {"H:|-(>=70)-[a(16)]-(3)-|", 0,
+      {"H:|-(>=70)-[a(16)]-(3)-|",
+       0,
        {"a.width == 16", "a.leading >= |.leading + 70", "|.trailing == a.trailing + 3"}},
-      {"V:|-(3)-[a(16)]-(3)-|", 0,
+      {"V:|-(3)-[a(16)]-(3)-|",
+       0,
        {"a.height == 16", "a.top == |.top + 3", "|.bottom == a.bottom + 3"}},
       {"H:|-5-[a]-5-|", 0, {"a.leading == |.leading + 5", "|.trailing == a.trailing + 5"}},
-      {"|-[a]-[b]-|", 0,
+      {"|-[a]-[b]-|",
+       0,
        {"a.leading == |.leading + 20", "b.leading == a.trailing + 8",
         "|.trailing == b.trailing + 20"}},
       {"V:[a]-[b]", 0, {"b.top == a.bottom + 8"}},
-      {"H:|[a][b]|", 0,
+      {"H:|[a][b]|",
+       0,
        {"a.leading == |.leading", "b.leading == a.trailing", "|.trailing == b.trailing"}},
-      {"H:[a]-gap-[b]-(<=gap@weak)-[c]", 0,
+      {"H:[a]-gap-[b]-(<=gap@weak)-[c]",
+       0,
        {"b.leading == a.trailing + 12", "c.leading <= b.trailing + 12 @300"}},
       {"H:[a]-(-4)-[b]", 0, {"b.leading == a.trailing + -4"}},
       {"H:[a(>=50,<=100@750)]", 0, {"a.width >= 50", "a.width <= 100 @750"}},
       {"V:[a(==b)]", 0, {"a.height == b.height"}},
       {"H: [ a ( 10 ) ] - 2 - [ b ]", 0, {"a.width == 10", "b.leading == a.trailing + 2"}},
-      {"H:|-[a]-[b]-[c]", NSLayoutFormatAlignAllTop | NSLayoutFormatAlignAllBaseline,
-       {"a.leading == |.leading + 20", "b.leading == a.trailing + 8",
-        "c.leading == b.trailing + 8", "a.top == b.top", "b.top == c.top",
-        "a.baseline == b.baseline", "b.baseline == c.baseline"}},
+      {"H:|-[a]-[b]-[c]",
+       NSLayoutFormatAlignAllTop | NSLayoutFormatAlignAllBaseline,
+       {"a.leading == |.leading + 20", "b.leading == a.trailing + 8", "c.leading == b.trailing + 8",
+        "a.top == b.top", "b.top == c.top", "a.baseline == b.baseline",
+        "b.baseline == c.baseline"}},
       {"V:[a][b]", NSLayoutFormatAlignAllCenterX, {"b.top == a.bottom", "a.centerX == b.centerX"}},
       {"H:|-[a]", NSLayoutFormatDirectionLeftToRight, {"a.left == |.left + 20"}},
   };

@@ -15,8 +15,8 @@
 #include "platform/foundation/NSURL.h"
 #include "platform/foundation/SystemLog.h"
 #include "platform/runtime/NSObject.h"
-#include "tests/support/TemporaryFolder.h"
 #include "tests/support/LoggedLines.h"
+#include "tests/support/TemporaryFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -103,6 +103,8 @@ TEST(WindowLevel, KeysGiveThePlatformsLevelsAndAgreeWithTheWindowConstants) {
   EXPECT_EQ(kCGPopUpMenuWindowLevelKey, 11);
   EXPECT_EQ(CGWindowLevelForKey(kCGPopUpMenuWindowLevelKey), NSPopUpMenuWindowLevel);
   EXPECT_EQ(CGWindowLevelForKey(kCGModalPanelWindowLevelKey), NSModalPanelWindowLevel);
-  EXPECT_LT(CGWindowLevelForKey(kCGBaseWindowLevelKey), CGWindowLevelForKey(kCGDesktopWindowLevelKey));
-  EXPECT_GT(CGWindowLevelForKey(kCGMaximumWindowLevelKey), CGWindowLevelForKey(kCGCursorWindowLevelKey));
+  EXPECT_LT(CGWindowLevelForKey(kCGBaseWindowLevelKey),
+            CGWindowLevelForKey(kCGDesktopWindowLevelKey));
+  EXPECT_GT(CGWindowLevelForKey(kCGMaximumWindowLevelKey),
+            CGWindowLevelForKey(kCGCursorWindowLevelKey));
 }

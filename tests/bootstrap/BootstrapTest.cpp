@@ -15,10 +15,10 @@
 #include "platform/appkit/UIDriver.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/NSBundle.h"
+#include "platform/foundation/NSDate.h"
 #include "platform/foundation/NSRunLoop.h"
 #include "platform/foundation/NSString.h"
 #include "platform/foundation/NSUserDefaults.h"
-#include "platform/foundation/NSDate.h"
 #include "platform/foundation/ProcessSettings.h"
 #include "platform/foundation/SystemLog.h"
 #include "platform/foundation/SystemVersion.h"
@@ -26,9 +26,9 @@
 #include "plugin/core/VTDFBundle.h"
 #include "plugin/core/VTDFHostSelectors.h"
 #include "plugin/ui/NSBundle+VTDFLocalization.h"
-#include "tests/support/TemporaryFolder.h"
 #include "tests/support/LoggedLines.h"
 #include "tests/support/MenuBars.h"
+#include "tests/support/TemporaryFolder.h"
 
 using testing_support::logged;
 

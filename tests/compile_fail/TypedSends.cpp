@@ -33,7 +33,7 @@ DEFERRO_IMPLEMENT(Counter, NSObject) {
 }
 
 void sends(id counter, NSObject* plain, Other* other) {
-  sel::add(counter, 1);  // an integer literal converts to the declared NSInteger
+  sel::add(counter, 1);             // an integer literal converts to the declared NSInteger
   sel::setCounter(counter, plain);  // a plain object passes, as on the platform
   sel::setCounter(counter, nullptr);
 #if defined(CASE_TOO_FEW_ARGUMENTS)

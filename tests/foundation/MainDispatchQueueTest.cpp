@@ -28,11 +28,12 @@ TEST_F(MainDispatchQueueTest, WorkFromAnotherThreadRunsOnTheNextPassInOrder) {
   ProcessSettings::useVirtualClock(utc(2015, 3, 3, 12));
   std::vector<int> order;
   std::thread([&] {
-    for (int i = 0; i < 3; ++i) dispatch_async(dispatch_get_main_queue(), [&order, i] {
-      order.push_back(i);
-      // Handed in while the queue runs: waits for the pass after.
-      if (i == 0) dispatch_async(dispatch_get_main_queue(), [&order] { order.push_back(9); });
-    });
+    for (int i = 0; i < 3; ++i)
+      dispatch_async(dispatch_get_main_queue(), [&order, i] {
+        order.push_back(i);
+        // Handed in while the queue runs: waits for the pass after.
+        if (i == 0) dispatch_async(dispatch_get_main_queue(), [&order] { order.push_back(9); });
+      });
   }).join();
   EXPECT_TRUE(order.empty());
   EXPECT_TRUE(NSRunLoop::main()->runPending(toUTF8(NSDefaultRunLoopMode)));

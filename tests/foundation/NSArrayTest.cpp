@@ -69,7 +69,8 @@ TEST(NSArray, OutOfRangeAndNilAreFaultsNotCrashes) {
   sel::insertObject_atIndex(array, "late"_ns, 2);
   sel::addObject(array, nil);
   ASSERT_EQ(faults.count(), 4u);
-  EXPECT_EQ(faults.lines()[0], "-[NSMutableArray objectAtIndex:]: index 1 beyond bounds of 1 objects");
+  EXPECT_EQ(faults.lines()[0],
+            "-[NSMutableArray objectAtIndex:]: index 1 beyond bounds of 1 objects");
   EXPECT_EQ(array->count(), 1u);
   EXPECT_EQ(sel::lastObject(NSArray::make()), nil);
 }

@@ -147,8 +147,7 @@ TEST_F(NSCalendarTest, DatesFromComponentsRoundTripAndOverflowCarries) {
 TEST_F(NSCalendarTest, StartOfDayIsTheFirstInstantThatExistsOnThatDay) {
   EXPECT_EQ(calendarIn("Europe/Berlin")->startOfDay(utc(2015, 3, 3, 22, 30)), utc(2015, 3, 2, 23));
   // São Paulo skipped from 00:00 to 01:00 on 4 November 2018: that day began at 01:00 local.
-  EXPECT_EQ(calendarIn("America/Sao_Paulo")->startOfDay(utc(2018, 11, 4, 15)),
-            utc(2018, 11, 4, 3));
+  EXPECT_EQ(calendarIn("America/Sao_Paulo")->startOfDay(utc(2018, 11, 4, 15)), utc(2018, 11, 4, 3));
 }
 
 // Instants of the tabulated years are split by arithmetic on the zone's offsets; ICU's own
@@ -167,9 +166,9 @@ TEST_F(NSCalendarTest, SplittingAgreesWithICUsCalendarAcrossZonesAndCenturies) {
       double instant = anyInstant(random);
       Fields split = calendar->fields(allUnits, instant);
       icu.setTime(std::floor(icuMillis(instant)), status);
-      Fields expected{icu.get(UCAL_YEAR, status),        icu.get(UCAL_MONTH, status) + 1,
-                      icu.get(UCAL_DATE, status),        icu.get(UCAL_HOUR_OF_DAY, status),
-                      icu.get(UCAL_MINUTE, status),      icu.get(UCAL_SECOND, status),
+      Fields expected{icu.get(UCAL_YEAR, status),       icu.get(UCAL_MONTH, status) + 1,
+                      icu.get(UCAL_DATE, status),       icu.get(UCAL_HOUR_OF_DAY, status),
+                      icu.get(UCAL_MINUTE, status),     icu.get(UCAL_SECOND, status),
                       icu.get(UCAL_DAY_OF_WEEK, status)};
       ASSERT_EQ(split.year, expected.year) << instant;
       ASSERT_EQ(split.month, expected.month) << instant;

@@ -14,7 +14,9 @@
 using testing_support::ExpectFaults;
 
 TEST(NSString, LengthAndIndexesCountUTF16CodeUnits) {
-  auto s = NSString::make("a\xF0\x9F\x98\x80" "b");  // a, U+1F600, b
+  auto s = NSString::make(
+      "a\xF0\x9F\x98\x80"
+      "b");  // a, U+1F600, b
   EXPECT_EQ(sel::length(s), 4u);
   EXPECT_EQ(sel::characterAtIndex(s, 1), 0xD83D);
   EXPECT_EQ(sel::characterAtIndex(s, 2), 0xDE00);

@@ -136,9 +136,9 @@ TEST_F(NSTimeZoneTest, DefaultZoneChangeReachesEveryThreadAndTheLocalZone) {
 TEST_F(NSTimeZoneTest, TabulatedOffsetsAgreeWithIcuOnBothSidesOfEverySwitch) {
   // Zones with odd histories: half-hour daylight saving, a skipped day, negative daylight
   // saving, offsets changed more than once a year.
-  const char* zones[] = {"Europe/Berlin",       "America/New_York", "Australia/Lord_Howe",
-                         "Asia/Kathmandu",      "America/Sao_Paulo", "Africa/Casablanca",
-                         "Europe/Dublin",       "Pacific/Apia",     "Asia/Tokyo"};
+  const char* zones[] = {"Europe/Berlin",  "America/New_York",  "Australia/Lord_Howe",
+                         "Asia/Kathmandu", "America/Sao_Paulo", "Africa/Casablanca",
+                         "Europe/Dublin",  "Pacific/Apia",      "Asia/Tokyo"};
   for (const char* name : zones) {
     SCOPED_TRACE(name);
     auto rules = TimeZoneRules::named(name);

@@ -10,8 +10,8 @@
 #include "platform/foundation/NSString.h"
 #include "platform/foundation/NSTimer.h"
 #include "platform/runtime/NSObject.h"
-#include "tests/support/TimeTesting.h"
 #include "tests/support/FaultWatch.h"
+#include "tests/support/TimeTesting.h"
 
 namespace {
 namespace fixture {
@@ -41,9 +41,7 @@ const double start = utc(2015, 3, 3, 12);
 struct TimerTarget : NSObject {
   DEFERRO_OBJECT(TimerTarget, NSObject);
   std::vector<Firing>* log = nullptr;
-  void tick(NSTimer* timer) {
-    log->push_back({toUTF8(timer->userInfo()), Clock::now() - start});
-  }
+  void tick(NSTimer* timer) { log->push_back({toUTF8(timer->userInfo()), Clock::now() - start}); }
   void ping() { log->push_back({"ping", Clock::now() - start}); }
 };
 

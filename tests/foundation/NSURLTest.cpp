@@ -24,8 +24,8 @@ TEST(NSURL, PartsOfAbsoluteURLs) {
     const char* last;
   };
   const Case cases[] = {
-      {"https://example.com/plugins/Deferro%20Mail.zip?v=2#top", "https", "/plugins/Deferro Mail.zip",
-       "Deferro Mail.zip"},
+      {"https://example.com/plugins/Deferro%20Mail.zip?v=2#top", "https",
+       "/plugins/Deferro Mail.zip", "Deferro Mail.zip"},
       {"smtp://user@mail.example.com:587", "smtp", "", ""},
       {"mailto:someone@example.com", "mailto", "someone@example.com", "someone@example.com"},
       {"FILE:///tmp/x/", "FILE", "/tmp/x", "x"},

@@ -152,7 +152,8 @@ TEST_F(UserDefaults, FarDatesSurviveARestartToTheSecond) {
     sel::setObject_forKey(defaults, NSDate::make(when), NSString::make(std::to_string(when)));
   NSUserDefaults* restarted = afterRestart();
   for (double when : dates) {
-    auto* read = rt::dynamicCast<NSDate>(restarted->objectForKey(NSString::make(std::to_string(when))));
+    auto* read =
+        rt::dynamicCast<NSDate>(restarted->objectForKey(NSString::make(std::to_string(when))));
     ASSERT_TRUE(read) << when;
     EXPECT_EQ(read->timeIntervalSinceReferenceDate(), when);
   }

@@ -19,8 +19,8 @@
 #include "platform/foundation/PropertyList.h"
 #include "platform/foundation/PropertyListNesting.h"
 #include "platform/foundation/StringsTable.h"
-#include "tests/support/TemporaryFolder.h"
 #include "tests/support/FaultWatch.h"
+#include "tests/support/TemporaryFolder.h"
 
 namespace {
 

@@ -88,12 +88,9 @@ TEST(StringFormat, NumberedConversionsOfATranslatedText) {
     const char* expected;
   };
   const Case cases[] = {
-      {"%2$d × ‚%1$s‘", "3 × ‚Deferro‘"},
-      {"%1$s %1$s", "Deferro Deferro"},
-      {"%2$05d|%3$.1f", "00003|2.5"},
-      {"%10s|", "   Deferro|"},
-      {"%s %d %3$f", "Deferro 3 2.500000"},
-      {"[%4$s]", "[]"},
+      {"%2$d × ‚%1$s‘", "3 × ‚Deferro‘"},   {"%1$s %1$s", "Deferro Deferro"},
+      {"%2$05d|%3$.1f", "00003|2.5"},       {"%10s|", "   Deferro|"},
+      {"%s %d %3$f", "Deferro 3 2.500000"}, {"[%4$s]", "[]"},
   };
   for (const Case& c : cases)
     EXPECT_EQ(format::formatUTF8(c.format, arguments), c.expected) << c.format;

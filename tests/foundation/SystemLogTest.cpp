@@ -1,6 +1,5 @@
 // The system log: formatted lines kept in order, mirrored, and whole under concurrent writers.
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -26,8 +25,9 @@ TEST(SystemLog, NSLogFormatsOneLineAndMirrorsIt) {
   log.setMirror(previous);
   NSLog("not mirrored");
 
-  EXPECT_EQ(log.lines(), (std::vector<std::string>{"WARNING: Could not find a class for MessageViewer",
-                                                   "Loaded Bundle Deferro", "not mirrored"}));
+  EXPECT_EQ(log.lines(),
+            (std::vector<std::string>{"WARNING: Could not find a class for MessageViewer",
+                                      "Loaded Bundle Deferro", "not mirrored"}));
   EXPECT_EQ(mirrored, (std::vector<std::string>{"WARNING: Could not find a class for MessageViewer",
                                                 "Loaded Bundle Deferro"}));
   log.clear();

@@ -47,7 +47,8 @@ TEST_F(AtomicFileTest, AFailedWriteLeavesTheTargetAsItWasAndNothingInTheTemporar
   auto noTmp = host::writeFileAtomically(target, "lost", folder.path("missing"));
   ASSERT_FALSE(noTmp.ok());
   EXPECT_NE(noTmp.reason().find(folder.path("missing")), std::string::npos) << noTmp.reason();
-  auto noFolder = host::writeFileAtomically(folder.path("gone/message"), "lost", folder.path("tmp"));
+  auto noFolder =
+      host::writeFileAtomically(folder.path("gone/message"), "lost", folder.path("tmp"));
   ASSERT_FALSE(noFolder.ok());
   EXPECT_EQ(noFolder.reason().find('\n'), std::string::npos);
 

@@ -2,8 +2,8 @@
 // Date (the schedule's stamp) and every other field as it is, and adds only what is missing.
 #include <gtest/gtest.h>
 
-#include "host/compose/ComposeBackEnd.h"
 #include "host/classes/HostClasses.h"
+#include "host/compose/ComposeBackEnd.h"
 #include "host/store/MailStore.h"
 #include "host/store/MutableMessageHeaders.h"
 #include "platform/foundation/Clock.h"
@@ -83,7 +83,10 @@ TEST_F(ComposeBackEndTest, TheGivenFieldsReachTheFileAsTheyWereWithTheirLineBrea
 }
 
 TEST_F(ComposeBackEndTest, TextBeyondAsciiOrLongLinesIsSentQuotedPrintable) {
-  const std::string texts[] = {"Gr\xC3\xBC\xC3\x9F" "e aus K\xC3\xB6ln\n", std::string(1200, 'a')};
+  const std::string texts[] = {
+      "Gr\xC3\xBC\xC3\x9F"
+      "e aus K\xC3\xB6ln\n",
+      std::string(1200, 'a')};
   for (const std::string& text : texts) {
     auto message = build(NSString::make(text).get());
     EXPECT_EQ(field(message, "Content-Transfer-Encoding"), "quoted-printable");

@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "host/classes/HostClasses.h"
+#include "host/classes/MailSelectors.h"
 #include "host/compose/Compose.h"
 #include "host/compose/ComposeSelectors.h"
-#include "host/delivery/DeliveryQueue.h"
-#include "host/classes/HostClasses.h"
 #include "host/compose/MailboxesOutlineViewStateStorage.h"
-#include "host/classes/MailSelectors.h"
+#include "host/delivery/DeliveryQueue.h"
 #include "platform/appkit/AppKitSelectors.h"
 #include "platform/appkit/AppKitValues.h"
 #include "platform/appkit/NSApplication.h"
@@ -37,10 +37,11 @@ constexpr const char* newBuilder =
 constexpr const char* builder =
     "outgoingMessageUsingWriter:contents:headers:isDraft:shouldBePlainText:";
 
-inline constexpr rt::Hook<"newOutgoingMessageUsingWriter:contents:headers:isDraft:shouldBePlainText:",
-                          "composeTestNewOutgoingMessageUsingWriter:contents:headers:isDraft:"
-                          "shouldBePlainText:",
-                          id(id, id, id, BOOL, BOOL)>
+inline constexpr rt::Hook<
+    "newOutgoingMessageUsingWriter:contents:headers:isDraft:shouldBePlainText:",
+    "composeTestNewOutgoingMessageUsingWriter:contents:headers:isDraft:"
+    "shouldBePlainText:",
+    id(id, id, id, BOOL, BOOL)>
     newBuilderHook;
 inline constexpr rt::Hook<"outgoingMessageUsingWriter:contents:headers:isDraft:shouldBePlainText:",
                           "composeTestOutgoingMessageUsingWriter:contents:headers:isDraft:"
@@ -169,20 +170,22 @@ TEST(ComposeWindows, EachReleaseComposesWithItsClassesAndTheHookedMethodsWhereIt
       if (delegate != editor.get()) {
         EXPECT_EQ(sel::contentViewController(delegate), editor.get());
       }
-      for (SEL s : {sel::toolbarAllowedItemIdentifiers.sel(), sel::toolbarDefaultItemIdentifiers.sel(),
-                    sel::toolbar_itemForItemIdentifier_willBeInsertedIntoToolbar.sel()})
+      for (SEL s :
+           {sel::toolbarAllowedItemIdentifiers.sel(), sel::toolbarDefaultItemIdentifiers.sel(),
+            sel::toolbar_itemForItemIdentifier_willBeInsertedIntoToolbar.sel()})
         expectReachedFrom(rt::classOf(delegate), row.toolbarOwner, s);
       expectReachedFrom(cls, row.validateOwner, sel::validateToolbarItem.sel());
       expectReachedFrom(cls, row.sendOwner, sel::send.sel());
 
       // What the plug-in asks of every editor.
-      EXPECT_TRUE(rt::isKindOf(rt::classOf(sel::backEnd(editor)), host::hostClass("ComposeBackEnd")));
+      EXPECT_TRUE(
+          rt::isKindOf(rt::classOf(sel::backEnd(editor)), host::hostClass("ComposeBackEnd")));
       EXPECT_TRUE(sel::_sendButtonShouldBeEnabled(editor));
       EXPECT_EQ(openEditorsAsListed(), std::vector<id>{editor.get()});
 
       // The plug-in makes its own item of the host's toolbar item class.
-      EXPECT_TRUE(rt::isKindOf(host::hostClass("BorderlessToolbarItem"),
-                               NSToolbarItem::classObject()));
+      EXPECT_TRUE(
+          rt::isKindOf(host::hostClass("BorderlessToolbarItem"), NSToolbarItem::classObject()));
     });
   }
 }
@@ -204,8 +207,8 @@ struct ReleaseBuilder {
   int release;
   const char* builder;
 };
-const ReleaseBuilder releaseBuilders[] = {{8, fixture::newBuilder}, {10, fixture::builder},
-                                          {11, fixture::builder}};
+const ReleaseBuilder releaseBuilders[] = {
+    {8, fixture::newBuilder}, {10, fixture::builder}, {11, fixture::builder}};
 
 TEST(ComposeSending, SendBuildsOneMessageThroughTheReleasesBuilderWithinTheCallAndQueuesIt) {
   for (const ReleaseBuilder& row : releaseBuilders) {
@@ -222,8 +225,8 @@ TEST(ComposeSending, SendBuildsOneMessageThroughTheReleasesBuilderWithinTheCallA
       EXPECT_TRUE(store().messagesIn(MailboxKind::outbox).empty());
       EXPECT_EQ(keyWindow(), sel::window(editor));
 
-      host::setComposeFields(editor, {"You <you@example.net>", "Carol <carol@example.net>",
-                                      "Plans", "See you.\n"});
+      host::setComposeFields(
+          editor, {"You <you@example.net>", "Carol <carol@example.net>", "Plans", "See you.\n"});
       sel::send(editor, nil);
       EXPECT_EQ(fixture::builds, (std::vector<fixture::Build>{{row.builder, NO}}));
       auto sent = host::lastSend(editor);
@@ -350,9 +353,13 @@ TEST(ComposeWindows, AWindowReopenedOnAStoredMessageHasItsFieldsAndItsHeadersAsT
       const host::ComposeFields& fields = host::composeDocumentOf(editor)->fields();
       EXPECT_EQ(fields.to, "you@example.net");
       EXPECT_EQ(fields.cc, "carol@example.net");
-      EXPECT_EQ(fields.subject, "Gr\xC3\xBC\xC3\x9F" "e");
+      EXPECT_EQ(fields.subject,
+                "Gr\xC3\xBC\xC3\x9F"
+                "e");
       EXPECT_EQ(fields.body, "See you.\n");
-      EXPECT_EQ(toUTF8(sel::title(sel::window(editor))), "Gr\xC3\xBC\xC3\x9F" "e");
+      EXPECT_EQ(toUTF8(sel::title(sel::window(editor))),
+                "Gr\xC3\xBC\xC3\x9F"
+                "e");
       id original = sel::originalMessageHeaders(sel::backEnd(editor));
       EXPECT_EQ(toUTF8(sel::firstHeaderForKey(original, "DeferroDate"_ns)),
                 "Sat, 6 Jul 2024 09:30:00 +0200");

@@ -27,7 +27,8 @@ NSToolbar* toolbarOf(id editor) {
 
 std::vector<std::string> identifiersOf(id items) {
   std::vector<std::string> identifiers;
-  for (id item : appkit::elementsOf(items)) identifiers.push_back(toUTF8(sel::itemIdentifier(item)));
+  for (id item : appkit::elementsOf(items))
+    identifiers.push_back(toUTF8(sel::itemIdentifier(item)));
   return identifiers;
 }
 

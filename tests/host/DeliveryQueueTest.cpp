@@ -7,8 +7,8 @@
 #include <thread>
 #include <vector>
 
-#include "host/delivery/DeliveryQueue.h"
 #include "host/classes/HostClasses.h"
+#include "host/delivery/DeliveryQueue.h"
 #include "platform/foundation/Clock.h"
 #include "platform/runtime/Objc.h"
 

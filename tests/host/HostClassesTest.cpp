@@ -2,10 +2,10 @@
 // process acts as one release, so one test holds the whole of 10.7's set.
 #include <gtest/gtest.h>
 
-#include "host/delivery/DeliveryQueue.h"
-#include "host/classes/HostClasses.h"
 #include "host/bundles/MVMailBundle.h"
+#include "host/classes/HostClasses.h"
 #include "host/compose/MailboxesOutlineViewStateStorage.h"
+#include "host/delivery/DeliveryQueue.h"
 #include "platform/appkit/NSApplication.h"
 #include "platform/runtime/Objc.h"
 

@@ -152,7 +152,8 @@ TEST(LocalDropTransport, StampsTheFileWithTheDeliveryTimeOfTheHostsClock) {
   ASSERT_TRUE(drop.deliver(withId("<timed@example.org>")).ok());
   Clock::useReal();
   struct stat info {};
-  ASSERT_EQ(::stat(home.path("Delivered/new/" + home.entries("Delivered/new")[0]).c_str(), &info), 0);
+  ASSERT_EQ(::stat(home.path("Delivered/new/" + home.entries("Delivered/new")[0]).c_str(), &info),
+            0);
   EXPECT_EQ(info.st_mtim.tv_sec, static_cast<time_t>(820000000 + Clock::referenceDateFrom1970));
   EXPECT_EQ(info.st_mtim.tv_nsec, 250000000);
 }

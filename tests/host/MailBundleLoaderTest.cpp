@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "host/classes/HostProfile.h"
 #include "host/bundles/MailBundleLoader.h"
+#include "host/classes/HostProfile.h"
 #include "platform/foundation/SystemLog.h"
 #include "platform/runtime/Objc.h"
 #include "tests/support/TemporaryFolder.h"

@@ -18,8 +18,8 @@
 #include "platform/foundation/NSString.h"
 #include "platform/foundation/NSUserDefaults.h"
 #include "platform/foundation/ProcessSettings.h"
-#include "tests/support/TemporaryFolder.h"
 #include "tests/support/LoggedLines.h"
+#include "tests/support/TemporaryFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -36,8 +36,9 @@ struct Fixture {
 };
 
 const Fixture fixtures[] = {
-    {"plain LF", "From: a@example.org\nTo: b@example.org\nSubject: plain\nDate: Tue, 1 Jul 2003 "
-                 "10:52:37 +0200\n\nHello\n"},
+    {"plain LF",
+     "From: a@example.org\nTo: b@example.org\nSubject: plain\nDate: Tue, 1 Jul 2003 "
+     "10:52:37 +0200\n\nHello\n"},
     {"CRLF, folded, encoded, duplicates",
      "Received: from relay.example.org\r\n\tby mx.example.net\r\n"
      "Received: from client\r\n"
@@ -125,18 +126,21 @@ TEST_F(MailStoreTest, AccountsComeFromTheHostsDefaultsWithEveryKeyKept) {
       {"SMTPServerURL"_ns, "smtp://mail.example.org:2525"_ns},
   });
   sel::setObject_forKey(NSUserDefaults::standardUserDefaults(),
-                        NSArray::make({account.get(), "not an account"_ns}).get(), "MailAccounts"_ns);
+                        NSArray::make({account.get(), "not an account"_ns}).get(),
+                        "MailAccounts"_ns);
   auto store = open();
   ASSERT_EQ(store->accounts().size(), 1u);
   host::MailAccount* work = store->defaultAccount();
   EXPECT_EQ(toUTF8(work->displayName()), "me@example.org");
   EXPECT_EQ(work->emailAddresses(), std::vector<std::string>{"me@example.org"});
-  EXPECT_EQ(toUTF8(work->settings()->objectForKey("SMTPServerURL"_ns)), "smtp://mail.example.org:2525");
+  EXPECT_EQ(toUTF8(work->settings()->objectForKey("SMTPServerURL"_ns)),
+            "smtp://mail.example.org:2525");
   EXPECT_EQ(store->mailbox(MailboxKind::sent)->identifier(), "Work/Sent");
   EXPECT_TRUE(fs::is_directory(home.path("Library/Mail/Work/Outbox.maildir/tmp")));
 
   // Message-IDs the store makes are of the account's domain.
-  auto stored = store->importMessage("Date: Tue, 1 Jul 2003 10:52:37 +0200\n\n", MailboxKind::outbox);
+  auto stored =
+      store->importMessage("Date: Tue, 1 Jul 2003 10:52:37 +0200\n\n", MailboxKind::outbox);
   ASSERT_TRUE(stored.ok()) << stored.reason();
   EXPECT_TRUE(toUTF8((*stored)->messageID()).ends_with("@example.org>"));
 }
@@ -168,9 +172,11 @@ TEST_F(MailStoreTest, AnImportIntoTheOutboxSplicesInAMessageIdAndKeepsEveryOther
     std::string before = fixture.bytes.substr(0, layout.headerEnd);
     std::string after = fixture.bytes.substr(layout.headerEnd);
     if (!layout.headerEndsWithLineBreak) before += layout.lineBreak;
-    ASSERT_TRUE(bytes.starts_with(before) && bytes.ends_with(after)) << fixture.name << "\n" << bytes;
+    ASSERT_TRUE(bytes.starts_with(before) && bytes.ends_with(after)) << fixture.name << "\n"
+                                                                     << bytes;
     std::string added = bytes.substr(before.size(), bytes.size() - before.size() - after.size());
-    EXPECT_TRUE(std::regex_match(added, std::regex("Message-ID: <[^<>@ ]+@[^<>@ ]+>" + layout.lineBreak)))
+    EXPECT_TRUE(
+        std::regex_match(added, std::regex("Message-ID: <[^<>@ ]+@[^<>@ ]+>" + layout.lineBreak)))
         << fixture.name << ": " << added;
     EXPECT_EQ(toUTF8((*stored)->messageID()) + layout.lineBreak, added.substr(12));
   }
@@ -183,8 +189,11 @@ TEST_F(MailStoreTest, AnImportIntoTheOutboxSplicesInAMessageIdAndKeepsEveryOther
 TEST_F(MailStoreTest, ARefusedImportStoresNothing) {
   auto store = open();
   for (const std::string& bytes :
-       {std::string(), std::string("\x7f" "ELF\x02\x01\x01\0\0\0", 10), std::string("no header\n\nbody"),
-        std::string("Subject: no sender or date\n\nbody")}) {
+       {std::string(),
+        std::string("\x7f"
+                    "ELF\x02\x01\x01\0\0\0",
+                    10),
+        std::string("no header\n\nbody"), std::string("Subject: no sender or date\n\nbody")}) {
     auto stored = store->importMessage(bytes, MailboxKind::outbox);
     ASSERT_FALSE(stored.ok());
     EXPECT_TRUE(stored.reason().starts_with("not a message: ")) << stored.reason();
@@ -207,7 +216,8 @@ TEST_F(MailStoreTest, AMailboxListsItsMessagesOldestFirstByWhenTheyWereStored) {
   store->rescan();
 
   EXPECT_EQ(subjects(store->messagesIn(MailboxKind::outbox)),
-            (std::vector<std::string>{"dropped earlier", "first", "second, at the same instant", "third"}));
+            (std::vector<std::string>{"dropped earlier", "first", "second, at the same instant",
+                                      "third"}));
   EXPECT_EQ((*third)->dateReceivedAsTimeIntervalSince1970(),
             700000020 + Clock::referenceDateFrom1970);
 }
@@ -246,7 +256,8 @@ TEST_F(MailStoreTest, AddingAMessageIdRewritesTheFileUnderItsNameThroughTheTempo
   EXPECT_EQ(message->path(), file);
   EXPECT_NE(inodeOf(file), inode);
   std::string bytes = *FileContents::read(file);
-  EXPECT_TRUE(bytes.ends_with("x-tag:two\r\nMessage-ID: " + toUTF8(message->messageID()) + "\r\n\r\nBody\r\n\r\n"));
+  EXPECT_TRUE(bytes.ends_with("x-tag:two\r\nMessage-ID: " + toUTF8(message->messageID()) +
+                              "\r\n\r\nBody\r\n\r\n"));
   EXPECT_TRUE(home.entries(maildir("INBOX") + "/tmp").empty());
 
   ASSERT_TRUE(store->addMessageIDIfMissing(message).ok());
@@ -281,8 +292,9 @@ TEST_F(MailStoreTest, ARescanFollowsWhatAnotherProcessDidToTheFolders) {
                       message("added"), false);
   FileContents::write(home.path(maildir("Outbox") + "/new/1000000001.garbage.example.net"),
                       "\x01\x02 not mail", false);
-  std::string leftOut = "Mail store: " + home.path(maildir("Outbox") + "/new/1000000001.garbage.example.net") +
-                        " is left out: line 1 of the header block holds a control character";
+  std::string leftOut =
+      "Mail store: " + home.path(maildir("Outbox") + "/new/1000000001.garbage.example.net") +
+      " is left out: line 1 of the header block holds a control character";
   std::size_t loggedBefore = testing_support::logged(leftOut);
   store->rescan();
   store->rescan();
@@ -300,14 +312,17 @@ TEST_F(MailStoreTest, ARescanFollowsWhatAnotherProcessDidToTheFolders) {
 
   // A host started afresh on the folders finds the same messages.
   auto restarted = open();
-  EXPECT_EQ(subjects(restarted->messagesIn(MailboxKind::outbox)), subjects(store->messagesIn(MailboxKind::outbox)));
-  EXPECT_EQ(restarted->messageWithID(moved->stableID())->mailbox(), restarted->mailbox(MailboxKind::sent));
+  EXPECT_EQ(subjects(restarted->messagesIn(MailboxKind::outbox)),
+            subjects(store->messagesIn(MailboxKind::outbox)));
+  EXPECT_EQ(restarted->messageWithID(moved->stableID())->mailbox(),
+            restarted->mailbox(MailboxKind::sent));
 }
 
 TEST_F(MailStoreTest, TheHostsClassesAnswerForMessagesMailboxesAndAccounts) {
   ProcessSettings::useVirtualClock(700000000);
   host::MailStore* store = host::MailStore::setShared(open());
-  rt::Ref<host::Message> message = store->importMessage(fixtures[0].bytes, MailboxKind::outbox).value();
+  rt::Ref<host::Message> message =
+      store->importMessage(fixtures[0].bytes, MailboxKind::outbox).value();
   id outbox = store->mailbox(MailboxKind::outbox);
   id account = store->defaultAccount();
 
@@ -323,12 +338,14 @@ TEST_F(MailStoreTest, TheHostsClassesAnswerForMessagesMailboxesAndAccounts) {
 
   // Dates: sent from the Date header, received when stored; set on the object alone.
   EXPECT_EQ(sel::dateSentAsTimeIntervalSince1970(message), 1057049557.0);
-  EXPECT_EQ(sel::dateReceivedAsTimeIntervalSince1970(message), 700000000 + Clock::referenceDateFrom1970);
+  EXPECT_EQ(sel::dateReceivedAsTimeIntervalSince1970(message),
+            700000000 + Clock::referenceDateFrom1970);
   sel::setDateSentTimeIntervalSince1970(message, 1.5e9);
   sel::setDateReceivedTimeIntervalSince1970(message, 1.6e9);
   EXPECT_EQ(sel::dateSentAsTimeIntervalSince1970(message), 1.5e9);
   EXPECT_EQ(sel::dateReceivedAsTimeIntervalSince1970(message), 1.6e9);
-  EXPECT_EQ(rt::cast<host::Message>(message)->rawBytes().value_or("").find("1500000000"), std::string::npos);
+  EXPECT_EQ(rt::cast<host::Message>(message)->rawBytes().value_or("").find("1500000000"),
+            std::string::npos);
 
   // The mailbox object is the mailbox's identity, whichever way it is asked for.
   Class accountClass = host::hostClass("MailAccount");

@@ -43,7 +43,8 @@ TEST(MessageReading, RefusesWhatIsNoMessageWithOneLineSayingWhy) {
       {"\x89PNG\r\n\x1a\n", "line 1 of the header block is not a header field"},
       {"\nFrom: a@example.org\n", "starts with an empty line"},
       {" From: a@example.org\n\nbody", "starts with white space"},
-      {"From a@example.org Mon Jan  1 00:00:00 2024\nDate: x\n\n", "line 1 of the header block has no valid"},
+      {"From a@example.org Mon Jan  1 00:00:00 2024\nDate: x\n\n",
+       "line 1 of the header block has no valid"},
       {"From: a@example.org\nnot a field\n\nbody", "line 2 of the header block is not"},
       {"From : a@example.org\n\nbody", "no valid field name"},
       {"From: a@example.org\rDate: x\n\n", "CR that ends no line"},
@@ -86,7 +87,8 @@ TEST(MessageReading, KeepsEveryFieldInOrderAsTheFileSpellsIt) {
   host::MessageReading reading = host::readMessage(crlfMessage);
   ASSERT_TRUE(reading.ok()) << reading.reason();
   const std::vector<HeaderField> expected = {
-      {"Received", " from relay.example.org\r\n\tby mx.example.net; Tue, 1 Jul 2003 10:52:37 +0200"},
+      {"Received",
+       " from relay.example.org\r\n\tby mx.example.net; Tue, 1 Jul 2003 10:52:37 +0200"},
       {"Subject", " =?utf-8?q?Gr=C3=BC=C3=9Fe?=\r\n =?utf-8?q?_aus_K=C3=B6ln?="},
       {"X-Tag", " one"},
       {"From", " J\xC3\xB6rg <joerg@example.org>"},
@@ -99,7 +101,8 @@ TEST(MessageReading, KeepsEveryFieldInOrderAsTheFileSpellsIt) {
 TEST(MessageReading, DecodesValuesAndDates) {
   EXPECT_EQ(host::decodedHeaderValue(" from a\r\n\tby b "), "from a\tby b");
   EXPECT_EQ(host::decodedHeaderValue(" =?utf-8?q?Gr=C3=BC=C3=9Fe?=\n =?utf-8?q?_aus_K=C3=B6ln?="),
-            "Gr\xC3\xBC\xC3\x9F" "e aus K\xC3\xB6ln");
+            "Gr\xC3\xBC\xC3\x9F"
+            "e aus K\xC3\xB6ln");
   EXPECT_EQ(host::decodedHeaderValue(" =?iso-8859-1?b?S/ZsbiE=?= "), "K\xC3\xB6ln!");
   EXPECT_EQ(host::headerDateSince1970("Tue, 1 Jul 2003 10:52:37 +0200"), 1057049557.0);
   EXPECT_EQ(host::headerDateSince1970("tomorrow at noon"), std::nullopt);
@@ -118,7 +121,8 @@ TEST(MessageReading, GivesTheTextOfTheFirstPlainPartOfAMultipartBody) {
       "Content-Transfer-Encoding: quoted-printable\n\n"
       "K=C3=B6ln\n"
       "--b1--\n";
-  EXPECT_EQ(host::plainTextBody(multipart), "K\xC3\xB6ln");  // the last line break is the boundary's
+  EXPECT_EQ(host::plainTextBody(multipart),
+            "K\xC3\xB6ln");  // the last line break is the boundary's
   EXPECT_EQ(host::plainTextBody("From: a@example.org\n\nplain\n"), "plain\n");
 }
 
@@ -130,7 +134,8 @@ TEST_F(MessageHeadersTest, FirstHeaderForKeyGivesTheFirstValueOfAnySpellingDecod
 
   EXPECT_EQ(toUTF8(sel::firstHeaderForKey(headers, "x-TAG"_ns)), "one");
   EXPECT_EQ(toUTF8(sel::firstHeaderForKey(headers, "Subject"_ns)),
-            "Gr\xC3\xBC\xC3\x9F" "e aus K\xC3\xB6ln");
+            "Gr\xC3\xBC\xC3\x9F"
+            "e aus K\xC3\xB6ln");
   EXPECT_EQ(toUTF8(sel::firstHeaderForKey(headers, "received"_ns)),
             "from relay.example.org\tby mx.example.net; Tue, 1 Jul 2003 10:52:37 +0200");
   EXPECT_EQ(toUTF8(sel::firstHeaderForKey(headers, "From"_ns)), "J\xC3\xB6rg <joerg@example.org>");
@@ -139,10 +144,8 @@ TEST_F(MessageHeadersTest, FirstHeaderForKeyGivesTheFirstValueOfAnySpellingDecod
 }
 
 TEST_F(MessageHeadersTest, SetHeaderReplacesEveryValueOfTheNameInThePlaceOfTheFirst) {
-  auto headers = host::MutableMessageHeaders::make({{"To", " a@example.org"},
-                                                    {"X-Tag", " one"},
-                                                    {"Subject", " hi"},
-                                                    {"x-tag", " two"}});
+  auto headers = host::MutableMessageHeaders::make(
+      {{"To", " a@example.org"}, {"X-Tag", " one"}, {"Subject", " hi"}, {"x-tag", " two"}});
   ASSERT_TRUE(headers);
   sel::setHeader_forKey(headers, "three"_ns, "X-TAG"_ns);
   sel::setHeader_forKey(headers, nil, "Subject"_ns);
@@ -157,7 +160,8 @@ TEST_F(MessageHeadersTest, SetHeaderWritesAValueThatReadsBackAsGivenAndStaysOneF
   auto headers = host::MutableMessageHeaders::make({}, "\r\n");
   ASSERT_TRUE(headers);
   const std::string values[] = {
-      "Gr\xC3\xBC\xC3\x9F" "e aus K\xC3\xB6ln",
+      "Gr\xC3\xBC\xC3\x9F"
+      "e aus K\xC3\xB6ln",
       "A subject long enough that its line has to be folded somewhere before the end of it, "
       "and then once more for good measure",
   };

@@ -9,8 +9,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "host/viewer/HeaderViewController.h"
 #include "host/classes/HostClasses.h"
+#include "host/viewer/HeaderViewController.h"
 #include "host/viewer/MessageHeaderView.h"
 #include "host/viewer/MessageList.h"
 #include "host/viewer/MessageListObjectProxy.h"
@@ -23,8 +23,8 @@
 #include "platform/appkit/NSTextField.h"
 #include "platform/appkit/NSTextFieldCell.h"
 #include "platform/foundation/Clock.h"
-#include "platform/foundation/NSDate.h"
 #include "platform/foundation/FoundationSelectors.h"
+#include "platform/foundation/NSDate.h"
 #include "platform/foundation/NSDictionary.h"
 #include "platform/foundation/NSObject+KeyValueCoding.h"
 #include "platform/foundation/NSString.h"
@@ -192,7 +192,8 @@ TEST(MessageListTexts, On10_9TheHeaderControllerFillsItsDateField) {
   inRelease(9, [] {
     setTheScene("de_DE");
     auto message = messageSent(monday);
-    auto controller = rt::make<host::HeaderViewController>(host::HeaderViewController::classObject());
+    auto controller =
+        rt::make<host::HeaderViewController>(host::HeaderViewController::classObject());
     sel::setRepresentedObject(controller, message);
     EXPECT_EQ(sel::representedObject(controller), message.get());
     expectViewerText(sel::attributedStringValue(sel::dateReceivedField(controller)),
@@ -207,8 +208,8 @@ TEST(MessageListTexts, UpTo10_8TheHeaderViewShowsWhatItIsGiven) {
     auto view = rt::make<host::MessageHeaderView>(host::MessageHeaderView::classObject(),
                                                   sel::initWithFrame, host::messageHeaderFrame);
     auto given = NSAttributedString::make(
-        "anything"_ns,
-        NSDictionary::make({{NSForegroundColorAttributeName, sel::redColor(NSColor::classObject())}}));
+        "anything"_ns, NSDictionary::make({{NSForegroundColorAttributeName,
+                                            sel::redColor(NSColor::classObject())}}));
     sel::setDateAttributedString(view, given);
     EXPECT_TRUE(sel::isEqual(sel::dateAttributedString(view), given));
     EXPECT_TRUE(sel::isEqual(sel::attributedStringValue(view->dateField), given));

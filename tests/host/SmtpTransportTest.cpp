@@ -17,8 +17,8 @@
 #include "host/transport/SmtpTransport.h"
 #include "platform/foundation/FileContents.h"
 #include "platform/foundation/SystemLog.h"
-#include "tests/support/TemporaryFolder.h"
 #include "tests/support/SmtpServer.h"
+#include "tests/support/TemporaryFolder.h"
 
 namespace fs = std::filesystem;
 

@@ -16,8 +16,8 @@
 #include "platform/foundation/FoundationSelectors.h"
 #include "platform/foundation/NSArray.h"
 #include "platform/foundation/NSBundle.h"
-#include "platform/foundation/NSDictionary+PropertyList.h"
 #include "platform/foundation/NSDate.h"
+#include "platform/foundation/NSDictionary+PropertyList.h"
 #include "platform/foundation/NSDictionary.h"
 #include "platform/foundation/NSNumber.h"
 #include "platform/foundation/NSString.h"
@@ -31,7 +31,9 @@ const std::filesystem::path resources =
     std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() /
     "plugin/resources/Resources";
 
-NSBundle* shipped() { return NSBundle::bundleWithPath(resources.string()); }
+NSBundle* shipped() {
+  return NSBundle::bundleWithPath(resources.string());
+}
 
 std::size_t placeholders(const std::string& text) {
   std::size_t count = 0;
@@ -63,8 +65,8 @@ TEST(BundleResources, EveryShownTextIsTranslatedWithItsPlaceholders) {
     ProcessSettings::setPreferredLanguages({language});
     for (const std::string& text : texts) {
       // An empty default, as the update check asks: a missing entry answers the key itself.
-      std::string translation = toUTF8(
-          shipped()->localizedStringForKey(NSString::make(text).get(), ""_ns, nil));
+      std::string translation =
+          toUTF8(shipped()->localizedStringForKey(NSString::make(text).get(), ""_ns, nil));
       if (std::string(language) == "en")
         EXPECT_EQ(translation, text);
       else
@@ -123,8 +125,8 @@ TEST(BundleResources, EveryTextOfTheDialogHasItsEntryInEachLanguage) {
   for (const char* language : {"en", "de", "fr"}) {
     ProcessSettings::setPreferredLanguages({language});
     for (const std::string& text : texts) {
-      NSString* translation = shipped()->localizedStringForKey(
-          NSString::make(text).get(), "(missing)"_ns, "DeferroDialog"_ns);
+      NSString* translation = shipped()->localizedStringForKey(NSString::make(text).get(),
+                                                               "(missing)"_ns, "DeferroDialog"_ns);
       if (std::string(language) == "en")
         EXPECT_EQ(toUTF8(translation), text);
       else
@@ -139,8 +141,8 @@ TEST(BundleResources, EveryTextOfTheDialogHasItsEntryInEachLanguage) {
 TEST(BundleResources, TheDefaultsHoldEachChoiceOfTheDialog) {
   NSString* path = shipped()->pathForResource("DeferroDefaults"_ns, "plist"_ns);
   id defaults = sel::dictionaryWithContentsOfFile(NSDictionary::classObject(), path);
-  for (const char* key : {"VTDFDeferroMode", "VTDFDeferroSpecialDate",
-                          "VTDFDeferroDistanceCounter", "VTDFDeferroDistanceScale"}) {
+  for (const char* key : {"VTDFDeferroMode", "VTDFDeferroSpecialDate", "VTDFDeferroDistanceCounter",
+                          "VTDFDeferroDistanceScale"}) {
     auto* number = rt::dynamicCast<NSNumber>(sel::objectForKey(defaults, NSString::make(key)));
     ASSERT_TRUE(number) << key;
     EXPECT_GE(number->integerValue(), 0) << key;

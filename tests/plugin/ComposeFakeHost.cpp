@@ -30,8 +30,8 @@
 #include "plugin/scheduling/VTDFMailDocumentEditor.h"
 #include "plugin/ui/NSBundle+VTDFLocalization.h"
 #include "tests/support/DonorHooks.h"
-#include "tests/support/TemporaryFolder.h"
 #include "tests/support/RuntimeTesting.h"
+#include "tests/support/TemporaryFolder.h"
 
 namespace fs = std::filesystem;
 

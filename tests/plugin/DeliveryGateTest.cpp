@@ -21,11 +21,11 @@
 #include "plugin/scheduling/NSString+VTAdditions.h"
 #include "plugin/scheduling/VTDFDeliveryQueue.h"
 #include "plugin/scheduling/VTDFMailDocumentEditor.h"
-#include "tests/support/TimeTesting.h"
 #include "tests/plugin/ComposeFakeHost.h"
 #include "tests/support/DonorHooks.h"
 #include "tests/support/LoggedLines.h"
 #include "tests/support/RuntimeTesting.h"
+#include "tests/support/TimeTesting.h"
 
 using testing_support::instanceOf;
 using testing_support::logged;
@@ -115,7 +115,8 @@ Class gateEditor() {
   static const Class cls = hookLikeTheBootstrap(
       rt::ClassBuilder<NSObject>("GateDocumentEditor", NSObject::classObject())
           .classMethod<&hostHandleFailure>(sel::handleFailedDeliveryOfMessageHook.host)
-          .classMethod<&hostHandleFailureWithStore>(sel::handleFailedDeliveryOfMessageStoreHook.host)
+          .classMethod<&hostHandleFailureWithStore>(
+              sel::handleFailedDeliveryOfMessageStoreHook.host)
           .cls(),
       "VTDFMailDocumentEditor", onTheClass(sel::handleFailedDeliveryOfMessageHook),
       onTheClass(sel::handleFailedDeliveryOfMessageStoreHook));

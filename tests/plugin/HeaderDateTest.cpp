@@ -22,9 +22,9 @@
 #include "plugin/core/VTDFHostSelectors.h"
 #include "plugin/display/VTDFHeaderViewController.h"
 #include "plugin/display/VTDFMessageHeaderView.h"
+#include "tests/plugin/ListDateFakeHost.h"
 #include "tests/support/DonorHooks.h"
 #include "tests/support/TimeTesting.h"
-#include "tests/plugin/ListDateFakeHost.h"
 
 using namespace display_fakes;
 using time_testing::utc;
@@ -154,8 +154,8 @@ TEST_F(HeaderDate, AHeaderTimeMoreThanFiveSecondsAheadIsDecorated) {
 // locale or of the default zone is followed at the next header.
 TEST_F(HeaderDate, TheTextIsReadInTheCurrentLocaleAndTheDefaultZone) {
   const double clock = shownTime - 3600;
-  for (const char* other :
-       {"June 3, 2015 10:20", "June 3, 2015 at 10:20 AM", "Today 10:20", "3. Juni 2015 um 10:20", ""}) {
+  for (const char* other : {"June 3, 2015 10:20", "June 3, 2015 at 10:20 AM", "Today 10:20",
+                            "3. Juni 2015 um 10:20", ""}) {
     SCOPED_TRACE(other);
     auto text = hostText(NSString::make(other));
     EXPECT_EQ(shownFor(text, clock), text.get());

@@ -30,13 +30,17 @@ rt::Ref<FakeMailbox> makeMailbox(FakeAccount* account, const char* identifier) {
 
 }  // namespace
 
-id FakeMailbox::account() const { return account_; }
+id FakeMailbox::account() const {
+  return account_;
+}
 
 NSString* FakeMessage::firstHeaderForKey(NSString* key) const {
   return toUTF8(key) == "Date" ? dateHeader.get() : nullptr;
 }
 
-id FakeMessage::mailboxID() const { return mailbox_ ? mailbox_->identifier.get() : nil; }
+id FakeMessage::mailboxID() const {
+  return mailbox_ ? mailbox_->identifier.get() : nil;
+}
 
 FakeMailStore::FakeMailStore() : account(rt::make<FakeAccount>()) {
   outbox = makeMailbox(account, "outbox-id");
@@ -50,16 +54,25 @@ FakeMailStore::FakeMailStore() : account(rt::make<FakeAccount>()) {
   identities()["inbox-id"] = inbox;
 }
 
-FakeMailStore::~FakeMailStore() { identities().clear(); }
+FakeMailStore::~FakeMailStore() {
+  identities().clear();
+}
 
 rt::Ref<FakeMessage> FakeMailStore::message(Box box, NSString* dateHeader) {
   auto message = rt::make<FakeMessage>();
   message->dateHeader = dateHeader;
   switch (box) {
-    case Box::outbox: message->mailbox_ = outbox; break;
-    case Box::sent: message->mailbox_ = sent; break;
-    case Box::inbox: message->mailbox_ = inbox; break;
-    case Box::none: break;
+    case Box::outbox:
+      message->mailbox_ = outbox;
+      break;
+    case Box::sent:
+      message->mailbox_ = sent;
+      break;
+    case Box::inbox:
+      message->mailbox_ = inbox;
+      break;
+    case Box::none:
+      break;
   }
   return message;
 }
@@ -73,7 +86,9 @@ rt::Ref<NSString> mailDate(double instant) {
 
 using namespace display_fakes;
 
-DEFERRO_IMPLEMENT(FakeMailbox, NSObject) { c.method<&FakeMailbox::account>(sel::account); }
+DEFERRO_IMPLEMENT(FakeMailbox, NSObject) {
+  c.method<&FakeMailbox::account>(sel::account);
+}
 
 DEFERRO_IMPLEMENT(FakeAccount, NSObject) {
   c.method<&FakeAccount::outboxMailbox>(sel::outboxMailboxCreateIfNeeded)

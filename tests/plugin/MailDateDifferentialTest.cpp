@@ -132,8 +132,7 @@ constexpr std::int64_t last9999 = 2932896;
 
 TEST_F(MailDateDifferential, ReadsWhatItWritesAsIcuDoes) {
   const std::vector<int> offsets = zoneGridOffsets();
-  std::uniform_int_distribution<std::int64_t> instants(first1583 * 86400,
-                                                       last9999 * 86400 + 86399);
+  std::uniform_int_distribution<std::int64_t> instants(first1583 * 86400, last9999 * 86400 + 86399);
   const std::size_t size = corpusSize();
   for (std::size_t i = 0; i < size; ++i) {
     const std::int64_t instant = instants(random_);

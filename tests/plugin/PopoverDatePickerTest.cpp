@@ -78,7 +78,9 @@ struct WatchedPicker : PKDatePicker_Deferro {
   }
 };
 
-double instant(id date) { return sel::timeIntervalSinceReferenceDate(date); }
+double instant(id date) {
+  return sel::timeIntervalSinceReferenceDate(date);
+}
 
 // The constraints `view` holds that fix its own width.
 std::vector<NSLayoutConstraint*> fixedWidths(id view) {
@@ -120,11 +122,10 @@ class PopoverDatePicker : public ::testing::Test {
   // and put in the window.
   PKDatePicker_Deferro* load(NSDatePickerElementFlags elements = dateAndTime,
                              const std::string& className = "PKDatePicker_Deferro") {
-    std::string xml = testing_support::nibText(
-        R"(<object class=")" + className + R"(" id="picker">
+    std::string xml = testing_support::nibText(R"(<object class=")" + className + R"(" id="picker">
              <rect key="frame" x="20" y="30" width="300" height="22"/>
              <integer key="datePickerElements" value=")" +
-        std::to_string(elements) + R"("/>
+                                               std::to_string(elements) + R"("/>
              <constraints>
                <constraint firstItem="picker" firstAttribute="width" constant="300"/>
                <constraint firstItem="picker" firstAttribute="width"
@@ -227,7 +228,8 @@ TEST_F(PopoverDatePicker, EachOpeningSizesTheGraphicalPickerToTheElements) {
       {"date and time", dateAndTime, {278, 148}},
       {"time", NSHourMinuteDatePickerElementFlag, {122, 123}},
       {"date", NSYearMonthDayDatePickerElementFlag, {139, 148}},
-      {"year, month and time", NSYearMonthDatePickerElementFlag | NSHourMinuteDatePickerElementFlag,
+      {"year, month and time",
+       NSYearMonthDatePickerElementFlag | NSHourMinuteDatePickerElementFlag,
        {122, 123}},
       {"neither", NSYearMonthDatePickerElementFlag, {0, 0}},
   };
@@ -248,8 +250,7 @@ TEST_F(PopoverDatePicker, EachOpeningSizesTheGraphicalPickerToTheElements) {
     EXPECT_EQ(popover->positioningView(), picker->showPopoverButton.get());
     EXPECT_EQ(sel::constant(controller->widthConstraint), c.size.width);
     EXPECT_EQ(sel::constant(controller->heightConstraint), c.size.height);
-    EXPECT_EQ(sel::frame(controller->datePicker),
-              NSMakeRect(5, 5, c.size.width, c.size.height));
+    EXPECT_EQ(sel::frame(controller->datePicker), NSMakeRect(5, 5, c.size.width, c.size.height));
     EXPECT_EQ(sel::contentSize(popover), NSMakeSize(c.size.width + 10, c.size.height + 10));
     // One size pair on the content at a time.
     EXPECT_EQ(sel::count(sel::constraints(sel::view(controller))), 2u + 4u);

@@ -221,8 +221,9 @@ TEST_F(ScheduleCommands, AMessageScheduledTenMinutesAheadIsAskedAboutItsSchedule
                 sel::isEnabled(dialog->exactDatePicker) &&
                 mailDate(instantOf(sel::dateValue(dialog->exactDatePicker))) == schedule;
           })
-          .then(row.button ? UIDriver::clicking(NSString::make(row.button).get())
-                           : UIDriver::Step([](NSWindow*) { NSApplication::shared()->abortModal(); }));
+          .then(row.button
+                    ? UIDriver::clicking(NSString::make(row.button).get())
+                    : UIDriver::Step([](NSWindow*) { NSApplication::shared()->abortModal(); }));
       if (row.throughSend)
         sel::sendHook.host(window.editor, nil);
       else

@@ -34,7 +34,9 @@ using namespace std::literals;
 namespace {
 
 std::uint32_t draw = 0;
-std::uint32_t fixedDraw() { return draw; }
+std::uint32_t fixedDraw() {
+  return draw;
+}
 
 const std::string png = "\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\0\x10\0\0\0\x0c\x08\x06\0\0\0"s;
 
@@ -52,7 +54,8 @@ class SiblingOffer : public testing::Test {
  protected:
   void SetUp() override {
     NSUserDefaults::configure(home.root(), "com.example.mail");
-    static Class installed = rt::ClassBuilder<NSObject>("VTTestInstalledSibling", NSObject::classObject()).cls();
+    static Class installed =
+        rt::ClassBuilder<NSObject>("VTTestInstalledSibling", NSObject::classObject()).cls();
     (void)installed;
     fs::create_directories(home.path("Offer.bundle"));
     std::ofstream(home.path("icon.png"), std::ios::binary) << png;
@@ -73,7 +76,8 @@ class SiblingOffer : public testing::Test {
   }
   static std::string listOf(const std::string& entries) {
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
-           "<key>VantrellPlugins</key><array>" + entries + "</array></dict></plist>\n";
+           "<key>VantrellPlugins</key><array>" +
+           entries + "</array></dict></plist>\n";
   }
   // Two candidates among four: one sibling is installed and one entry is this plug-in itself.
   std::string mixedList() const {
@@ -111,8 +115,8 @@ TEST_F(SiblingOffer, TheDrawPicksAmongTheSiblingsNotLoadedAndTheAlertNamesIt) {
     const char* name;
     bool icon;
   };
-  for (Case c : {Case{0, "Unnamed", true}, Case{3, "Missing", false},
-                 Case{4294967295u, "Missing", false}}) {
+  for (Case c :
+       {Case{0, "Unnamed", true}, Case{3, "Missing", false}, Case{4294967295u, "Missing", false}}) {
     SCOPED_TRACE(c.name);
     draw = c.draw;
     answer("Not now", false);
@@ -121,7 +125,8 @@ TEST_F(SiblingOffer, TheDrawPicksAmongTheSiblingsNotLoadedAndTheAlertNamesIt) {
     EXPECT_EQ(toUTF8(sel::messageText(shown.get())), "More Plugins from Vantrell");
     EXPECT_EQ(toUTF8(sel::informativeText(shown.get())),
               "Vantrell offers more great plugins extending Mail's functionality. One of these "
-              "plugins is '"s + c.name + "':\n\n" + c.name +
+              "plugins is '"s +
+                  c.name + "':\n\n" + c.name +
                   " does one thing well.\n\nDo you want to find our more about this plugin?");
     EXPECT_EQ(sel::count(sel::buttons(shown.get())), 2u);
     EXPECT_EQ(bool(sel::icon(shown.get())), c.icon);
@@ -158,9 +163,8 @@ TEST_F(SiblingOffer, NothingToOfferEndsQuietlyAndLeavesTheFlagAlone) {
       {"VantrellPlugins that is no array",
        header + "<dict><key>VantrellPlugins</key><string>x</string></dict></plist>"s},
       {"an empty list", listOf("")},
-      {"every sibling installed",
-       listOf(sibling("VTTestInstalledSibling", "Installed", "") +
-              sibling("VTDeferroPluginDelegate", "Deferro", ""))},
+      {"every sibling installed", listOf(sibling("VTTestInstalledSibling", "Installed", "") +
+                                         sibling("VTDeferroPluginDelegate", "Deferro", ""))},
   };
   for (const Case& c : cases) {
     VTDFOfferVantrellPlugin(bundleWithList(c.list), fixedDraw);

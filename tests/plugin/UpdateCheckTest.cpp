@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,8 +31,8 @@
 #include "platform/runtime/Objc.h"
 #include "plugin/core/VTDeferroPluginDelegate.h"
 #include "plugin/ui/NSBundle+VTDFLocalization.h"
-#include "tests/support/TemporaryFolder.h"
 #include "tests/support/LoggedLines.h"
+#include "tests/support/TemporaryFolder.h"
 
 namespace fs = std::filesystem;
 using testing_support::logged;
@@ -119,7 +119,8 @@ class UpdateCheck : public testing::Test {
   }
 
   void installApplication(const std::string& relative, const std::string& identifier) {
-    writePlist(home.path(relative + "/Contents/Info.plist"), entry("CFBundleIdentifier", identifier));
+    writePlist(home.path(relative + "/Contents/Info.plist"),
+               entry("CFBundleIdentifier", identifier));
   }
   void installManagerWithTool(const std::string& relative, const std::string& identifier) {
     installApplication(relative, identifier);
@@ -221,7 +222,9 @@ TEST_F(UpdateCheck, WithoutTheToolTheAlertIsQueuedAndItsAnswerDecidesPageAndSile
   std::vector<Case> cases = {
       {"nothing installed", [] {}, "Cancel", true},
       {"the manager without its tool",
-       [&] { installApplication("Applications/Mail Plugin Manager.app", prefix + "MailPluginManager"); },
+       [&] {
+         installApplication("Applications/Mail Plugin Manager.app", prefix + "MailPluginManager");
+       },
        "Download", false},
       {"a tool of another maker",
        [&] { installApplication("Applications/MailPluginTool.app", "com.other.MailPluginTool"); },
@@ -247,9 +250,10 @@ TEST_F(UpdateCheck, WithoutTheToolTheAlertIsQueuedAndItsAnswerDecidesPageAndSile
     driver->then(UIDriver::clicking(NSString::make(c.button).get()));
     nextPass();
     ASSERT_TRUE(shown);
-    EXPECT_EQ(toUTF8(sel::messageText(shown)),
-              "The Plugin \u2018Deferro\u2019 is trying to update, however the \u2018Mail Plugin "
-              "Manager\u2019 app is missing.\n\nIt is required by 'Deferro' to look for updates.\n");
+    EXPECT_EQ(
+        toUTF8(sel::messageText(shown)),
+        "The Plugin \u2018Deferro\u2019 is trying to update, however the \u2018Mail Plugin "
+        "Manager\u2019 app is missing.\n\nIt is required by 'Deferro' to look for updates.\n");
     EXPECT_EQ(toUTF8(sel::informativeText(shown)),
               "Click \u2018Download\u2019 to download the latest version, then put it into your "
               "Applications folder.");

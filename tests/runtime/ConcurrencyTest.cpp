@@ -11,8 +11,12 @@
 
 namespace {
 
-NSInteger one(id, SEL) { return 1; }
-NSInteger two(id, SEL) { return 2; }
+NSInteger one(id, SEL) {
+  return 1;
+}
+NSInteger two(id, SEL) {
+  return 2;
+}
 
 }  // namespace
 

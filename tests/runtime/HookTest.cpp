@@ -13,10 +13,18 @@ namespace {
 inline constexpr rt::Hook<"work:", "deferroWork:", NSInteger(NSInteger)> workHook;
 inline constexpr rt::Hook<"make", "deferroMake", NSInteger()> makeHook;
 
-NSInteger hostWork(id, SEL, NSInteger n) { return n; }
-NSInteger hookedWork(id self, SEL, NSInteger n) { return 100 + workHook.original(self, n); }
-NSInteger hostMake(Class, SEL) { return 7; }
-NSInteger hookedMake(Class self, SEL) { return 10 * makeHook.original(self); }
+NSInteger hostWork(id, SEL, NSInteger n) {
+  return n;
+}
+NSInteger hookedWork(id self, SEL, NSInteger n) {
+  return 100 + workHook.original(self, n);
+}
+NSInteger hostMake(Class, SEL) {
+  return 7;
+}
+NSInteger hookedMake(Class self, SEL) {
+  return 10 * makeHook.original(self);
+}
 
 // A host class with its own work and make, and the hooks' code added beside them under the donor
 // selectors, as adding a donor class does.

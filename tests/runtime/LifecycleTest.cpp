@@ -10,8 +10,12 @@ namespace {
 
 std::vector<std::string> initialized;
 
-void recordInitialize(Class self, SEL) { initialized.push_back(rt::className(self)); }
-NSInteger answer(id, SEL) { return 42; }
+void recordInitialize(Class self, SEL) {
+  initialized.push_back(rt::className(self));
+}
+NSInteger answer(id, SEL) {
+  return 42;
+}
 
 }  // namespace
 

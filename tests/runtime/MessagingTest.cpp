@@ -24,7 +24,9 @@ struct Counter : NSObject {
   long current() const { return value; }
 };
 
-NSInteger twice(id self, SEL, NSInteger n) { return 2 * n; }
+NSInteger twice(id self, SEL, NSInteger n) {
+  return 2 * n;
+}
 id makeCounter(Class self, SEL) {
   return sel::init(sel::alloc(self));
 }
@@ -72,8 +74,7 @@ TEST(Messaging, UnknownSelectorIsAFaultAndYieldsZero) {
   EXPECT_EQ(rt::msg<id>(Counter::classObject(), "noSuchClassMethod"_sel), nil);
   ASSERT_EQ(faults.count(), 2u);
   EXPECT_EQ(faults.lines()[0], "-[Counter noSuchMethod]: unrecognized selector sent to instance");
-  EXPECT_EQ(faults.lines()[1],
-            "+[Counter noSuchClassMethod]: unrecognized selector sent to class");
+  EXPECT_EQ(faults.lines()[1], "+[Counter noSuchClassMethod]: unrecognized selector sent to class");
 }
 
 TEST(Messaging, SignatureMismatchIsAFaultAndNeverCallsTheImplementation) {

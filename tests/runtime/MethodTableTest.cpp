@@ -22,9 +22,13 @@ using testing_support::instanceOf;
 namespace {
 
 // Every test makes classes of its own, so no test sees another's changes.
-Class defineClass(const std::string& name, Class base) { return testing_support::makeClass(name, base); }
+Class defineClass(const std::string& name, Class base) {
+  return testing_support::makeClass(name, base);
+}
 
-SEL selNamed(const char* name) { return rt::selRegisterName(name); }
+SEL selNamed(const char* name) {
+  return rt::selRegisterName(name);
+}
 
 NSInteger sendTwice(id receiver, SEL s) {
   NSInteger first = rt::msg<NSInteger>(receiver, s);

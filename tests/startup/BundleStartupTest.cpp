@@ -6,9 +6,9 @@
 #include <filesystem>
 #include <string>
 
+#include "host/MailHost.h"
 #include "host/bundles/MVMailBundle.h"
 #include "host/classes/HostClasses.h"
-#include "host/MailHost.h"
 #include "platform/appkit/AppKitSelectors.h"
 #include "platform/appkit/NSApplication.h"
 #include "platform/appkit/NSMenu.h"
@@ -20,10 +20,10 @@
 #include "platform/foundation/SystemLog.h"
 #include "platform/foundation/SystemVersion.h"
 #include "platform/runtime/Objc.h"
-#include "tests/support/TemporaryFolder.h"
 #include "tests/startup/AnsweredAlerts.h"
 #include "tests/startup/StartupHome.h"
 #include "tests/support/LoggedLines.h"
+#include "tests/support/TemporaryFolder.h"
 
 namespace fs = std::filesystem;
 

@@ -19,8 +19,8 @@
 #include <string>
 #include <vector>
 
-#include "host/classes/HostClasses.h"
 #include "host/MailHost.h"
+#include "host/classes/HostClasses.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/FileContents.h"
 #include "platform/foundation/NSRunLoop.h"
@@ -29,10 +29,10 @@
 #include "platform/foundation/ProcessSettings.h"
 #include "platform/foundation/SystemLog.h"
 #include "platform/runtime/Objc.h"
-#include "tests/support/TemporaryFolder.h"
 #include "tests/startup/AnsweredAlerts.h"
 #include "tests/startup/StartupHome.h"
 #include "tests/support/FaultWatch.h"
+#include "tests/support/TemporaryFolder.h"
 
 extern char** environ;
 
@@ -184,7 +184,6 @@ std::string storedDefaults(const std::string& version) {
          version + "</string></dict>\n</plist>\n";
 }
 
-
 // "RELEASE", "RELEASE without CLASS" or "RELEASE without CLASS [+|-]SELECTOR".
 host::HostProfile profileFor(const std::string& text) {
   std::istringstream in(text);
@@ -229,8 +228,8 @@ void reportOneStart(const char* text) {
     std::printf("@@defaults %s\n", rewritten ? "rewritten" : "untouched");
   }
   std::printf("@@version %s\n", toUTF8(sel::stringForKey(NSUserDefaults::standardUserDefaults(),
-                                                          "VTDFDeferroVersion"_ns))
-                                     .c_str());
+                                                         "VTDFDeferroVersion"_ns))
+                                    .c_str());
   // Every place a hook could have gone, the compose steps on both editor classes.
   for (const Exchange& e : exchanges) {
     std::vector<const char*> classes = {e.method.cls};
@@ -277,8 +276,8 @@ struct Report {
   std::vector<std::string> hooked;
   std::map<std::string, int> log;  // line → count
   std::vector<std::string> faults;
-  std::string defaults;  // whether start-up rewrote the stored defaults
-  std::string version;   // the version recorded after start-up
+  std::string defaults;             // whether start-up rewrote the stored defaults
+  std::string version;              // the version recorded after start-up
   std::vector<std::string> alerts;  // "SECONDS BUTTON": when each alert came, how it was ended
   std::set<int> donors;             // the steps whose donor the plug-in has
   int status = -1;
@@ -396,9 +395,10 @@ void expectCompleted(const Report& report, bool hasQueue = true) {
   EXPECT_EQ(count(report, "Loaded Bundle Deferro"), 1);
   // The welcome's offer of a sibling at 5 s, the update check's alert at 10 s.
   EXPECT_EQ(report.alerts, (std::vector<std::string>{"5 Not now", "10 Cancel"}));
-  EXPECT_EQ(count(report, "[VTDeferroPluginDelegate checkForUpdate] Macro(MPTLaunchCommandForBundle): "
-                          "ERROR in MPTLaunchCommandForBundle() Macro: MailPluginTool application "
-                          "wasn't found anywhere"),
+  EXPECT_EQ(count(report,
+                  "[VTDeferroPluginDelegate checkForUpdate] Macro(MPTLaunchCommandForBundle): "
+                  "ERROR in MPTLaunchCommandForBundle() Macro: MailPluginTool application "
+                  "wasn't found anywhere"),
             1);
   EXPECT_EQ(count(report, "Delivery queue: pass 3 over the Outbox"), hasQueue ? 1 : 0);
   EXPECT_EQ(count(report, "Delivery queue: pass 4 over the Outbox"), 0);

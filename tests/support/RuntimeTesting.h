@@ -25,6 +25,8 @@ inline Class makeClass(const std::string& name, Class base = NSObject::classObje
 }
 
 // An instance of a class made at run time, which has no initialiser of its own.
-inline rt::Ref<NSObject> instanceOf(Class cls) { return rt::adopt(rt::createInstance(cls)); }
+inline rt::Ref<NSObject> instanceOf(Class cls) {
+  return rt::adopt(rt::createInstance(cls));
+}
 
 }  // namespace testing_support

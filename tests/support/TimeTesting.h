@@ -15,8 +15,8 @@ namespace time_testing {
 inline double utc(int year, unsigned month, unsigned day, int hour = 0, int minute = 0,
                   double second = 0) {
   using namespace std::chrono;
-  sys_days date = year_month_day{std::chrono::year(year), std::chrono::month(month),
-                                 std::chrono::day(day)};
+  sys_days date =
+      year_month_day{std::chrono::year(year), std::chrono::month(month), std::chrono::day(day)};
   double since1970 = static_cast<double>(date.time_since_epoch().count()) * 86400.0 +
                      hour * 3600.0 + minute * 60.0 + second;
   return since1970 - Clock::referenceDateFrom1970;

@@ -377,8 +377,8 @@ void Solver::takeOut(Record& record) {
 }
 
 void Solver::reportConflict(Constraint id, const std::vector<Constraint>& blockers) {
-  std::string line = "Unable to simultaneously satisfy constraints: " +
-                     records_[id].description + " conflicts with";
+  std::string line = "Unable to simultaneously satisfy constraints: " + records_[id].description +
+                     " conflicts with";
   if (blockers.empty()) line += " the required constraints";
   for (std::size_t i = 0; i < blockers.size(); ++i)
     line += (i ? ", " : " ") + records_[blockers[i]].description;

@@ -154,9 +154,9 @@ class Solver {
   void reportConflict(Constraint id, const std::vector<Constraint>& blockers);
 
   std::vector<Kind> kinds_;
-  std::vector<Symbol> variables_;           // Variable -> its external symbol
-  std::map<Symbol, Row> rows_;              // basic symbol -> its row
-  std::map<Symbol, Constraint> markerOf_;   // marker symbol -> its constraint
+  std::vector<Symbol> variables_;          // Variable -> its external symbol
+  std::map<Symbol, Row> rows_;             // basic symbol -> its row
+  std::map<Symbol, Constraint> markerOf_;  // marker symbol -> its constraint
   std::vector<Record> records_;
   Row objective_;
   std::optional<Row> artificial_;

@@ -49,8 +49,7 @@ class TreeLayout {
     if (mode_ == Mode::Frames) {
       require({{{top.width, 1}}, -size.width}, Relation::Equal, NSLayoutPriorityWindowSizeStayPut,
               name + " (the root) width held at " + std::to_string(size.width));
-      require({{{top.height, 1}}, -size.height}, Relation::Equal,
-              NSLayoutPriorityWindowSizeStayPut,
+      require({{{top.height, 1}}, -size.height}, Relation::Equal, NSLayoutPriorityWindowSizeStayPut,
               name + " (the root) height held at " + std::to_string(size.height));
     } else {
       require({{{top.width, 1}}, 0}, Relation::Equal, NSLayoutPriorityFittingSizeCompression,
@@ -91,7 +90,8 @@ class TreeLayout {
       double width = solver_.value(place.width), height = solver_.value(place.height);
       double fromTop = solver_.value(place.top) - solver_.value(outer.top);
       double y = flipped_[parents_[i]] ? fromTop : solver_.value(outer.height) - fromTop - height;
-      sel::setFrame(views_[i], NSMakeRect(snapped(left), snapped(y), snapped(width), snapped(height)));
+      sel::setFrame(views_[i],
+                    NSMakeRect(snapped(left), snapped(y), snapped(width), snapped(height)));
     }
   }
 
@@ -107,8 +107,8 @@ class TreeLayout {
     views_.push_back(view);
     parents_.push_back(parent);
     flipped_.push_back(sel::isFlipped(view));
-    places_.push_back(
-        {solver_.addVariable(), solver_.addVariable(), solver_.addVariable(), solver_.addVariable()});
+    places_.push_back({solver_.addVariable(), solver_.addVariable(), solver_.addVariable(),
+                       solver_.addVariable()});
     // Where the view is now, in the tree's space: what a view held by its frame stays at and
     // what a view placed by constraints starts from.
     NSRect frame = sel::frame(view);
@@ -116,9 +116,9 @@ class TreeLayout {
       now_.push_back({0, 0, frame.size.width, frame.size.height});
     } else {
       const NSRect& outer = now_[parent];
-      double top = flipped_[parent] ? outer.origin.y + frame.origin.y
-                                    : outer.origin.y + outer.size.height - frame.origin.y -
-                                          frame.size.height;
+      double top = flipped_[parent]
+                       ? outer.origin.y + frame.origin.y
+                       : outer.origin.y + outer.size.height - frame.origin.y - frame.size.height;
       now_.push_back({outer.origin.x + frame.origin.x, top, frame.size.width, frame.size.height});
     }
     long self = static_cast<long>(views_.size() - 1);

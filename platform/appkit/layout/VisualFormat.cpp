@@ -33,13 +33,15 @@ class Reader {
       vertical = true;
       at_ = 2;
     }
-    bool leftToRight = (options_ & NSLayoutFormatDirectionMask) == NSLayoutFormatDirectionLeftToRight;
-    bool rightToLeft = (options_ & NSLayoutFormatDirectionMask) == NSLayoutFormatDirectionRightToLeft;
-    leading_ = vertical ? NSLayoutAttributeTop
+    bool leftToRight =
+        (options_ & NSLayoutFormatDirectionMask) == NSLayoutFormatDirectionLeftToRight;
+    bool rightToLeft =
+        (options_ & NSLayoutFormatDirectionMask) == NSLayoutFormatDirectionRightToLeft;
+    leading_ = vertical      ? NSLayoutAttributeTop
                : leftToRight ? NSLayoutAttributeLeft
                : rightToLeft ? NSLayoutAttributeRight
                              : NSLayoutAttributeLeading;
-    trailing_ = vertical ? NSLayoutAttributeBottom
+    trailing_ = vertical      ? NSLayoutAttributeBottom
                 : leftToRight ? NSLayoutAttributeRight
                 : rightToLeft ? NSLayoutAttributeLeft
                               : NSLayoutAttributeTrailing;
@@ -56,7 +58,8 @@ class Reader {
     std::vector<std::string> views;
     for (;;) {
       skipSpaces();
-      if (!peek('[')) fail(views.empty() ? "a view in brackets is expected" : "'[' or '|' is expected");
+      if (!peek('['))
+        fail(views.empty() ? "a view in brackets is expected" : "'[' or '|' is expected");
       std::string name = readView();
       if (previous) connect(*previous, FormatItem{name});
       views.push_back(name);
@@ -105,7 +108,8 @@ class Reader {
     std::size_t start = at_;
     if (peek('-') || peek('+')) ++at_;
     bool digits = false;
-    while (at_ < text_.size() && (std::isdigit(static_cast<unsigned char>(text_[at_])) || text_[at_] == '.')) {
+    while (at_ < text_.size() &&
+           (std::isdigit(static_cast<unsigned char>(text_[at_])) || text_[at_] == '.')) {
       digits = true;
       ++at_;
     }
@@ -142,7 +146,8 @@ class Reader {
       return predicate;
     }
     std::size_t start = at_;
-    if (at_ >= text_.size() || !nameStart(text_[at_])) fail("a number, metric or view name is expected");
+    if (at_ >= text_.size() || !nameStart(text_[at_]))
+      fail("a number, metric or view name is expected");
     std::string name = readName();
     Metric metric = names_.metric ? names_.metric(name) : Metric{};
     if (metric.status == Metric::Missing && viewsAllowed && isView(name)) {
@@ -295,13 +300,13 @@ class Reader {
     if (!alignment) return;
     for (NSInteger attribute = 1; attribute < 16; ++attribute) {
       if (!(alignment & (1ul << attribute))) continue;
-      bool horizontalEdge = attribute == NSLayoutAttributeLeft || attribute == NSLayoutAttributeRight ||
-                            attribute == NSLayoutAttributeLeading ||
-                            attribute == NSLayoutAttributeTrailing ||
-                            attribute == NSLayoutAttributeCenterX;
-      bool verticalEdge = attribute == NSLayoutAttributeTop || attribute == NSLayoutAttributeBottom ||
-                          attribute == NSLayoutAttributeCenterY ||
-                          attribute == NSLayoutAttributeBaseline;
+      bool horizontalEdge =
+          attribute == NSLayoutAttributeLeft || attribute == NSLayoutAttributeRight ||
+          attribute == NSLayoutAttributeLeading || attribute == NSLayoutAttributeTrailing ||
+          attribute == NSLayoutAttributeCenterX;
+      bool verticalEdge =
+          attribute == NSLayoutAttributeTop || attribute == NSLayoutAttributeBottom ||
+          attribute == NSLayoutAttributeCenterY || attribute == NSLayoutAttributeBaseline;
       if (vertical_ ? !horizontalEdge : !verticalEdge) {
         at_ = 0;
         fail("an align-all option must be across the format's direction");
