@@ -17,10 +17,11 @@ HostSession::~HostSession() {
   if (running_) host::stopHost();
 }
 
-host::Outcome<HostSession> startHostOn(const MailHome& home, const GlobalOptions& options) {
+host::Outcome<HostSession> startHostOn(const MailHome& home, const GlobalOptions& options,
+                                       host::HostRole role) {
   if (auto openable = mayOpen(home); !openable) return openable.failed();
   openMailHome(home, options.verbose);
-  host::StartedHost started = host::startHost(options.hostVersion, home.root);
+  host::StartedHost started = host::startHost(options.hostVersion, home.root, role);
   if (!started.storeOpened)
     return host::failure("the mail store cannot open: " + started.storeOpened.reason());
   answerAlerts({static_cast<bool>(::isatty(STDIN_FILENO)), options.alertAnswer == "default",

@@ -6,6 +6,7 @@
 
 #include "app/MailHome.h"
 #include "app/Options.h"
+#include "host/MailHost.h"
 #include "host/support/Outcome.h"
 
 namespace app {
@@ -22,15 +23,18 @@ class [[nodiscard]] HostSession {
   ~HostSession();
 
  private:
-  friend host::Outcome<HostSession> startHostOn(const MailHome& home, const GlobalOptions& options);
+  friend host::Outcome<HostSession> startHostOn(const MailHome& home, const GlobalOptions& options,
+                                                host::HostRole role);
   HostSession() = default;
 
   bool running_ = true;
 };
 
 // Starts the host as the options say on a home that may be opened, with alerts answered as the
-// options and the terminal say.
-host::Outcome<HostSession> startHostOn(const MailHome& home, const GlobalOptions& options);
+// options and the terminal say. A command that only looks at the home starts one that never
+// delivers.
+host::Outcome<HostSession> startHostOn(const MailHome& home, const GlobalOptions& options,
+                                       host::HostRole role = host::HostRole::delivers);
 
 // When another process runs as the home's host, which then delivers what this one queued: the
 // line that tells the person so. Nothing when no host runs (this process delivers itself).

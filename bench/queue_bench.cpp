@@ -60,7 +60,7 @@ struct Outbox {
     NSUserDefaults::configure(home.string(), "com.example.mail");
     host::defineHostClasses(*host::hostProfile(release));
     host::MailStore::setShared(host::MailStore::open(home.string()).value());
-    host::startOutboxDelivery(*host::hostProfile(release), home.string());
+    host::startOutboxDelivery(*host::hostProfile(release), home.string(), true);
     queue = host::DeliveryQueue::shared();
     // The plug-in's delivery gate and failed-delivery hook, installed as its bootstrap does.
     std::vector<VTDFPlannedHook> gate;

@@ -12,13 +12,13 @@
 
 namespace host {
 
-StartedHost startHost(int minor, const std::string& home) {
+StartedHost startHost(int minor, const std::string& home, HostRole role) {
   const HostProfile* profile = hostProfile(minor);
   if (!profile) return {};
-  return startHost(*profile, home);
+  return startHost(*profile, home, role);
 }
 
-StartedHost startHost(const HostProfile& profile, const std::string& home) {
+StartedHost startHost(const HostProfile& profile, const std::string& home, HostRole role) {
   SystemVersion::setMinor(profile.minor);
   defineHostClasses(profile);
   id application = makeMailApp();
@@ -26,7 +26,7 @@ StartedHost startHost(const HostProfile& profile, const std::string& home) {
   Outcome<> storeOpened;
   if (store) {
     MailStore::setShared(std::move(*store));
-    startOutboxDelivery(profile, home);
+    startOutboxDelivery(profile, home, role == HostRole::delivers);
   } else {
     NSLog("The mail store of %s cannot open: %s", home.c_str(), store.reason().c_str());
     storeOpened = store.failed();
@@ -35,7 +35,8 @@ StartedHost startHost(const HostProfile& profile, const std::string& home) {
   // The host has no preferences window; a plug-in's answer is asked for, as a host asks it.
   for (Class plugin : registeredBundles()) sel::hasPreferencesPanel(plugin);
   std::uint64_t firstPass = 0;
-  if (DeliveryQueue* queue = DeliveryQueue::shared()) firstPass = queue->requestPass();
+  if (DeliveryQueue* queue = DeliveryQueue::shared(); queue && role == HostRole::delivers)
+    firstPass = queue->requestPass();
   return {&profile, application, std::move(bundles), firstPass, storeOpened};
 }
 

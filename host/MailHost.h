@@ -17,6 +17,11 @@ namespace host {
 
 class MailStore;
 
+// A host that delivers sends what is due in the Outbox from its start; one that only looks (a
+// program that lists, shows or inspects) never sends anything, whatever is due, though its
+// queue still answers the plug-in and reads the home's failure records.
+enum class HostRole { delivers, looksOnly };
+
 struct StartedHost {
   const HostProfile* profile;
   id application;
@@ -27,9 +32,10 @@ struct StartedHost {
 
 // Null profile when `minor` is outside the releases the host can act as. Once per process; the
 // home's defaults domain must be configured first.
-StartedHost startHost(int minor, const std::string& home);
+StartedHost startHost(int minor, const std::string& home, HostRole role = HostRole::delivers);
 // As a release or a variant of one (HostProfile::withoutClass). The profile outlives the host.
-StartedHost startHost(const HostProfile& profile, const std::string& home);
+StartedHost startHost(const HostProfile& profile, const std::string& home,
+                      HostRole role = HostRole::delivers);
 // Lets the delivery queue's pass that runs finish the message it is delivering, and ends the
 // queue's thread, as a quitting host does.
 void stopHost();

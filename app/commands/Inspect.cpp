@@ -25,7 +25,7 @@ std::pair<CLI::App*, InspectedWindow> windows[] = {{nullptr, InspectedWindow::co
                                                    {nullptr, InspectedWindow::updateDialog}};
 
 int inspectMenu(const MailHome& home, const GlobalOptions& options) {
-  auto session = startHostOn(home, options);
+  auto session = startHostOn(home, options, host::HostRole::looksOnly);
   if (!session) return fail(session.reason());
   auto menuBar = describeMenuBar(sel::mainMenu(NSApplication::shared()));
   if (json)
@@ -46,7 +46,7 @@ void print(id window) {
 // Prints the window on the host started for it; the host has stopped when this returns.
 host::Outcome<> inspectWindow(const MailHome& home, const GlobalOptions& options,
                               InspectedWindow which) {
-  auto session = startHostOn(home, options);
+  auto session = startHostOn(home, options, host::HostRole::looksOnly);
   if (!session) return session.failed();
   rt::AutoreleasePool pool;
   return lookAtWindow(which, [](NSWindow* window) { print(window); });

@@ -97,7 +97,7 @@ CLI::App* add(CLI::App& cli) {
 }
 
 int run(const MailHome& home, const GlobalOptions& options) {
-  auto session = startHostOn(home, options);
+  auto session = startHostOn(home, options, host::HostRole::looksOnly);
   if (!session) return fail(session.reason());
   rt::AutoreleasePool pool;
   std::vector<nlohmann::json> rows;

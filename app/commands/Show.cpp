@@ -24,7 +24,7 @@ bool json = false;
 
 // Prints the message on the host started for it; the host has stopped when this returns.
 host::Outcome<> print(const MailHome& home, const GlobalOptions& options) {
-  auto session = startHostOn(home, options);
+  auto session = startHostOn(home, options, host::HostRole::looksOnly);
   if (!session) return session.failed();
   rt::AutoreleasePool pool;
   rt::Ref<host::Message> message = host::MailStore::shared()->messageWithID(id);

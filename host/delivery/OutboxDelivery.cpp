@@ -109,8 +109,8 @@ std::optional<DeliveryState::Failure> deliverOne(DeliveryQueue* queue, DeliveryH
 
 }  // namespace
 
-void startOutboxDelivery(const HostProfile& profile, const std::string& home) {
-  if (!setDeliveryHome(profile, home)) return;
+void startOutboxDelivery(const HostProfile& profile, const std::string& home, bool delivers) {
+  if (!setDeliveryHome(profile, home) || !delivers) return;
   if (DeliveryQueue* queue = DeliveryQueue::shared()) queue->setPassWork(&deliverOutbox);
 }
 

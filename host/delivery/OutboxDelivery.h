@@ -12,8 +12,9 @@ struct DeliveryQueue;
 struct HostProfile;
 
 // Makes the shared queue's passes deliver the Outbox of the mail home at `home` through the
-// shared store, keeping failures in the home. Once per process, after the store is set.
-void startOutboxDelivery(const HostProfile& profile, const std::string& home);
+// shared store, keeping failures in the home; without `delivers`, the home's failure records are
+// read but the passes send nothing. Once per process, after the store is set.
+void startOutboxDelivery(const HostProfile& profile, const std::string& home, bool delivers);
 
 // One pass over every account's Outbox, while this process may deliver from the home
 // (HomeLock): a pass of a process that is not the home's running host leaves the Outbox to that

@@ -93,6 +93,27 @@ TEST_F(ScheduledMessage, WaitsWithItsLabelThroughARestartAndLeavesOnTheFirstPass
   EXPECT_EQ(delivered[0]["deferro_date"], scheduledAt);
 }
 
+// Looking at a home never sends from it: a message that fell due while no host ran is still
+// waiting after list, show and inspect, and leaves with the next host that delivers.
+TEST_F(ScheduledMessage, CommandsThatOnlyLookNeverDeliverWhatIsDue) {
+  ASSERT_EQ(import(message("Minutes", scheduledAt), "2026-03-02T09:00:00Z").status, 0);
+  const std::string later = "2026-03-02T09:10:00Z";
+  std::string id = list("outbox", later)[0]["id"];
+  const std::string looks[] = {"list outbox", "list sent", "show " + id, "inspect menu",
+                               "inspect compose"};
+  for (const std::string& look : looks) {
+    Outcome looked = deferroMail(scratch, at(later) + look);
+    EXPECT_EQ(looked.status, 0) << look << ": " << looked.err;
+    auto waiting = list("outbox", later);
+    ASSERT_EQ(waiting.size(), 1u) << look;
+    EXPECT_EQ(waiting[0]["id"], id) << look;
+  }
+  EXPECT_TRUE(list("delivered", later).empty());
+  ASSERT_EQ(deferroMail(scratch, at(later) + "run --for 1s").status, 0);
+  EXPECT_TRUE(list("outbox", later).empty());
+  EXPECT_EQ(list("delivered", later).size(), 1u);
+}
+
 TEST_F(ScheduledMessage, AMessageFreeToLeaveHasLeftWhenTheImportReturns) {
   Outcome imported = import(message("Now", ""), "2026-03-02T09:00:00Z");
   ASSERT_EQ(imported.status, 0) << imported.err;
