@@ -9,6 +9,9 @@
 #include <vector>
 
 #include "platform/appkit/NSButton.h"
+#include "platform/appkit/NSMatrix.h"
+#include "platform/appkit/NSStepper.h"
+#include "platform/appkit/NSTextField.h"
 #include "platform/appkit/NSPanel.h"
 #include "platform/appkit/UIDriver.h"
 #include "platform/appkit/WindowRendering.h"
@@ -113,4 +116,25 @@ TEST_F(DialogPicture, TheBoxTitlesAreTranslatedWithThePanels) {
     EXPECT_EQ(updateTitles, row.update);
   }
   exchangeLoaders();
+}
+
+// A label that belongs to a group of controls is shown disabled with them.
+TEST_F(DialogPicture, TheDelaysLabelIsDisabledWhileItsCountIs) {
+  auto dialog = makeDialog();
+  std::vector<std::pair<bool, bool>> seen;  // the label's and the stepper's enabled state
+  whileOpen([&](NSWindow* panel) {
+    NSTextField* label = nullptr;
+    for (NSTextField* field : viewsOf<NSTextField>(panel))
+      if (toUTF8(sel::stringValue(field)) == "from now") label = field;
+    ASSERT_TRUE(label);
+    NSMatrix* mode = viewsOf<NSMatrix>(panel).at(0);
+    NSStepper* stepper = viewsOf<NSStepper>(panel).at(0);
+    for (NSInteger row : {0, 1, 2}) {
+      UIDriver::pickCell(mode, row, 0);
+      seen.emplace_back(sel::isEnabled(label), sel::isEnabled(stepper));
+    }
+  });
+  id date = nil;
+  sel::askUserWhenToSendEmail(dialog, &date);
+  EXPECT_EQ(seen, (std::vector<std::pair<bool, bool>>{{false, false}, {true, true}, {false, false}}));
 }
