@@ -9,11 +9,11 @@
 #include "platform/appkit/NSApplication.h"
 #include "platform/appkit/NSCell.h"
 #include "platform/appkit/NSFont.h"
-#include "platform/appkit/NSTextFieldCell.h"
-#include "platform/appkit/TextDrawing.h"
 #include "platform/appkit/NSTextField.h"
+#include "platform/appkit/NSTextFieldCell.h"
 #include "platform/appkit/NSView.h"
 #include "platform/appkit/NSWindow.h"
+#include "platform/appkit/TextDrawing.h"
 #include "platform/foundation/NSString.h"
 #include "platform/runtime/NSObject.h"
 
@@ -108,8 +108,8 @@ void NSAlert::layout() {
   }
   CGFloat width = std::max(alertWidth, buttonsWidth + 2 * margin);
   if (showsSuppressionButton_)
-    width = std::max(width, std::ceil(sel::intrinsicContentSize(suppressionButton()).width) +
-                                2 * margin);
+    width = std::max(width,
+                     std::ceil(sel::intrinsicContentSize(suppressionButton()).width) + 2 * margin);
   CGFloat y = margin;
   CGFloat x = width - margin;
   for (std::size_t i = 0; i < buttons_.size(); ++i) {
@@ -148,11 +148,11 @@ void NSAlert::layout() {
   messageCell->setLineBreakMode(NSLineBreakByWordWrapping);
   appkit::TextStyle messageStyle{.font = rt::cast<NSFont>(sel::font(messageCell)),
                                  .lineBreakMode = NSLineBreakByWordWrapping};
-  CGFloat messageHeight = std::max<CGFloat>(
-      20, std::ceil(appkit::measureText(toUTF8(messageText_.get()), messageStyle,
-                                        textWidth - 2 * inset.width)
-                        .height) +
-              2 * inset.height);
+  CGFloat messageHeight =
+      std::max<CGFloat>(20, std::ceil(appkit::measureText(toUTF8(messageText_.get()), messageStyle,
+                                                          textWidth - 2 * inset.width)
+                                          .height) +
+                                2 * inset.height);
   sel::setFrame(message.get(), NSMakeRect(margin, y, textWidth, messageHeight));
   content->addSubview(message.get());
   y += messageHeight + margin;

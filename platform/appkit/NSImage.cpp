@@ -121,7 +121,8 @@ id NSImage::initWithContentsOfURL(NSURL* url) {
   if (scheme == "file") return initWithContentsOfFile(url->path());
   std::optional<std::string> bytes;
   if (scheme == "http" || scheme == "https")
-    bytes = URLLoading::fetch(toUTF8(url->absoluteString()), urlLoadTimeout(), maxFetchedImageBytes);
+    bytes =
+        URLLoading::fetch(toUTF8(url->absoluteString()), urlLoadTimeout(), maxFetchedImageBytes);
   std::optional<NSSize> size = bytes ? imageSizeOf(*bytes) : std::nullopt;
   if (!size) {
     rt::releaseObject(this);

@@ -1,10 +1,9 @@
 #include "platform/appkit/NibDescription.h"
 
-#include <pugixml.hpp>
-
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <pugixml.hpp>
 #include <set>
 
 #include "platform/appkit/layout/VisualFormat.h"
@@ -53,9 +52,13 @@ bool flagOf(const pugi::xml_node& node) {
   fail(node, "\"value\" must be YES or NO");
 }
 
-bool isElement(const pugi::xml_node& node) { return node.type() == pugi::node_element; }
+bool isElement(const pugi::xml_node& node) {
+  return node.type() == pugi::node_element;
+}
 
-bool is(const pugi::xml_node& node, const char* name) { return std::strcmp(node.name(), name) == 0; }
+bool is(const pugi::xml_node& node, const char* name) {
+  return std::strcmp(node.name(), name) == 0;
+}
 
 class Reader {
  public:
@@ -106,7 +109,8 @@ class Reader {
         object->steps.push_back(childList(child));
       } else if (is(child, "segments")) {
         SegmentList list;
-        for (pugi::xml_node segment : elements(child, "segment")) list.segments.push_back(segmentOf(segment));
+        for (pugi::xml_node segment : elements(child, "segment"))
+          list.segments.push_back(segmentOf(segment));
         object->steps.push_back(std::move(list));
       } else if (is(child, "constraints")) {
         ConstraintList list;
@@ -149,9 +153,9 @@ class Reader {
 
   ConstraintDescription constraintOf(const pugi::xml_node& node) {
     for (pugi::xml_attribute a : node.attributes()) {
-      static const std::set<std::string> known = {
-          "firstItem", "firstAttribute", "relation", "secondItem", "secondAttribute",
-          "multiplier", "constant", "priority", "identifier"};
+      static const std::set<std::string> known = {"firstItem",  "firstAttribute",  "relation",
+                                                  "secondItem", "secondAttribute", "multiplier",
+                                                  "constant",   "priority",        "identifier"};
       if (!known.count(a.name())) fail(node, std::string("unknown attribute \"") + a.name() + "\"");
     }
     ConstraintDescription constraint;
@@ -201,9 +205,8 @@ class Reader {
         fail(node, "\"priority\" must be more than 0 and at most 1000");
     }
     std::string text = node.text().get();
-    appkit::layout::FormatNames names{
-        [](std::string_view) { return true; },
-        [](std::string_view) { return appkit::layout::Metric{}; }};
+    appkit::layout::FormatNames names{[](std::string_view) { return true; },
+                                      [](std::string_view) { return appkit::layout::Metric{}; }};
     appkit::layout::ParsedFormat parsed = appkit::layout::parseVisualFormat(text, 0, names);
     if (parsed.error)
       fail(node, "\"" + text + "\" at " + std::to_string(parsed.error->position) + ": " +
@@ -240,7 +243,8 @@ class Reader {
       }
     } else {
       list.rows.emplace_back();
-      for (pugi::xml_node child : elements(node, "object")) list.rows.back().push_back(object_(child));
+      for (pugi::xml_node child : elements(node, "object"))
+        list.rows.back().push_back(object_(child));
     }
     return list;
   }
@@ -324,8 +328,11 @@ class Reader {
       if (!action.target.empty()) references_.push_back({node, action.target});
       connections_->push_back(std::move(action));
     } else if (is(node, "binding")) {
-      Binding binding{source, required(node, "name"), required(node, "destination"),
-                      required(node, "keyPath"), {}};
+      Binding binding{source,
+                      required(node, "name"),
+                      required(node, "destination"),
+                      required(node, "keyPath"),
+                      {}};
       references_.push_back({node, binding.destination});
       for (pugi::xml_node option : node.children())
         if (isElement(option)) binding.options.push_back(property(option));

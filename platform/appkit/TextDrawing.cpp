@@ -216,8 +216,8 @@ void recordFit(cairo_t* cairo, PangoLayout* layout, NSRect rect) {
     double x1 = 0, y1 = 0, x2 = rect.size.width, y2 = rect.size.height;
     cairo_user_to_device(cairo, &x1, &y1);
     cairo_user_to_device(cairo, &x2, &y2);
-    NSRect onSurface = NSMakeRect(std::min(x1, x2), std::min(y1, y2), std::abs(x2 - x1),
-                                  std::abs(y2 - y1));
+    NSRect onSurface =
+        NSMakeRect(std::min(x1, x2), std::min(y1, y2), std::abs(x2 - x1), std::abs(y2 - y1));
     record->add({pango_layout_get_text(layout), kind, onSurface});
   };
   if (pango_layout_is_ellipsized(layout)) misfit(TextMisfit::Kind::shortened);

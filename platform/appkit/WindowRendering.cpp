@@ -228,9 +228,9 @@ ImageSurface renderWindow(NSWindow* window, double scale) {
     auto shadow = rt::make<NSGradient>(sel::initWithStartingColor_endingColor,
                                        NSColor::calibratedWhite(0, 0.22).get(),
                                        NSColor::calibratedWhite(0, 0).get());
-    shadow->drawInRectAngle(NSMakeRect(0, contentSize.height - sheetShadowDepth,
-                                       contentSize.width, sheetShadowDepth),
-                            270);
+    shadow->drawInRectAngle(
+        NSMakeRect(0, contentSize.height - sheetShadowDepth, contentSize.width, sheetShadowDepth),
+        270);
   }
   // The frame: a thin dark line around the whole window.
   context->setStrokeColor(white(0, 0.35));

@@ -67,9 +67,9 @@ void PKDatePicker_Deferro::setDatePickerElements(NSDatePickerElementFlags elemen
   sel::setDatePickerElements.super(this, classObject(), elements);
   sel::sizeToFit(this);
   if (widthConstraint) sel::removeConstraint(this, widthConstraint);
-  widthConstraint = NSLayoutConstraint::make(this, NSLayoutAttributeWidth, NSLayoutRelationEqual,
-                                             nil, NSLayoutAttributeNotAnAttribute, 1.0,
-                                             sel::frame(this).size.width);
+  widthConstraint =
+      NSLayoutConstraint::make(this, NSLayoutAttributeWidth, NSLayoutRelationEqual, nil,
+                               NSLayoutAttributeNotAnAttribute, 1.0, sel::frame(this).size.width);
   sel::addConstraint(this, widthConstraint);
 }
 
@@ -128,7 +128,9 @@ namespace {
 
 using Picker = PKDatePicker_Deferro;
 
-NSLayoutConstraint* widthOf(Picker* self, SEL) { return self->widthConstraint.get(); }
+NSLayoutConstraint* widthOf(Picker* self, SEL) {
+  return self->widthConstraint.get();
+}
 void setWidthOf(Picker* self, SEL, NSLayoutConstraint* constraint) {
   self->widthConstraint = constraint;
 }
@@ -138,8 +140,12 @@ PKDatePickerPopoverController_Deferro* controllerOf(Picker* self, SEL) {
 void setControllerOf(Picker* self, SEL, PKDatePickerPopoverController_Deferro* controller) {
   self->datePickerViewController = controller;
 }
-NSButton* buttonOf(Picker* self, SEL) { return self->showPopoverButton.get(); }
-void setButtonOf(Picker* self, SEL, NSButton* button) { self->showPopoverButton = button; }
+NSButton* buttonOf(Picker* self, SEL) {
+  return self->showPopoverButton.get();
+}
+void setButtonOf(Picker* self, SEL, NSButton* button) {
+  self->showPopoverButton = button;
+}
 
 }  // namespace
 

@@ -10,9 +10,9 @@
 
 #include "platform/appkit/NSButton.h"
 #include "platform/appkit/NSMatrix.h"
+#include "platform/appkit/NSPanel.h"
 #include "platform/appkit/NSStepper.h"
 #include "platform/appkit/NSTextField.h"
-#include "platform/appkit/NSPanel.h"
 #include "platform/appkit/UIDriver.h"
 #include "platform/appkit/WindowRendering.h"
 #include "platform/foundation/Clock.h"
@@ -136,5 +136,6 @@ TEST_F(DialogPicture, TheDelaysLabelIsDisabledWhileItsCountIs) {
   });
   id date = nil;
   sel::askUserWhenToSendEmail(dialog, &date);
-  EXPECT_EQ(seen, (std::vector<std::pair<bool, bool>>{{false, false}, {true, true}, {false, false}}));
+  EXPECT_EQ(seen,
+            (std::vector<std::pair<bool, bool>>{{false, false}, {true, true}, {false, false}}));
 }
