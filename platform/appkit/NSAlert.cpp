@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "platform/appkit/AppKitSelectors.h"
 #include "platform/appkit/AppKitValues.h"
@@ -96,30 +97,48 @@ NSPanel* NSAlert::window() {
 void NSAlert::layout() {
   NSPanel* panel = window();
   auto content = rt::make<NSView>(sel::initWithFrame, NSRect{});
-  CGFloat y = margin;
-  CGFloat x = alertWidth - margin;
+  // Each button is as wide as its title needs, and never narrower than the standard width; the
+  // alert widens when its buttons or its check box need more than the standard width.
+  std::vector<CGFloat> widths;
+  CGFloat buttonsWidth = 0;
   for (const auto& button : buttons_) {
-    x -= buttonWidth;
-    sel::setFrame(button.get(), NSMakeRect(x, y, buttonWidth, buttonHeight));
-    content->addSubview(button.get());
+    CGFloat width = std::max(buttonWidth, std::ceil(sel::intrinsicContentSize(button.get()).width));
+    widths.push_back(width);
+    buttonsWidth += width;
+  }
+  CGFloat width = std::max(alertWidth, buttonsWidth + 2 * margin);
+  if (showsSuppressionButton_)
+    width = std::max(width,
+                     std::ceil(sel::intrinsicContentSize(suppressionButton()).width) + 2 * margin);
+  CGFloat y = margin;
+  CGFloat x = width - margin;
+  for (std::size_t i = 0; i < buttons_.size(); ++i) {
+    x -= widths[i];
+    sel::setFrame(buttons_[i].get(), NSMakeRect(x, y, widths[i], buttonHeight));
+    content->addSubview(buttons_[i].get());
   }
   y += buttonHeight + 8;
+  const CGFloat textWidth = width - 2 * margin;
   if (showsSuppressionButton_) {
     NSButton* box = suppressionButton();
-    sel::setFrame(box, NSMakeRect(margin, y, alertWidth - 2 * margin, 18));
+    sel::setFrame(box, NSMakeRect(margin, y, textWidth, 18));
     content->addSubview(box);
     y += 26;
   }
   // The informative text wraps at the alert's width and takes the height it needs; the message
   // above it is bold, as on the platform.
-  const CGFloat textWidth = alertWidth - 2 * margin;
   auto informative = label(informativeText_.get(), NSZeroRect);
   auto* informativeCell = rt::cast<NSTextFieldCell>(sel::cell(informative.get()));
   informativeCell->setLineBreakMode(NSLineBreakByWordWrapping);
   appkit::TextStyle informativeStyle{.font = rt::cast<NSFont>(sel::font(informativeCell)),
                                      .lineBreakMode = NSLineBreakByWordWrapping};
-  CGFloat informativeHeight = std::ceil(
-      appkit::measureText(toUTF8(informativeText_.get()), informativeStyle, textWidth).height);
+  // The cell draws inside its inset: the text wraps at the width left inside it.
+  NSSize inset = informativeCell->textInset();
+  CGFloat informativeHeight =
+      std::ceil(appkit::measureText(toUTF8(informativeText_.get()), informativeStyle,
+                                    textWidth - 2 * inset.width)
+                    .height) +
+      2 * inset.height;
   sel::setFrame(informative.get(), NSMakeRect(margin, y, textWidth, informativeHeight));
   content->addSubview(informative.get());
   y += informativeHeight + 8;
@@ -129,14 +148,16 @@ void NSAlert::layout() {
   messageCell->setLineBreakMode(NSLineBreakByWordWrapping);
   appkit::TextStyle messageStyle{.font = rt::cast<NSFont>(sel::font(messageCell)),
                                  .lineBreakMode = NSLineBreakByWordWrapping};
-  CGFloat messageHeight = std::max<CGFloat>(
-      20,
-      std::ceil(appkit::measureText(toUTF8(messageText_.get()), messageStyle, textWidth).height));
+  CGFloat messageHeight =
+      std::max<CGFloat>(20, std::ceil(appkit::measureText(toUTF8(messageText_.get()), messageStyle,
+                                                          textWidth - 2 * inset.width)
+                                          .height) +
+                                2 * inset.height);
   sel::setFrame(message.get(), NSMakeRect(margin, y, textWidth, messageHeight));
   content->addSubview(message.get());
   y += messageHeight + margin;
-  sel::setFrame(content.get(), NSMakeRect(0, 0, alertWidth, y));
-  panel->setFrameDisplay(NSMakeRect(0, 0, alertWidth, y), NO);
+  sel::setFrame(content.get(), NSMakeRect(0, 0, width, y));
+  panel->setFrameDisplay(NSMakeRect(0, 0, width, y), NO);
   panel->setContentView(content.get());
 }
 

@@ -156,6 +156,7 @@ BOOL NSImage::setName(id name) {
 
 NSImage::~NSImage() {
   if (surface_) cairo_surface_destroy(surface_);
+  if (doubleSurface_) cairo_surface_destroy(doubleSurface_);
 }
 
 namespace {
@@ -197,6 +198,26 @@ cairo_surface_t* NSImage::surface() {
   return surface_;
 }
 
+cairo_surface_t* NSImage::doubleDensitySurface() {
+  if (doubleSurfaceRead_) return doubleSurface_;
+  doubleSurfaceRead_ = true;
+  std::string path = path_ ? toUTF8(path_.get()) : std::string();
+  constexpr std::string_view extension = ".png";
+  if (path.size() <= extension.size() || !path.ends_with(extension)) return nullptr;
+  std::string stem = path.substr(0, path.size() - extension.size());
+  if (stem.ends_with("@2x")) return nullptr;
+  std::optional<std::string> bytes = FileContents::read(stem + "@2x.png");
+  if (!bytes || !isPNG(*bytes)) return nullptr;
+  PNGReader reader{*bytes};
+  cairo_surface_t* read = cairo_image_surface_create_from_png_stream(&PNGReader::read, &reader);
+  if (cairo_surface_status(read) != CAIRO_STATUS_SUCCESS) {
+    cairo_surface_destroy(read);
+    return nullptr;
+  }
+  doubleSurface_ = read;
+  return doubleSurface_;
+}
+
 void NSImage::paint(NSRect rect, NSRect from, NSCompositingOperation operation, CGFloat fraction,
                     const NSGraphicsContext::RGBA* tint) {
   NSGraphicsContext* context = NSGraphicsContext::current();
@@ -204,6 +225,14 @@ void NSImage::paint(NSRect rect, NSRect from, NSCompositingOperation operation, 
   if (!context || !pixels || NSIsEmptyRect(rect) || size_.width <= 0 || size_.height <= 0) return;
   if (NSIsEmptyRect(from)) from = NSMakeRect(0, 0, size_.width, size_.height);
   cairo_t* cairo = context->cairo();
+  // The representation for the density it is drawn at: where one of the image's points covers
+  // more than one pixel of the surface, the double-density pixels when the image has them.
+  double across = rect.size.width / from.size.width, down = rect.size.height / from.size.height;
+  cairo_user_to_device_distance(cairo, &across, &down);
+  double density = std::max(std::abs(across), std::abs(down)) * size_.width /
+                   cairo_image_surface_get_width(pixels);
+  if (density > 1.01)
+    if (cairo_surface_t* sharper = doubleDensitySurface()) pixels = sharper;
   cairo_save(cairo);
   cairo_rectangle(cairo, rect.origin.x, rect.origin.y, rect.size.width, rect.size.height);
   cairo_clip(cairo);

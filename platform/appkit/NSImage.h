@@ -60,6 +60,9 @@ struct NSImage : NSObject {
 
   // The pixels, read from the PNG file or data on first use; nil when there are none.
   cairo_surface_t* surface();
+  // The double-density pixels of an image read from NAME.png: NAME@2x.png beside it, read on
+  // first use; nil when there is no such file.
+  cairo_surface_t* doubleDensitySurface();
 
  private:
   void paint(NSRect rect, NSRect from, NSCompositingOperation operation, CGFloat fraction,
@@ -68,6 +71,8 @@ struct NSImage : NSObject {
   std::string data_;  // the bytes of an image that came from a server
   cairo_surface_t* surface_ = nullptr;
   bool surfaceRead_ = false;
+  cairo_surface_t* doubleSurface_ = nullptr;
+  bool doubleSurfaceRead_ = false;
   rt::Ref<NSGraphicsContext> focus_, beforeFocus_;
   rt::Ref<NSObject> name_;
   rt::Ref<NSObject> path_;

@@ -186,6 +186,19 @@ NSRect NSMatrix::cellFrameAtRowColumn(NSInteger row, NSInteger column) {
   return NSMakeRect(column * width, rowRect.origin.y, width, height);
 }
 
+// Every cell has the room of the largest, as the drawing shares the bounds out evenly.
+NSSize NSMatrix::intrinsicContentSize() {
+  if (rows_ == 0 || columns_ == 0) return sel::intrinsicContentSize.super(this, classObject());
+  NSSize largest{0, 0};
+  for (const auto& cell : cells_) {
+    if (!cell || !sel::cellSize.isAnsweredBy(cell.get())) continue;
+    NSSize size = sel::cellSize(cell.get());
+    largest = {std::max(largest.width, size.width), std::max(largest.height, size.height)};
+  }
+  return {largest.width * static_cast<CGFloat>(columns_),
+          largest.height * static_cast<CGFloat>(rows_)};
+}
+
 void NSMatrix::drawRect(NSRect) {
   for (NSInteger row = 0; row < rows_; ++row)
     for (NSInteger column = 0; column < columns_; ++column)
@@ -195,7 +208,8 @@ void NSMatrix::drawRect(NSRect) {
 
 DEFERRO_IMPLEMENT(NSMatrix, NSControl) {
   c.method<&NSMatrix::cellFrameAtRowColumn>(sel::cellFrameAtRow_column)
-      .method<&NSMatrix::drawRect>(sel::drawRect);
+      .method<&NSMatrix::drawRect>(sel::drawRect)
+      .method<&NSMatrix::intrinsicContentSize>(sel::intrinsicContentSize);
   c.method<&NSMatrix::initWithFrameModeCellClass>(
        "initWithFrame:mode:cellClass:numberOfRows:numberOfColumns:")
       .method<&NSMatrix::initWithFrameModePrototype>(

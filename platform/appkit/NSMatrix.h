@@ -39,6 +39,8 @@ struct NSMatrix : NSControl {
   NSInteger numberOfRows() const { return rows_; }
   NSInteger numberOfColumns() const { return columns_; }
   // The cells row by row.
+  // Layout's size: as many times the largest cell's size as there are rows and columns.
+  NSSize intrinsicContentSize();
   id cells() const;
   id cellAtRowColumn(NSInteger row, NSInteger column) const;
   id cellWithTag(NSInteger tag) const;

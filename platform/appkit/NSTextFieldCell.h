@@ -55,6 +55,8 @@ struct NSTextFieldCell : NSActionCell {
   void drawInteriorWithFrameInView(NSRect frame, id view);
   // The size that shows the whole text (or the placeholder, while empty) in one line.
   NSSize cellSize();
+  // The room between the frame and the text: more inside a bezel.
+  NSSize textInset() const;
 
  protected:
   void copyStateFrom(const NSCell& other) override;
@@ -69,8 +71,6 @@ struct NSTextFieldCell : NSActionCell {
     BOOL selectable = NO;
     BOOL drawsBackground = NO;
   };
-  // The room between the frame and the text: more inside a bezel.
-  NSSize textInset() const;
   State own_;
 };
 

@@ -6,6 +6,8 @@
 #include <pugixml.hpp>
 #include <set>
 
+#include "platform/appkit/layout/VisualFormat.h"
+
 namespace nib {
 namespace {
 
@@ -112,8 +114,17 @@ class Reader {
         object->steps.push_back(std::move(list));
       } else if (is(child, "constraints")) {
         ConstraintList list;
-        for (pugi::xml_node constraint : elements(child, "constraint"))
-          list.constraints.push_back(constraintOf(constraint));
+        for (pugi::xml_node constraint : child.children()) {
+          if (!isElement(constraint)) continue;
+          if (is(constraint, "constraint")) {
+            list.constraints.push_back(constraintOf(constraint));
+          } else if (is(constraint, "format")) {
+            for (ConstraintDescription& made : formatOf(constraint, object->id))
+              list.constraints.push_back(std::move(made));
+          } else {
+            fail(constraint, "expected <constraint> or <format>");
+          }
+        }
         object->steps.push_back(std::move(list));
       } else if (is(child, "cellToolTip")) {
         CellToolTip tip{required(child, "cell"), child.text().get()};
@@ -176,6 +187,49 @@ class Reader {
     }
     constraint.identifier = node.attribute("identifier").value();
     return constraint;
+  }
+
+  // A line of the visual format language; "|" is the view that holds it, and the names in
+  // brackets are ids of the nib's views. No metrics: numbers are written out. A priority given
+  // on the element is that of every constraint the format does not give one of its own.
+  std::vector<ConstraintDescription> formatOf(const pugi::xml_node& node,
+                                              const std::string& holder) {
+    if (holder.empty()) fail(node, "a format needs the view that holds it to have an id");
+    for (pugi::xml_attribute a : node.attributes())
+      if (std::string(a.name()) != "priority")
+        fail(node, std::string("unknown attribute \"") + a.name() + "\"");
+    double priority = 0;
+    if (node.attribute("priority")) {
+      priority = realOf(node, "priority");
+      if (!(priority > 0 && priority <= 1000))
+        fail(node, "\"priority\" must be more than 0 and at most 1000");
+    }
+    std::string text = node.text().get();
+    appkit::layout::FormatNames names{[](std::string_view) { return true; },
+                                      [](std::string_view) { return appkit::layout::Metric{}; }};
+    appkit::layout::ParsedFormat parsed = appkit::layout::parseVisualFormat(text, 0, names);
+    if (parsed.error)
+      fail(node, "\"" + text + "\" at " + std::to_string(parsed.error->position) + ": " +
+                     parsed.error->message);
+    std::vector<ConstraintDescription> made;
+    for (const appkit::layout::FormatConstraint& format : parsed.constraints) {
+      ConstraintDescription constraint;
+      constraint.firstItem = format.first.isSuperview() ? holder : format.first.name;
+      constraint.firstAttribute = format.firstAttribute;
+      constraint.relation = format.relation;
+      if (format.second) {
+        constraint.secondItem = format.second->isSuperview() ? holder : format.second->name;
+        constraint.secondAttribute = format.secondAttribute;
+        cellReferences_.push_back({node, constraint.secondItem});
+      }
+      cellReferences_.push_back({node, constraint.firstItem});
+      constraint.multiplier = format.multiplier;
+      constraint.constant = format.constant;
+      constraint.priority =
+          priority > 0 && format.priority == NSLayoutPriorityRequired ? priority : format.priority;
+      made.push_back(std::move(constraint));
+    }
+    return made;
   }
 
   ChildList childList(const pugi::xml_node& node) {

@@ -4,7 +4,6 @@
 #include <pango/pangocairo.h>
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <compare>
 #include <map>
@@ -115,22 +114,45 @@ NSSize logicalSize(PangoLayout* layout) {
           static_cast<CGFloat>(logical.height) / PANGO_SCALE};
 }
 
+// Text is measured at the scale of one: a size must not depend on the scale that the thread
+// drew at last (drawing sets the context's matrix), or a window laid out after a picture at 2x
+// would give its texts the room they need at 2x, which at 1x can be a little less than they take.
+class UnitMatrix {
+ public:
+  UnitMatrix() {
+    if (const PangoMatrix* matrix = pango_context_get_matrix(textContext())) {
+      kept_ = *matrix;
+      had_ = true;
+      pango_context_set_matrix(textContext(), nullptr);
+    }
+  }
+  ~UnitMatrix() {
+    if (had_) pango_context_set_matrix(textContext(), &kept_);
+  }
+  UnitMatrix(const UnitMatrix&) = delete;
+  UnitMatrix& operator=(const UnitMatrix&) = delete;
+
+ private:
+  PangoMatrix kept_{};
+  bool had_ = false;
+};
+
 // Layout measures the same labels on every pass, and laying text out again to measure it
 // costs as much as drawing it, so each thread keeps the sizes it measured. A size depends on
-// the text, the font's face and size, the line break mode and alignment, the width and the
-// scale of the context's matrix, which drawing updates; all of them are in the key, the font
-// by its properties because a font object may be freed and its address reused.
+// the text, the font's face and size, the line break mode and alignment and the width; all of
+// them are in the key, the font by its properties because a font object may be freed and its
+// address reused.
 class MeasuredSizes {
  public:
   static NSSize size(std::string_view utf8, const TextStyle& style, CGFloat width) {
     // No font is the plain system font at the system size.
     CGFloat pointSize = style.font ? style.font->pointSize() : NSFont::defaultSystemFontSize;
     bool bold = style.font && style.font->isBold();
-    Key key{std::string(utf8),      pointSize, bold, style.alignment, style.lineBreakMode, width,
-            matrixOf(textContext())};
+    Key key{std::string(utf8), pointSize, bold, style.alignment, style.lineBreakMode, width};
     thread_local std::map<Key, NSSize> sizes;
     auto found = sizes.find(key);
     if (found != sizes.end()) return found->second;
+    UnitMatrix unit;
     NSSize measured = logicalSize(makeLayout(key.text, nullptr, style, width).get());
     if (sizes.size() >= maxKept) sizes.clear();
     sizes.emplace(std::move(key), measured);
@@ -139,9 +161,6 @@ class MeasuredSizes {
 
  private:
   static constexpr std::size_t maxKept = 1024;
-  // The matrix's linear part: fonts are chosen and scaled by it, while where the text is
-  // drawn changes nothing in its size.
-  using Matrix = std::array<double, 4>;
   struct Key {
     std::string text;
     CGFloat pointSize;
@@ -149,15 +168,8 @@ class MeasuredSizes {
     NSTextAlignment alignment;
     NSLineBreakMode lineBreakMode;
     CGFloat width;
-    Matrix matrix;
     auto operator<=>(const Key&) const = default;
   };
-
-  static Matrix matrixOf(PangoContext* context) {
-    const PangoMatrix* matrix = pango_context_get_matrix(context);
-    if (!matrix) return {1, 0, 0, 1};
-    return {matrix->xx, matrix->xy, matrix->yx, matrix->yy};
-  }
 };
 
 // The attributed text as UTF-8 with Pango attributes for each run's font and colour; the
@@ -189,15 +201,44 @@ void convert(NSAttributedString* text, Converted& out) {
   }
 }
 
+thread_local TextFitRecord* currentRecord = nullptr;
+
+// Ink may reach a little past the box that holds it where antialiasing rounds; a quarter point
+// is far less than a person notices and far more than rounding.
+constexpr double inkTolerance = 0.25;
+
+// Tells the thread's record, if there is one, when the laid-out text was shortened or when its
+// ink leaves the clip; the context's matrix already places the layout.
+void recordFit(cairo_t* cairo, PangoLayout* layout, NSRect rect) {
+  TextFitRecord* record = TextFitRecord::current();
+  if (!record) return;
+  auto misfit = [&](TextMisfit::Kind kind) {
+    double x1 = 0, y1 = 0, x2 = rect.size.width, y2 = rect.size.height;
+    cairo_user_to_device(cairo, &x1, &y1);
+    cairo_user_to_device(cairo, &x2, &y2);
+    NSRect onSurface =
+        NSMakeRect(std::min(x1, x2), std::min(y1, y2), std::abs(x2 - x1), std::abs(y2 - y1));
+    record->add({pango_layout_get_text(layout), kind, onSurface});
+  };
+  if (pango_layout_is_ellipsized(layout)) misfit(TextMisfit::Kind::shortened);
+  PangoRectangle ink;
+  pango_layout_get_extents(layout, &ink, nullptr);
+  if (ink.width <= 0 || ink.height <= 0) return;
+  double left = 0, top = 0, right = 0, bottom = 0;
+  cairo_clip_extents(cairo, &left, &top, &right, &bottom);
+  double inkLeft = double(ink.x) / PANGO_SCALE, inkTop = double(ink.y) / PANGO_SCALE;
+  double inkRight = inkLeft + double(ink.width) / PANGO_SCALE;
+  double inkBottom = inkTop + double(ink.height) / PANGO_SCALE;
+  if (inkLeft < left - inkTolerance || inkTop < top - inkTolerance ||
+      inkRight > right + inkTolerance || inkBottom > bottom + inkTolerance)
+    misfit(TextMisfit::Kind::clipped);
+}
+
 void drawLayout(PangoLayout* layout, NSRect rect, const TextStyle& style, bool centred, bool clip) {
   NSGraphicsContext* context = NSGraphicsContext::current();
   if (!context) return;
   cairo_t* cairo = context->cairo();
   cairo_save(cairo);
-  if (clip) {
-    cairo_rectangle(cairo, rect.origin.x, rect.origin.y, rect.size.width, rect.size.height);
-    cairo_clip(cairo);
-  }
   // Pango lays out downwards from the top; turn an upward y axis round at the rectangle's top.
   cairo_matrix_t matrix;
   cairo_get_matrix(cairo, &matrix);
@@ -216,14 +257,46 @@ void drawLayout(PangoLayout* layout, NSRect rect, const TextStyle& style, bool c
   }
   double dy = centred ? (rect.size.height - size.height) / 2 : 0;
   cairo_translate(cairo, dx, dy);
+  if (clip) {
+    // Clipped to the rectangle; but where the text's own box fits, a glyph that reaches past
+    // it (the hook of a J, an italic's slant) is drawn whole, as the text fits.
+    double left = -dx, top = -dy, right = left + rect.size.width, bottom = top + rect.size.height;
+    PangoRectangle ink, logical;
+    pango_layout_get_extents(layout, &ink, &logical);
+    auto points = [](int units) { return static_cast<double>(units) / PANGO_SCALE; };
+    constexpr double slack = 0.01;
+    if (points(logical.x) >= left - slack && points(logical.x + logical.width) <= right + slack) {
+      left = std::min(left, points(ink.x));
+      right = std::max(right, points(ink.x + ink.width));
+    }
+    if (points(logical.y) >= top - slack && points(logical.y + logical.height) <= bottom + slack) {
+      top = std::min(top, points(ink.y));
+      bottom = std::max(bottom, points(ink.y + ink.height));
+    }
+    cairo_rectangle(cairo, left, top, right - left, bottom - top);
+    cairo_clip(cairo);
+  }
   cairo_set_source_rgba(cairo, style.color.red, style.color.green, style.color.blue,
                         style.color.alpha);
   pango_cairo_update_layout(cairo, layout);
+  recordFit(cairo, layout, NSMakeRect(-dx, -dy, rect.size.width, rect.size.height));
   pango_cairo_show_layout(cairo, layout);
   cairo_restore(cairo);
 }
 
 }  // namespace
+
+TextFitRecord::TextFitRecord() : outer_(currentRecord) {
+  currentRecord = this;
+}
+
+TextFitRecord::~TextFitRecord() {
+  currentRecord = outer_;
+}
+
+TextFitRecord* TextFitRecord::current() {
+  return currentRecord;
+}
 
 TextStyle textStyle(NSDictionary* attributes) {
   TextStyle style;
@@ -251,6 +324,7 @@ NSSize measureText(NSAttributedString* text, CGFloat width) {
   convert(text, converted);
   if (converted.utf8.empty()) return NSZeroSize;
   if (!wraps(converted.style.lineBreakMode)) width = 0;
+  UnitMatrix unit;
   return logicalSize(
       makeLayout(converted.utf8, converted.attributes, converted.style, width).get());
 }

@@ -7,6 +7,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/appkit/NSGraphicsContext.h"
 #include "platform/appkit/NSParagraphStyle.h"
@@ -44,5 +45,37 @@ void drawText(NSAttributedString* text, NSRect rect, bool centredVertically = fa
 // context is not flipped) at `point`.
 void drawText(std::string_view utf8, NSPoint point, const TextStyle& style);
 void drawText(NSAttributedString* text, NSPoint point);
+
+// A text that did not fit where it was drawn: shortened (truncated with an ellipsis) or clipped
+// (some of its ink fell outside the rectangle it was given or the clip around it). The
+// rectangle is the one the text was drawn in, in the coordinates of the drawing's surface.
+struct TextMisfit {
+  enum class Kind { shortened, clipped };
+  std::string text;
+  Kind kind;
+  NSRect rect;
+};
+
+// While one lives, every text drawn on its thread that does not fit is recorded in it (the
+// innermost, when they nest). Drawing does not change for it: it only tells, so a test can ask
+// the drawing itself rather than guess from pixels whether a text lost a part.
+class TextFitRecord {
+ public:
+  TextFitRecord();
+  ~TextFitRecord();
+  TextFitRecord(const TextFitRecord&) = delete;
+  TextFitRecord& operator=(const TextFitRecord&) = delete;
+
+  const std::vector<TextMisfit>& misfits() const { return misfits_; }
+  void clear() { misfits_.clear(); }
+
+  // The record that texts drawn on this thread go to now, or none.
+  static TextFitRecord* current();
+  void add(TextMisfit misfit) { misfits_.push_back(std::move(misfit)); }
+
+ private:
+  TextFitRecord* outer_;
+  std::vector<TextMisfit> misfits_;
+};
 
 }  // namespace appkit

@@ -32,6 +32,7 @@ constexpr CGFloat labelHeight = 14;
 constexpr CGFloat itemPadding = 8;
 constexpr CGFloat fixedSpaceWidth = 32;
 constexpr CGFloat separatorWidth = 12;
+constexpr CGFloat sheetShadowDepth = 4;
 
 NSGraphicsContext::RGBA white(CGFloat level, CGFloat alpha = 1) {
   return {level, level, level, alpha};
@@ -188,11 +189,20 @@ CGFloat toolbarHeight(NSWindow* window) {
 
 ImageSurface renderWindow(NSWindow* window, double scale) {
   NSView* content = window ? window->contentView() : nullptr;
+  if (content) {
+    // A window is laid out before it is shown, and takes the size its content needs.
+    sel::layoutSubtreeIfNeeded(content);
+    NSSize laidOut = sel::frame(content).size;
+    if (laidOut != window->frame().size) window->setContentSize(laidOut);
+  }
   NSSize contentSize = content  ? sel::frame(content).size
                        : window ? window->frame().size
                                 : NSZeroSize;
-  bool titled = window && (window->styleMask() & NSTitledWindowMask);
-  CGFloat chrome = (titled ? titleBarHeight : 0) + toolbarHeight(window);
+  // A sheet hangs from its window's title bar: it has no title bar, no title and no buttons
+  // of its own.
+  bool sheet = window && window->isSheet();
+  bool titled = window && !sheet && (window->styleMask() & NSTitledWindowMask);
+  CGFloat chrome = (titled ? titleBarHeight : 0) + (sheet ? 0 : toolbarHeight(window));
   ImageSurface surface(NSMakeSize(contentSize.width, contentSize.height + chrome), scale);
   if (!window) return surface;
   rt::Ref<NSGraphicsContext> context = NSGraphicsContext::make(surface);
@@ -212,10 +222,15 @@ ImageSurface renderWindow(NSWindow* window, double scale) {
                   context.get());
     fill(NSMakeRect(0, contentSize.height, contentSize.width, 1), white(0.67));
   }
-  if (content) {
-    // A window is laid out before it is shown.
-    sel::layoutSubtreeIfNeeded(content);
-    drawViewAt(content, NSZeroPoint, context.get());
+  if (content) drawViewAt(content, NSZeroPoint, context.get());
+  if (sheet) {
+    // The shadow of the window's title bar and toolbar, which the sheet slides out from under.
+    auto shadow = rt::make<NSGradient>(sel::initWithStartingColor_endingColor,
+                                       NSColor::calibratedWhite(0, 0.22).get(),
+                                       NSColor::calibratedWhite(0, 0).get());
+    shadow->drawInRectAngle(
+        NSMakeRect(0, contentSize.height - sheetShadowDepth, contentSize.width, sheetShadowDepth),
+        270);
   }
   // The frame: a thin dark line around the whole window.
   context->setStrokeColor(white(0, 0.35));

@@ -21,7 +21,9 @@ CGFloat toolbarHeight(NSWindow* window);
 // item's image, a template tinted dark grey or grey when the item is disabled, with the label
 // below it as the display mode asks, or the item's view) and its content view tree, laid out
 // first when views can lay themselves out. The surface is the content's width and the
-// content's height plus the title bar's and the toolbar's, times `scale`.
+// content's height plus the title bar's and the toolbar's, times `scale`. The window takes the
+// size that laying its content out gives. A sheet is drawn as it hangs from its window: no
+// title bar and no toolbar, the shadow of the window's title bar along its top.
 ImageSurface renderWindow(NSWindow* window, double scale = 1);
 
 }  // namespace appkit

@@ -50,7 +50,9 @@ void PKDatePicker_Deferro::awakeFromNib() {
   sel::addSubview(this, button);
 
   auto views = NSDictionary::make({{"showPopoverButton"_ns, button}});
-  VTDFAddVisualFormat(this, "H:|-(>=70)-[showPopoverButton(16)]-(3)-|", views.get());
+  // The room sizeToFit and the intrinsic size add beside the text holds the button with its
+  // padding on both sides, so these hold at any width the control is given.
+  VTDFAddVisualFormat(this, "H:|-(>=3)-[showPopoverButton(16)]-(3)-|", views.get());
   VTDFAddVisualFormat(this, "V:|-(3)-[showPopoverButton(16)]-(3)-|", views.get());
 }
 
@@ -76,6 +78,12 @@ void PKDatePicker_Deferro::sizeToFit() {
   NSRect frame = sel::frame(this);
   frame.size.width += buttonRoom;
   sel::setFrame(this, frame);
+}
+
+NSSize PKDatePicker_Deferro::intrinsicContentSize() {
+  NSSize size = sel::intrinsicContentSize.super(this, classObject());
+  if (size.width != NSViewNoIntrinsicMetric) size.width += buttonRoom;
+  return size;
 }
 
 void PKDatePicker_Deferro::performClick(id sender) {
@@ -146,6 +154,7 @@ DEFERRO_IMPLEMENT(PKDatePicker_Deferro, NSDatePicker) {
       .method<&Picker::dealloc>(sel::dealloc)
       .method<&Picker::setDatePickerElements>(sel::setDatePickerElements)
       .method<&Picker::sizeToFit>(sel::sizeToFit)
+      .method<&Picker::intrinsicContentSize>(sel::intrinsicContentSize)
       .method<&Picker::performClick>(sel::performClick)
       .method<&Picker::validateProposedDate>(
           sel::datePickerCell_validateProposedDateValue_timeInterval)

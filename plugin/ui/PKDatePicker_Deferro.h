@@ -31,6 +31,8 @@ struct PKDatePicker_Deferro : NSDatePicker {
   void awakeFromNib();
   void dealloc();
   void setDatePickerElements(NSDatePickerElementFlags elements);
+  // Layout's size for the control: the picker's, with the button's room beside the text.
+  NSSize intrinsicContentSize();
   void sizeToFit();
   // Opens the popover beside `sender`, a view (the button, when a person clicks it).
   void performClick(id sender);

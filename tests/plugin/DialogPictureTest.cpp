@@ -1,5 +1,6 @@
-// The schedule dialog as a person sees it: both panels drawn from the real nib, compared with
-// their reference pictures, so that a change that moves or recolours anything in them fails; and
+// The schedule dialog as a person sees it: both panels drawn from the real nib in each language,
+// compared with their reference pictures, so that a change that moves or recolours anything in
+// them fails; and
 // the titles of the boxes that group each mode's controls, translated with the rest.
 #include <gtest/gtest.h>
 
@@ -8,7 +9,10 @@
 #include <vector>
 
 #include "platform/appkit/NSButton.h"
+#include "platform/appkit/NSMatrix.h"
 #include "platform/appkit/NSPanel.h"
+#include "platform/appkit/NSStepper.h"
+#include "platform/appkit/NSTextField.h"
 #include "platform/appkit/UIDriver.h"
 #include "platform/appkit/WindowRendering.h"
 #include "platform/foundation/Clock.h"
@@ -60,24 +64,30 @@ class DialogPicture : public testing_support::ScheduleTest {
 
 }  // namespace
 
-TEST_F(DialogPicture, TheMainPanelMatchesItsPictureAtBothScales) {
-  auto dialog = makeDialog();
-  whileOpen([](NSWindow* panel) {
-    expectMatchesGolden(appkit::renderWindow(panel, 1), "dialog-main");
-    expectMatchesGolden(appkit::renderWindow(panel, 2), "dialog-main@2x");
-  });
-  id date = nil;
-  sel::askUserWhenToSendEmail(dialog, &date);
-  EXPECT_EQ(driver().pendingSteps(), 0u);
-}
-
-TEST_F(DialogPicture, TheUpdatePanelMatchesItsPicture) {
-  auto dialog = makeDialog();
-  whileOpen([](NSWindow* panel) {
-    expectMatchesGolden(appkit::renderWindow(panel, 1), "dialog-update");
-  });
-  sel::askUserWhenToSendUpdatedEmailWithDate(dialog, NSDate::make(Clock::now() + 600));
-  EXPECT_EQ(driver().pendingSteps(), 0u);
+// Each language's panels, which lay themselves out around their own texts: the main panel at 1x
+// in every language and at 2x in English and German, the update panel at 1x.
+TEST_F(DialogPicture, BothPanelsMatchTheirPicturesInEveryLanguage) {
+  VTDFSwizzleHook(NSBundle::classObject(), sel::loadNibNamedHook, YES);
+  VTDFSwizzleHook(NSBundle::classObject(), sel::loadNibFileHook, YES);
+  for (std::string language : {"en", "de", "fr", "es", "it"}) {
+    SCOPED_TRACE(language);
+    ProcessSettings::setPreferredLanguages({language});
+    bool doubled = language == "en" || language == "de";
+    whileOpen([&](NSWindow* panel) {
+      expectMatchesGolden(appkit::renderWindow(panel, 1), "dialog-main-" + language);
+      if (doubled)
+        expectMatchesGolden(appkit::renderWindow(panel, 2), "dialog-main-" + language + "@2x");
+    });
+    id date = nil;
+    sel::askUserWhenToSendEmail(makeDialog(), &date);
+    whileOpen([&](NSWindow* panel) {
+      expectMatchesGolden(appkit::renderWindow(panel, 1), "dialog-update-" + language);
+    });
+    sel::askUserWhenToSendUpdatedEmailWithDate(makeDialog(), NSDate::make(Clock::now() + 600));
+    EXPECT_EQ(driver().pendingSteps(), 0u);
+  }
+  VTDFSwizzleHook(NSBundle::classObject(), sel::loadNibNamedHook, YES);
+  VTDFSwizzleHook(NSBundle::classObject(), sel::loadNibFileHook, YES);
 }
 
 // The boxes' titles come from the nib's strings table like every other text of the panels.
@@ -106,4 +116,26 @@ TEST_F(DialogPicture, TheBoxTitlesAreTranslatedWithThePanels) {
     EXPECT_EQ(updateTitles, row.update);
   }
   exchangeLoaders();
+}
+
+// A label that belongs to a group of controls is shown disabled with them.
+TEST_F(DialogPicture, TheDelaysLabelIsDisabledWhileItsCountIs) {
+  auto dialog = makeDialog();
+  std::vector<std::pair<bool, bool>> seen;  // the label's and the stepper's enabled state
+  whileOpen([&](NSWindow* panel) {
+    NSTextField* label = nullptr;
+    for (NSTextField* field : viewsOf<NSTextField>(panel))
+      if (toUTF8(sel::stringValue(field)) == "from now") label = field;
+    ASSERT_TRUE(label);
+    NSMatrix* mode = viewsOf<NSMatrix>(panel).at(0);
+    NSStepper* stepper = viewsOf<NSStepper>(panel).at(0);
+    for (NSInteger row : {0, 1, 2}) {
+      UIDriver::pickCell(mode, row, 0);
+      seen.emplace_back(sel::isEnabled(label), sel::isEnabled(stepper));
+    }
+  });
+  id date = nil;
+  sel::askUserWhenToSendEmail(dialog, &date);
+  EXPECT_EQ(seen,
+            (std::vector<std::pair<bool, bool>>{{false, false}, {true, true}, {false, false}}));
 }
