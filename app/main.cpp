@@ -7,6 +7,7 @@
 #include <CLI/CLI.hpp>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -29,6 +30,7 @@ constexpr app::Command commandTable[] = {
     {commands::run::add, commands::run::check, commands::run::run},
     {commands::status::add, nullptr, commands::status::run},
     {commands::import::add, nullptr, commands::import::run},
+    {commands::sendmail::add, nullptr, commands::sendmail::run},
     {commands::list::add, nullptr, commands::list::run},
     {commands::show::add, nullptr, commands::show::run},
     {commands::compose::add, nullptr, commands::compose::run},
@@ -58,6 +60,14 @@ std::string versionText() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Run as `sendmail` (a link or a copy), the program is `deferro-mail sendmail`, on the home
+  // of $DEFERRO_HOME or the default one, so that mail programs can hand it their messages.
+  std::vector<char*> arguments(argv, argv + argc);
+  std::string_view calledAs = argc > 0 ? argv[0] : "";
+  if (auto slash = calledAs.rfind('/'); slash != std::string_view::npos)
+    calledAs.remove_prefix(slash + 1);
+  static char sendmailCommand[] = "sendmail";
+  if (calledAs == "sendmail") arguments.insert(arguments.begin() + 1, sendmailCommand);
   CLI::App cli{
       "deferro-mail starts the reference mail host on a mail home with the Deferro bundle "
       "installed, does one thing and quits; run keeps it running, so that scheduled messages "
@@ -118,8 +128,23 @@ int main(int argc, char** argv) {
   std::vector<std::pair<const app::Command*, CLI::App*>> added;
   for (const app::Command& command : commandTable) added.emplace_back(&command, command.add(cli));
 
+  // What follows `sendmail` is sendmail's own command line, which its command reads: the parser
+  // sees only the global options before it.
+  for (std::size_t at = 1; at < arguments.size(); ++at) {
+    std::string_view argument = arguments[at];
+    if (argument == "sendmail") {
+      commands::sendmail::takeArguments(
+          {arguments.begin() + static_cast<long>(at) + 1, arguments.end()});
+      arguments.resize(at + 1);
+      break;
+    }
+    if (argument.empty() || argument[0] != '-') break;
+    const CLI::Option* option = cli.get_option_no_throw(std::string(argument));
+    if (option && option->get_items_expected_max() > 0) ++at;
+  }
+
   try {
-    cli.parse(argc, argv);
+    cli.parse(static_cast<int>(arguments.size()), arguments.data());
   } catch (const CLI::CallForHelp& help) {
     return cli.exit(help);
   } catch (const CLI::CallForAllHelp& help) {

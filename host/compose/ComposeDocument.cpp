@@ -8,6 +8,7 @@
 #include "host/delivery/OutboxChange.h"
 #include "host/store/MailStore.h"
 #include "host/store/MutableMessageHeaders.h"
+#include "host/store/StoredEnvelope.h"
 #include "host/transport/Envelope.h"
 #include "platform/appkit/AppKitSelectors.h"
 #include "platform/foundation/NSLog.h"
@@ -35,6 +36,28 @@ rt::Ref<Message> buildThrough(ComposeBackEnd* backEnd, NSString* contents,
     return rt::cast<Message>(
         sel::outgoingMessageUsingWriter(backEnd, nil, contents, headers, isDraft, plainText));
   return nullptr;
+}
+
+// A message reopened from the Outbox or Drafts keeps what its window does not show: its place in
+// a thread, its sender's name, and, while its recipients stand as they were, the envelope it was
+// queued with (which may name more recipients than its header).
+void carryOver(Message* reopened, const ComposeFields& fields, const std::string& account,
+               MutableMessageHeaders* headers) {
+  Mailbox* was = reopened->mailbox();
+  if (!was || (was->kind() != MailboxKind::outbox && was->kind() != MailboxKind::drafts)) return;
+  rt::Ref<MessageHeaders> old = reopened->headerFields();
+  for (const char* name : {"Message-ID", "In-Reply-To", "References"})
+    if (auto value = old->firstValue(name)) headers->setValue(name, *value);
+  if (auto from = old->firstValue("From")) {
+    auto senders = envelopeRecipients("To: " + onOneLine(*from) + "\n\n");
+    if (senders.size() == 1 && sameHeaderName(senders.front(), account))
+      headers->setValue("From", *from);
+  }
+  if (old->firstValue("To").value_or("") != fields.to ||
+      old->firstValue("Cc").value_or("") != fields.cc)
+    return;
+  for (std::string_view name : {storedSenderField, storedRecipientsField})
+    if (auto value = old->firstValue(name)) headers->setValue(name, *value);
 }
 
 constexpr NSUInteger composeWindowStyle =
@@ -91,6 +114,7 @@ rt::Ref<Message> ComposeDocument::buildAndStore(BOOL isDraft, MailboxKind into) 
   };
   for (const auto& [name, text] : values)
     if (!text.empty()) headers->setValue(name, text);
+  if (reopened_) carryOver(reopened_, fields_, addresses.empty() ? "" : addresses.front(), headers);
   auto message = buildThrough(backEnd_, NSString::make(fields_.body), headers, isDraft);
   if (!message) {
     NSLog("Compose: the back end built no message");

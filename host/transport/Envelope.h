@@ -11,6 +11,8 @@
 
 namespace host {
 
+// A message queued by sendmail carries its envelope in fields of its own (StoredEnvelope.h), which
+// then stand in for what the header says below.
 struct Envelope {
   // The first mailbox of Sender when the message has one, else of From: the agent responsible
   // for the transmission is the one a bounce should reach.
@@ -26,12 +28,15 @@ struct Envelope {
 
 // The recipients the envelope of the message would have, whether or not it can be transmitted.
 std::vector<std::string> envelopeRecipients(std::string_view message);
+// The recipients of the To, Cc and Bcc fields alone, as above, whatever envelope is stored.
+std::vector<std::string> headerRecipients(std::string_view message);
 
 // Whether an address can go into an SMTP command as it is: user@domain, without characters
 // that SMTP cannot carry.
 bool isDeliverableAddress(std::string_view address);
 
-// The message without its Bcc fields (each with its folded lines); every other byte as it was.
+// The message without its Bcc fields and its stored envelope (each field with its folded lines);
+// every other byte as it was.
 std::string withoutBcc(std::string_view message);
 
 // The value of the header's first field named `name` (in any case), unfolded and without the
