@@ -115,7 +115,9 @@ host::Outcome<> applyGlobalOptions(const GlobalOptions& options) {
                          " is not a release from 5 to 13");
   std::optional<double> now;
   if (!options.now.empty() && !(now = parseInstant(options.now)))
-    return host::failure("--now " + options.now + " is not an ISO 8601 time with an offset");
+    return host::failure("--now " + options.now +
+                         " is not a date and time of day that exist with an offset, such as "
+                         "2026-03-02T09:00+01:00");
   if (!options.zone.empty() && !ProcessSettings::setDefaultTimeZoneName(options.zone))
     return host::failure("--tz " + options.zone + " is not a time zone");
   if (now) ProcessSettings::useVirtualClock(*now);
