@@ -11,7 +11,7 @@ packages=(
   clang libclang-rt-14-dev clang-format
   libcairo2-dev libpango1.0-dev fonts-dejavu-core fonts-noto-color-emoji
   man-db groff-base bash-completion
-  neomutt git-email
+  neomutt git-email libmailtools-perl
 )
 
 missing=()

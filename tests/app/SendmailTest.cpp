@@ -32,8 +32,8 @@ class Sendmail : public testing::Test {
   Outcome withInput(const std::string& message, const std::string& arguments) {
     std::ofstream(scratch.path("in.eml"), std::ios::binary) << message;
     std::string out = scratch.path("out.txt"), err = scratch.path("err.txt");
-    std::string command = std::string("'") + DEFERRO_MAIL_PROGRAM + "' " + arguments + " <'" + scratch.path("in.eml") +
-                          "' >'" + out + "' 2>'" + err + "'";
+    std::string command = std::string("'") + DEFERRO_MAIL_PROGRAM + "' " + arguments + " <'" +
+                          scratch.path("in.eml") + "' >'" + out + "' 2>'" + err + "'";
     int status = std::system(command.c_str());
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, slurp(out), slurp(err)};
   }
@@ -42,15 +42,14 @@ class Sendmail : public testing::Test {
     return withInput(message, "--home '" + home + "' --now " + now + " sendmail " + arguments);
   }
   nlohmann::json list(const std::string& mailbox, const std::string& now = nine) {
-    Outcome listed = deferroMail(scratch, "--home '" + home + "' --now " + now + " list " +
-                                              mailbox + " --json");
+    Outcome listed =
+        deferroMail(scratch, "--home '" + home + "' --now " + now + " list " + mailbox + " --json");
     EXPECT_EQ(listed.status, 0) << listed.err;
     return nlohmann::json::parse(listed.out);
   }
   // The message's headers and text as show prints them.
   std::string fileOf(const nlohmann::json& entry) {
-    return deferroMail(scratch, "--home '" + home + "' show " + entry["id"].get<std::string>())
-        .out;
+    return deferroMail(scratch, "--home '" + home + "' show " + entry["id"].get<std::string>()).out;
   }
 
   TemporaryFolder scratch;
@@ -141,8 +140,8 @@ TEST_F(Sendmail, WhatIsRefusedGetsTheStatusSendmailsCallersExpectAndStoresNothin
   for (const char* mailbox : {"outbox", "sent", "drafts"})
     EXPECT_TRUE(list(mailbox).empty()) << mailbox;
 
-  Outcome noHome = withInput(
-      memo, "--home '" + scratch.path("missing") + "' sendmail bob@example.org");
+  Outcome noHome =
+      withInput(memo, "--home '" + scratch.path("missing") + "' sendmail bob@example.org");
   EXPECT_EQ(noHome.status, 73) << noHome.err;
 }
 
@@ -193,10 +192,11 @@ TEST_F(Sendmail, AScheduledMessageKeepsItsEnvelopeAcrossARestartAndLeavesOnTime)
   EXPECT_TRUE(list("drafts").empty()) << "the reopened draft stayed";
   EXPECT_TRUE(server.received().empty());
 
-  ASSERT_EQ(deferroMail(scratch, "--home '" + home +
-                                     "' --now 2026-03-02T09:01:00Z run --until 2026-03-02T09:31:00Z")
-                .status,
-            0);
+  ASSERT_EQ(
+      deferroMail(scratch, "--home '" + home +
+                               "' --now 2026-03-02T09:01:00Z run --until 2026-03-02T09:31:00Z")
+          .status,
+      0);
   auto received = server.received();
   ASSERT_EQ(received.size(), 2u);
   EXPECT_EQ(received[0].recipients, Addresses{"erin@example.com"});
@@ -220,8 +220,8 @@ TEST_F(Sendmail, ImportLaterSchedulesAMessageFileThroughTheDialog) {
   auto waiting = list("outbox");
   ASSERT_EQ(waiting.size(), 1u);
   EXPECT_EQ(waiting[0]["deferro_date"], "Tue, 3 Mar 2026 08:15:00 +0000");
-  Outcome intoInbox = deferroMail(scratch, at + "import --mailbox inbox --later in:1h '" +
-                                               scratch.path("memo.eml") + "'");
+  Outcome intoInbox = deferroMail(
+      scratch, at + "import --mailbox inbox --later in:1h '" + scratch.path("memo.eml") + "'");
   EXPECT_EQ(intoInbox.status, 2);
   EXPECT_TRUE(list("inbox").empty());
 }

@@ -47,10 +47,10 @@ TEST_F(TimeForms, NowTakesMinutesFractionsAndEveryOffsetForm) {
     EXPECT_EQ(imported.out.rfind(std::string("imported ") + c.storedAs, 0), 0u)
         << c.now << ": " << imported.out;
   }
-  for (const char* refused : {"2026-02-30T09:00Z", "2025-02-29T09:00Z", "2026-04-31T09:00Z",
-                              "2026-03-02T24:00Z", "2026-03-02T09:60Z", "2026-03-02T09:00:60Z",
-                              "2026-13-02T09:00Z", "2026-03-02T09:00", "2026-03-02T9:00Z",
-                              "2026-03-02T09:00+1", "2026-03-02T09:00+15:00", "2026-03-02T09:00Z "}) {
+  for (const char* refused :
+       {"2026-02-30T09:00Z", "2025-02-29T09:00Z", "2026-04-31T09:00Z", "2026-03-02T24:00Z",
+        "2026-03-02T09:60Z", "2026-03-02T09:00:60Z", "2026-13-02T09:00Z", "2026-03-02T09:00",
+        "2026-03-02T9:00Z", "2026-03-02T09:00+1", "2026-03-02T09:00+15:00", "2026-03-02T09:00Z "}) {
     Outcome outcome = at(refused, "list");
     EXPECT_EQ(outcome.status, 2) << refused;
     EXPECT_EQ(std::count(outcome.err.begin(), outcome.err.end(), '\n'), 1) << outcome.err;
@@ -58,8 +58,8 @@ TEST_F(TimeForms, NowTakesMinutesFractionsAndEveryOffsetForm) {
 }
 
 TEST_F(TimeForms, LaterAtTakesTheSameFormsAndTheDialogSchedulesThatInstant) {
-  for (const char* when : {"at:2026-03-02T10:30+01:00", "at:2026-03-02T04:30:00.5-0500",
-                           "at:2026-03-02T09:30Z"}) {
+  for (const char* when :
+       {"at:2026-03-02T10:30+01:00", "at:2026-03-02T04:30:00.5-0500", "at:2026-03-02T09:30Z"}) {
     Outcome scheduled = composeLater(when);
     EXPECT_EQ(scheduled.status, 0) << when << ": " << scheduled.err;
   }
