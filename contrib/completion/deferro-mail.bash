@@ -27,7 +27,7 @@ _deferro_mail() {
   local cur prev command i
   cur=${COMP_WORDS[COMP_CWORD]}
   prev=${COMP_WORDS[COMP_CWORD - 1]}
-  local commands="init import list show compose reopen run status inspect screenshot demo"
+  local commands="init import sendmail list show compose reopen run status inspect screenshot demo"
   local globals="--home --host-version --now --tz --locale --lang --alert-answer --alert-suppress
     --verbose --open-urls --help"
   local mailboxes="outbox inbox drafts sent"
@@ -92,7 +92,8 @@ _deferro_mail() {
   local options
   case $command in
     init) options="--address --smtp --smtp-user --smtp-secret-file --smtp-secret-env" ;;
-    import) options="--mailbox" ;;
+    import) options="--mailbox --later" ;;
+    sendmail) options="-t -i -oi -f -F -v --later --" ;;
     list) options="--json" ;;
     show) options="--json" ;;
     compose) options="--to --subject --body --body-file $actions" ;;
