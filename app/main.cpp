@@ -18,6 +18,7 @@
 #include "platform/foundation/NSDictionary.h"
 #include "platform/foundation/NSString.h"
 #include "platform/foundation/PropertyList.h"
+#include "platform/foundation/SystemLog.h"
 
 namespace {
 
@@ -58,6 +59,8 @@ std::string versionText() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The log goes to its file; nothing in the program reads it back.
+  SystemLog::shared().setKeepsLines(false);
   CLI::App cli{
       "deferro-mail starts the reference mail host on a mail home with the Deferro bundle "
       "installed, does one thing and quits; run keeps it running, so that scheduled messages "
