@@ -1,6 +1,7 @@
 #include "platform/foundation/NSLocale.h"
 
 #include <functional>
+#include <mutex>
 
 #include "platform/foundation/Autoreleased.h"
 #include "platform/foundation/FoundationSelectors.h"
@@ -13,6 +14,25 @@
 namespace {
 
 NSString* newString(std::string_view text) { return autoreleased(NSString::make(text)); }
+
+// The current locale is asked for on hot paths (every calendar and formatter made, every header
+// the viewer reads back), and making one canonicalizes its identifier through ICU; so one object
+// serves while the setting names the same locale. A locale never changes once made.
+class CurrentLocaleObject {
+ public:
+  static NSLocale* current() {
+    std::string identifier = ProcessSettings::currentLocaleIdentifier();
+    static std::mutex mutex;
+    static rt::Ref<NSLocale> cached;
+    rt::Ref<NSLocale> locale;
+    {
+      std::lock_guard lock(mutex);
+      if (!cached || cached->identifier() != identifier) cached = NSLocale::make(identifier);
+      locale = cached;
+    }
+    return autoreleased(std::move(locale));
+  }
+};
 
 }  // namespace
 
@@ -48,9 +68,7 @@ void NSLocale::setIdentifier(std::string identifier) {
   icuLocale_ = icu::Locale::createCanonical(identifier_.c_str());
 }
 
-NSLocale* NSLocale::currentLocale() {
-  return autoreleased(make(ProcessSettings::currentLocaleIdentifier()));
-}
+NSLocale* NSLocale::currentLocale() { return CurrentLocaleObject::current(); }
 
 icu::Locale icuLocaleOf(NSLocale* locale) {
   if (locale) return locale->icuLocale();
