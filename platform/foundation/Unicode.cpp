@@ -68,8 +68,16 @@ std::optional<char32_t> nextCodePoint(std::string_view utf8, std::size_t& at) {
 std::u16string fromUTF8(std::string_view utf8) {
   std::u16string out;
   out.reserve(utf8.size());
-  for (std::size_t i = 0; i < utf8.size();)
+  for (std::size_t i = 0; i < utf8.size();) {
+    // Header texts, keys and selectors are mostly ASCII, a unit each: no decoding for those.
+    const auto byte = static_cast<unsigned char>(utf8[i]);
+    if (byte < 0x80) {
+      out.push_back(static_cast<char16_t>(byte));
+      ++i;
+      continue;
+    }
     appendUTF16(out, nextCodePoint(utf8, i).value_or(replacement));
+  }
   return out;
 }
 
