@@ -17,17 +17,23 @@ NSString* newString(std::string_view text) { return autoreleased(NSString::make(
 
 // The current locale is asked for on hot paths (every calendar and formatter made, every header
 // the viewer reads back), and making one canonicalizes its identifier through ICU; so one object
-// serves while the setting names the same locale. A locale never changes once made.
+// serves while the setting names the same locale, and the settings' change count saves reading
+// the setting while nothing changed. A locale never changes once made.
 class CurrentLocaleObject {
  public:
   static NSLocale* current() {
-    std::string identifier = ProcessSettings::currentLocaleIdentifier();
+    const std::uint64_t changes = ProcessSettings::changeCount();
     static std::mutex mutex;
     static rt::Ref<NSLocale> cached;
+    static std::uint64_t cachedChanges = 0;
     rt::Ref<NSLocale> locale;
     {
       std::lock_guard lock(mutex);
-      if (!cached || cached->identifier() != identifier) cached = NSLocale::make(identifier);
+      if (!cached || cachedChanges != changes) {
+        std::string identifier = ProcessSettings::currentLocaleIdentifier();
+        if (!cached || cached->identifier() != identifier) cached = NSLocale::make(identifier);
+        cachedChanges = changes;
+      }
       locale = cached;
     }
     return autoreleased(std::move(locale));
