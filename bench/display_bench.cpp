@@ -5,9 +5,9 @@
 // the host's own store, as scrolling a list or stepping through a mailbox does: they wait in the
 // Outbox for different times on different days (a few of them today), with different subjects,
 // so every hooked call decorates and nothing is served twice in a row. A redisplay of one
-// message is a row of its own. Each decorated row's goal is a ratio to the host row beside it
-// (scripts/bench.sh prints them). Run with --benchmark_repetitions=7
-// --benchmark_report_aggregates_only=true.
+// message is a row of its own. Goals, as ratios to the host's row beside each: the row cell, the
+// list object and the redisplay at most 1.5, the header fill at most 2.5 (scripts/bench.sh prints
+// them). Run with --benchmark_repetitions=7 --benchmark_report_aggregates_only=true.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -16,12 +16,12 @@
 #include <string>
 #include <vector>
 
-#include "host/viewer/HeaderViewController.h"
 #include "host/classes/HostClassBuilder.h"
 #include "host/classes/HostClasses.h"
 #include "host/classes/MailSelectors.h"
 #include "host/store/MailStore.h"
 #include "host/store/MessageParsing.h"
+#include "host/viewer/HeaderViewController.h"
 #include "host/viewer/MessageListObjectProxy.h"
 #include "host/viewer/RichTableCellView.h"
 #include "platform/foundation/Clock.h"
@@ -69,7 +69,8 @@ struct Scene {
     install("VTDFHeaderViewController", host::HeaderViewController::classObject(),
             sel::setRepresentedObjectHook);
 
-    std::string pattern = (std::filesystem::temp_directory_path() / "deferro-display-XXXXXX").string();
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "deferro-display-XXXXXX").string();
     home = ::mkdtemp(pattern.data());
     NSUserDefaults::configure(home.string(), "com.example.mail");
     host::MailStore::setShared(host::MailStore::open(home.string()));
@@ -78,10 +79,11 @@ struct Scene {
     for (std::size_t i = 0; i < messageCount; ++i) {
       const double due = now + 3600 + 4337.0 * static_cast<double>(i);
       std::string date = host::headerDateText(due + Clock::referenceDateFrom1970, 7200);
-      std::string bytes = "From: Ann Example <ann@example.com>\r\nTo: Ben Example "
-                          "<ben@example.com>\r\nSubject: Minutes " + std::to_string(i) +
-                          "\r\nDate: " + date + "\r\nDeferroDate: " + date +
-                          "\r\n\r\nThe minutes.\r\n";
+      std::string bytes =
+          "From: Ann Example <ann@example.com>\r\nTo: Ben Example "
+          "<ben@example.com>\r\nSubject: Minutes " +
+          std::to_string(i) + "\r\nDate: " + date + "\r\nDeferroDate: " + date +
+          "\r\n\r\nThe minutes.\r\n";
       messages.push_back(
           host::MailStore::shared()->importMessage(bytes, host::MailboxKind::outbox).message);
       proxies.push_back(rt::make<host::MessageListObjectProxy>(proxyClass, sel::initWithMessage,

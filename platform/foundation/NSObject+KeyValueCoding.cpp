@@ -204,7 +204,8 @@ class Resolutions {
     }
     Resolution resolution = resolve(cls, toUTF8(key));
     std::unique_lock lock(mutex_);
-    entries_.insert_or_assign(Entry{cls, resolve, std::u16string(text)}, Known{resolution, changes});
+    entries_.insert_or_assign(Entry{cls, resolve, std::u16string(text)},
+                              Known{resolution, changes});
     return resolution;
   }
 
@@ -227,8 +228,8 @@ class Resolutions {
     using is_transparent = void;
     std::size_t operator()(const Probe& p) const {
       return std::hash<std::u16string_view>()(p.key) ^
-             (std::hash<const void*>()(p.cls) * 31 + std::hash<const void*>()(
-                                                         reinterpret_cast<const void*>(p.resolve)));
+             (std::hash<const void*>()(p.cls) * 31 +
+              std::hash<const void*>()(reinterpret_cast<const void*>(p.resolve)));
     }
     std::size_t operator()(const Entry& e) const { return (*this)(Probe{e.cls, e.resolve, e.key}); }
   };
