@@ -25,11 +25,16 @@ std::u16string plainText(const icu::UnicodeString& text) {
 
 icu::DateFormat::EStyle icuStyle(NSDateFormatterStyle style) {
   switch (style) {
-    case NSDateFormatterShortStyle: return icu::DateFormat::kShort;
-    case NSDateFormatterMediumStyle: return icu::DateFormat::kMedium;
-    case NSDateFormatterLongStyle: return icu::DateFormat::kLong;
-    case NSDateFormatterFullStyle: return icu::DateFormat::kFull;
-    case NSDateFormatterNoStyle: break;
+    case NSDateFormatterShortStyle:
+      return icu::DateFormat::kShort;
+    case NSDateFormatterMediumStyle:
+      return icu::DateFormat::kMedium;
+    case NSDateFormatterLongStyle:
+      return icu::DateFormat::kLong;
+    case NSDateFormatterFullStyle:
+      return icu::DateFormat::kFull;
+    case NSDateFormatterNoStyle:
+      break;
   }
   return icu::DateFormat::kNone;
 }
@@ -97,8 +102,8 @@ icu::SimpleDateFormat* NSDateFormatter::icuFormatter() {
   UErrorCode status = U_ZERO_ERROR;
   std::unique_ptr<icu::SimpleDateFormat> built;
   if (dateStyle_ != NSDateFormatterNoStyle || timeStyle_ != NSDateFormatterNoStyle) {
-    std::unique_ptr<icu::DateFormat> styled(
-        icu::DateFormat::createDateTimeInstance(icuStyle(dateStyle_), icuStyle(timeStyle_), locale));
+    std::unique_ptr<icu::DateFormat> styled(icu::DateFormat::createDateTimeInstance(
+        icuStyle(dateStyle_), icuStyle(timeStyle_), locale));
     if (auto* simple = dynamic_cast<icu::SimpleDateFormat*>(styled.get())) {
       styled.release();
       built.reset(simple);

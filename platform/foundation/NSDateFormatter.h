@@ -5,11 +5,11 @@
 // forgotten with the ICU formatter at any change of a property.
 #pragma once
 
+#include <unicode/smpdtfmt.h>
+
 #include <memory>
 #include <mutex>
 #include <string>
-
-#include <unicode/smpdtfmt.h>
 
 #include "platform/foundation/NSLocale.h"
 #include "platform/foundation/NSObjCRuntime.h"

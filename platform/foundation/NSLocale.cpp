@@ -13,7 +13,9 @@
 
 namespace {
 
-NSString* newString(std::string_view text) { return autoreleased(NSString::make(text)); }
+NSString* newString(std::string_view text) {
+  return autoreleased(NSString::make(text));
+}
 
 // The current locale is asked for on hot paths (every calendar and formatter made, every header
 // the viewer reads back), and making one canonicalizes its identifier through ICU; so one object
@@ -74,27 +76,41 @@ void NSLocale::setIdentifier(std::string identifier) {
   icuLocale_ = icu::Locale::createCanonical(identifier_.c_str());
 }
 
-NSLocale* NSLocale::currentLocale() { return CurrentLocaleObject::current(); }
+NSLocale* NSLocale::currentLocale() {
+  return CurrentLocaleObject::current();
+}
 
 icu::Locale icuLocaleOf(NSLocale* locale) {
   if (locale) return locale->icuLocale();
   return icu::Locale::createCanonical(ProcessSettings::currentLocaleIdentifier().c_str());
 }
 
-NSString* NSLocale::localeIdentifier() const { return newString(identifier_); }
-NSString* NSLocale::languageCode() const { return newString(icuLocale_.getLanguage()); }
-NSString* NSLocale::countryCode() const { return newString(icuLocale_.getCountry()); }
+NSString* NSLocale::localeIdentifier() const {
+  return newString(identifier_);
+}
+NSString* NSLocale::languageCode() const {
+  return newString(icuLocale_.getLanguage());
+}
+NSString* NSLocale::countryCode() const {
+  return newString(icuLocale_.getCountry());
+}
 
 BOOL NSLocale::isEqual(id other) const {
   NSLocale* locale = rt::dynamicCast<NSLocale>(other);
   return locale && locale->identifier_ == identifier_;
 }
 
-NSUInteger NSLocale::hash() const { return std::hash<std::string>()(identifier_); }
+NSUInteger NSLocale::hash() const {
+  return std::hash<std::string>()(identifier_);
+}
 
-NSString* NSLocale::description() const { return newString(identifier_); }
+NSString* NSLocale::description() const {
+  return newString(identifier_);
+}
 
-id NSLocale::copy() { return rt::retainObject(this); }
+id NSLocale::copy() {
+  return rt::retainObject(this);
+}
 
 DEFERRO_IMPLEMENT(NSLocale, NSObject) {
   c.method<&NSLocaleClassSide::initWithIdentifier>(sel::initWithLocaleIdentifier)

@@ -1,3 +1,5 @@
+#include "platform/foundation/NSObject+KeyValueCoding.h"
+
 #include <functional>
 #include <shared_mutex>
 #include <string>
@@ -7,7 +9,6 @@
 #include "platform/foundation/Autoreleased.h"
 #include "platform/foundation/NSDictionary.h"
 #include "platform/foundation/NSNumber.h"
-#include "platform/foundation/NSObject+KeyValueCoding.h"
 #include "platform/foundation/NSObject+KeyValueObserving.h"
 #include "platform/foundation/NSString.h"
 #include "platform/foundation/NSValue.h"
@@ -98,12 +99,10 @@ ValueKind kindOf() {
 
 const ValueKind* kindWithEncoding(std::string_view encoding) {
   static const ValueKind kinds[] = {
-      kindOf<id>(),           kindOf<bool>(),          kindOf<char>(),
-      kindOf<unsigned char>(), kindOf<short>(),        kindOf<unsigned short>(),
-      kindOf<int>(),          kindOf<unsigned int>(),  kindOf<long>(),
-      kindOf<unsigned long>(), kindOf<double>(),       kindOf<float>(),
-      kindOf<NSPoint>(),      kindOf<NSSize>(),        kindOf<NSRect>(),
-      kindOf<NSRange>(),
+      kindOf<id>(),      kindOf<bool>(),           kindOf<char>(),   kindOf<unsigned char>(),
+      kindOf<short>(),   kindOf<unsigned short>(), kindOf<int>(),    kindOf<unsigned int>(),
+      kindOf<long>(),    kindOf<unsigned long>(),  kindOf<double>(), kindOf<float>(),
+      kindOf<NSPoint>(), kindOf<NSSize>(),         kindOf<NSRect>(), kindOf<NSRange>(),
   };
   for (const ValueKind& kind : kinds)
     if (kind.encoding == encoding) return &kind;
@@ -135,7 +134,8 @@ const ValueKind* setterKind(Class cls, SEL setter) {
 }
 
 std::string capitalized(std::string key) {
-  if (!key.empty() && key[0] >= 'a' && key[0] <= 'z') key[0] = static_cast<char>(key[0] - 'a' + 'A');
+  if (!key.empty() && key[0] >= 'a' && key[0] <= 'z')
+    key[0] = static_cast<char>(key[0] - 'a' + 'A');
   return key;
 }
 
@@ -264,7 +264,9 @@ std::vector<std::string> components(const std::string& keyPath) {
   }
 }
 
-id valueForKeySend(id self, SEL, NSString* key) { return kvc::valueForKey(self, key); }
+id valueForKeySend(id self, SEL, NSString* key) {
+  return kvc::valueForKey(self, key);
+}
 void setValueForKeySend(id self, SEL, id value, NSString* key) {
   kvc::setValueForKey(self, value, key);
 }

@@ -14,7 +14,9 @@
 
 namespace {
 
-NSTimeZone* handOut(rt::Ref<NSTimeZone> zone) { return zone ? autoreleased(std::move(zone)) : nil; }
+NSTimeZone* handOut(rt::Ref<NSTimeZone> zone) {
+  return zone ? autoreleased(std::move(zone)) : nil;
+}
 
 // defaultTimeZone is asked for on hot paths; one object per default zone saves making one each
 // time, and the settings' change count saves reading the setting while nothing changed.
@@ -42,7 +44,9 @@ class DefaultZoneObject {
 }  // namespace
 
 struct NSTimeZoneClassSide {
-  static id withName(Class, SEL, NSString* name) { return handOut(NSTimeZone::named(toUTF8(name))); }
+  static id withName(Class, SEL, NSString* name) {
+    return handOut(NSTimeZone::named(toUTF8(name)));
+  }
   static id forSecondsFromGMT(Class, SEL, NSInteger seconds) {
     auto rules = TimeZoneRules::fixed(seconds);
     return rules ? handOut(NSTimeZone::make(std::move(rules))) : nil;
@@ -70,7 +74,9 @@ rt::Ref<NSTimeZone> NSTimeZone::named(std::string_view name) {
   return rules ? make(std::move(rules)) : nullptr;
 }
 
-NSTimeZone* NSTimeZone::defaultTimeZone() { return DefaultZoneObject::current(); }
+NSTimeZone* NSTimeZone::defaultTimeZone() {
+  return DefaultZoneObject::current();
+}
 
 std::shared_ptr<const TimeZoneRules> NSTimeZone::rules() const {
   return followsDefault_ || !rules_ ? ProcessSettings::defaultTimeZone() : rules_;
@@ -80,9 +86,13 @@ std::shared_ptr<const TimeZoneRules> rulesOf(NSTimeZone* zone) {
   return zone ? zone->rules() : ProcessSettings::defaultTimeZone();
 }
 
-NSString* NSTimeZone::name() const { return autoreleased(NSString::make(rules()->name())); }
+NSString* NSTimeZone::name() const {
+  return autoreleased(NSString::make(rules()->name()));
+}
 
-NSInteger NSTimeZone::secondsFromGMT() const { return rules()->secondsFromGMT(Clock::now()); }
+NSInteger NSTimeZone::secondsFromGMT() const {
+  return rules()->secondsFromGMT(Clock::now());
+}
 
 NSInteger NSTimeZone::secondsFromGMTForDate(NSDate* date) const {
   double instant = intervalOf(date, Clock::now());
@@ -99,7 +109,9 @@ BOOL NSTimeZone::isDaylightSavingTimeForDate(NSDate* date) const {
   return rules()->isDaylightSavingTime(intervalOf(date, Clock::now()));
 }
 
-NSString* NSTimeZone::abbreviation() const { return abbreviationForDate(nil); }
+NSString* NSTimeZone::abbreviation() const {
+  return abbreviationForDate(nil);
+}
 
 NSString* NSTimeZone::abbreviationForDate(NSDate* date) const {
   return autoreleased(NSString::make(rules()->abbreviation(intervalOf(date, Clock::now()))));
@@ -114,7 +126,9 @@ BOOL NSTimeZone::isEqualToTimeZone(NSTimeZone* other) const {
   return other && other->rules()->name() == rules()->name();
 }
 
-NSUInteger NSTimeZone::hash() const { return std::hash<std::string>()(rules()->name()); }
+NSUInteger NSTimeZone::hash() const {
+  return std::hash<std::string>()(rules()->name());
+}
 
 NSString* NSTimeZone::description() const {
   auto current = rules();
@@ -124,7 +138,9 @@ NSString* NSTimeZone::description() const {
                                      (current->isDaylightSavingTime(now) ? " (Daylight)" : "")));
 }
 
-id NSTimeZone::copy() { return rt::retainObject(this); }
+id NSTimeZone::copy() {
+  return rt::retainObject(this);
+}
 
 DEFERRO_IMPLEMENT(NSTimeZone, NSObject) {
   c.method<&NSTimeZone::name>(sel::name)

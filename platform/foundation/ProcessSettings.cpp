@@ -1,17 +1,19 @@
 #include "platform/foundation/ProcessSettings.h"
 
+#include <unicode/locid.h>
+
 #include <atomic>
 #include <cstdlib>
 #include <mutex>
-
-#include <unicode/locid.h>
 
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/TimeZoneRules.h"
 
 namespace {
 
-std::string systemLocaleIdentifier() { return icu::Locale::getDefault().getName(); }
+std::string systemLocaleIdentifier() {
+  return icu::Locale::getDefault().getName();
+}
 
 // LANGUAGE lists languages in order ("de:en"); without it, the locale's language stands alone.
 std::vector<std::string> systemLanguages() {
@@ -90,9 +92,13 @@ void ProcessSettings::setPreferredLanguages(std::vector<std::string> languages) 
   settings().changed();
 }
 
-void ProcessSettings::useVirtualClock(double instant) { Clock::useVirtual(instant); }
+void ProcessSettings::useVirtualClock(double instant) {
+  Clock::useVirtual(instant);
+}
 
-void ProcessSettings::useRealClock() { Clock::useReal(); }
+void ProcessSettings::useRealClock() {
+  Clock::useReal();
+}
 
 void ProcessSettings::restoreSystemDefaults() {
   auto zone = TimeZoneRules::system();

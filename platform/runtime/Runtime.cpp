@@ -123,8 +123,8 @@ const Imp* resolve(id self, const Imp* imp, SEL sel, const Signature* expected) 
     return nullptr;
   }
   if (imp->signature != expected) {
-    reportFault(describeSend(self, sel) + ": sent as " + expected->text +
-                " but implemented as " + imp->signature->text);
+    reportFault(describeSend(self, sel) + ": sent as " + expected->text + " but implemented as " +
+                imp->signature->text);
     return nullptr;
   }
   return imp;
@@ -213,11 +213,21 @@ Class registerClass(std::string_view name, Class base, const Layout* layout) {
   return cls;
 }
 
-const char* className(Class cls) { return cls ? cls->name.c_str() : "nil"; }
-Class superclassOf(Class cls) { return cls ? cls->superclass.load(std::memory_order_acquire) : nullptr; }
-Class metaclassOf(Class cls) { return cls ? cls->meta : nullptr; }
-Class classOf(id object) { return object ? object->isa : nullptr; }
-bool isMetaClass(Class cls) { return cls && cls->isMeta; }
+const char* className(Class cls) {
+  return cls ? cls->name.c_str() : "nil";
+}
+Class superclassOf(Class cls) {
+  return cls ? cls->superclass.load(std::memory_order_acquire) : nullptr;
+}
+Class metaclassOf(Class cls) {
+  return cls ? cls->meta : nullptr;
+}
+Class classOf(id object) {
+  return object ? object->isa : nullptr;
+}
+bool isMetaClass(Class cls) {
+  return cls && cls->isMeta;
+}
 
 bool isKindOf(Class cls, Class ofClass) {
   for (Class c = cls; c; c = c->superclass.load(std::memory_order_acquire))
@@ -243,9 +253,13 @@ Method* instanceMethod(Class cls, SEL sel) {
   return findThroughInheritance(cls, sel);
 }
 
-Method* classMethod(Class cls, SEL sel) { return cls ? instanceMethod(cls->meta, sel) : nullptr; }
+Method* classMethod(Class cls, SEL sel) {
+  return cls ? instanceMethod(cls->meta, sel) : nullptr;
+}
 
-bool respondsTo(Class cls, SEL sel) { return instanceMethod(cls, sel) != nullptr; }
+bool respondsTo(Class cls, SEL sel) {
+  return instanceMethod(cls, sel) != nullptr;
+}
 
 const Imp* implementationOf(Method* method) {
   return method ? method->imp.load(std::memory_order_acquire) : nullptr;
@@ -313,7 +327,9 @@ void addField(Class cls, Field field) {
   registry().tableChanges.fetch_add(1, std::memory_order_acq_rel);
 }
 
-std::size_t tableChangeCount() { return registry().tableChanges.load(std::memory_order_acquire); }
+std::size_t tableChangeCount() {
+  return registry().tableChanges.load(std::memory_order_acquire);
+}
 
 const Field* fieldNamed(Class cls, std::string_view name) {
   std::shared_lock lock(registry().tables);
@@ -359,8 +375,12 @@ void reportFault(const std::string& line) {
     std::fprintf(stderr, "deferro runtime: %s\n", line.c_str());
 }
 
-std::size_t slowLookupCount() { return registry().slowLookups.load(std::memory_order_relaxed); }
-std::size_t classLookupCount() { return registry().classLookups.load(std::memory_order_relaxed); }
+std::size_t slowLookupCount() {
+  return registry().slowLookups.load(std::memory_order_relaxed);
+}
+std::size_t classLookupCount() {
+  return registry().classLookups.load(std::memory_order_relaxed);
+}
 
 namespace {
 

@@ -42,8 +42,9 @@ const char* typeEncodingOf(Method* method);
 bool addMethod(Class cls, SEL sel, const Imp* imp);
 
 // Exchanges the two methods' implementations; every class that reaches either method sees the
-// change at once, and every cache is flushed, since cache entries hold copies of implementations. Refuses (false, with a fault) when an implementation
-// would then run on objects of a layout it was not written for.
+// change at once, and every cache is flushed, since cache entries hold copies of implementations.
+// Refuses (false, with a fault) when an implementation would then run on objects of a layout it was
+// not written for.
 bool exchangeImplementations(Method* a, Method* b);
 
 // Makes `base` the superclass of `cls`, on both sides. Refuses (false, with a fault) when the

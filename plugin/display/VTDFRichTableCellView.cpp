@@ -59,8 +59,8 @@ void deferroSetObjectValue(id self, SEL, id object) {
   id field = sel::valueForKey(self, "_dateTextField"_ns);
   if (!date || !field) return;
   NSString* text = sel::stringByAppendingString(clockStringForDate(date), sel::stringValue(field));
-  NSColor* color = sel::isHighlighted(self) ? sel::whiteColor(NSColor::classObject())
-                                            : VTDFScheduleColor();
+  NSColor* color =
+      sel::isHighlighted(self) ? sel::whiteColor(NSColor::classObject()) : VTDFScheduleColor();
   sel::setTextColor(field, color);
   sel::setStringValue(field, text);
   NSRect frame = sel::frame(field);

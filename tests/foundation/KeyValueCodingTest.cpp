@@ -38,8 +38,8 @@ struct Mailbox : NSObject {
   rt::Ref<NSString> name_;
   bool enabled_ = false;
   double ratio_ = 0.5;
-  long count_ = 0;         // reachable only as a stored field
-  NSRect frame_{};         // a structure field
+  long count_ = 0;  // reachable only as a stored field
+  NSRect frame_{};  // a structure field
   rt::Ref<Mailbox> parent_;
   int nameSets = 0;
 };

@@ -59,8 +59,8 @@ TEST_F(NSDateFormatterTest, MailDateFormsAndReadsBackInAnyZone) {
 
 TEST_F(NSDateFormatterTest, IsoTimesReadWithAnOffsetOrZ) {
   auto iso = formatter("yyyy-MM-dd'T'HH:mm:ssXXX", "en_US_POSIX", "America/New_York");
-  for (const char* text : {"2015-03-03T14:05:09+01:00", "2015-03-03T13:05:09Z",
-                           "2015-03-03T18:35:09+05:30"}) {
+  for (const char* text :
+       {"2015-03-03T14:05:09+01:00", "2015-03-03T13:05:09Z", "2015-03-03T18:35:09+05:30"}) {
     SCOPED_TRACE(text);
     EXPECT_EQ(intervalOf(parse(iso, text)), utc(2015, 3, 3, 13, 5, 9));
   }

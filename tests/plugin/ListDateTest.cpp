@@ -206,8 +206,8 @@ TEST_F(ListDate, TheSameDayTestKeepsTheFirstCalendarAndComparesDayMonthAndYear) 
   EXPECT_EQ(sel::currentCalendar(proxy), calendar);
   EXPECT_EQ(sel::currentCalendar(proxyFor(nil)), calendar);
   auto at = [](double instant) { return NSDate::make(instant); };
-  EXPECT_TRUE(sel::isSameDayWithDate1_date2(proxy, at(utc(2015, 6, 3, 0, 0)),
-                                            at(utc(2015, 6, 3, 23, 59))));
+  EXPECT_TRUE(
+      sel::isSameDayWithDate1_date2(proxy, at(utc(2015, 6, 3, 0, 0)), at(utc(2015, 6, 3, 23, 59))));
   for (double other : {utc(2015, 6, 4, 0, 0), utc(2015, 7, 3, 12, 0), utc(2014, 6, 3, 12, 0)})
     EXPECT_FALSE(sel::isSameDayWithDate1_date2(proxy, at(now), at(other)));
 }
@@ -289,7 +289,7 @@ TEST_F(ListDate, ACellForNothingOrForATimeThatHasComeIsTheHostsOwn) {
   ProcessSettings::useVirtualClock(due - 5);
   sel::setObjectValueHook.host(row, scheduled);
   EXPECT_EQ(toUTF8(sel::stringValue(row->dateTextField)), "host text");
-  EXPECT_TRUE(sel::isEqual(sel::textColor(row->dateTextField),
-                           sel::blackColor(NSColor::classObject())));
+  EXPECT_TRUE(
+      sel::isEqual(sel::textColor(row->dateTextField), sel::blackColor(NSColor::classObject())));
   EXPECT_EQ(sel::frame(row->dateTextField), hostDateFrame);
 }
