@@ -3,6 +3,7 @@
 // the command line set them here; every reader sees a change on its next call, from any thread.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -30,4 +31,9 @@ class ProcessSettings {
 
   // Back to what the host system gives: its zone, its locale, its languages, the real clock.
   static void restoreSystemDefaults();
+
+  // Counts the changes of the zone, the locale and the languages: an object made from them
+  // (the default zone's, the current locale's) holds while the count is the one read before
+  // reading the settings it was made from.
+  static std::uint64_t changeCount();
 };
