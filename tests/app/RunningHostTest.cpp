@@ -390,8 +390,9 @@ TEST(RunningHost, TwoHostsAndConcurrentCommandsDeliverEveryMessageExactlyOnce) {
   EXPECT_EQ(receivedIdentifiers(server), now);
 
   // Just before the gate opens for `due`, a pass that the dialog choice's message brings (the
-  // host tells the new count once it is over) must still hold the scheduled messages. The
-  // choice is one the host must not overwrite.
+  // host tells the new count once it is over, counting down from this step's instant, which
+  // no line of the first step can show) must still hold the scheduled messages. The choice is
+  // one the host must not overwrite.
   clock.advanceTo(due - 5.5);
   Outcome choice = home.command(
       clockOption +
@@ -401,7 +402,8 @@ TEST(RunningHost, TwoHostsAndConcurrentCommandsDeliverEveryMessageExactlyOnce) {
             std::string::npos)
       << choice.out;
   std::optional<std::string> told;
-  while ((told = winner.nextLine()) && !told->starts_with("waiting: 6 messages")) {
+  while ((told = winner.nextLine()) &&
+         !(told->starts_with("waiting: 6 messages") && told->ends_with("(in 6 s)"))) {
     bool scheduled =
         told->starts_with("delivered: ") && !std::regex_search(*told, std::regex(" \"now[0-9]\"$"));
     ASSERT_FALSE(scheduled) << "left early: " << *told;
