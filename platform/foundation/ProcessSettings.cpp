@@ -100,6 +100,10 @@ void ProcessSettings::useRealClock() {
   Clock::useReal();
 }
 
+bool ProcessSettings::useSharedClock(const std::string& path, std::string& reason) {
+  return Clock::useShared(path, reason);
+}
+
 void ProcessSettings::restoreSystemDefaults() {
   auto zone = TimeZoneRules::system();
   {

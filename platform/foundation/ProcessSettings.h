@@ -28,6 +28,9 @@ class ProcessSettings {
   // A virtual clock starting at `instant` (seconds since 2001-01-01 UTC), or the real one.
   static void useVirtualClock(double instant);
   static void useRealClock();
+  // The clock that the file at `path` holds for every process given it (Clock::useShared);
+  // false, with `reason` set, when that file is no clock file.
+  static bool useSharedClock(const std::string& path, std::string& reason);
 
   // Back to what the host system gives: its zone, its locale, its languages, the real clock.
   static void restoreSystemDefaults();
