@@ -118,8 +118,14 @@ host::Outcome<> applyGlobalOptions(const GlobalOptions& options) {
     return host::failure("--now " + options.now +
                          " is not a date and time of day that exist with an offset, such as "
                          "2026-03-02T09:00+01:00");
+  if (!options.now.empty() && !options.clock.empty())
+    return host::failure("--now and --clock cannot be given together");
   if (!options.zone.empty() && !ProcessSettings::setDefaultTimeZoneName(options.zone))
     return host::failure("--tz " + options.zone + " is not a time zone");
+  if (std::string reason;
+      !options.clock.empty() && !ProcessSettings::useSharedClock(options.clock, reason))
+    return host::failure("--clock " + options.clock + " cannot be read as a clock (" + reason +
+                         ")");
   if (now) ProcessSettings::useVirtualClock(*now);
   if (!options.locale.empty()) ProcessSettings::setCurrentLocaleIdentifier(options.locale);
   if (!options.languages.empty()) {

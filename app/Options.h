@@ -12,7 +12,8 @@ namespace app {
 struct GlobalOptions {
   std::string home;
   int hostVersion = 11;
-  std::string now;  // ISO 8601 with an offset; empty for the real clock
+  std::string now;    // ISO 8601 with an offset; empty for the real clock
+  std::string clock;  // a shared clock file; empty for none
   std::string zone;
   std::string locale;
   std::string languages;  // comma-separated, most preferred first

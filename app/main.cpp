@@ -19,6 +19,7 @@
 #include "platform/foundation/NSDictionary.h"
 #include "platform/foundation/NSString.h"
 #include "platform/foundation/PropertyList.h"
+#include "platform/foundation/SystemLog.h"
 
 namespace {
 
@@ -68,6 +69,8 @@ int main(int argc, char** argv) {
     calledAs.remove_prefix(slash + 1);
   static char sendmailCommand[] = "sendmail";
   if (calledAs == "sendmail") arguments.insert(arguments.begin() + 1, sendmailCommand);
+  // The log goes to its file; nothing in the program reads it back.
+  SystemLog::shared().setKeepsLines(false);
   CLI::App cli{
       "deferro-mail starts the reference mail host on a mail home with the Deferro bundle "
       "installed, does one thing and quits; run keeps it running, so that scheduled messages "
@@ -115,6 +118,11 @@ int main(int argc, char** argv) {
   cli.add_option("--now", options.now,
                  "a virtual clock starting at TIME (ISO 8601 with offset, such as "
                  "2026-03-02T09:00:00+01:00); default: the real clock");
+  cli.add_option("--clock", options.clock,
+                 "for tests and rehearsals: a virtual clock that several processes share, read "
+                 "from FILE, a clock file that only its writer moves (docs/foundation-time.md); "
+                 "runs wait for it as for the real clock; not with --now")
+      ->type_name("FILE");
   cli.add_option("--tz", options.zone, "default time zone (IANA name)");
   cli.add_option("--locale", options.locale, "user locale (such as de_DE)");
   cli.add_option("--lang", options.languages, "preferred languages, most preferred first (de,en)");
