@@ -4,6 +4,8 @@
 // The commands are a table: each adds its subcommand to the parser and runs it, from its own
 // file in app/commands/. Here are the global options, which every command shares, and the
 // dispatch.
+#include <sysexits.h>
+
 #include <CLI/CLI.hpp>
 #include <cstdlib>
 #include <string>
@@ -143,9 +145,12 @@ int main(int argc, char** argv) {
 
   // What follows `sendmail` is sendmail's own command line, which its command reads: the parser
   // sees only the global options before it.
+  // sendmail's callers read its usage errors as EX_USAGE, global options' included.
+  int usageStatus = app::exitUsageError;
   for (std::size_t at = 1; at < arguments.size(); ++at) {
     std::string_view argument = arguments[at];
     if (argument == "sendmail") {
+      usageStatus = EX_USAGE;
       commands::sendmail::takeArguments(
           {arguments.begin() + static_cast<long>(at) + 1, arguments.end()});
       arguments.resize(at + 1);
@@ -165,7 +170,7 @@ int main(int argc, char** argv) {
   } catch (const CLI::CallForVersion& version) {
     return cli.exit(version);
   } catch (const CLI::ParseError& error) {
-    return app::fail(error.what(), app::exitUsageError);
+    return app::fail(error.what(), usageStatus);
   }
   const app::Command* command = nullptr;
   for (auto [entry, subcommand] : added)
@@ -173,9 +178,9 @@ int main(int argc, char** argv) {
 
   if (command->check)
     if (auto checked = command->check(options); !checked)
-      return app::fail(checked.reason(), app::exitUsageError);
+      return app::fail(checked.reason(), usageStatus);
   if (auto applied = app::applyGlobalOptions(options); !applied)
-    return app::fail(applied.reason(), app::exitUsageError);
+    return app::fail(applied.reason(), usageStatus);
   app::MailHome home{app::mailHomeOf(options)};
   const char* openEnvironment = std::getenv("DEFERRO_OPEN_URLS");
   NSWorkspace::setOpensURLsExternally(openURLs ||

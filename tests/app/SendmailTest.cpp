@@ -137,6 +137,8 @@ TEST_F(Sendmail, WhatIsRefusedGetsTheStatusSendmailsCallersExpectAndStoresNothin
     EXPECT_EQ(refused.status, c.status) << c.what << ": " << refused.err;
     EXPECT_EQ(std::count(refused.err.begin(), refused.err.end(), '\n'), 1) << refused.err;
   }
+  // A global option sendmail's caller gave wrong is its usage error too.
+  EXPECT_EQ(sendmail(memo, "bob@example.org", "2026-02-30T09:00Z").status, 64);
   for (const char* mailbox : {"outbox", "sent", "drafts"})
     EXPECT_TRUE(list(mailbox).empty()) << mailbox;
 
