@@ -1,11 +1,13 @@
 #include "app/ComposeWindow.h"
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <iostream>
 
 #include "app/Exit.h"
 #include "app/HostSession.h"
 #include "host/compose/Compose.h"
+#include "host/compose/ComposeView.h"
 #include "host/delivery/DeliveryQueue.h"
 #include "host/store/MailStore.h"
 #include "host/store/MessageHeaders.h"
@@ -25,16 +27,24 @@
 namespace app {
 namespace {
 
-NSToolbarItem* toolbarItemLabelled(id editor, const std::string& label) {
+// The toolbar item a person knows by its place and picture; its label is in their language, so
+// it is found by the identifier that stands for it.
+NSToolbarItem* toolbarItemNamed(id editor, const std::string& identifier) {
   auto* window = rt::cast<NSWindow>(sel::window(editor));
   NSToolbar* toolbar = window ? sel::toolbar(window) : nullptr;
   NSArray* items = toolbar ? rt::cast<NSArray>(sel::items(toolbar)) : nullptr;
   if (!items) return nullptr;
   for (NSUInteger i = 0; i < items->count(); ++i) {
     auto* item = rt::cast<NSToolbarItem>(items->objectAtIndex(i));
-    if (item && toUTF8(sel::label(item)) == label) return item;
+    if (item && toUTF8(sel::itemIdentifier(item)) == identifier) return item;
   }
   return nullptr;
+}
+
+std::string joined(const std::vector<std::string>& addresses) {
+  std::string text;
+  for (const std::string& address : addresses) text += (text.empty() ? "" : ", ") + address;
+  return text;
 }
 
 // Where the message went, once its delivery pass is over.
@@ -74,7 +84,7 @@ int act(const MailHome& home, id editor, const ComposeAction& action) {
     // and the person is told what to say.
     driver->then(answeringUpdatePanel(send.whenScheduled.value_or(UpdateAnswer::cancel)));
     bool unanswered = !send.whenScheduled;
-    NSToolbarItem* sendItem = toolbarItemLabelled(editor, "Send");
+    NSToolbarItem* sendItem = toolbarItemNamed(editor, "Send");
     if (!sendItem || !sel::isEnabled(sendItem))
       return fail("the compose window cannot send: it has no valid recipient; nothing was stored");
     UIDriver::clickToolbarItem(sendItem);
@@ -145,6 +155,33 @@ host::Outcome<ComposeAction> actionOf(const std::string& command, const EndingOp
   return ComposeAction{send};
 }
 
+OpenedEditor openFilledCompose(const ComposeInput& input) {
+  rt::Ref<NSObject> editor = host::openCompose({});
+  host::ComposeDocument* document = host::composeDocumentOf(editor);
+  host::ComposeView* view = document ? document->view() : nullptr;
+  if (!view) return host::failure("this release has no compose window");
+  if (!input.from.empty()) {
+    auto senders = host::ComposeDocument::senders();
+    auto found = std::find(senders.begin(), senders.end(), input.from);
+    if (found == senders.end())
+      return host::failure("--from " + input.from + " is no address of this home's accounts (" +
+                           joined(senders) + "); nothing was stored");
+    UIDriver::pick(view->fromPopUp(), found - senders.begin());
+  }
+  if (!input.bcc.empty()) view->showBccField();
+  const std::pair<NSTextField*, std::string> typing[] = {{view->toField(), joined(input.to)},
+                                                         {view->ccField(), joined(input.cc)},
+                                                         {view->bccField(), joined(input.bcc)},
+                                                         {view->subjectField(), input.subject},
+                                                         {view->bodyField(), input.body}};
+  for (const auto& [field, text] : typing)
+    if (field && !text.empty()) UIDriver::type(field, NSString::make(text));
+  for (const std::string& path : input.attachments)
+    if (auto attached = document->attach(path); !attached)
+      return host::failure(attached.reason() + "; nothing was stored");
+  return editor;
+}
+
 OpenedEditor editorOrNone(rt::Ref<NSObject> editor) {
   if (editor) return editor;
   return host::failure("this release has no compose window");
@@ -184,7 +221,7 @@ host::Outcome<> lookAtWindow(InspectedWindow which, const std::function<void(NSW
         "\r\nDeferroDate: " + schedule + "\r\n\r\nLater.\r\n");
   }
   rt::Ref<NSObject> editor = reopened ? host::reopenCompose(reopened) : nullptr;
-  NSToolbarItem* sendItem = editor ? toolbarItemLabelled(editor, "Send") : nullptr;
+  NSToolbarItem* sendItem = editor ? toolbarItemNamed(editor, "Send") : nullptr;
   if (!sendItem ||
       !lookAtPanelThatOpens(look, [sendItem] { UIDriver::clickToolbarItem(sendItem); }))
     return host::failure("Send asked no question for a scheduled message");

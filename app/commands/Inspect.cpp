@@ -11,6 +11,7 @@
 #include "app/commands/Commands.h"
 #include "platform/appkit/AppKitSelectors.h"
 #include "platform/appkit/NSApplication.h"
+#include "platform/appkit/NSView.h"
 #include "platform/appkit/NSWindow.h"
 #include "platform/runtime/Objc.h"
 
@@ -36,6 +37,8 @@ int inspectMenu(const MailHome& home, const GlobalOptions& options) {
 }
 
 void print(id window) {
+  // As a person sees it: laid out, as drawing it would lay it out.
+  if (id content = sel::contentView(window)) sel::layoutSubtreeIfNeeded(content);
   nlohmann::json described = describeWindow(window);
   if (json)
     std::cout << described.dump(2) << "\n";
