@@ -21,7 +21,9 @@
 #include "platform/appkit/UIDriver.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/NSArray.h"
+#include "platform/foundation/NSDictionary.h"
 #include "platform/foundation/NSString.h"
+#include "platform/foundation/NSUserDefaults.h"
 #include "platform/runtime/Objc.h"
 
 namespace app {
@@ -41,9 +43,38 @@ NSToolbarItem* toolbarItemNamed(id editor, const std::string& identifier) {
   return nullptr;
 }
 
+// Each option's text cut at its commas, except those inside quotes or angle brackets, which
+// belong to a display name or an address.
+std::vector<std::string> eachAddress(const std::vector<std::string>& options) {
+  std::vector<std::string> addresses;
+  for (const std::string& option : options) {
+    std::string current;
+    bool quoted = false;
+    int angle = 0;
+    auto keep = [&] {
+      auto first = current.find_first_not_of(" \t");
+      if (first != std::string::npos)
+        addresses.push_back(current.substr(first, current.find_last_not_of(" \t") - first + 1));
+      current.clear();
+    };
+    for (char c : option) {
+      if (c == '"') quoted = !quoted;
+      if (!quoted && c == '<') ++angle;
+      if (!quoted && c == '>' && angle > 0) --angle;
+      if (c == ',' && !quoted && angle == 0)
+        keep();
+      else
+        current += c;
+    }
+    keep();
+  }
+  return addresses;
+}
+
 std::string joined(const std::vector<std::string>& addresses) {
   std::string text;
-  for (const std::string& address : addresses) text += (text.empty() ? "" : ", ") + address;
+  for (const std::string& address : eachAddress(addresses))
+    text += (text.empty() ? "" : ", ") + address;
   return text;
 }
 
@@ -204,10 +235,31 @@ host::Outcome<> lookAtWindow(InspectedWindow which, const std::function<void(NSW
     look(rt::cast<NSWindow>(sel::window(editor)));
     return {};
   }
-  if (which == InspectedWindow::dialog) {
+  if (which == InspectedWindow::dialog || which == InspectedWindow::dialogCalendar) {
     rt::Ref<NSObject> editor = host::openCompose({"bob@example.org", "", "Inspected", ""});
-    if (!editor || !lookAtPanelThatOpens(look, [] { pressScheduleCommand(); }))
-      return host::failure("the schedule command opened no dialog");
+    bool calendar = which == InspectedWindow::dialogCalendar;
+    // Choosing the exact date and closing its calendar write the mode and the date into the
+    // defaults, as every choice in the dialog does; a look puts the person's last choices back.
+    NSString* const touched[] = {"VTDFDeferroMode"_ns, "VTDFDeferroDate"_ns};
+    NSUserDefaults* defaults = NSUserDefaults::standardUserDefaults();
+    NSDictionary* stored = defaults->persistentValues();
+    std::vector<rt::Ref<NSObject>> last;
+    for (NSString* key : touched) last.emplace_back(stored ? stored->objectForKey(key) : nil);
+    bool opened = true;
+    auto looking = [&](NSWindow* panel) {
+      if (calendar) opened = openExactDateCalendar(panel);
+      look(panel);
+    };
+    bool shown = editor && lookAtPanelThatOpens(looking, [] { pressScheduleCommand(); });
+    for (std::size_t i = 0; calendar && i < std::size(touched); ++i) {
+      NSString* key = touched[i];
+      if (last[i])
+        defaults->setObjectForKey(last[i].get(), key);
+      else
+        defaults->removeObjectForKey(key);
+    }
+    if (!shown) return host::failure("the schedule command opened no dialog");
+    if (!opened) return host::failure("the date field's calendar button opened no popover");
     return {};
   }
   // Without one of the home's, a message scheduled an hour ahead, as a window reopened on a

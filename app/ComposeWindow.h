@@ -82,7 +82,9 @@ int inComposeWindow(const MailHome& home, const GlobalOptions& options,
 // (through the schedule command on a message that can be sent), and the question Send asks for a
 // message that is already scheduled. Each is looked at as it stands when it opens, then closed
 // without sending.
-enum class InspectedWindow { compose, dialog, updateDialog };
+// `dialogCalendar` is the dialog with the exact date chosen and its calendar popover open, as a
+// click on the date field's calendar button opens it; the mode chosen for it is put back after.
+enum class InspectedWindow { compose, dialog, dialogCalendar, updateDialog };
 // Opens the window on the running host and hands it to `look` as it stands, or says that it
 // does not open. Send's question is asked for `scheduled` when given, else for a scheduled
 // message made in memory.

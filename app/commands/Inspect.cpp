@@ -19,6 +19,7 @@ namespace app::commands::inspect {
 namespace {
 
 bool json = false;
+bool popover = false;
 CLI::App* menu = nullptr;
 // Each window's subcommand, once added.
 std::pair<CLI::App*, InspectedWindow> windows[] = {{nullptr, InspectedWindow::compose},
@@ -67,10 +68,15 @@ CLI::App* add(CLI::App& cli) {
       "dialog", "the schedule dialog as it opens, in the running language, with its last choices");
   windows[2].first = command->add_subcommand(
       "update-dialog", "the question Send asks for a message that is already scheduled");
+  windows[1].first->add_flag(
+      "--popover", popover,
+      "with the exact date chosen and its calendar popover open, as a click on the date field's "
+      "calendar button opens it (the last choice of mode is put back after)");
   for (auto [window, which] : windows)
     window->add_flag("--json", json,
                      "as JSON: class, frame, title or string value and enabled state of each "
-                     "object; for toolbar items the identifier, label, tool tip and enabled state");
+                     "object; for toolbar items the identifier, label, tool tip and enabled "
+                     "state; the popovers shown, with their frames and views");
   command->require_subcommand(1);
   return command;
 }
@@ -78,7 +84,10 @@ CLI::App* add(CLI::App& cli) {
 int run(const MailHome& home, const GlobalOptions& options) {
   if (menu->parsed()) return inspectMenu(home, options);
   for (auto [window, which] : windows)
-    if (window->parsed()) return exitStatusOf(inspectWindow(home, options, which));
+    if (window->parsed())
+      return exitStatusOf(inspectWindow(
+          home, options,
+          which == InspectedWindow::dialog && popover ? InspectedWindow::dialogCalendar : which));
   return exitUsageError;  // the parser requires one of them
 }
 
