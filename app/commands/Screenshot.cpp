@@ -18,6 +18,7 @@
 #include "app/HostSession.h"
 #include "app/MailboxChoices.h"
 #include "app/commands/Commands.h"
+#include "host/compose/Compose.h"
 #include "host/delivery/DeliveryQueue.h"
 #include "host/store/MailStore.h"
 #include "host/transport/Transport.h"
@@ -170,6 +171,16 @@ host::Outcome<> lookAtViewer(const ScreenshotRequest& request, const Look& look)
   return {};
 }
 
+// A compose window on a stored message (a draft, say), filled in as reopen fills it.
+host::Outcome<> lookAtReopened(const std::string& id, const Look& look) {
+  rt::Ref<host::Message> message = host::MailStore::shared()->messageWithID(id);
+  if (!message || !message->mailbox()) return host::failure("no message has the ID " + id);
+  rt::Ref<NSObject> editor = host::reopenCompose(message);
+  if (!editor) return host::failure("this release has no compose window");
+  look(rt::cast<NSWindow>(sel::window(editor)));
+  return {};
+}
+
 // The first alert that the start-up timers bring, answered with its alternate button once it
 // has been looked at.
 host::Outcome<> lookAtAlert(const Look& look) {
@@ -204,6 +215,7 @@ host::Message* newestScheduled() {
 host::Outcome<> lookAt(const ScreenshotRequest& request, const Look& look) {
   switch (request.kind) {
     case ScreenshotKind::compose:
+      if (!request.messageID.empty()) return lookAtReopened(request.messageID, look);
       return lookAtWindow(InspectedWindow::compose, look);
     case ScreenshotKind::dialog:
       return lookAtWindow(
@@ -381,7 +393,8 @@ CLI::App* add(CLI::App& cli) {
                     "click on the date field's calendar button opens it");
   command->add_option("--id", given.messageID,
                       "viewer: the message to show (the ID that list prints); default: the "
-                      "mailbox's newest");
+                      "mailbox's newest. compose: a compose window reopened on that message (a "
+                      "draft, say), filled in; default: a new, empty one");
   return command;
 }
 

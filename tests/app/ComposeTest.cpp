@@ -246,3 +246,34 @@ TEST_F(Compose, ASenderOfNoAccountOrAFileThatCannotBeReadIsRefusedAndNothingIsSt
   for (const char* mailbox : {"outbox", "sent", "drafts"})
     EXPECT_TRUE(list(mailbox, "2026-03-02T09:00:00Z").empty()) << mailbox;
 }
+
+// The host's own texts follow the person's language: the menu bar, and the compose window's
+// title, labels and toolbar; the plug-in's item keeps its own translation.
+TEST_F(Compose, TheHostsMenusAndComposeWindowSpeakThePersonsLanguage) {
+  struct Row {
+    const char* language;
+    const char* messageMenu;
+    const char* title;
+    const char* send;
+    const char* subjectLabel;
+  };
+  for (const Row& row : {Row{"en", "Message", "New Message", "Send", "Subject:"},
+                         Row{"de", "E-Mail", "Neue E-Mail", "Senden", "Betreff:"},
+                         Row{"fr", "Message", "Nouveau message", "Envoyer", "Objet\u00a0:"},
+                         Row{"es", "Mensaje", "Nuevo mensaje", "Enviar", "Asunto:"},
+                         Row{"it", "Messaggio", "Nuovo messaggio", "Invia", "Oggetto:"}}) {
+    SCOPED_TRACE(row.language);
+    std::string lang = std::string("--lang ") + row.language + " ";
+    Outcome menu = deferroMail(scratch, lang + at("") + "inspect menu --json");
+    ASSERT_EQ(menu.status, 0) << menu.err;
+    EXPECT_EQ(nlohmann::json::parse(menu.out)["menus"][5]["title"], row.messageMenu);
+    Outcome compose = deferroMail(scratch, lang + at("") + "inspect compose --json");
+    ASSERT_EQ(compose.status, 0) << compose.err;
+    auto window = nlohmann::json::parse(compose.out);
+    EXPECT_EQ(window["title"], row.title);
+    EXPECT_EQ(window["toolbar"][0]["identifier"], "Send");
+    EXPECT_EQ(window["toolbar"][0]["label"], row.send);
+    EXPECT_NE(window["content_view"].dump().find(std::string("\"") + row.subjectLabel + "\""),
+              std::string::npos);
+  }
+}

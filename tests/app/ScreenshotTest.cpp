@@ -202,6 +202,7 @@ TEST_F(Screenshot, RefusesWhatItCannotDoInOneLine) {
       {"list --mailbox trash" + out, 2},
       {"list --out '" + scratch.path("missing/x.png") + "'", 1},
       {"viewer --id nothing" + out, 1},
+      {"compose --id nothing" + out, 1},
       {"viewer --mailbox drafts" + out, 1},  // an empty mailbox has no newest message
   };
   for (const Case& c : cases) {
