@@ -44,7 +44,7 @@ _deferro_mail() {
   done
 
   case $prev in
-    --home | --body-file | --out | --smtp-secret-file)
+    --home | --body-file | --attach | --out | --smtp-secret-file)
       COMPREPLY=($(compgen -f -- "$cur"))
       return
       ;;
@@ -96,12 +96,12 @@ _deferro_mail() {
     sendmail) options="-t -i -oi -f -F -v --later --" ;;
     list) options="--json" ;;
     show) options="--json" ;;
-    compose) options="--to --subject --body --body-file $actions" ;;
+    compose) options="--to --cc --bcc --from --subject --body --body-file --attach $actions" ;;
     reopen) options="$actions" ;;
     run) options="--for --until" ;;
     status) options="--json" ;;
-    inspect) options="--json" ;;
-    screenshot) options="--out --scale --mailbox --id" ;;
+    inspect) options="--json --popover" ;;
+    screenshot) options="--out --scale --mailbox --id --popover" ;;
   esac
 
   if [[ $cur == -* ]]; then
