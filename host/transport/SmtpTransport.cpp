@@ -57,13 +57,21 @@ Outcome<std::string> serverOf(const std::string& urlText) {
          urlPart(url.get(), CURLUPART_PORT, CURLU_DEFAULT_PORT);
 }
 
-// SMTP lines end with CRLF; a message kept with bare line feeds gets a CR before each.
+// SMTP lines end with CRLF, and a server may take a bare CR or LF for a line end or refuse the
+// message for it: every line end of any kind goes as CRLF.
 std::string withCRLF(std::string_view message) {
   std::string wire;
   wire.reserve(message.size() + message.size() / 32);
   for (std::size_t i = 0; i < message.size(); ++i) {
-    if (message[i] == '\n' && (i == 0 || message[i - 1] != '\r')) wire += '\r';
-    wire += message[i];
+    char c = message[i];
+    if (c == '\r') {
+      wire += "\r\n";
+      if (i + 1 < message.size() && message[i + 1] == '\n') ++i;
+    } else if (c == '\n') {
+      wire += "\r\n";
+    } else {
+      wire += c;
+    }
   }
   return wire;
 }
@@ -144,7 +152,7 @@ Outcome<> SmtpTransport::deliver(std::string_view rfc5322) {
     recipients.release();
     recipients.reset(longer);
   }
-  std::string wire = withCRLF(withoutBcc(rfc5322));
+  std::string wire = withCRLF(forRecipients(rfc5322));
   std::string_view unsent = wire;
   char error[CURL_ERROR_SIZE] = "";
 

@@ -59,9 +59,11 @@ TEST(SmtpDelivery, AScheduledMessageReachesTheServerOnTimeAndTheSecretStaysOutOf
   EXPECT_EQ(received[0].recipients,
             (std::vector<std::string>{"bob@example.org", "carol@example.net", "dave@example.com"}));
   EXPECT_EQ(received[0].user, "ada");
-  std::string withoutBcc = header;
-  withoutBcc.erase(withoutBcc.find("Bcc: "), std::string("Bcc: dave@example.com\r\n").size());
-  EXPECT_EQ(received[0].data, withoutBcc + body);
+  // Neither the blind copy nor the sender's own schedule reaches the recipients.
+  std::string forRecipients = header;
+  forRecipients.erase(forRecipients.find("Bcc: "), std::string("Bcc: dave@example.com\r\n").size());
+  forRecipients.erase(forRecipients.find("DeferroDate: "));
+  EXPECT_EQ(received[0].data, forRecipients + body);
 
   for (const auto& entry : fs::recursive_directory_iterator(home)) {
     if (!entry.is_regular_file()) continue;
