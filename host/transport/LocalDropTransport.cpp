@@ -40,7 +40,10 @@ LocalDropTransport::LocalDropTransport(std::string mailHome)
 
 Outcome<> LocalDropTransport::deliver(std::string_view rfc5322) {
   auto messageId = headerValue(rfc5322, "Message-ID");
-  if (!messageId || messageId->empty()) return failure("the message has no Message-ID");
+  if (!messageId || messageId->empty()) {
+    lastFailureKind_ = FailureKind::permanent;
+    return failure("the message has no Message-ID");
+  }
 
   for (const char* folder : {"", "/cur", "/new", "/tmp"}) {
     std::string path = deliveredFolder_ + folder;
