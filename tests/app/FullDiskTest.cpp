@@ -30,8 +30,8 @@ Outcome onFullDisk(const TemporaryFolder& scratch, const std::string& full,
 std::size_t entriesOf(const std::string& folder) {
   std::error_code ignored;
   std::size_t n = 0;
-  for (auto it = fs::directory_iterator(folder, ignored); it != fs::directory_iterator();
-       it.increment(ignored))
+  for (auto it = fs::directory_iterator(folder, ignored);
+       !ignored && it != fs::directory_iterator(); it.increment(ignored))
     ++n;
   return n;
 }

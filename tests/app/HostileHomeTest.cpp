@@ -40,7 +40,7 @@ std::map<std::string, std::string> snapshot(const std::string& root) {
   std::map<std::string, std::string> found;
   std::error_code ignored;
   for (auto it = fs::recursive_directory_iterator(root, ignored);
-       it != fs::recursive_directory_iterator(); it.increment(ignored)) {
+       !ignored && it != fs::recursive_directory_iterator(); it.increment(ignored)) {
     const fs::path& path = it->path();
     if (it->is_symlink(ignored))
       found[path] = "link to " + fs::read_symlink(path, ignored).string();
@@ -55,8 +55,8 @@ std::map<std::string, std::string> snapshot(const std::string& root) {
 std::size_t filesIn(const std::string& folder) {
   std::error_code ignored;
   std::size_t n = 0;
-  for (auto it = fs::directory_iterator(folder, ignored); it != fs::directory_iterator();
-       it.increment(ignored))
+  for (auto it = fs::directory_iterator(folder, ignored);
+       !ignored && it != fs::directory_iterator(); it.increment(ignored))
     ++n;
   return n;
 }
