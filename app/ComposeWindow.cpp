@@ -97,9 +97,13 @@ void tellWhereItWent(const MailHome& home, const host::SentMessage& sent) {
 
 int act(const MailHome& home, id editor, const ComposeAction& action) {
   auto driver = NSApplication::shared()->driver();
+  host::MailStore::shared()->takeWriteFailure();
   if (std::holds_alternative<SaveDraft>(action)) {
     rt::Ref<host::Message> draft = host::saveAsDraft(editor);
-    if (!draft) return fail("the draft could not be saved");
+    if (!draft) {
+      std::optional<std::string> failed = host::MailStore::shared()->takeWriteFailure();
+      return fail("the draft could not be saved" + (failed ? ": " + *failed : std::string()));
+    }
     std::cout << "saved as a draft: " << draft->stableID() << "\n";
     return exitSuccess;
   }
@@ -132,6 +136,9 @@ int act(const MailHome& home, id editor, const ComposeAction& action) {
     tellWhereItWent(home, *sent);
     return exitSuccess;
   }
+  // Nothing sent because nothing could be stored is not a person's cancel.
+  if (std::optional<std::string> failed = host::MailStore::shared()->takeWriteFailure())
+    return fail("the message cannot be stored: " + *failed + "; nothing was sent");
   std::cout << "cancelled: nothing was sent\n";
   return exitSuccess;
 }

@@ -5,7 +5,7 @@
 // Without a limit it runs until SIGINT or SIGTERM. A first signal stops the host once the
 // message being delivered has been dealt with; a second ends the program at once (nothing
 // half-moved: a delivery cut off is as if it had not begun). Either way it prints one line on
-// what is still waiting and exits 0. Exit 1, with one line naming the process, when another
+// what is still waiting and exits 0. Exit 3, with one line naming the process, when another
 // host runs on the home.
 #include <pthread.h>
 #include <signal.h>
@@ -230,8 +230,10 @@ int runHost(const MailHome& home, const GlobalOptions& options, std::optional<do
   if (const auto& holder = *became) {
     if (holder->pid > 0)
       return fail("another host runs on " + home.root + " as process " +
-                  std::to_string(holder->pid) + "; it delivers from this home");
-    return fail("another host runs on " + home.root + "; it delivers from this home");
+                      std::to_string(holder->pid) + "; it delivers from this home",
+                  exitHostRunsAlready);
+    return fail("another host runs on " + home.root + "; it delivers from this home",
+                exitHostRunsAlready);
   }
 
   // Never destroyed: the thread that takes the signals may use it until the process ends.
@@ -260,7 +262,7 @@ CLI::App* add(CLI::App& cli) {
       "at once. Without --for or --until it runs until SIGINT (Ctrl-C) or SIGTERM: the first "
       "stops it once the message being delivered has left or been let be, a second stops it at "
       "once (a delivery cut off is as if it had not begun). It ends with one line on what still "
-      "waits. Only one host runs on a mail home: a second run exits 1 naming the first one's "
+      "waits. Only one host runs on a mail home: a second run exits 3 naming the first one's "
       "process. On a terminal one status line counts down to the next departure; otherwise "
       "each event is a plain line. On a virtual clock (--now) it needs --for or --until");
   auto* forOption = command->add_option("--for", forDuration, "how long (25s, 10m, 2h, 1d)");

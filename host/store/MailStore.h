@@ -30,9 +30,15 @@ class MailStore {
  public:
   // The store of the mail home at `home`: the accounts under `MailAccounts` in the standard user
   // defaults (configured for the home by the caller), or, without any, one local account "On My
-  // Mac" in Library/Mail/Local; their mailbox folders made (0700) where missing; every message in
-  // them read. The host's classes must be registered first, since the store's objects are
-  // theirs. A failure when a folder cannot be made or the release lacks a class the store needs.
+  // Mac" in Library/Mail/Local; their mailbox folders made (0700) where missing; files left in
+  // their tmp/ for more than 36 hours removed; every message in them read. The host's classes
+  // must be registered first, since the store's objects are theirs. A failure when a folder
+  // cannot be made, the release lacks a class the store needs, or the defaults that hold the
+  // accounts cannot be read (then no account is used at all, rather than the local one).
+  //
+  // A mailbox whose folders another user could change or that are reached through a symbolic
+  // link (HomeFolders.h) is left alone: nothing is read from it or stored in it, and one log line
+  // names it and says why.
   static Outcome<std::unique_ptr<MailStore>> open(const std::string& home);
 
   // The store of the host process, which +[MailAccount mailboxUidForMailboxID:] answers from;
@@ -80,6 +86,11 @@ class MailStore {
   // written anew through a temporary file and renamed over the old one.
   Outcome<> addMessageIDIfMissing(Message* message);
 
+  // Why the last write of a message failed (a full disk, say), taken once: for a caller that only
+  // learns that nothing was stored, to tell the person why. Nothing when no write failed since
+  // the last take.
+  std::optional<std::string> takeWriteFailure();
+
   // Reads the folders again, for files that another process added, removed, replaced or moved
   // meanwhile. Only files not seen before (by name and inode) are read.
   void rescan();
@@ -96,7 +107,7 @@ class MailStore {
   };
   struct Found;
 
-  explicit MailStore(std::vector<rt::Ref<MailAccount>> accounts);
+  MailStore(std::string home, std::vector<rt::Ref<MailAccount>> accounts);
 
   Outcome<rt::Ref<Message>> storeBytes(std::string bytes, MessageLayout layout, Mailbox* into,
                                        Message* existing);
@@ -106,11 +117,20 @@ class MailStore {
   // The message's file is gone: the object stays, in no mailbox.
   void detach(const std::string& id, Entry& entry);
   rt::Ref<Message> readFile(const Found& found, double storedAt);
+  // With mutex_ held: whether the mailbox's folders may be used, checked anew (and a change
+  // logged) at every rescan.
+  bool usable(Mailbox* mailbox) const { return !unusable_.contains(mailbox); }
+  void checkFolders();
+  void removeStaleTemporaryFiles(Mailbox* mailbox);
+  Outcome<> noted(Outcome<> written);
 
+  std::string home_;
   std::vector<rt::Ref<MailAccount>> accounts_;  // fixed once open
   mutable std::mutex mutex_;
   std::unordered_map<std::string, Entry> entries_;  // by stable identifier; never dropped
   std::unordered_set<std::string> refusedFiles_;    // path and inode of files that are no message
+  std::unordered_map<Mailbox*, std::string> unusable_;  // and why
+  std::optional<std::string> writeFailure_;
 };
 
 }  // namespace host

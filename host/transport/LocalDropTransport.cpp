@@ -11,6 +11,7 @@
 #include "host/store/AtomicFile.h"
 #include "host/store/MailboxNames.h"
 #include "host/store/MaildirNames.h"
+#include "host/support/HomeFolders.h"
 #include "host/transport/Envelope.h"
 #include "host/transport/Sha256.h"
 #include "platform/foundation/Clock.h"
@@ -36,7 +37,8 @@ void removeCopiesInCur(const std::string& curFolder, const std::string& name) {
 }  // namespace
 
 LocalDropTransport::LocalDropTransport(std::string mailHome)
-    : deliveredFolder_(std::move(mailHome) + "/" + std::string(deliveredFolderName)) {}
+    : home_(std::move(mailHome)),
+      deliveredFolder_(home_ + "/" + std::string(deliveredFolderName)) {}
 
 Outcome<> LocalDropTransport::deliver(std::string_view rfc5322) {
   auto messageId = headerValue(rfc5322, "Message-ID");
@@ -50,6 +52,9 @@ Outcome<> LocalDropTransport::deliver(std::string_view rfc5322) {
     if (::mkdir(path.c_str(), privateFolderMode) != 0 && errno != EEXIST)
       return systemFailure("cannot make " + path, errno);
   }
+
+  if (Outcome<> safe = checkMaildir(home_, deliveredFolder_); !safe)
+    return failure("cannot deliver: " + safe.reason());
 
   std::string copy = forRecipients(rfc5322);
   // By the Message-ID and the content together: the same message delivered again (after a crash

@@ -32,6 +32,7 @@ class LocalDropTransport : public Transport {
   Outcome<> deliver(std::string_view rfc5322) override;
 
  private:
+  std::string home_;
   std::string deliveredFolder_;
 };
 
