@@ -302,12 +302,15 @@ void updateForDrawing(cairo_t* cairo, PangoLayout* layout) {
   PangoContext* context = pango_layout_get_context(layout);
   if (context == textContext() && last && last->serial == pango_context_get_serial(context) &&
       last->xx == matrix.xx && last->yx == matrix.yx && last->xy == matrix.xy &&
-      last->yy == matrix.yy && cairo_font_options_equal(last->surfaceOptions.get(),
-                                                         surfaceOptions.get()))
+      last->yy == matrix.yy &&
+      cairo_font_options_equal(last->surfaceOptions.get(), surfaceOptions.get()))
     return;
   pango_cairo_update_layout(cairo, layout);
   if (context != textContext()) return;
-  last = Last{matrix.xx, matrix.yx, matrix.xy, matrix.yy,
+  last = Last{matrix.xx,
+              matrix.yx,
+              matrix.xy,
+              matrix.yy,
               {cairo_font_options_copy(surfaceOptions.get()), {}},
               pango_context_get_serial(context)};
 }
