@@ -6,6 +6,8 @@
 
 #include "app/Exit.h"
 #include "app/commands/Commands.h"
+#include "host/transport/SmtpSecret.h"
+#include "host/transport/Transport.h"
 
 namespace app::commands::init {
 namespace {
@@ -31,15 +33,53 @@ CLI::App* add(CLI::App& cli) {
   command->add_option("--smtp-secret-env", smtp.secretEnvironment,
                       "the environment variable that holds the SMTP secret when the host "
                       "delivers");
+  command
+      ->add_option("--smtp-tls", smtp.tls,
+                   "STARTTLS on an smtp:// URL: required (the default with --smtp-user: no "
+                   "TLS, no login, and the delivery fails saying so), if-offered (the default "
+                   "without a user) or none (with a user only for a loopback server)")
+      ->check(CLI::IsMember({"required", "if-offered", "none"}));
+  command->add_option("--smtp-ca-file", smtp.caFile,
+                      "a PEM file of the certificates to trust instead of the system's, for a "
+                      "server with a private certificate");
   return command;
 }
+
+namespace {
+
+// What a login needs, refused now rather than at the first delivery: a secret, kept where only
+// the user can read it, and TLS unless the server is this machine.
+host::Outcome<> checkLogin() {
+  if (smtp.user.empty()) {
+    if (!smtp.secretFile.empty() || !smtp.secretEnvironment.empty())
+      return host::failure("an SMTP secret needs --smtp-user");
+    return {};
+  }
+  if (smtp.url.empty()) return host::failure("--smtp-user needs --smtp");
+  if (smtp.secretFile.empty() && smtp.secretEnvironment.empty())
+    return host::failure("--smtp-user needs --smtp-secret-file or --smtp-secret-env");
+  if (smtp.tls == "if-offered")
+    return host::failure(
+        "--smtp-user needs --smtp-tls required (or none for a loopback server): a login "
+        "is never sent where STARTTLS is only tried");
+  if (smtp.tls == "none" && !smtp.url.starts_with("smtps://") && !host::isLoopbackServer(smtp.url))
+    return host::failure(
+        "--smtp-tls none with --smtp-user is only for a loopback server: the "
+        "login would cross the network in clear");
+  if (!smtp.secretFile.empty())
+    if (auto secret = host::SmtpSecret::read(smtp.secretFile, ""); !secret) return secret.failed();
+  return {};
+}
+
+}  // namespace
 
 host::Outcome<> check(const GlobalOptions&) {
   if (!address.empty() && !isMailAddress(address))
     return host::failure("--address " + address + " is not a mail address");
   if (!smtp.url.empty() && address.empty())
     return host::failure("--smtp needs the account's --address");
-  return checkUsable(smtp);
+  if (auto usable = checkUsable(smtp); !usable) return usable;
+  return checkLogin();
 }
 
 int run(const MailHome& home, const GlobalOptions&) {
