@@ -23,6 +23,7 @@
 #include "app/Exit.h"
 #include "app/HostSession.h"
 #include "app/OutboxSummary.h"
+#include "app/Overdue.h"
 #include "app/TimeText.h"
 #include "app/commands/Commands.h"
 #include "host/delivery/DeliveryEvents.h"
@@ -193,14 +194,30 @@ void watchSignals(RunDisplay* display) {
 // this returns.
 host::Outcome<> runUntilStopped(const MailHome& home, const GlobalOptions& options,
                                 RunDisplay& display, bool terminal, std::optional<double> limit) {
+  // The host's first pass waits until the start is told, so that what is overdue is told
+  // before it leaves.
+  host::HomeLock& lock = host::HomeLock::of(home.root);
+  bool holding = lock.lockDelivery();
   auto session = startHostOn(home, options);
-  if (!session) return session.failed();
+  if (!session) {
+    if (holding) lock.unlockDelivery();
+    return session.failed();
+  }
   if (host::Outcome<> watching = host::watchOutboxes(); !watching)
     display.line("deferro-mail: " + watching.reason() +
                  "; new messages wait for the next timed pass");
   display.summarize(false);
+  double now = Clock::now();
   display.line("deferro-mail: the host runs on " + home.root + " as process " +
-               std::to_string(::getpid()) + "; " + waitingText(display.summary(), Clock::now()));
+               std::to_string(::getpid()) + "; " + waitingText(display.summary(), now));
+  std::vector<WaitingMessage> overdue = overdueOf(display.summary(), now);
+  if (auto line = overdueLine(overdue, "now")) {
+    display.line("overdue: " + *line + " (their time passed while no host ran)");
+    for (const WaitingMessage& one : overdue)
+      display.line("  " + one.id + " \"" + one.subject + "\", due " + localTimeText(*one.leavesAt) +
+                   ", " + lateText(now - *one.leavesAt) + " late");
+  }
+  if (holding) lock.unlockDelivery();
   rt::Ref<NSTimer> ticking;
   if (terminal) {
     ticking = NSTimer::make(1, YES, [&display](NSTimer*) { display.tick(); });

@@ -15,6 +15,7 @@
 #include "app/Exit.h"
 #include "app/HostSession.h"
 #include "app/MailboxChoices.h"
+#include "app/MessageIds.h"
 #include "app/commands/Commands.h"
 #include "host/delivery/DeliveryQueue.h"
 #include "host/store/MailStore.h"
@@ -151,9 +152,9 @@ host::Outcome<> lookAtViewer(const ScreenshotRequest& request, const Look& look)
   host::MailStore* store = host::MailStore::shared();
   rt::Ref<host::Message> message;
   if (!request.messageID.empty()) {
-    message = store->messageWithID(request.messageID);
-    if (!message || !message->mailbox())
-      return host::failure("no message has the ID " + request.messageID);
+    auto named = messageNamed(*store, request.messageID);
+    if (!named) return named.failed();
+    message = *named;
   } else {
     auto messages = store->messagesIn(request.mailbox);
     if (messages.empty())
@@ -283,9 +284,10 @@ CLI::App* add(CLI::App& cli) {
                    "list and viewer: outbox (the default), inbox, drafts or sent")
       ->check(CLI::IsMember(mailboxChoices({host::MailboxKind::outbox, host::MailboxKind::inbox,
                                             host::MailboxKind::drafts, host::MailboxKind::sent})));
-  command->add_option("--id", given.messageID,
-                      "viewer: the message to show (the ID that list prints); default: the "
-                      "mailbox's newest");
+  command->add_option(
+      "--id", given.messageID,
+      "viewer: the message to show (the ID that list prints, or a prefix of it); default: the "
+      "mailbox's newest");
   return command;
 }
 
