@@ -96,7 +96,8 @@ int main(int argc, char** argv) {
       "deferro-mail"};
   app::GlobalOptions options;
   cli.add_option("--home", options.home,
-                 "the mail home (default: $DEFERRO_HOME, else ~/.deferro-mail)");
+                 "the mail home (default: $DEFERRO_HOME, else ~/.deferro-mail when it exists, "
+                 "else $XDG_DATA_HOME/deferro-mail, else ~/.local/share/deferro-mail)");
   cli.add_option("--host-version", options.hostVersion,
                  "act as host release 10.N (default 11; 5 to 13 accepted)");
   cli.add_option("--now", options.now,

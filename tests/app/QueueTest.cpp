@@ -249,4 +249,67 @@ TEST_F(Queue, ListFiltersByScheduleFailureAndTime) {
   EXPECT_EQ(refused.status, 2);
 }
 
+TEST(HomeConventions, InitOnAHomeThatExistsChangesOnlyWhatItIsAskedAndTellsEachChange) {
+  TemporaryFolder scratch;
+  std::string home = "--home '" + scratch.path("home") + "' ";
+  ASSERT_EQ(deferroMail(scratch, home + "init --address ada@example.com").status, 0);
+  struct Step {
+    std::string options;
+    std::vector<std::string> lines;  // after the first
+  } steps[] = {
+      {"", {}},
+      {"--address ada@example.com", {}},
+      {"--smtp smtp://mail.example.org:587 --smtp-user ada",
+       {"  smtp: (none) → smtp://mail.example.org:587", "  smtp user: (none) → ada"}},
+      // The address alone leaves the server as it was.
+      {"--address bob@example.com", {"  address: ada@example.com → bob@example.com"}},
+      {"--smtp smtp://other.example.org",
+       {"  smtp: smtp://mail.example.org:587 → smtp://other.example.org"}},
+  };
+  for (const Step& step : steps) {
+    Outcome again = deferroMail(scratch, home + "init " + step.options);
+    ASSERT_EQ(again.status, 0) << step.options << ": " << again.err;
+    std::istringstream lines(again.out);
+    std::string first;
+    std::getline(lines, first);
+    std::vector<std::string> rest;
+    for (std::string line; std::getline(lines, line);) rest.push_back(line);
+    EXPECT_EQ(rest, step.lines) << step.options;
+    EXPECT_NE(first.find(step.lines.empty() ? "nothing changed" : "updated"), std::string::npos)
+        << first;
+  }
+  std::string prefs = slurp(scratch.path("home/Library/Preferences/com.apple.mail.plist"));
+  EXPECT_NE(prefs.find("smtp://other.example.org"), std::string::npos);
+  EXPECT_NE(prefs.find("bob@example.com"), std::string::npos);
+  EXPECT_NE(prefs.find("<string>ada</string>"), std::string::npos) << prefs;
+}
+
+TEST(HomeConventions, TheDefaultHomeFollowsTheBaseDirectoriesUnlessTheEarlierOneExists) {
+  TemporaryFolder scratch;
+  std::string user = scratch.path("user");
+  struct Case {
+    std::string environment;
+    bool earlierExists;
+    std::string home;
+  } cases[] = {
+      {"XDG_DATA_HOME= ", false, user + "/.local/share/deferro-mail"},
+      {"XDG_DATA_HOME=" + scratch.path("data") + " ", false,
+       scratch.path("data") + "/deferro-mail"},
+      {"XDG_DATA_HOME=relative ", false, user + "/.local/share/deferro-mail"},
+      {"XDG_DATA_HOME=" + scratch.path("data") + " ", true, user + "/.deferro-mail"},
+      {"DEFERRO_HOME=" + scratch.path("chosen") + " ", true, scratch.path("chosen")},
+  };
+  for (const Case& c : cases) {
+    std::filesystem::remove_all(user);
+    std::filesystem::create_directories(user);
+    if (c.earlierExists) std::filesystem::create_directory(user + "/.deferro-mail");
+    std::string command = "env -u DEFERRO_HOME HOME='" + user + "' " + c.environment + "'" +
+                          DEFERRO_MAIL_PROGRAM + "' status --json >'" + scratch.path("out") +
+                          "' 2>&1";
+    std::system(command.c_str());
+    EXPECT_NE(slurp(scratch.path("out")).find(c.home), std::string::npos)
+        << c.environment << c.earlierExists << ": " << slurp(scratch.path("out"));
+  }
+}
+
 }  // namespace
