@@ -2,6 +2,7 @@
 // the same through every change and that any unique prefix names, and mail that is overdue.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -111,11 +112,16 @@ TEST_F(Queue, AMessageDeliveredWhileCancelWaitsForThePassIsNotCancelled) {
                           id + " </dev/null >'" + out + "' 2>'" + err + "'")
                              .c_str());
   });
-  // Until the command waits for the range (the kernel lists a blocked request with "->").
-  for (;;) {
-    std::string locks = slurp("/proc/locks");
-    if (locks.find("->") != std::string::npos) break;
-    std::this_thread::yield();
+  // Until the command waits for the range: the kernel lists a blocked request with "->" and the
+  // file's inode.
+  struct stat file {};
+  ASSERT_EQ(::fstat(lockFile, &file), 0);
+  std::string inode = ":" + std::to_string(file.st_ino) + " ";
+  for (bool waiting = false; !waiting; std::this_thread::yield()) {
+    std::istringstream locks(slurp("/proc/locks"));
+    for (std::string line; std::getline(locks, line);)
+      waiting = waiting ||
+                (line.find("->") != std::string::npos && line.find(inode) != std::string::npos);
   }
   fs::rename(folder("Outbox") + "/" + id + ":2,", folder("Sent") + "/" + id + ":2,");
   range.l_type = F_UNLCK;
