@@ -11,6 +11,7 @@ packages=(
   clang libclang-rt-14-dev clang-format
   libcairo2-dev libpango1.0-dev fonts-dejavu-core fonts-noto-color-emoji
   man-db groff-base bash-completion
+  libglib2.0-dev dbus
 )
 
 missing=()

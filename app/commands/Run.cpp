@@ -17,11 +17,13 @@
 #include <cstdio>
 #include <iostream>
 #include <mutex>
+#include <set>
 #include <string>
 #include <thread>
 
 #include "app/Exit.h"
 #include "app/HostSession.h"
+#include "app/Notifications.h"
 #include "app/OutboxSummary.h"
 #include "app/Overdue.h"
 #include "app/TimeText.h"
@@ -41,6 +43,7 @@ namespace app::commands::run {
 namespace {
 
 std::string forDuration, untilTime;
+bool noNotify = false;
 // When it stops by itself, seconds since 2001, as --for or --until say; none: at a signal.
 std::optional<double> duration, until;
 
@@ -252,9 +255,25 @@ int runHost(const MailHome& home, const GlobalOptions& options, std::optional<do
   bool terminal = ::isatty(STDOUT_FILENO) == 1;
   RunDisplay& display = *new RunDisplay(home, terminal);
   std::thread(watchSignals, &display).detach();
-  host::observeDeliveries([&display](const host::DeliveryEvent& event) { display.told(event); });
+  // Kept to the end of the process, like the display: the queue's thread may still tell it.
+  DesktopNotifications* desktop =
+      noNotify ? nullptr : DesktopNotifications::onSessionBus().release();
+  // A message that fails stays and is tried at every pass: the desktop hears of it once.
+  std::set<std::string> failureTold;
+  host::observeDeliveries([&display, &failureTold, desktop](const host::DeliveryEvent& event) {
+    display.told(event);
+    if (!desktop) return;
+    if (event.kind == host::DeliveryEvent::Kind::delivered) {
+      failureTold.erase(event.messageID);
+      desktop->tell(DesktopNotifications::Kind::left, event.subject, "");
+    } else if (event.kind == host::DeliveryEvent::Kind::failed &&
+               failureTold.insert(event.messageID).second) {
+      desktop->tell(DesktopNotifications::Kind::failed, event.subject, event.reason);
+    }
+  });
   auto ran = runUntilStopped(home, options, display, terminal, limit);
   host::observeDeliveries({});
+  if (desktop) desktop->flush();
   if (!ran) return fail(ran.reason());
   if (ending.exchange(true))
     for (;;) ::pause();  // a second signal is ending the program; it prints the last line
@@ -276,11 +295,16 @@ CLI::App* add(CLI::App& cli) {
       "once (a delivery cut off is as if it had not begun). It ends with one line on what still "
       "waits. Only one host runs on a mail home: a second run exits 1 naming the first one's "
       "process. On a terminal one status line counts down to the next departure; otherwise "
-      "each event is a plain line. On a virtual clock (--now) it needs --for or --until");
+      "each event is a plain line; the desktop is told of each message that leaves or fails, "
+      "unless "
+      "--no-notify. On a virtual clock (--now) it needs --for or --until");
   auto* forOption = command->add_option("--for", forDuration, "how long (25s, 10m, 2h, 1d)");
   auto* untilOption =
       command->add_option("--until", untilTime, "until when (ISO 8601 with offset)");
   forOption->excludes(untilOption);
+  command->add_flag("--no-notify", noNotify,
+                    "tell the desktop nothing; otherwise a message that leaves or fails is "
+                    "told through the session bus's notifications (none when there is no bus)");
   return command;
 }
 
