@@ -106,7 +106,7 @@ _deferro_mail() {
     show) options="--json" ;;
     compose) options="--to --subject --body --body-file $actions" ;;
     reopen) options="$actions" ;;
-    run) options="--for --until" ;;
+    run) options="--for --until --no-notify" ;;
     status) options="--json" ;;
     inspect) options="--json" ;;
     screenshot) options="--out --scale --mailbox --id" ;;
