@@ -228,6 +228,21 @@ TEST_F(Queue, MailWhoseTimePassedWhileNoHostRanIsOverdueInListAndStatus) {
     auto json = nlohmann::json::parse(mail("status --json", c.now).out);
     EXPECT_EQ(json["overdue"]["count"], c.overdue.size()) << c.now;
   }
+
+  // run names what is overdue before its first pass sends it.
+  Outcome ran = mail("run --for 1m", "2026-03-02T10:00:00Z");
+  ASSERT_EQ(ran.status, 0) << ran.err;
+  std::size_t told = ran.out.find("overdue: 2 overdue since");
+  ASSERT_NE(told, std::string::npos) << ran.out;
+  for (const std::string& id : {early, late}) {
+    std::size_t named = ran.out.find("  " + id + " \"");
+    EXPECT_LT(told, named) << ran.out;
+    EXPECT_LT(named, ran.out.find("delivered: " + id)) << ran.out;
+  }
+  EXPECT_NE(ran.out.find("\"Early\", due Mar 2, 2026, 9:00\u202fAM UTC, 1 h late"),
+            std::string::npos)
+      << ran.out;
+  EXPECT_TRUE(list("--overdue", "2026-03-02T10:01:00Z").empty());
 }
 
 TEST_F(Queue, ListFiltersByScheduleFailureAndTime) {
