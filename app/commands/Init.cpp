@@ -138,7 +138,11 @@ int update(const MailHome& home, const std::string& bundle) {
 }  // namespace
 
 CLI::App* add(CLI::App& cli) {
-  auto* command = cli.add_subcommand("init", "make the mail home and install the bundle");
+  auto* command = cli.add_subcommand(
+      "init",
+      "make the mail home and install the bundle; on a home that exists, change only what the "
+      "options name (and the bundle when the program's copy differs), printing each change as "
+      "old → new, or that nothing changed");
   command->add_option("--address", address,
                       "the address of the home's local account, whose Inbox, Outbox, Drafts "
                       "and Sent are maildir folders under Library/Mail/Local");
