@@ -108,7 +108,9 @@ host::Outcome<> setUpAccount(const MailHome& home, const std::string& address,
   for (auto [key, value] : {std::pair{"SMTPURL", smtp.url},
                             {"SMTPUser", smtp.user},
                             {"SMTPSecretFile", smtp.secretFile},
-                            {"SMTPSecretEnvironment", smtp.secretEnvironment}})
+                            {"SMTPSecretEnvironment", smtp.secretEnvironment},
+                            {"SMTPTLS", smtp.tls},
+                            {"SMTPCAFile", smtp.caFile}})
     if (!value.empty()) sel::setObject_forKey(settings, NSString::make(value), NSString::make(key));
   NSUserDefaults* defaults = NSUserDefaults::standardUserDefaults();
   sel::setObject_forKey(defaults, NSArray::make({settings.get()}).get(), "MailAccounts"_ns);

@@ -1,6 +1,5 @@
 #include "app/Options.h"
 
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
@@ -25,25 +24,71 @@ long daysFromCivil(long y, unsigned m, unsigned d) {
 }  // namespace
 
 std::optional<double> parseInstant(const std::string& text) {
-  int year, month, day, hour, minute, second, used = 0;
-  if (std::sscanf(text.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d%n", &year, &month, &day, &hour, &minute,
-                  &second, &used) != 6 ||
-      used != 19)
-    return std::nullopt;
-  if (month < 1 || month > 12 || day < 1 || day > 31 || hour > 23 || minute > 59 || second > 60)
-    return std::nullopt;
-  std::string zone = text.substr(19);
-  long offset = 0;
-  if (zone != "Z") {
-    int zoneHours, zoneMinutes, zoneUsed = 0;
-    if (zone.size() != 6 || (zone[0] != '+' && zone[0] != '-') ||
-        std::sscanf(zone.c_str() + 1, "%2d:%2d%n", &zoneHours, &zoneMinutes, &zoneUsed) != 2 ||
-        zoneUsed != 5 || zoneHours > 14 || zoneMinutes > 59)
-      return std::nullopt;
-    offset = (zoneHours * 3600L + zoneMinutes * 60L) * (zone[0] == '-' ? -1 : 1);
+  // Read by hand rather than with sscanf, which lets through signs, spaces and short fields.
+  std::size_t at = 0;
+  auto number = [&](std::size_t width) -> std::optional<int> {
+    if (at + width > text.size()) return std::nullopt;
+    int value = 0;
+    for (std::size_t i = 0; i < width; ++i) {
+      char c = text[at + i];
+      if (c < '0' || c > '9') return std::nullopt;
+      value = value * 10 + (c - '0');
+    }
+    at += width;
+    return value;
+  };
+  auto take = [&](char c) {
+    if (at >= text.size() || text[at] != c) return false;
+    ++at;
+    return true;
+  };
+  auto year = number(4);
+  if (!year || !take('-')) return std::nullopt;
+  auto month = number(2);
+  if (!month || !take('-')) return std::nullopt;
+  auto day = number(2);
+  if (!day || !(take('T') || take(' '))) return std::nullopt;
+  auto hour = number(2);
+  if (!hour || !take(':')) return std::nullopt;
+  auto minute = number(2);
+  if (!minute) return std::nullopt;
+  int second = 0;
+  double fraction = 0;
+  if (take(':')) {
+    auto seconds = number(2);
+    if (!seconds) return std::nullopt;
+    second = *seconds;
+    if (take('.') || take(',')) {
+      std::size_t first = at;
+      double scale = 0.1;
+      while (at < text.size() && text[at] >= '0' && text[at] <= '9') {
+        fraction += (text[at++] - '0') * scale;
+        scale /= 10;
+      }
+      if (at == first) return std::nullopt;
+    }
   }
-  double since1970 =
-      daysFromCivil(year, month, day) * 86400.0 + hour * 3600.0 + minute * 60.0 + second - offset;
+  // An impossible time is refused, never carried into the next minute, day or month.
+  static constexpr int monthDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  if (*month < 1 || *month > 12) return std::nullopt;
+  bool leap = (*year % 4 == 0 && *year % 100 != 0) || *year % 400 == 0;
+  int lastDay = monthDays[*month - 1] + (*month == 2 && leap ? 1 : 0);
+  if (*day < 1 || *day > lastDay || *hour > 23 || *minute > 59 || second > 59) return std::nullopt;
+
+  long offset = 0;
+  if (!(take('Z') || take('z'))) {
+    if (at >= text.size() || (text[at] != '+' && text[at] != '-')) return std::nullopt;
+    int sign = text[at++] == '-' ? -1 : 1;
+    auto zoneHours = number(2);
+    if (!zoneHours) return std::nullopt;
+    take(':');
+    auto zoneMinutes = number(2);
+    if (!zoneMinutes || *zoneHours > 14 || *zoneMinutes > 59) return std::nullopt;
+    offset = sign * (*zoneHours * 3600L + *zoneMinutes * 60L);
+  }
+  if (at != text.size()) return std::nullopt;
+  double since1970 = daysFromCivil(*year, *month, *day) * 86400.0 + *hour * 3600.0 +
+                     *minute * 60.0 + second + fraction - offset;
   return since1970 - Clock::referenceDateFrom1970;
 }
 
@@ -71,9 +116,17 @@ host::Outcome<> applyGlobalOptions(const GlobalOptions& options) {
                          " is not a release from 5 to 13");
   std::optional<double> now;
   if (!options.now.empty() && !(now = parseInstant(options.now)))
-    return host::failure("--now " + options.now + " is not an ISO 8601 time with an offset");
+    return host::failure("--now " + options.now +
+                         " is not a date and time of day that exist with an offset, such as "
+                         "2026-03-02T09:00+01:00");
+  if (!options.now.empty() && !options.clock.empty())
+    return host::failure("--now and --clock cannot be given together");
   if (!options.zone.empty() && !ProcessSettings::setDefaultTimeZoneName(options.zone))
     return host::failure("--tz " + options.zone + " is not a time zone");
+  if (std::string reason;
+      !options.clock.empty() && !ProcessSettings::useSharedClock(options.clock, reason))
+    return host::failure("--clock " + options.clock + " cannot be read as a clock (" + reason +
+                         ")");
   if (now) ProcessSettings::useVirtualClock(*now);
   if (!options.locale.empty()) ProcessSettings::setCurrentLocaleIdentifier(options.locale);
   if (!options.languages.empty()) {

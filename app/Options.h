@@ -12,7 +12,8 @@ namespace app {
 struct GlobalOptions {
   std::string home;
   int hostVersion = 11;
-  std::string now;  // ISO 8601 with an offset; empty for the real clock
+  std::string now;    // ISO 8601 with an offset; empty for the real clock
+  std::string clock;  // a shared clock file; empty for none
   std::string zone;
   std::string locale;
   std::string languages;  // comma-separated, most preferred first
@@ -21,8 +22,9 @@ struct GlobalOptions {
   bool verbose = false;
 };
 
-// Seconds since 2001-01-01 UTC of "YYYY-MM-DDTHH:MM:SS" followed by "Z" or "+HH:MM"/"-HH:MM";
-// nothing for any other text.
+// Seconds since 2001-01-01 UTC of "YYYY-MM-DDTHH:MM", with ":SS" or ":SS.fff" when given (a
+// space may stand for the T), followed by "Z", "+HH:MM" or "+HHMM" (or "-"); nothing for any
+// other text, and for a date or time of day that does not exist (30 February, 24:00, :60).
 std::optional<double> parseInstant(const std::string& text);
 
 // Durations as "25s", "10m", "2h", "1d" or plain seconds; nothing for any other text.

@@ -4,6 +4,10 @@
 #include <string_view>
 
 #include "app/Options.h"
+#include "app/TimeText.h"
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/FoundationSelectors.h"
+#include "platform/foundation/NSCalendar.h"
 
 namespace app {
 namespace {
@@ -42,9 +46,43 @@ host::Outcome<WhenAnswer> onDay(const std::string& text, int day, std::string_vi
   return WhenAnswer{OnDayAt{day, hour, minute}};
 }
 
+std::string twoDigits(long value) {
+  return (value < 10 ? "0" : "") + std::to_string(value);
+}
+
+// A time that has gone by would make the dialog send at once, which is not what a person who
+// names a time wants; in:0m is the way to say "now".
+host::Outcome<WhenAnswer> notPast(const std::string& text, WhenAnswer when) {
+  double now = Clock::now();
+  if (const auto* on = std::get_if<OnDayAt>(&when); on && on->day == 0) {
+    NSCalendar* calendar = sel::currentCalendar(NSCalendar::classObject());
+    auto fields = calendar->fields(NSCalendarUnitYear | NSCalendarUnitMonth | NSCalendarUnitDay |
+                                       NSCalendarUnitHour | NSCalendarUnitMinute,
+                                   now);
+    // The minute a person names has not passed while it lasts.
+    if (on->hour * 60 + on->minute < fields.hour * 60 + fields.minute) {
+      std::string named = twoDigits(on->hour) + ":" + twoDigits(on->minute);
+      return refused(text, named + " today has passed (it is " + twoDigits(fields.hour) + ":" +
+                               twoDigits(fields.minute) + " now); say tomorrow:" + named +
+                               ", or in:0m to send at once");
+    }
+  }
+  if (const auto* at = std::get_if<AtInstant>(&when); at && at->instant < now)
+    return refused(text, isoTimeText(at->instant) + " has passed (it is " + isoTimeText(now) +
+                             " now); give a later time, or in:0m to send at once");
+  return when;
+}
+
 }  // namespace
 
-host::Outcome<WhenAnswer> readWhen(const std::string& text) {
+host::Outcome<WhenAnswer> readWhen(const std::string& text, const std::string& source) {
+  auto when = readWhenForm(text);
+  if (when) when = notPast(text, *when);
+  if (when || source == "--later") return when;
+  return host::failure(source + when.reason().substr(std::string("--later").size()));
+}
+
+host::Outcome<WhenAnswer> readWhenForm(const std::string& text) {
   std::string_view spec(text);
   if (spec == "cancel") return WhenAnswer{CancelDialog{}};
   auto colon = spec.find(':');
@@ -59,7 +97,9 @@ host::Outcome<WhenAnswer> readWhen(const std::string& text) {
   if (kind == "workday") return onDay(text, 2, rest);
   if (kind == "at") {
     if (auto instant = parseInstant(std::string(rest))) return WhenAnswer{AtInstant{*instant}};
-    return refused(text, "the time is ISO 8601 with an offset, such as 2026-03-02T17:30:00+01:00");
+    return refused(text,
+                   "the time is a date and a time of day that exist, with an offset, such as "
+                   "2026-03-02T17:30+01:00");
   }
   return refused(text,
                  "is not in:N(m|h|d), today:HH:MM, tomorrow:HH:MM, workday:HH:MM, "

@@ -1,6 +1,6 @@
 // The WHEN of `--later`: how a person answers the schedule dialog's main panel, read from the
-// command line. Only the form is checked here; what date an answer yields is the dialog's own
-// computation, daylight-saving days included.
+// command line. The form is checked here, and that a named time has not passed; what date an
+// answer yields is the dialog's own computation, daylight-saving days included.
 #pragma once
 
 #include <string>
@@ -35,7 +35,12 @@ struct CancelDialog {};
 
 using WhenAnswer = std::variant<AfterDistance, OnDayAt, AtInstant, CancelDialog>;
 
-// The answer `text` names, or why it names none ("--later TEXT: ...").
-host::Outcome<WhenAnswer> readWhen(const std::string& text);
+// The answer `text` names, or why it names none ("--later TEXT: ..."): also when it names a time
+// that has passed on the process's clock (today:HH:MM of an earlier minute, at:TIME before
+// now), which the process settings must have set. The reason names the WHEN as `source` gives
+// it ("--later", or the header it came in).
+host::Outcome<WhenAnswer> readWhen(const std::string& text, const std::string& source = "--later");
+// The same without looking at the clock: only whether `text` has one of the forms.
+host::Outcome<WhenAnswer> readWhenForm(const std::string& text);
 
 }  // namespace app

@@ -4,9 +4,12 @@
 // The commands are a table: each adds its subcommand to the parser and runs it, from its own
 // file in app/commands/. Here are the global options, which every command shares, and the
 // dispatch.
+#include <sysexits.h>
+
 #include <CLI/CLI.hpp>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -18,6 +21,7 @@
 #include "platform/foundation/NSDictionary.h"
 #include "platform/foundation/NSString.h"
 #include "platform/foundation/PropertyList.h"
+#include "platform/foundation/SystemLog.h"
 
 namespace {
 
@@ -29,6 +33,7 @@ constexpr app::Command commandTable[] = {
     {commands::run::add, commands::run::check, commands::run::run},
     {commands::status::add, nullptr, commands::status::run},
     {commands::import::add, nullptr, commands::import::run},
+    {commands::sendmail::add, nullptr, commands::sendmail::run},
     {commands::list::add, commands::list::check, commands::list::run},
     {commands::show::add, nullptr, commands::show::run},
     {commands::compose::add, nullptr, commands::compose::run},
@@ -60,6 +65,16 @@ std::string versionText() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Run as `sendmail` (a link or a copy), the program is `deferro-mail sendmail`, on the home
+  // of $DEFERRO_HOME or the default one, so that mail programs can hand it their messages.
+  std::vector<char*> arguments(argv, argv + argc);
+  std::string_view calledAs = argc > 0 ? argv[0] : "";
+  if (auto slash = calledAs.rfind('/'); slash != std::string_view::npos)
+    calledAs.remove_prefix(slash + 1);
+  static char sendmailCommand[] = "sendmail";
+  if (calledAs == "sendmail") arguments.insert(arguments.begin() + 1, sendmailCommand);
+  // The log goes to its file; nothing in the program reads it back.
+  SystemLog::shared().setKeepsLines(false);
   CLI::App cli{
       "deferro-mail starts the reference mail host on a mail home with the Deferro bundle "
       "installed, does one thing and quits; run keeps it running, so that scheduled messages "
@@ -68,7 +83,9 @@ int main(int argc, char** argv) {
       "it.\n\nThe host writes its log to "
       "Library/Logs/Mail.log of the mail home; --verbose also prints it on standard error. "
       "Exit status: 0 on success, 2 on a usage error (one line names the problem and nothing "
-      "is written), 1 on any other failure.\n\n"
+      "is written), 1 on any other failure; sendmail exits with sendmail's own statuses instead "
+      "(deferro-mail sendmail --help lists them). Run under the name sendmail (a link or a "
+      "copy), the program is deferro-mail sendmail on the home of $DEFERRO_HOME.\n\n"
       "Alerts: at every start the plug-in may offer one of its maker's other plug-ins (after 5 s) "
       "and asks Mail Plugin Manager for an update (after 10 s), showing an alert when the "
       "manager is missing. When standard input is a terminal you answer each alert there: a "
@@ -87,7 +104,10 @@ int main(int argc, char** argv) {
       "in:N(m|h|d) picks \"After a while\", the count and the unit; today:HH:MM, tomorrow:HH:MM "
       "and workday:HH:MM pick \"On a chosen day\", the day and the time of day; at:TIME picks "
       "\"At an exact time\" and the date; cancel presses Cancel. The dialog keeps these choices "
-      "for its next use. Send on a message that is already scheduled asks whether to keep the "
+      "for its next use. import --later and sendmail --later (or a header Deferro-Later: WHEN in "
+      "the message) schedule a message that comes whole the same way: it is reopened in a "
+      "compose window and the dialog answered. A WHEN that names a time already past is "
+      "refused. Send on a message that is already scheduled asks whether to keep the "
       "schedule (--keep), send at once (--now) or do nothing (--cancel). A window that cannot send "
       "(no valid recipient) cannot schedule either: the program says so and exits 1.\n\n"
       "Addresses that the plug-in opens (a product page, the download page) are written to the "
@@ -103,6 +123,11 @@ int main(int argc, char** argv) {
   cli.add_option("--now", options.now,
                  "a virtual clock starting at TIME (ISO 8601 with offset, such as "
                  "2026-03-02T09:00:00+01:00); default: the real clock");
+  cli.add_option("--clock", options.clock,
+                 "for tests and rehearsals: a virtual clock that several processes share, read "
+                 "from FILE, a clock file that only its writer moves (docs/foundation-time.md); "
+                 "runs wait for it as for the real clock; not with --now")
+      ->type_name("FILE");
   cli.add_option("--tz", options.zone, "default time zone (IANA name)");
   cli.add_option("--locale", options.locale, "user locale (such as de_DE)");
   cli.add_option("--lang", options.languages, "preferred languages, most preferred first (de,en)");
@@ -121,8 +146,26 @@ int main(int argc, char** argv) {
   std::vector<std::pair<const app::Command*, CLI::App*>> added;
   for (const app::Command& command : commandTable) added.emplace_back(&command, command.add(cli));
 
+  // What follows `sendmail` is sendmail's own command line, which its command reads: the parser
+  // sees only the global options before it.
+  // sendmail's callers read its usage errors as EX_USAGE, global options' included.
+  int usageStatus = app::exitUsageError;
+  for (std::size_t at = 1; at < arguments.size(); ++at) {
+    std::string_view argument = arguments[at];
+    if (argument == "sendmail") {
+      usageStatus = EX_USAGE;
+      commands::sendmail::takeArguments(
+          {arguments.begin() + static_cast<long>(at) + 1, arguments.end()});
+      arguments.resize(at + 1);
+      break;
+    }
+    if (argument.empty() || argument[0] != '-') break;
+    const CLI::Option* option = cli.get_option_no_throw(std::string(argument));
+    if (option && option->get_items_expected_max() > 0) ++at;
+  }
+
   try {
-    cli.parse(argc, argv);
+    cli.parse(static_cast<int>(arguments.size()), arguments.data());
   } catch (const CLI::CallForHelp& help) {
     return cli.exit(help);
   } catch (const CLI::CallForAllHelp& help) {
@@ -130,7 +173,7 @@ int main(int argc, char** argv) {
   } catch (const CLI::CallForVersion& version) {
     return cli.exit(version);
   } catch (const CLI::ParseError& error) {
-    return app::fail(error.what(), app::exitUsageError);
+    return app::fail(error.what(), usageStatus);
   }
   const app::Command* command = nullptr;
   for (auto [entry, subcommand] : added)
@@ -138,9 +181,9 @@ int main(int argc, char** argv) {
 
   if (command->check)
     if (auto checked = command->check(options); !checked)
-      return app::fail(checked.reason(), app::exitUsageError);
+      return app::fail(checked.reason(), usageStatus);
   if (auto applied = app::applyGlobalOptions(options); !applied)
-    return app::fail(applied.reason(), app::exitUsageError);
+    return app::fail(applied.reason(), usageStatus);
   app::MailHome home{app::mailHomeOf(options)};
   const char* openEnvironment = std::getenv("DEFERRO_OPEN_URLS");
   NSWorkspace::setOpensURLsExternally(openURLs ||

@@ -6,6 +6,9 @@
 // between the parse and the run.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "app/MailHome.h"
 #include "app/Options.h"
 #include "host/support/Outcome.h"
@@ -52,6 +55,13 @@ namespace import {
 CLI::App* add(CLI::App& cli);
 int run(const MailHome& home, const GlobalOptions& options);
 }  // namespace import
+
+namespace sendmail {
+CLI::App* add(CLI::App& cli);
+// The arguments after `sendmail` on the command line, which the command reads itself.
+void takeArguments(std::vector<std::string> arguments);
+int run(const MailHome& home, const GlobalOptions& options);
+}  // namespace sendmail
 
 namespace list {
 CLI::App* add(CLI::App& cli);

@@ -10,6 +10,8 @@
 
 #include "app/Exit.h"
 #include "app/commands/Commands.h"
+#include "host/transport/SmtpSecret.h"
+#include "host/transport/Transport.h"
 #include "platform/foundation/FileContents.h"
 #include "platform/foundation/NSArray.h"
 #include "platform/foundation/NSDictionary.h"
@@ -44,9 +46,9 @@ std::optional<AccountNow> accountOf(const MailHome& home) {
     auto* value = rt::dynamicCast<NSString>(settings->objectForKey(NSString::make(key)));
     return value ? toUTF8(value) : std::string();
   };
-  return AccountNow{
-      text("AccountName"),
-      {text("SMTPURL"), text("SMTPUser"), text("SMTPSecretFile"), text("SMTPSecretEnvironment")}};
+  return AccountNow{text("AccountName"),
+                    {text("SMTPURL"), text("SMTPUser"), text("SMTPSecretFile"),
+                     text("SMTPSecretEnvironment"), text("SMTPTLS"), text("SMTPCAFile")}};
 }
 
 // "0.1.0 (12)" of a bundle, or "no version".
@@ -87,6 +89,30 @@ std::string shown(const std::string& value) {
   return value.empty() ? "(none)" : value;
 }
 
+// What a login needs, refused now rather than at the first delivery: a secret, kept where only
+// the user can read it, and TLS unless the server is this machine.
+host::Outcome<> checkLogin(const SmtpSettings& smtp) {
+  if (smtp.user.empty()) {
+    if (!smtp.secretFile.empty() || !smtp.secretEnvironment.empty())
+      return host::failure("an SMTP secret needs --smtp-user");
+    return {};
+  }
+  if (smtp.url.empty()) return host::failure("--smtp-user needs --smtp");
+  if (smtp.secretFile.empty() && smtp.secretEnvironment.empty())
+    return host::failure("--smtp-user needs --smtp-secret-file or --smtp-secret-env");
+  if (smtp.tls == "if-offered")
+    return host::failure(
+        "--smtp-user needs --smtp-tls required (or none for a loopback server): a login "
+        "is never sent where STARTTLS is only tried");
+  if (smtp.tls == "none" && !smtp.url.starts_with("smtps://") && !host::isLoopbackServer(smtp.url))
+    return host::failure(
+        "--smtp-tls none with --smtp-user is only for a loopback server: the "
+        "login would cross the network in clear");
+  if (!smtp.secretFile.empty())
+    if (auto secret = host::SmtpSecret::read(smtp.secretFile, ""); !secret) return secret.failed();
+  return {};
+}
+
 // A home that exists already: only what the options name changes, each change told as
 // "what: old → new".
 int update(const MailHome& home, const std::string& bundle) {
@@ -107,6 +133,8 @@ int update(const MailHome& home, const std::string& bundle) {
       {"smtp user", {&wanted.smtp.user, &smtp.user}},
       {"smtp secret file", {&wanted.smtp.secretFile, &smtp.secretFile}},
       {"smtp secret variable", {&wanted.smtp.secretEnvironment, &smtp.secretEnvironment}},
+      {"smtp tls", {&wanted.smtp.tls, &smtp.tls}},
+      {"smtp ca file", {&wanted.smtp.caFile, &smtp.caFile}},
   };
   bool accountChanges = false;
   for (const auto& [name, values] : fields) {
@@ -123,6 +151,7 @@ int update(const MailHome& home, const std::string& bundle) {
     if (!smtp.secretEnvironment.empty()) wanted.smtp.secretFile.clear();
     if (auto usable = checkUsable(wanted.smtp); !usable)
       return fail(usable.reason(), exitUsageError);
+    if (auto login = checkLogin(wanted.smtp); !login) return fail(login.reason(), exitUsageError);
     if (auto account = setUpAccount(home, wanted.address, wanted.smtp); !account)
       return fail(account.reason());
   }
@@ -157,16 +186,29 @@ CLI::App* add(CLI::App& cli) {
   command->add_option("--smtp-secret-env", smtp.secretEnvironment,
                       "the environment variable that holds the SMTP secret when the host "
                       "delivers");
+  command
+      ->add_option("--smtp-tls", smtp.tls,
+                   "STARTTLS on an smtp:// URL: required (the default with --smtp-user: no "
+                   "TLS, no login, and the delivery fails saying so), if-offered (the default "
+                   "without a user) or none (with a user only for a loopback server)")
+      ->check(CLI::IsMember({"required", "if-offered", "none"}));
+  command->add_option("--smtp-ca-file", smtp.caFile,
+                      "a PEM file of the certificates to trust instead of the system's, for a "
+                      "server with a private certificate");
   return command;
 }
 
 host::Outcome<> check(const GlobalOptions& options) {
   if (!address.empty() && !isMailAddress(address))
     return host::failure("--address " + address + " is not a mail address");
-  // On a home that exists, the account may have its address already.
-  if (!smtp.url.empty() && address.empty() && !std::filesystem::exists(mailHomeOf(options)))
+  // On a home that exists the options change its account, which is checked whole once read.
+  if (std::error_code ignored;
+      std::filesystem::exists(mailHomeOf(options) + "/Library/Mail", ignored))
+    return {};
+  if (!smtp.url.empty() && address.empty())
     return host::failure("--smtp needs the account's --address");
-  return checkUsable(smtp);
+  if (auto usable = checkUsable(smtp); !usable) return usable;
+  return checkLogin(smtp);
 }
 
 int run(const MailHome& home, const GlobalOptions&) {

@@ -34,6 +34,7 @@
 #include "host/delivery/HomeLock.h"
 #include "host/delivery/OutboxWatcher.h"
 #include "host/store/MailStore.h"
+#include "host/transport/Transport.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/NSDate.h"
 #include "platform/foundation/NSRunLoop.h"
@@ -180,9 +181,11 @@ void watchSignals(RunDisplay* display) {
   sigset_t set = stopSignals();
   int received = 0;
   if (::sigwait(&set, &received) != 0 || ending) return;
-  display->line(
-      "deferro-mail: stopping once the delivery in progress is over (signal again to "
-      "stop at once)");
+  display->line("deferro-mail: stopping once the delivery in progress is over, or cut off in " +
+                std::to_string(host::stoppingDeliveryGrace.count()) +
+                " s (signal again to stop at once)");
+  // A stalled server must not hold the stop past what a service manager waits.
+  host::cutOffDeliveriesAfter(host::stoppingDeliveryGrace);
   NSRunLoop::main()->stop();
   if (::sigwait(&set, &received) != 0) return;
   if (ending.exchange(true)) return;

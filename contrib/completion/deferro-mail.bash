@@ -36,7 +36,7 @@ _deferro_mail() {
   local cur prev command i
   cur=${COMP_WORDS[COMP_CWORD]}
   prev=${COMP_WORDS[COMP_CWORD - 1]}
-  local commands="init import list show compose reopen reschedule cancel run status inspect screenshot demo"
+  local commands="init import sendmail list show compose reopen reschedule cancel run status inspect screenshot demo"
   local globals="--home --host-version --now --tz --locale --lang --alert-answer --alert-suppress
     --verbose --open-urls --help"
   local mailboxes="outbox inbox drafts sent"
@@ -53,7 +53,7 @@ _deferro_mail() {
   done
 
   case $prev in
-    --home | --body-file | --out | --smtp-secret-file)
+    --home | --body-file | --attach | --out | --smtp-secret-file)
       COMPREPLY=($(compgen -f -- "$cur"))
       return
       ;;
@@ -101,15 +101,16 @@ _deferro_mail() {
   local options
   case $command in
     init) options="--address --smtp --smtp-user --smtp-secret-file --smtp-secret-env" ;;
-    import) options="--mailbox" ;;
+    import) options="--mailbox --later" ;;
+    sendmail) options="-t -i -oi -f -F -v --later --" ;;
     list) options="--json --scheduled --failed --overdue --since --until" ;;
     show) options="--json" ;;
-    compose) options="--to --subject --body --body-file $actions" ;;
+    compose) options="--to --cc --bcc --from --subject --body --body-file --attach $actions" ;;
     reopen) options="$actions" ;;
     run) options="--for --until --no-notify" ;;
     status) options="--json" ;;
-    inspect) options="--json" ;;
-    screenshot) options="--out --scale --mailbox --id" ;;
+    inspect) options="--json --popover" ;;
+    screenshot) options="--out --scale --mailbox --id --popover" ;;
   esac
 
   if [[ $cur == -* ]]; then

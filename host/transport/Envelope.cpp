@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "host/store/MessageParsing.h"
+#include "host/store/StoredEnvelope.h"
 
 namespace host {
 namespace {
@@ -119,10 +120,16 @@ bool isRecipientField(std::string_view name) {
 
 namespace {
 
+// The recipients a queued message's stored envelope names, when it has one, stand in for its
+// header's.
 std::vector<std::string> recipientsIn(const std::vector<Field>& fields) {
+  bool stored = std::any_of(fields.begin(), fields.end(), [](const Field& field) {
+    return sameName(field.name, storedRecipientsField);
+  });
   std::vector<std::string> recipients;
   for (const Field& field : fields) {
-    if (!isRecipientField(field.name)) continue;
+    if (stored ? !sameName(field.name, storedRecipientsField) : !isRecipientField(field.name))
+      continue;
     for (std::string& address : mailboxesOf(unfoldedValue(field)))
       if (std::find(recipients.begin(), recipients.end(), address) == recipients.end())
         recipients.push_back(std::move(address));
@@ -135,7 +142,8 @@ std::vector<std::string> recipientsIn(const std::vector<Field>& fields) {
 Outcome<Envelope> Envelope::of(std::string_view message) {
   auto fields = headerFields(message);
   Envelope envelope;
-  envelope.sender = firstMailboxOf(fields, "Sender");
+  envelope.sender = firstMailboxOf(fields, storedSenderField);
+  if (envelope.sender.empty()) envelope.sender = firstMailboxOf(fields, "Sender");
   if (envelope.sender.empty()) envelope.sender = firstMailboxOf(fields, "From");
   envelope.recipients = recipientsIn(fields);
   if (envelope.sender.empty())
@@ -153,18 +161,35 @@ std::vector<std::string> envelopeRecipients(std::string_view message) {
   return recipientsIn(headerFields(message));
 }
 
-std::string withoutBcc(std::string_view message) {
+std::vector<std::string> headerRecipients(std::string_view message) {
+  std::vector<Field> fields = headerFields(message);
+  std::erase_if(fields, [](const Field& field) { return isStoredEnvelopeField(field.name); });
+  return recipientsIn(fields);
+}
+
+std::string withoutFields(std::string_view message, std::initializer_list<std::string_view> names) {
   std::string kept;
   kept.reserve(message.size());
   std::size_t copiedUpTo = 0;
   for (const Field& field : headerFields(message)) {
-    if (!sameName(field.name, "Bcc")) continue;
+    if (std::none_of(names.begin(), names.end(),
+                     [&](std::string_view name) { return sameName(field.name, name); }))
+      continue;
     std::size_t start = static_cast<std::size_t>(field.raw.data() - message.data());
     kept.append(message.substr(copiedUpTo, start - copiedUpTo));
     copiedUpTo = start + field.raw.size();
   }
   kept.append(message.substr(copiedUpTo));
   return kept;
+}
+
+std::string withoutBcc(std::string_view message) {
+  return withoutFields(message, {"Bcc", storedSenderField, storedRecipientsField});
+}
+
+std::string forRecipients(std::string_view message) {
+  return withoutFields(
+      message, {"Bcc", "Resent-Bcc", "DeferroDate", storedSenderField, storedRecipientsField});
 }
 
 bool isDeliverableAddress(std::string_view address) {

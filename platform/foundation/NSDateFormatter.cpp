@@ -82,7 +82,13 @@ void NSDateFormatter::prepare() {
   std::lock_guard lock(mutex_);
   locale_ = NSLocale::currentLocale();
   timeZone_ = NSTimeZone::defaultTimeZone();
+  forgetFormatter();
+}
+
+void NSDateFormatter::forgetFormatter() {
   formatter_.reset();
+  lastFormatted_ = {};
+  lastParsed_ = {};
 }
 
 std::u16string NSDateFormatter::patternFromTemplate(std::u16string_view skeleton,
@@ -126,8 +132,13 @@ std::u16string NSDateFormatter::formatted(double instant) {
 bool NSDateFormatter::parsed(std::u16string_view text, double& instant) {
   if (text.empty()) return false;
   std::lock_guard lock(mutex_);
+  if (lastParsed_.remembered && lastParsed_.text == text) {
+    if (lastParsed_.read) instant = lastParsed_.instant;
+    return lastParsed_.read;
+  }
   icu::SimpleDateFormat* formatter = icuFormatter();
   if (!formatter) return false;
+  lastParsed_ = {std::u16string(text), true, false, 0};
   // Fields that the pattern lacks read as those of 1 January 2000, 00:00, as on the platform.
   icu::Calendar& reading = *parseCalendar_;
   reading.clear();
@@ -140,6 +151,8 @@ bool NSDateFormatter::parsed(std::u16string_view text, double& instant) {
   UDate millis = reading.getTime(status);
   if (U_FAILURE(status)) return false;
   instant = instantFromIcuMillis(millis);
+  lastParsed_.read = true;
+  lastParsed_.instant = instant;
   return true;
 }
 
@@ -156,7 +169,7 @@ void NSDateFormatter::setDateFormat(NSString* format) {
   std::lock_guard lock(mutex_);
   pattern_ = format ? std::u16string(format->utf16()) : std::u16string();
   dateStyle_ = timeStyle_ = NSDateFormatterNoStyle;
-  formatter_.reset();
+  forgetFormatter();
 }
 
 NSLocale* NSDateFormatter::locale() {
@@ -168,7 +181,7 @@ void NSDateFormatter::setLocale(NSLocale* locale) {
   rt::Ref<NSLocale> chosen(locale ? locale : NSLocale::currentLocale());
   std::lock_guard lock(mutex_);
   locale_ = std::move(chosen);
-  formatter_.reset();
+  forgetFormatter();
 }
 
 NSTimeZone* NSDateFormatter::timeZone() {
@@ -180,7 +193,7 @@ void NSDateFormatter::setTimeZone(NSTimeZone* zone) {
   rt::Ref<NSTimeZone> chosen(zone ? zone : NSTimeZone::defaultTimeZone());
   std::lock_guard lock(mutex_);
   timeZone_ = std::move(chosen);
-  formatter_.reset();
+  forgetFormatter();
 }
 
 NSDateFormatterStyle NSDateFormatter::dateStyle() {
@@ -191,7 +204,7 @@ NSDateFormatterStyle NSDateFormatter::dateStyle() {
 void NSDateFormatter::setDateStyle(NSDateFormatterStyle style) {
   std::lock_guard lock(mutex_);
   dateStyle_ = style;
-  formatter_.reset();
+  forgetFormatter();
 }
 
 NSDateFormatterStyle NSDateFormatter::timeStyle() {
@@ -202,12 +215,24 @@ NSDateFormatterStyle NSDateFormatter::timeStyle() {
 void NSDateFormatter::setTimeStyle(NSDateFormatterStyle style) {
   std::lock_guard lock(mutex_);
   timeStyle_ = style;
-  formatter_.reset();
+  forgetFormatter();
+}
+
+NSString* NSDateFormatter::formattedText(double instant) {
+  std::lock_guard lock(mutex_);
+  if (!lastFormatted_.text || lastFormatted_.instant != instant) {
+    icu::SimpleDateFormat* formatter = icuFormatter();
+    if (!formatter) return autoreleased(NSString::make(std::u16string()));
+    icu::UnicodeString text;
+    formatter->format(std::floor(icuMillis(instant)), text);
+    lastFormatted_ = {instant, NSString::make(plainText(text))};
+  }
+  return autoreleased(lastFormatted_.text);
 }
 
 NSString* NSDateFormatter::stringFromDate(NSDate* date) {
   if (!date) return nil;
-  return autoreleased(NSString::make(formatted(intervalOf(date))));
+  return formattedText(intervalOf(date));
 }
 
 NSDate* NSDateFormatter::dateFromString(NSString* text) {

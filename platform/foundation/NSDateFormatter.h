@@ -1,6 +1,8 @@
 // Formats dates as text and reads text back as dates, with a pattern (UTS #35) or with the
 // locale's styles, in a locale and a time zone, on ICU. The ICU formatter is built when first
 // needed and again only after a property changed. Reading is strict: the whole text must fit.
+// The last date formatted and the last text read are remembered with what they gave, and
+// forgotten with the ICU formatter at any change of a property.
 #pragma once
 
 #include <unicode/smpdtfmt.h>
@@ -53,6 +55,9 @@ struct NSDateFormatter : NSObject {
   void prepare();
   // The formatter to use, built if a property changed since; call with mutex_ held.
   icu::SimpleDateFormat* icuFormatter();
+  // After a property changed, with mutex_ held: the formatter and what it remembers go.
+  void forgetFormatter();
+  NSString* formattedText(double instant);
 
   std::mutex mutex_;
   std::unique_ptr<icu::SimpleDateFormat> formatter_;
@@ -63,6 +68,19 @@ struct NSDateFormatter : NSObject {
   NSDateFormatterStyle timeStyle_ = NSDateFormatterNoStyle;
   rt::Ref<NSLocale> locale_;
   rt::Ref<NSTimeZone> timeZone_;
+
+  // A list row formats its date twice (the host's text, then the label's) and a header that is
+  // shown again reads the same text again; ICU's format and parse cost microseconds each.
+  struct LastFormatted {
+    double instant = 0;
+    rt::Ref<NSString> text;  // null: nothing remembered
+  } lastFormatted_;
+  struct LastParsed {
+    std::u16string text;
+    bool remembered = false;
+    bool read = false;
+    double instant = 0;
+  } lastParsed_;
 };
 
 struct NSDate;

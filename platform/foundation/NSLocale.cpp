@@ -1,6 +1,7 @@
 #include "platform/foundation/NSLocale.h"
 
 #include <functional>
+#include <mutex>
 
 #include "platform/foundation/Autoreleased.h"
 #include "platform/foundation/FoundationSelectors.h"
@@ -15,6 +16,31 @@ namespace {
 NSString* newString(std::string_view text) {
   return autoreleased(NSString::make(text));
 }
+
+// The current locale is asked for on hot paths (every calendar and formatter made, every header
+// the viewer reads back), and making one canonicalizes its identifier through ICU; so one object
+// serves while the setting names the same locale, and the settings' change count saves reading
+// the setting while nothing changed. A locale never changes once made.
+class CurrentLocaleObject {
+ public:
+  static NSLocale* current() {
+    const std::uint64_t changes = ProcessSettings::changeCount();
+    static std::mutex mutex;
+    static rt::Ref<NSLocale> cached;
+    static std::uint64_t cachedChanges = 0;
+    rt::Ref<NSLocale> locale;
+    {
+      std::lock_guard lock(mutex);
+      if (!cached || cachedChanges != changes) {
+        std::string identifier = ProcessSettings::currentLocaleIdentifier();
+        if (!cached || cached->identifier() != identifier) cached = NSLocale::make(identifier);
+        cachedChanges = changes;
+      }
+      locale = cached;
+    }
+    return autoreleased(std::move(locale));
+  }
+};
 
 }  // namespace
 
@@ -51,7 +77,7 @@ void NSLocale::setIdentifier(std::string identifier) {
 }
 
 NSLocale* NSLocale::currentLocale() {
-  return autoreleased(make(ProcessSettings::currentLocaleIdentifier()));
+  return CurrentLocaleObject::current();
 }
 
 icu::Locale icuLocaleOf(NSLocale* locale) {

@@ -1,7 +1,10 @@
 #include "platform/foundation/NSObject+KeyValueCoding.h"
 
+#include <functional>
+#include <shared_mutex>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 #include "platform/foundation/Autoreleased.h"
 #include "platform/foundation/NSDictionary.h"
@@ -154,6 +157,102 @@ void unusableValue(id object, const std::string& key, std::string_view encoding)
                   " for the key \"" + key + "\"");
 }
 
+// How a key resolves for a class: the getter or setter and the kind of its value, or the stored
+// field and its kind, or nothing (an undefined key).
+struct Resolution {
+  SEL accessor = nullptr;
+  const rt::Field* field = nullptr;
+  const ValueKind* kind = nullptr;
+};
+
+Resolution resolveGetter(Class cls, const std::string& name) {
+  for (const std::string& getter : {name, "is" + capitalized(name)}) {
+    SEL selector = rt::selRegisterName(getter);
+    if (const ValueKind* kind = getterKind(cls, selector)) return {selector, nullptr, kind};
+  }
+  if (const rt::Field* field = storedField(cls, name))
+    if (const ValueKind* kind = kindWithEncoding(getterResult(field->type->text)))
+      return {nullptr, field, kind};
+  return {};
+}
+
+Resolution resolveSetter(Class cls, const std::string& name) {
+  SEL setter = rt::selRegisterName("set" + capitalized(name) + ":");
+  if (const ValueKind* kind = setterKind(cls, setter)) return {setter, nullptr, kind};
+  if (const rt::Field* field = storedField(cls, name))
+    return {nullptr, field, kindWithEncoding(getterResult(field->type->text))};
+  return {};
+}
+
+// Working out a key takes its UTF-8 form, selector registrations and walks of the method tables,
+// and the same few keys are asked of the same classes over and over (every row a list draws
+// reads its cell's fields by name); so each class keeps what its keys resolved to, for as long
+// as no method table, base or field changed since.
+class Resolutions {
+ public:
+  using Resolver = Resolution (*)(Class, const std::string&);
+
+  Resolution find(Class cls, NSString* key, Resolver resolve) {
+    auto* string = rt::dynamicCast<NSString>(key);
+    const std::u16string_view text = string ? string->utf16() : std::u16string_view();
+    const std::size_t changes = rt::tableChangeCount();
+    {
+      std::shared_lock lock(mutex_);
+      auto found = entries_.find(Probe{cls, resolve, text});
+      if (found != entries_.end() && found->second.changes == changes)
+        return found->second.resolution;
+    }
+    Resolution resolution = resolve(cls, toUTF8(key));
+    std::unique_lock lock(mutex_);
+    entries_.insert_or_assign(Entry{cls, resolve, std::u16string(text)},
+                              Known{resolution, changes});
+    return resolution;
+  }
+
+ private:
+  struct Entry {
+    Class cls;
+    Resolver resolve;
+    std::u16string key;
+  };
+  struct Probe {
+    Class cls;
+    Resolver resolve;
+    std::u16string_view key;
+  };
+  struct Known {
+    Resolution resolution;
+    std::size_t changes;
+  };
+  struct Hash {
+    using is_transparent = void;
+    std::size_t operator()(const Probe& p) const {
+      return std::hash<std::u16string_view>()(p.key) ^
+             (std::hash<const void*>()(p.cls) * 31 +
+              std::hash<const void*>()(reinterpret_cast<const void*>(p.resolve)));
+    }
+    std::size_t operator()(const Entry& e) const { return (*this)(Probe{e.cls, e.resolve, e.key}); }
+  };
+  struct Equal {
+    using is_transparent = void;
+    static Probe probe(const Entry& e) { return {e.cls, e.resolve, e.key}; }
+    static Probe probe(const Probe& p) { return p; }
+    template <class A, class B>
+    bool operator()(const A& a, const B& b) const {
+      Probe x = probe(a), y = probe(b);
+      return x.cls == y.cls && x.resolve == y.resolve && x.key == y.key;
+    }
+  };
+
+  std::shared_mutex mutex_;
+  std::unordered_map<Entry, Known, Hash, Equal> entries_;
+};
+
+Resolutions& resolutions() {
+  static auto* const shared = new Resolutions;  // never destroyed: objects outlive statics
+  return *shared;
+}
+
 std::vector<std::string> components(const std::string& keyPath) {
   std::vector<std::string> parts;
   std::size_t start = 0;
@@ -188,35 +287,25 @@ namespace kvc {
 
 id valueForKey(id object, NSString* key) {
   if (!object) return nullptr;
-  std::string name = toUTF8(key);
-  Class cls = object->isa;
-  for (const std::string& getter : {name, "is" + capitalized(name)})
-    if (std::optional<id> value = sendGetter(object, rt::selRegisterName(getter))) return *value;
-  if (const rt::Field* field = storedField(cls, name)) {
-    if (const ValueKind* kind = kindWithEncoding(getterResult(field->type->text)))
-      return kind->read(*field, object);
-  }
-  undefinedKey(object, "valueForUndefinedKey:", name);
+  const Resolution found = resolutions().find(object->isa, key, resolveGetter);
+  if (found.accessor) return found.kind->get(object, found.accessor);
+  if (found.field) return found.kind->read(*found.field, object);
+  undefinedKey(object, "valueForUndefinedKey:", toUTF8(key));
   return nullptr;
 }
 
 void setValueForKey(id object, id value, NSString* key) {
   if (!object) return;
-  std::string name = toUTF8(key);
-  Class cls = object->isa;
-  SEL setter = rt::selRegisterName("set" + capitalized(name) + ":");
-  const ValueKind* kind = setterKind(cls, setter);
-  const rt::Field* field = nullptr;
-  if (!kind && (field = storedField(cls, name)))
-    kind = kindWithEncoding(getterResult(field->type->text));
-  if (!kind) {
-    undefinedKey(object, "setValue:forUndefinedKey:", name);
+  const Resolution found = resolutions().find(object->isa, key, resolveSetter);
+  if (!found.kind) {
+    undefinedKey(object, "setValue:forUndefinedKey:", toUTF8(key));
     return;
   }
   sel::willChangeValueForKey(object, key);
-  bool stored = field ? kind->write(*field, object, value) : kind->set(object, setter, value);
+  bool stored = found.field ? found.kind->write(*found.field, object, value)
+                            : found.kind->set(object, found.accessor, value);
   sel::didChangeValueForKey(object, key);
-  if (!stored) unusableValue(object, name, kind->encoding);
+  if (!stored) unusableValue(object, toUTF8(key), found.kind->encoding);
 }
 
 id valueForKeyPath(id object, NSString* keyPath) {

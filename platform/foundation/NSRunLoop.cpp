@@ -21,6 +21,9 @@ namespace {
 
 constexpr double never = std::numeric_limits<double>::infinity();
 
+// How often a wait on a shared clock looks whether the clock has reached its instant.
+constexpr std::chrono::milliseconds sharedClockLook{5};
+
 // The library is loaded by the program's first thread, which is the main thread.
 const std::thread::id mainThread = std::this_thread::get_id();
 
@@ -158,6 +161,13 @@ bool NSRunLoop::runPending(const std::string& mode) {
 
 void NSRunLoop::waitUntil(double instant) {
   std::unique_lock lock(mutex_);
+  if (Clock::isShared()) {
+    // Another process moves the shared clock and tells no one: look at it again every few
+    // milliseconds, which a mapped word makes cheap.
+    while (!woken_ && Clock::now() < instant) wakeUp_.wait_for(lock, sharedClockLook);
+    woken_ = false;
+    return;
+  }
   double seconds = instant - Clock::now();
   if (seconds > 0 && !woken_) {
     auto deadline = std::chrono::steady_clock::now() +

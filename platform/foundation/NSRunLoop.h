@@ -1,6 +1,8 @@
 // A thread's run loop: fires the timers scheduled on it in the order of their fire dates (ties in
 // the order they were scheduled) and, on the main thread, runs the blocks of the main queue. On a
-// virtual clock a run jumps the clock from one timer to the next and never sleeps.
+// virtual clock a run jumps the clock from one timer to the next and never sleeps; on a shared
+// clock it waits in real time, as on the real clock, until the clock file's instant reaches the
+// next timer.
 #pragma once
 
 #include <condition_variable>

@@ -19,17 +19,22 @@ NSTimeZone* handOut(rt::Ref<NSTimeZone> zone) {
 }
 
 // defaultTimeZone is asked for on hot paths; one object per default zone saves making one each
-// time.
+// time, and the settings' change count saves reading the setting while nothing changed.
 class DefaultZoneObject {
  public:
   static NSTimeZone* current() {
-    auto rules = ProcessSettings::defaultTimeZone();
+    const std::uint64_t changes = ProcessSettings::changeCount();
     static std::mutex mutex;
     static rt::Ref<NSTimeZone> cached;
+    static std::uint64_t cachedChanges = 0;
     rt::Ref<NSTimeZone> zone;
     {
       std::lock_guard lock(mutex);
-      if (!cached || cached->rules_ != rules) cached = NSTimeZone::make(rules);
+      if (!cached || cachedChanges != changes) {
+        auto rules = ProcessSettings::defaultTimeZone();
+        if (!cached || cached->rules_ != rules) cached = NSTimeZone::make(std::move(rules));
+        cachedChanges = changes;
+      }
       zone = cached;
     }
     return autoreleased(std::move(zone));

@@ -2,6 +2,7 @@
 
 #include <unicode/locid.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <mutex>
 
@@ -38,6 +39,9 @@ struct Settings {
   std::shared_ptr<const TimeZoneRules> zone = TimeZoneRules::system();
   std::string locale = systemLocaleIdentifier();
   std::vector<std::string> languages = systemLanguages();
+  std::atomic<std::uint64_t> changes{0};  // moved on after each change, with the mutex held
+
+  void changed() { changes.fetch_add(1, std::memory_order_release); }
 };
 
 Settings& settings() {
@@ -56,6 +60,7 @@ void ProcessSettings::setDefaultTimeZone(std::shared_ptr<const TimeZoneRules> zo
   if (!zone) return;
   std::lock_guard lock(settings().mutex);
   settings().zone = std::move(zone);
+  settings().changed();
 }
 
 bool ProcessSettings::setDefaultTimeZoneName(std::string_view name) {
@@ -73,6 +78,7 @@ std::string ProcessSettings::currentLocaleIdentifier() {
 void ProcessSettings::setCurrentLocaleIdentifier(std::string identifier) {
   std::lock_guard lock(settings().mutex);
   settings().locale = std::move(identifier);
+  settings().changed();
 }
 
 std::vector<std::string> ProcessSettings::preferredLanguages() {
@@ -83,6 +89,7 @@ std::vector<std::string> ProcessSettings::preferredLanguages() {
 void ProcessSettings::setPreferredLanguages(std::vector<std::string> languages) {
   std::lock_guard lock(settings().mutex);
   settings().languages = std::move(languages);
+  settings().changed();
 }
 
 void ProcessSettings::useVirtualClock(double instant) {
@@ -93,6 +100,10 @@ void ProcessSettings::useRealClock() {
   Clock::useReal();
 }
 
+bool ProcessSettings::useSharedClock(const std::string& path, std::string& reason) {
+  return Clock::useShared(path, reason);
+}
+
 void ProcessSettings::restoreSystemDefaults() {
   auto zone = TimeZoneRules::system();
   {
@@ -100,6 +111,11 @@ void ProcessSettings::restoreSystemDefaults() {
     settings().zone = std::move(zone);
     settings().locale = systemLocaleIdentifier();
     settings().languages = systemLanguages();
+    settings().changed();
   }
   Clock::useReal();
+}
+
+std::uint64_t ProcessSettings::changeCount() {
+  return settings().changes.load(std::memory_order_acquire);
 }

@@ -3,6 +3,7 @@
 // the command line set them here; every reader sees a change on its next call, from any thread.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -27,7 +28,15 @@ class ProcessSettings {
   // A virtual clock starting at `instant` (seconds since 2001-01-01 UTC), or the real one.
   static void useVirtualClock(double instant);
   static void useRealClock();
+  // The clock that the file at `path` holds for every process given it (Clock::useShared);
+  // false, with `reason` set, when that file is no clock file.
+  static bool useSharedClock(const std::string& path, std::string& reason);
 
   // Back to what the host system gives: its zone, its locale, its languages, the real clock.
   static void restoreSystemDefaults();
+
+  // Counts the changes of the zone, the locale and the languages: an object made from them
+  // (the default zone's, the current locale's) holds while the count is the one read before
+  // reading the settings it was made from.
+  static std::uint64_t changeCount();
 };

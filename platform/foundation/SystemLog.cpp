@@ -27,7 +27,13 @@ void SystemLog::write(std::string line) {
   std::lock_guard lock(mutex_);
   // The mirror runs under the lock, so mirrored lines keep the order of the kept ones.
   if (mirror_) mirror_(line);
-  lines_.push_back(std::move(line));
+  if (keepsLines_) lines_.push_back(std::move(line));
+}
+
+void SystemLog::setKeepsLines(bool keeps) {
+  std::lock_guard lock(mutex_);
+  keepsLines_ = keeps;
+  if (!keeps) std::vector<std::string>().swap(lines_);
 }
 
 std::vector<std::string> SystemLog::lines() const {

@@ -19,6 +19,10 @@ class SystemLog {
   std::vector<std::string> lines() const;
   void clear();
 
+  // Whether lines are kept for lines() (the default, for tests and tools that read them). A
+  // program that runs for weeks turns it off, so the log costs it nothing per line it writes.
+  void setKeepsLines(bool keeps);
+
   // Replaces the mirror (an empty one turns mirroring off) and returns the previous one.
   Mirror setMirror(Mirror mirror);
 
@@ -36,5 +40,6 @@ class SystemLog {
  private:
   mutable std::mutex mutex_;
   std::vector<std::string> lines_;
+  bool keepsLines_ = true;
   Mirror mirror_;
 };

@@ -68,8 +68,16 @@ std::optional<char32_t> nextCodePoint(std::string_view utf8, std::size_t& at) {
 std::u16string fromUTF8(std::string_view utf8) {
   std::u16string out;
   out.reserve(utf8.size());
-  for (std::size_t i = 0; i < utf8.size();)
+  for (std::size_t i = 0; i < utf8.size();) {
+    // Header texts, keys and selectors are mostly ASCII, a unit each: no decoding for those.
+    const auto byte = static_cast<unsigned char>(utf8[i]);
+    if (byte < 0x80) {
+      out.push_back(static_cast<char16_t>(byte));
+      ++i;
+      continue;
+    }
     appendUTF16(out, nextCodePoint(utf8, i).value_or(replacement));
+  }
   return out;
 }
 
@@ -78,6 +86,10 @@ std::string toUTF8(std::u16string_view utf16) {
   out.reserve(utf16.size());
   for (std::size_t i = 0; i < utf16.size(); ++i) {
     char32_t c = utf16[i];
+    if (c < 0x80) {
+      out.push_back(static_cast<char>(c));
+      continue;
+    }
     if (c >= 0xD800 && c < 0xDC00 && i + 1 < utf16.size() && utf16[i + 1] >= 0xDC00 &&
         utf16[i + 1] <= 0xDFFF) {
       c = 0x10000 + ((c - 0xD800) << 10) + (utf16[++i] - 0xDC00);

@@ -25,6 +25,7 @@ struct Registry {
   std::vector<const CacheEntry*> retiredCaches;
   std::atomic<std::size_t> slowLookups{0};
   std::atomic<std::size_t> classLookups{0};
+  std::atomic<std::size_t> tableChanges{0};
 
   std::mutex initMutex;
   std::condition_variable initDone;
@@ -78,6 +79,7 @@ void fillCache(Class cls, const SendKey* key, const Imp* imp) {
 // exchange or got a new base: what it and the classes derived from it cached may be stale.
 void flushCaches(Class changed) {
   auto& r = registry();
+  r.tableChanges.fetch_add(1, std::memory_order_acq_rel);
   std::lock_guard lock(cacheMutex);
   for (Class cls : r.order) {
     Class side = changed->isMeta ? cls->meta : cls;
@@ -322,6 +324,11 @@ bool setSuperclass(Class cls, Class base) {
 void addField(Class cls, Field field) {
   std::unique_lock lock(registry().tables);
   cls->fields.push_back(std::move(field));
+  registry().tableChanges.fetch_add(1, std::memory_order_acq_rel);
+}
+
+std::size_t tableChangeCount() {
+  return registry().tableChanges.load(std::memory_order_acquire);
 }
 
 const Field* fieldNamed(Class cls, std::string_view name) {

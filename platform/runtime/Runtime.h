@@ -55,6 +55,11 @@ bool setSuperclass(Class cls, Class base);
 void addField(Class cls, Field field);
 const Field* fieldNamed(Class cls, std::string_view name);
 
+// Counts the changes that can alter what a class reaches (a method added or exchanged, a base
+// changed, a field added), for caches kept outside the runtime: what was worked out from the
+// tables holds for as long as the count is the one read before working it out.
+std::size_t tableChangeCount();
+
 // The file of the shared object (or program) whose code defined the class: how a bundle is
 // found for a class. Empty when unknown.
 std::string imagePathOf(Class cls);

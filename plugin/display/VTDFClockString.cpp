@@ -1,12 +1,15 @@
 #include "plugin/display/VTDFClockString.h"
 
 #include <cmath>
+#include <mutex>
 #include <string>
 
 #include "platform/foundation/NSCalendar.h"
 #include "platform/foundation/NSDate.h"
 #include "platform/foundation/NSDateComponents.h"
+#include "platform/foundation/NSLocale.h"
 #include "platform/foundation/NSString.h"
+#include "platform/foundation/NSTimeZone.h"
 
 namespace {
 
@@ -26,12 +29,41 @@ char32_t clockFace(NSInteger hour, NSInteger minute) {
   return first + static_cast<char32_t>(dialHour(hour) - 1);
 }
 
+// Every label of a list or a header asks for the hour and minute of its date; one current
+// calendar serves them for as long as the current locale and the default zone are the objects
+// they were when it was made, which the platform keeps while the settings stay.
+class LabelCalendar {
+ public:
+  rt::Ref<NSCalendar> current() {
+    id locale = sel::currentLocale(NSLocale::classObject());
+    NSTimeZone* zone = sel::defaultTimeZone(NSTimeZone::classObject());
+    std::lock_guard lock(mutex_);
+    if (!calendar_ || locale != locale_.get() || zone != zone_.get()) {
+      calendar_ = sel::currentCalendar(NSCalendar::classObject());
+      locale_ = locale;
+      zone_ = zone;
+    }
+    return calendar_;
+  }
+
+ private:
+  std::mutex mutex_;
+  rt::Ref<NSCalendar> calendar_;
+  rt::Ref<NSObject> locale_;
+  rt::Ref<NSTimeZone> zone_;
+};
+
+rt::Ref<NSCalendar> labelCalendar() {
+  static auto* const shared = new LabelCalendar;  // never destroyed: labels show until exit
+  return shared->current();
+}
+
 }  // namespace
 
 rt::Ref<NSString> clockStringForDate(NSDate* date) {
   // A NaN date is no time of day; the calendar would answer it with hours far out of range.
   if (!date || std::isnan(sel::timeIntervalSinceReferenceDate(date))) return nullptr;
-  id calendar = sel::currentCalendar(NSCalendar::classObject());
+  rt::Ref<NSCalendar> calendar = labelCalendar();
   NSDateComponents* parts =
       sel::components_fromDate(calendar, NSCalendarUnitHour | NSCalendarUnitMinute, date);
   const char32_t face = clockFace(sel::hour(parts), sel::minute(parts));

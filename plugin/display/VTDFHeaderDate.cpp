@@ -26,16 +26,14 @@ class HeaderDateReader {
  public:
   NSDate* read(id text) {
     id locale = sel::currentLocale(NSLocale::classObject());
-    NSString* identifier = sel::localeIdentifier(locale);
     NSTimeZone* zone = sel::defaultTimeZone(NSTimeZone::classObject());
     std::lock_guard lock(mutex_);
-    if (!formatter_ || !sel::isEqualToString(identifier, localeIdentifier_) ||
-        !sel::isEqualToTimeZone(zone, zone_)) {
+    if (!formatter_ || !sel::isEqual(locale, locale_) || !sel::isEqualToTimeZone(zone, zone_)) {
       formatter_ = rt::make<NSDateFormatter>();
       sel::setDateFormat(formatter_, sel::dateFormatFromTemplate_options_locale(
                                          NSDateFormatter::classObject(),
                                          NSString::make(VTDFHeaderDateTemplate).get(), 0, locale));
-      localeIdentifier_ = identifier;
+      locale_ = locale;
       zone_ = zone;
     }
     return sel::dateFromString(formatter_, text);
@@ -44,7 +42,7 @@ class HeaderDateReader {
  private:
   std::mutex mutex_;
   rt::Ref<NSDateFormatter> formatter_;
-  rt::Ref<NSString> localeIdentifier_;
+  rt::Ref<NSObject> locale_;
   rt::Ref<NSTimeZone> zone_;
 };
 

@@ -67,7 +67,9 @@ void deferroSetObjectValue(id self, SEL, id object) {
   frame.origin.x -= VTDFDateLabelRoom;
   frame.size.width += VTDFDateLabelRoom;
   sel::setFrame(field, frame);
-  sel::display(field);
+  // Drawn with the rest of the row when the table draws: drawing here, outside any drawing,
+  // would lay out and draw the text into a picture that nothing shows.
+  sel::setNeedsDisplay(field, YES);
 }
 
 }  // namespace

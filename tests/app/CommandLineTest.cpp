@@ -117,6 +117,8 @@ TEST_F(CommandLine, BadInputIsAUsageErrorThatWritesNothing) {
       {"host version above 13", "--host-version 14 init"},
       {"unreadable --now", "--now yesterday init"},
       {"unknown zone", "--tz Nowhere/Special init"},
+      {"--clock naming no clock file", "--clock /nonexistent/clock init"},
+      {"both --now and --clock", "--now 2026-03-02T08:00:00Z --clock /nonexistent/clock init"},
       {"unreadable duration", "run --for soon"},
       {"unreadable --until", "run --until later"},
       {"both --for and --until", "run --for 1s --until 2026-03-02T08:00:45Z"},

@@ -280,8 +280,8 @@ TEST(HomeConventions, InitOnAHomeThatExistsChangesOnlyWhatItIsAskedAndTellsEachC
   } steps[] = {
       {"", {}},
       {"--address ada@example.com", {}},
-      {"--smtp smtp://mail.example.org:587 --smtp-user ada",
-       {"  smtp: (none) → smtp://mail.example.org:587", "  smtp user: (none) → ada"}},
+      {"--smtp smtp://mail.example.org:587 --smtp-tls required",
+       {"  smtp: (none) → smtp://mail.example.org:587", "  smtp tls: (none) → required"}},
       // The address alone leaves the server as it was.
       {"--address bob@example.com", {"  address: ada@example.com → bob@example.com"}},
       {"--smtp smtp://other.example.org",
@@ -302,7 +302,14 @@ TEST(HomeConventions, InitOnAHomeThatExistsChangesOnlyWhatItIsAskedAndTellsEachC
   std::string prefs = slurp(scratch.path("home/Library/Preferences/com.apple.mail.plist"));
   EXPECT_NE(prefs.find("smtp://other.example.org"), std::string::npos);
   EXPECT_NE(prefs.find("bob@example.com"), std::string::npos);
-  EXPECT_NE(prefs.find("<string>ada</string>"), std::string::npos) << prefs;
+  EXPECT_NE(prefs.find("<string>required</string>"), std::string::npos) << prefs;
+  // The account is checked as it would be once changed: a user without a secret is refused, and
+  // nothing is written.
+  Outcome refused = deferroMail(scratch, home + "init --smtp-user ada");
+  EXPECT_EQ(refused.status, 2);
+  EXPECT_NE(refused.err.find("--smtp-user needs --smtp-secret-file"), std::string::npos)
+      << refused.err;
+  EXPECT_EQ(slurp(scratch.path("home/Library/Preferences/com.apple.mail.plist")), prefs);
 }
 
 TEST(HomeConventions, TheDefaultHomeFollowsTheBaseDirectoriesUnlessTheEarlierOneExists) {

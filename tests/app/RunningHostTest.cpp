@@ -1,6 +1,6 @@
 // The host as a running program: on the real clock stopped by signals in the middle of a
-// delivery, and sharing its home with a second host and with commands started at the same
-// moment; on a terminal; and seen from outside by status.
+// delivery; on a clock shared with the test, sharing its home with a second host and with
+// commands started at the same moment; on a terminal; and seen from outside by status.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -15,7 +15,8 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <map>
+#include <functional>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <regex>
@@ -23,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/foundation/Clock.h"
 #include "tests/app/DeferroMail.h"
 #include "tests/app/MaildirFiles.h"
 #include "tests/support/SmtpServer.h"
@@ -139,13 +141,16 @@ std::size_t filesIn(const fs::path& maildir) {
   return count;
 }
 
-// Waits on file events until the maildir holds `count` messages, or the safety limit passes.
-bool waitForFiles(const fs::path& maildir, std::size_t count) {
+// Waits on file events in the maildirs until `done` holds, or the safety limit passes; whether
+// it holds.
+bool settles(const std::vector<fs::path>& maildirs, const std::function<bool()>& done) {
   int watch = ::inotify_init1(IN_CLOEXEC);
-  for (const char* part : {"new", "cur"})
-    ::inotify_add_watch(watch, (maildir / part).c_str(), IN_MOVED_TO | IN_CLOSE_WRITE);
+  for (const fs::path& maildir : maildirs)
+    for (const char* part : {"new", "cur"})
+      ::inotify_add_watch(watch, (maildir / part).c_str(),
+                          IN_MOVED_TO | IN_MOVED_FROM | IN_CLOSE_WRITE | IN_DELETE);
   auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(safetyLimitMs);
-  while (filesIn(maildir) < count && std::chrono::steady_clock::now() < deadline) {
+  while (!done() && std::chrono::steady_clock::now() < deadline) {
     pollfd waiting{watch, POLLIN, 0};
     if (::poll(&waiting, 1, 1000) > 0) {
       alignas(inotify_event) char events[4096];
@@ -153,7 +158,12 @@ bool waitForFiles(const fs::path& maildir, std::size_t count) {
     }
   }
   ::close(watch);
-  return filesIn(maildir) >= count;
+  return done();
+}
+
+// Waits until the maildir holds `count` messages, or the safety limit passes.
+bool waitForFiles(const fs::path& maildir, std::size_t count) {
+  return settles({maildir}, [&] { return filesIn(maildir) >= count; });
 }
 
 std::string mailDate(double since1970) {
@@ -163,8 +173,10 @@ std::string mailDate(double since1970) {
   return text;
 }
 
+// Written at `writtenAt` (seconds since 1970), or else now on the real clock.
 std::string messageFile(const TemporaryFolder& scratch, const std::string& name,
-                        const std::string& subject, std::optional<double> leavesAt) {
+                        const std::string& subject, std::optional<double> leavesAt,
+                        std::optional<double> writtenAt = std::nullopt) {
   std::string path = scratch.path(name + ".eml");
   std::ofstream file(path);
   file << "From: Ann <ann@example.org>\r\nTo: bob@example.net\r\nSubject: " << subject
@@ -172,7 +184,7 @@ std::string messageFile(const TemporaryFolder& scratch, const std::string& name,
   if (leavesAt)
     file << "Date: " << mailDate(*leavesAt) << "\r\nDeferroDate: " << mailDate(*leavesAt) << "\r\n";
   else
-    file << "Date: " << mailDate(nowSince1970()) << "\r\n";
+    file << "Date: " << mailDate(writtenAt.value_or(nowSince1970())) << "\r\n";
   file << "\r\nHello.\r\n";
   return path;
 }
@@ -275,36 +287,72 @@ TEST(RunningHost, ASignalInTheMiddleOfADeliveryLeavesTheMessageSentOnceOrWaiting
   }
 }
 
-// Two hosts and several commands started on one home at the same moment: one host delivers,
-// the other refuses naming it, every command succeeds, and every message reaches the server
-// once, on time. A dialog choice made while the host runs outlives the host.
+// The clock that a test's processes share through --clock, moved only by the test.
+class SharedClock {
+ public:
+  SharedClock(const TemporaryFolder& scratch, double since1970) : path_(scratch.path("clock")) {
+    std::string reason;
+    file_ = Clock::SharedFile::create(path_, since1970 - Clock::referenceDateFrom1970, reason);
+    EXPECT_TRUE(file_) << reason;
+  }
+  const std::string& path() const { return path_; }
+  double since1970() const { return file_->instant() + Clock::referenceDateFrom1970; }
+  void advanceTo(double since1970) { file_->advanceTo(since1970 - Clock::referenceDateFrom1970); }
+
+ private:
+  std::string path_;
+  std::unique_ptr<Clock::SharedFile> file_;
+};
+
+// The Message-IDs the server has received.
+std::set<std::string> receivedIdentifiers(const SmtpServer& server) {
+  std::set<std::string> identifiers;
+  for (const SmtpServer::Message& message : server.received()) {
+    std::smatch found;
+    if (std::regex_search(message.data, found, std::regex("Message-ID: (<[^>]+>)")))
+      identifiers.insert(found[1]);
+  }
+  return identifiers;
+}
+
+// Two hosts and several commands started on one home at the same moment of a shared clock: one
+// host delivers, the other refuses naming it, every command succeeds, and every message reaches
+// the server once, in the clock step it is due in. A dialog choice made while the host runs
+// outlives the host.
 TEST(RunningHost, TwoHostsAndConcurrentCommandsDeliverEveryMessageExactlyOnce) {
   SmtpServer server;
   ASSERT_FALSE(server.url().empty());
   Home home;
   ASSERT_EQ(home.command("init --address ann@example.org --smtp " + server.url()).status, 0);
 
-  double start = nowSince1970();
-  double due = start + 8;  // beyond the gate's 5 seconds when queued: held, then let go
-  std::map<std::string, std::optional<double>> expected;  // Message-ID -> when it may leave
+  constexpr double start = 1772442000;  // 2026-03-02T09:00:00Z
+  SharedClock clock(home.scratch, start);
+  auto onClock = [&](std::vector<std::string> rest) {
+    rest.insert(rest.begin(), {"--clock", clock.path()});
+    return home.arguments(std::move(rest));
+  };
+  const std::string clockOption = "--clock '" + clock.path() + "' ";
+
+  double due = start + 8;            // beyond the gate's 5 seconds when queued: held, then let go
+  std::set<std::string> now, later;  // Message-IDs, of what leaves at once and at `due`
   std::vector<std::unique_ptr<Program>> commands;
   for (int n = 0; n < 3; ++n) {
-    std::string name = "now" + std::to_string(n), later = "later" + std::to_string(n);
+    std::string name = "now" + std::to_string(n), held = "later" + std::to_string(n);
     commands.push_back(std::make_unique<Program>(
-        home.scratch, home.arguments({"import", messageFile(home.scratch, name, name, {})})));
-    expected["<" + name + "@example.org>"] = std::nullopt;
+        home.scratch, onClock({"import", messageFile(home.scratch, name, name, {}, start)})));
+    now.insert("<" + name + "@example.org>");
     commands.push_back(std::make_unique<Program>(
-        home.scratch, home.arguments({"import", messageFile(home.scratch, later, later, due)})));
-    expected["<" + later + "@example.org>"] = due;
+        home.scratch, onClock({"import", messageFile(home.scratch, held, held, due, start)})));
+    later.insert("<" + held + "@example.org>");
   }
   std::vector<std::unique_ptr<Program>> hosts;
   for (int n = 0; n < 2; ++n)
-    hosts.push_back(std::make_unique<Program>(home.scratch, home.arguments({"run"})));
+    hosts.push_back(std::make_unique<Program>(home.scratch, onClock({"run"})));
   for (int n = 0; n < 2; ++n)
     commands.push_back(std::make_unique<Program>(
-        home.scratch, home.arguments({"compose", "--to", "bob@example.net", "--subject",
-                                      "composed " + std::to_string(n), "--body", "Hi.", "--later",
-                                      "at:" + isoUTC(due)})));
+        home.scratch,
+        onClock({"compose", "--to", "bob@example.net", "--subject", "composed " + std::to_string(n),
+                 "--body", "Hi.", "--later", "at:" + isoUTC(due)})));
 
   for (auto& command : commands) {
     std::string printed = command->printed();
@@ -329,22 +377,46 @@ TEST(RunningHost, TwoHostsAndConcurrentCommandsDeliverEveryMessageExactlyOnce) {
                                 std::to_string(winner.pid()) + "; it delivers from this home\n");
   expectStarted(winner);
 
-  Outcome status = home.command("status --json");
+  Outcome status = home.command(clockOption + "status --json");
   ASSERT_EQ(status.status, 0) << status.err;
   auto shown = nlohmann::json::parse(status.out);
   EXPECT_EQ(shown["host"]["running"], true);
   EXPECT_EQ(shown["host"]["pid"], winner.pid());
 
-  constexpr std::size_t total = 8;
-  ASSERT_TRUE(waitForFiles(home.sent, total)) << winner.printed() << winner.errors();
+  // The clock has not moved: what is not scheduled has left, the rest waits.
+  ASSERT_TRUE(settles({home.sent, home.outbox},
+                      [&] { return filesIn(home.sent) == 3 && filesIn(home.outbox) == 5; }))
+      << winner.printed() << winner.errors();
+  EXPECT_EQ(receivedIdentifiers(server), now);
 
-  // While the host runs: a dialog choice that the host must not overwrite.
+  // Just before the gate opens for `due`, a pass that the dialog choice's message brings (the
+  // host tells the new count once it is over, counting down from this step's instant, which
+  // no line of the first step can show) must still hold the scheduled messages. The choice is
+  // one the host must not overwrite.
+  clock.advanceTo(due - 5.5);
   Outcome choice = home.command(
+      clockOption +
       "compose --to bob@example.net --subject 'In three hours' --body x --later in:3h");
   ASSERT_EQ(choice.status, 0) << choice.err;
   EXPECT_NE(choice.out.find("as process " + std::to_string(winner.pid()) + " will send it"),
             std::string::npos)
       << choice.out;
+  std::optional<std::string> told;
+  while ((told = winner.nextLine()) &&
+         !(told->starts_with("waiting: 6 messages") && told->ends_with("(in 6 s)"))) {
+    bool scheduled =
+        told->starts_with("delivered: ") && !std::regex_search(*told, std::regex(" \"now[0-9]\"$"));
+    ASSERT_FALSE(scheduled) << "left early: " << *told;
+  }
+  ASSERT_TRUE(told) << winner.errors();
+  EXPECT_EQ(receivedIdentifiers(server), now) << "a scheduled message left early";
+  EXPECT_EQ(filesIn(home.sent), 3u);
+
+  // Past `due` and past the plug-in's next 20-second queue pass: everything has left.
+  clock.advanceTo(due + 25);
+  constexpr std::size_t total = 8;
+  ASSERT_TRUE(settles({home.sent}, [&] { return filesIn(home.sent) >= total; }))
+      << winner.printed() << winner.errors();
   winner.signal(SIGTERM);
   EXPECT_EQ(winner.wait(), 0) << winner.errors();
 
@@ -355,19 +427,10 @@ TEST(RunningHost, TwoHostsAndConcurrentCommandsDeliverEveryMessageExactlyOnce) {
     std::smatch found;
     ASSERT_TRUE(std::regex_search(message.data, found, std::regex("Message-ID: (<[^>]+>)")));
     identifiers.insert(found[1]);
-    auto known = expected.find(found[1]);
-    if (known == expected.end()) {  // composed for `due`
-      EXPECT_GE(message.at, due - 5) << found[1] << " left early";
-      EXPECT_LE(message.at, due + 25) << found[1] << " left late";
-    } else if (known->second) {
-      EXPECT_GE(message.at, *known->second - 5) << found[1] << " left early";
-      EXPECT_LE(message.at, *known->second + 25) << found[1] << " left late";
-    } else {
-      EXPECT_LE(message.at, start + 25) << found[1] << " left late";
-    }
   }
-  for (const auto& [identifier, when] : expected)
-    EXPECT_EQ(identifiers.count(identifier), 1u) << identifier;
+  for (const std::set<std::string>* expected : {&now, &later})
+    for (const std::string& identifier : *expected)
+      EXPECT_EQ(identifiers.count(identifier), 1u) << identifier;
   EXPECT_EQ(std::set<std::string>(identifiers.begin(), identifiers.end()).size(), total)
       << "a message was delivered twice";
   EXPECT_EQ(filesIn(home.outbox), 1u);  // the one of the choice, due in three hours

@@ -8,6 +8,7 @@
 #include "platform/foundation/NSString.h"
 #include "platform/foundation/NSValue.h"
 #include "tests/support/FaultWatch.h"
+#include "tests/support/RuntimeTesting.h"
 
 namespace {
 namespace fixture {
@@ -124,4 +125,21 @@ TEST(KeyValueCoding, UnknownKeysAndUnusableValuesAreFaults) {
             "\"noSuchKey\"");
   EXPECT_EQ(box->count_, 0);
   EXPECT_EQ(box->frame_, NSRect{});
+}
+
+// What a key resolved to is kept per class; a method added or exchanged later is what the next
+// access reaches, as it would be without the keeping.
+TEST(KeyValueCoding, KeysFollowMethodsAddedOrExchangedAfterTheirFirstUse) {
+  using testing_support::constant;
+  Class cls = rt::ClassBuilder<Mailbox>("KVCLateGetterMailbox", Mailbox::classObject()).cls();
+  rt::Ref<NSObject> box = testing_support::instanceOf(cls);
+  EXPECT_EQ(sel::integerValue(get(box, "count")), 0) << "the stored field, before any getter";
+  ASSERT_TRUE(rt::addMethod(cls, "count"_sel, rt::implementation<&constant<7>>()));
+  EXPECT_EQ(sel::integerValue(get(box, "count")), 7);
+  ASSERT_TRUE(rt::addMethod(cls, "otherCount"_sel, rt::implementation<&constant<9>>()));
+  rt::exchangeImplementations(rt::instanceMethod(cls, "count"_sel),
+                              rt::instanceMethod(cls, "otherCount"_sel));
+  EXPECT_EQ(sel::integerValue(get(box, "count")), 9);
+  // The base keeps its own resolution: the subclass's getter is not the base's.
+  EXPECT_EQ(sel::integerValue(get(rt::make<Mailbox>(), "count")), 0);
 }

@@ -110,6 +110,28 @@ TEST_F(NSDateFormatterTest, ChangedPropertiesTakeEffectAfterTheFormatterWasUsed)
   EXPECT_EQ(format(changing, instant), "2015-07-01");
 }
 
+// A formatter remembers the last date it formatted and the last text it read; reading the same
+// text again after a change must give what the changed formatter reads, and a text that did not
+// read still does not.
+TEST_F(NSDateFormatterTest, ATextReadAgainAfterAChangeReadsWithTheChange) {
+  auto reading = formatter("yyyy-MM-dd HH:mm", "en_US", "GMT");
+  NSDate* first = parse(reading, "2015-07-01 12:00");
+  ASSERT_NE(first, nil);
+  EXPECT_EQ(sel::timeIntervalSinceReferenceDate(parse(reading, "2015-07-01 12:00")),
+            utc(2015, 7, 1, 12));
+  EXPECT_EQ(parse(reading, "2015-07-01"), nil);
+  EXPECT_EQ(parse(reading, "2015-07-01"), nil);
+  sel::setTimeZone(reading, NSTimeZone::named("Asia/Tokyo"));
+  EXPECT_EQ(sel::timeIntervalSinceReferenceDate(parse(reading, "2015-07-01 12:00")),
+            utc(2015, 7, 1, 3));
+  sel::setDateFormat(reading, "yyyy-MM-dd"_ns);
+  EXPECT_EQ(parse(reading, "2015-07-01 12:00"), nil);
+  EXPECT_EQ(sel::timeIntervalSinceReferenceDate(parse(reading, "2015-07-01")),
+            utc(2015, 6, 30, 15));
+  sel::setDateStyle(reading, NSDateFormatterShortStyle);
+  EXPECT_EQ(parse(reading, "2015-07-01"), nil);
+}
+
 TEST_F(NSDateFormatterTest, NewFormattersTakeTheCurrentLocaleAndDefaultZone) {
   ProcessSettings::setCurrentLocaleIdentifier("fr_FR");
   ProcessSettings::setDefaultTimeZoneName("America/New_York");

@@ -29,6 +29,10 @@ TEST_F(NSLocaleTest, CurrentLocaleAndLanguagesAreTheProcessSettings) {
   EXPECT_EQ(preferredLanguages(), (std::vector<std::string>{"de", "fr", "en"}));
   ProcessSettings::setPreferredLanguages({"fr"});
   EXPECT_EQ(preferredLanguages(), (std::vector<std::string>{"fr"}));
+  // The read after a change has the new locale; the one handed out before keeps its own.
+  ProcessSettings::setCurrentLocaleIdentifier("fr_FR");
+  EXPECT_EQ(toUTF8(sel::localeIdentifier(sel::currentLocale(NSLocale::classObject()))), "fr_FR");
+  EXPECT_EQ(toUTF8(sel::localeIdentifier(current)), "de_CH");
 }
 
 TEST_F(NSLocaleTest, LocalesByIdentifier) {

@@ -91,3 +91,16 @@ TEST(SystemLog, TheLogFileIsStampedPrivateAndRotated) {
   EXPECT_EQ(last, stamp + "line 119");
   ProcessSettings::restoreSystemDefaults();
 }
+
+// A log that does not keep its lines still mirrors every one of them.
+TEST(SystemLog, ALogThatKeepsNoLinesStillMirrorsThem) {
+  SystemLog& log = SystemLog::shared();
+  std::vector<std::string> mirrored;
+  auto previous = log.setMirror([&](std::string_view line) { mirrored.emplace_back(line); });
+  log.setKeepsLines(false);
+  NSLog("Delivery queue: pass %d over the Outbox", 1);
+  log.setKeepsLines(true);
+  log.setMirror(previous);
+  EXPECT_TRUE(log.lines().empty());
+  EXPECT_EQ(mirrored, std::vector<std::string>{"Delivery queue: pass 1 over the Outbox"});
+}

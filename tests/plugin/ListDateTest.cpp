@@ -262,6 +262,8 @@ TEST_F(ListDate, TheCellOfALabelledRowIsRecolouredAndWidenedToTheLeft) {
     EXPECT_EQ(toUTF8(sel::stringValue(row->dateTextField)), c.text);
     EXPECT_TRUE(sel::isEqual(sel::textColor(row->dateTextField), c.color));
     EXPECT_EQ(sel::frame(row->dateTextField), c.frame);
+    EXPECT_EQ(static_cast<bool>(sel::needsDisplay(row->dateTextField)), c.text == labelled)
+        << "a labelled field is drawn again with its row";
   }
 }
 
