@@ -12,6 +12,7 @@ packages=(
   libcairo2-dev libpango1.0-dev fonts-dejavu-core fonts-noto-color-emoji
   man-db groff-base bash-completion
   neomutt git-email libmailtools-perl
+  libglib2.0-dev dbus
 )
 
 missing=()

@@ -17,12 +17,15 @@
 #include <cstdio>
 #include <iostream>
 #include <mutex>
+#include <set>
 #include <string>
 #include <thread>
 
 #include "app/Exit.h"
 #include "app/HostSession.h"
+#include "app/Notifications.h"
 #include "app/OutboxSummary.h"
+#include "app/Overdue.h"
 #include "app/TimeText.h"
 #include "app/commands/Commands.h"
 #include "host/delivery/DeliveryEvents.h"
@@ -41,6 +44,7 @@ namespace app::commands::run {
 namespace {
 
 std::string forDuration, untilTime;
+bool noNotify = false;
 // When it stops by itself, seconds since 2001, as --for or --until say; none: at a signal.
 std::optional<double> duration, until;
 
@@ -196,14 +200,30 @@ void watchSignals(RunDisplay* display) {
 // this returns.
 host::Outcome<> runUntilStopped(const MailHome& home, const GlobalOptions& options,
                                 RunDisplay& display, bool terminal, std::optional<double> limit) {
+  // The host's first pass waits until the start is told, so that what is overdue is told
+  // before it leaves.
+  host::HomeLock& lock = host::HomeLock::of(home.root);
+  bool holding = lock.lockDelivery();
   auto session = startHostOn(home, options);
-  if (!session) return session.failed();
+  if (!session) {
+    if (holding) lock.unlockDelivery();
+    return session.failed();
+  }
   if (host::Outcome<> watching = host::watchOutboxes(); !watching)
     display.line("deferro-mail: " + watching.reason() +
                  "; new messages wait for the next timed pass");
   display.summarize(false);
+  double now = Clock::now();
   display.line("deferro-mail: the host runs on " + home.root + " as process " +
-               std::to_string(::getpid()) + "; " + waitingText(display.summary(), Clock::now()));
+               std::to_string(::getpid()) + "; " + waitingText(display.summary(), now));
+  std::vector<WaitingMessage> overdue = overdueOf(display.summary(), now);
+  if (auto line = overdueLine(overdue, "now")) {
+    display.line("overdue: " + *line + " (their time passed while no host ran)");
+    for (const WaitingMessage& one : overdue)
+      display.line("  " + one.id + " \"" + one.subject + "\", due " + localTimeText(*one.leavesAt) +
+                   ", " + lateText(now - *one.leavesAt) + " late");
+  }
+  if (holding) lock.unlockDelivery();
   rt::Ref<NSTimer> ticking;
   if (terminal) {
     ticking = NSTimer::make(1, YES, [&display](NSTimer*) { display.tick(); });
@@ -240,9 +260,25 @@ int runHost(const MailHome& home, const GlobalOptions& options, std::optional<do
   bool terminal = ::isatty(STDOUT_FILENO) == 1;
   RunDisplay& display = *new RunDisplay(home, terminal);
   std::thread(watchSignals, &display).detach();
-  host::observeDeliveries([&display](const host::DeliveryEvent& event) { display.told(event); });
+  // Kept to the end of the process, like the display: the queue's thread may still tell it.
+  DesktopNotifications* desktop =
+      noNotify ? nullptr : DesktopNotifications::onSessionBus().release();
+  // A message that fails stays and is tried at every pass: the desktop hears of it once.
+  std::set<std::string> failureTold;
+  host::observeDeliveries([&display, &failureTold, desktop](const host::DeliveryEvent& event) {
+    display.told(event);
+    if (!desktop) return;
+    if (event.kind == host::DeliveryEvent::Kind::delivered) {
+      failureTold.erase(event.messageID);
+      desktop->tell(DesktopNotifications::Kind::left, event.subject, "");
+    } else if (event.kind == host::DeliveryEvent::Kind::failed &&
+               failureTold.insert(event.messageID).second) {
+      desktop->tell(DesktopNotifications::Kind::failed, event.subject, event.reason);
+    }
+  });
   auto ran = runUntilStopped(home, options, display, terminal, limit);
   host::observeDeliveries({});
+  if (desktop) desktop->flush();
   if (!ran) return fail(ran.reason());
   if (ending.exchange(true))
     for (;;) ::pause();  // a second signal is ending the program; it prints the last line
@@ -264,11 +300,16 @@ CLI::App* add(CLI::App& cli) {
       "once (a delivery cut off is as if it had not begun). It ends with one line on what still "
       "waits. Only one host runs on a mail home: a second run exits 3 naming the first one's "
       "process. On a terminal one status line counts down to the next departure; otherwise "
-      "each event is a plain line. On a virtual clock (--now) it needs --for or --until");
+      "each event is a plain line; the desktop is told of each message that leaves or fails, "
+      "unless "
+      "--no-notify. On a virtual clock (--now) it needs --for or --until");
   auto* forOption = command->add_option("--for", forDuration, "how long (25s, 10m, 2h, 1d)");
   auto* untilOption =
       command->add_option("--until", untilTime, "until when (ISO 8601 with offset)");
   forOption->excludes(untilOption);
+  command->add_flag("--no-notify", noNotify,
+                    "tell the desktop nothing; otherwise a message that leaves or fails is "
+                    "told through the session bus's notifications (none when there is no bus)");
   return command;
 }
 

@@ -17,6 +17,7 @@
 #include "app/Exit.h"
 #include "app/HostSession.h"
 #include "app/MailboxChoices.h"
+#include "app/MessageIds.h"
 #include "app/commands/Commands.h"
 #include "host/compose/Compose.h"
 #include "host/delivery/DeliveryQueue.h"
@@ -156,9 +157,9 @@ host::Outcome<> lookAtViewer(const ScreenshotRequest& request, const Look& look)
   host::MailStore* store = host::MailStore::shared();
   rt::Ref<host::Message> message;
   if (!request.messageID.empty()) {
-    message = store->messageWithID(request.messageID);
-    if (!message || !message->mailbox())
-      return host::failure("no message has the ID " + request.messageID);
+    auto named = messageNamed(*store, request.messageID);
+    if (!named) return named.failed();
+    message = *named;
   } else {
     auto messages = store->messagesIn(request.mailbox);
     if (messages.empty())
@@ -173,9 +174,9 @@ host::Outcome<> lookAtViewer(const ScreenshotRequest& request, const Look& look)
 
 // A compose window on a stored message (a draft, say), filled in as reopen fills it.
 host::Outcome<> lookAtReopened(const std::string& id, const Look& look) {
-  rt::Ref<host::Message> message = host::MailStore::shared()->messageWithID(id);
-  if (!message || !message->mailbox()) return host::failure("no message has the ID " + id);
-  rt::Ref<NSObject> editor = host::reopenCompose(message);
+  auto message = messageNamed(*host::MailStore::shared(), id);
+  if (!message) return message.failed();
+  rt::Ref<NSObject> editor = host::reopenCompose(*message);
   if (!editor) return host::failure("this release has no compose window");
   look(rt::cast<NSWindow>(sel::window(editor)));
   return {};
@@ -392,9 +393,9 @@ CLI::App* add(CLI::App& cli) {
                     "dialog: with the exact date chosen and its calendar popover open, as a "
                     "click on the date field's calendar button opens it");
   command->add_option("--id", given.messageID,
-                      "viewer: the message to show (the ID that list prints); default: the "
-                      "mailbox's newest. compose: a compose window reopened on that message (a "
-                      "draft, say), filled in; default: a new, empty one");
+                      "viewer: the message to show (the ID that list prints, or a prefix of it); "
+                      "default: the mailbox's newest. compose: a compose window reopened on that "
+                      "message (a draft, say), filled in; default: a new, empty one");
   return command;
 }
 

@@ -175,16 +175,17 @@ rt::Ref<Message> ComposeDocument::buildAndStore(BOOL isDraft, MailboxKind into) 
     change.emplace();
     store->rescan();
   }
-  if (Outcome<> stored = store->storeMessage(message, account->mailbox(into)); !stored) {
+  // A draft or a queued message that was edited is the same message to the person, so its new
+  // version keeps its ID; the store writes the new one before the old one goes, so a crash
+  // between the two leaves both rather than neither.
+  Mailbox* was = reopened_ ? reopened_->mailbox() : nullptr;
+  bool replaces = was && (was->kind() == MailboxKind::outbox || was->kind() == MailboxKind::drafts);
+  if (Outcome<> stored =
+          replaces ? store->storeMessageReplacing(message, account->mailbox(into), reopened_)
+                   : store->storeMessage(message, account->mailbox(into));
+      !stored) {
     NSLog("Compose: the message cannot be stored: %s", stored.reason().c_str());
     return nullptr;
-  }
-  // The new message is stored before the one it replaces goes, so a crash between the two
-  // leaves both rather than neither.
-  Mailbox* was = reopened_ ? reopened_->mailbox() : nullptr;
-  if (was && (was->kind() == MailboxKind::outbox || was->kind() == MailboxKind::drafts)) {
-    if (Outcome<> removed = store->removeMessage(reopened_); !removed)
-      NSLog("Compose: the message it replaces stays: %s", removed.reason().c_str());
   }
   reopened_ = message;
   return message;

@@ -119,8 +119,31 @@ Outcome<> MailStore::storeMessage(Message* message, Mailbox* into) {
   return {};
 }
 
+Outcome<> MailStore::storeMessageReplacing(Message* message, Mailbox* into, Message* replaced) {
+  std::lock_guard lock(mutex_);
+  if (!message->stableID().empty()) return failure("the message is stored already");
+  auto found = entries_.find(replaced->stableID());
+  if (found == entries_.end() || !found->second.mailbox)
+    return failure("the message it replaces is in no mailbox");
+  std::optional<std::string> bytes = message->rawBytes();
+  MessageReading reading = readMessage(bytes.value_or(""));
+  if (!reading) return failure("not a message: " + reading.reason());
+  const std::string id = found->first;
+  const Entry old = found->second;
+  Outcome<rt::Ref<Message>> stored =
+      storeBytes(std::move(*bytes), std::move(*reading), into, message, &old, id);
+  if (!stored) return stored.failed();
+  if (old.message.get() != message) old.message->settle("", "", nullptr);
+  if (old.file != entries_[id].file)
+    if (Outcome<> removed = removeFileDurably(old.file); !removed)
+      NSLog("Mail store: the old copy %s stays beside its new version: %s", old.file,
+            removed.reason());
+  return {};
+}
+
 Outcome<rt::Ref<Message>> MailStore::storeBytes(std::string bytes, MessageLayout layout,
-                                                Mailbox* into, Message* existing) {
+                                                Mailbox* into, Message* existing,
+                                                const Entry* keptName, const std::string& keptID) {
   if (!into) return failure("there is no such mailbox");
   if (auto refused = unusable_.find(into); refused != unusable_.end())
     return failure(refused->second);
@@ -128,8 +151,8 @@ Outcome<rt::Ref<Message>> MailStore::storeBytes(std::string bytes, MessageLayout
     bytes = withMessageID(bytes, layout);
     layout = readMessage(bytes).value();
   }
-  std::string id = newMaildirName();
-  double storedAt = *instantOfMaildirName(id);
+  std::string id = keptName ? keptID : newMaildirName();
+  double storedAt = keptName ? keptName->storedAt : *instantOfMaildirName(id);
   rt::Ref<Message> message = existing;
   if (existing) {
     existing->replaceHeaders(MessageHeaders::make(layout.fields, layout.lineBreak));
@@ -142,7 +165,10 @@ Outcome<rt::Ref<Message>> MailStore::storeBytes(std::string bytes, MessageLayout
   }
   if (!message) return failure("the host has no class for messages");
 
-  std::string file = into->part("cur") + "/" + id + std::string(emptyMaildirInfo);
+  // A kept name keeps its flags too.
+  std::string file =
+      into->part("cur") + "/" +
+      (keptName ? maildirCurName(fileName(keptName->file)) : id + std::string(emptyMaildirInfo));
   if (Outcome<> written = noted(writeFileAtomically(file, bytes, into->part("tmp"))); !written)
     return written.failed();
   std::optional<struct stat> info = statOf(file);

@@ -65,6 +65,12 @@ class MailStore {
   // Stores an outgoing message (Message::makeOutgoing) in the mailbox; the object itself becomes
   // the stored message. A message stored already is refused.
   Outcome<> storeMessage(Message* message, Mailbox* into);
+  // Stores it as the new version of `replaced`, which a person edited: under the same unique
+  // name, so that the ID they know stays, in `into` (replaced's own mailbox, or another one, as
+  // a draft that is sent). The file is written through a temporary file and renamed over the
+  // old one, or, in another mailbox, renamed into it before the old one goes; a crash between the
+  // two leaves both files, of which a rescan lists one. `replaced` is left in no mailbox.
+  Outcome<> storeMessageReplacing(Message* message, Mailbox* into, Message* replaced);
 
   // The messages of the mailbox, oldest first: by when each was stored, as its maildir name
   // begins. A move keeps a message's name, and so its place in that order.
@@ -109,8 +115,10 @@ class MailStore {
 
   MailStore(std::string home, std::vector<rt::Ref<MailAccount>> accounts);
 
+  // Under a new unique name, or under `keptName` with the instant it was first stored.
   Outcome<rt::Ref<Message>> storeBytes(std::string bytes, MessageLayout layout, Mailbox* into,
-                                       Message* existing);
+                                       Message* existing, const Entry* keptName = nullptr,
+                                       const std::string& keptID = {});
   std::string withMessageID(std::string_view bytes, const MessageLayout& layout);
   std::vector<Found> filesOnDisk() const;
   void take(const Found& found);

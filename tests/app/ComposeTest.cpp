@@ -77,13 +77,14 @@ TEST_F(Compose, SendOnAScheduledMessageAsksAndKeepsSendsNowOrCancels) {
   EXPECT_NE(cancelled.out.find("nothing was sent"), std::string::npos) << cancelled.out;
   EXPECT_EQ(list("outbox", "2026-03-02T09:01:00Z").size(), 1u);
 
-  // Sent again, the edited message takes the queued one's place: it is never queued twice.
+  // Sent again, the edited message takes the queued one's place, under its ID: it is never
+  // queued twice.
   Outcome kept =
       deferroMail(scratch, at("2026-03-02T09:01:00Z") + "reopen " + id + " --send --keep");
   ASSERT_EQ(kept.status, 0) << kept.err;
   auto outbox = list("outbox", "2026-03-02T09:01:00Z");
   ASSERT_EQ(outbox.size(), 1u);
-  EXPECT_NE(outbox[0]["id"], id);
+  EXPECT_EQ(outbox[0]["id"], id);
   EXPECT_EQ(outbox[0]["deferro_date"], scheduled);
 
   Outcome now = deferroMail(scratch, at("2026-03-02T09:02:00Z") + "reopen " +

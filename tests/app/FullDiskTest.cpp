@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "tests/app/DeferroMail.h"
@@ -73,9 +74,14 @@ TEST(FullDisk, InitNamesTheReasonAndLeavesNoHalfCopiedBundle) {
   ASSERT_EQ(deferroMail(scratch, "--home '" + home + "' init").status, 0);
   std::string executable = bundles + "/Deferro.mailbundle/Contents/MacOS/Deferro";
   auto size = fs::file_size(executable);
+  // An installed copy that differs from the program's, so that init installs the bundle again.
+  std::string info = bundles + "/Deferro.mailbundle/Contents/Info.plist";
+  std::ofstream(info, std::ios::app) << "\n";
+  auto infoSize = fs::file_size(info);
   Outcome again = onFullDisk(scratch, bundles, "--home '" + home + "' init");
   EXPECT_EQ(again.status, 1);
   EXPECT_NE(again.err.find("No space left on device"), std::string::npos) << again.err;
   EXPECT_EQ(entriesOf(bundles), 1u);
   EXPECT_EQ(fs::file_size(executable), size);
+  EXPECT_EQ(fs::file_size(info), infoSize);
 }
