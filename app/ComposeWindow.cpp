@@ -99,7 +99,10 @@ int act(const MailHome& home, id editor, const ComposeAction& action) {
   auto driver = NSApplication::shared()->driver();
   if (std::holds_alternative<SaveDraft>(action)) {
     rt::Ref<host::Message> draft = host::saveAsDraft(editor);
-    if (!draft) return fail("the draft could not be saved");
+    if (!draft) {
+      std::string why = host::lastRefusal(editor);
+      return fail("the draft could not be saved" + (why.empty() ? "" : ": " + why));
+    }
     std::cout << "saved as a draft: " << draft->stableID() << "\n";
     return exitSuccess;
   }
@@ -132,6 +135,9 @@ int act(const MailHome& home, id editor, const ComposeAction& action) {
     tellWhereItWent(home, *sent);
     return exitSuccess;
   }
+  // A send the window tried and could not finish is no cancel.
+  if (std::string why = host::lastRefusal(editor); !why.empty())
+    return fail(why + "; nothing was stored");
   std::cout << "cancelled: nothing was sent\n";
   return exitSuccess;
 }
