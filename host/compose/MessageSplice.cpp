@@ -378,8 +378,8 @@ Outcome<MessageBody> withText(const MessageBody& body, std::string_view text,
     return failure(top ? "the text part the window shows cannot be found in the message"
                        : "the message's MIME structure cannot be read: " + top.reason());
   // A body with no text of its own (only files, or HTML): the text goes first.
-  std::string part = written(asTextPart({}, encoded), lineBreak) + std::string(lineBreak) +
-                     withoutFinalLineBreak(encoded.bytes);
+  std::string part =
+      written(asTextPart({}, encoded), lineBreak) + std::string(lineBreak) + encoded.bytes;
   if (top && top->isMultipart() && top->subtype == "mixed") {
     std::string bytes = body.bytes;
     bytes.insert(top->firstDelimiter,
