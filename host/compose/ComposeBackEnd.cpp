@@ -19,28 +19,6 @@
 namespace host {
 namespace {
 
-// The text with each of its line breaks (CRLF, CR or LF) written as `lineBreak`.
-std::string withLineBreaks(std::string_view text, std::string_view lineBreak) {
-  std::string result;
-  result.reserve(text.size());
-  for (std::size_t at = 0; at < text.size(); ++at) {
-    if (text[at] == '\r' || text[at] == '\n') {
-      result.append(lineBreak);
-      if (text[at] == '\r' && at + 1 < text.size() && text[at + 1] == '\n') ++at;
-    } else {
-      result += text[at];
-    }
-  }
-  return result;
-}
-
-std::string written(const std::vector<HeaderField>& fields, std::string_view lineBreak) {
-  std::string bytes;
-  for (const HeaderField& field : fields)
-    bytes.append(field.name).append(":").append(field.rawValue).append(lineBreak);
-  return bytes;
-}
-
 std::string nowAsDateValue() {
   double now = Clock::now();
   return headerDateText(now + Clock::referenceDateFrom1970,
@@ -134,11 +112,13 @@ rt::Ref<Message> ComposeBackEnd::outgoingMessage(MessageHeaders* headers, std::s
     MixedBody mixed = mixedBody(body, encoded.transferEncoding != "7bit", attachments, lineBreak);
     fields->setValue("Content-Type", "multipart/mixed; boundary=\"" + mixed.boundary + "\"");
     fields->setValue("Content-Transfer-Encoding", std::nullopt);
-    return Message::makeOutgoing(written(fields->fields(), lineBreak) + lineBreak + mixed.bytes);
+    return Message::makeOutgoing(writtenFields(fields->fields(), lineBreak) + lineBreak +
+                                 mixed.bytes);
   }
   fields->setValue("Content-Type", "text/plain; charset=utf-8");
   fields->setValue("Content-Transfer-Encoding", encoded.transferEncoding);
-  return Message::makeOutgoing(written(fields->fields(), lineBreak) + lineBreak + encoded.bytes);
+  return Message::makeOutgoing(writtenFields(fields->fields(), lineBreak) + lineBreak +
+                               encoded.bytes);
 }
 
 Outcome<rt::Ref<Message>> ComposeBackEnd::rebuiltMessage(MessageHeaders* headers,
@@ -175,7 +155,7 @@ Outcome<rt::Ref<Message>> ComposeBackEnd::rebuiltMessage(MessageHeaders* headers
     header.insert(header.begin() + std::min<std::ptrdiff_t>(place, header.size()),
                   body.contentFields.begin(), body.contentFields.end());
   }
-  auto message = Message::makeOutgoing(written(header, lineBreak) + lineBreak + body.bytes);
+  auto message = Message::makeOutgoing(writtenFields(header, lineBreak) + lineBreak + body.bytes);
   if (!message) return failure("the message made of the one it was opened on does not read");
   return message;
 }

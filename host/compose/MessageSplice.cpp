@@ -22,20 +22,6 @@ struct GFree {
 };
 using GText = std::unique_ptr<char, GFree>;
 
-std::string withLineBreaks(std::string_view text, std::string_view lineBreak) {
-  std::string result;
-  result.reserve(text.size());
-  for (std::size_t at = 0; at < text.size(); ++at) {
-    if (text[at] == '\r' || text[at] == '\n') {
-      result.append(lineBreak);
-      if (text[at] == '\r' && at + 1 < text.size() && text[at + 1] == '\n') ++at;
-    } else {
-      result += text[at];
-    }
-  }
-  return result;
-}
-
 bool needsEncoding(std::string_view text) {
   std::size_t lineLength = 0;
   for (char c : text) {
@@ -76,13 +62,6 @@ void setRaw(std::vector<HeaderField>& fields, std::string_view name, std::string
   std::ptrdiff_t place = first - fields.begin();
   std::erase_if(fields, named);
   fields.insert(fields.begin() + place, {std::string(name), std::move(rawValue)});
-}
-
-std::string written(const std::vector<HeaderField>& fields, std::string_view lineBreak) {
-  std::string bytes;
-  for (const HeaderField& field : fields)
-    bytes.append(field.name).append(":").append(field.rawValue).append(lineBreak);
-  return bytes;
 }
 
 // One entity of a MIME tree, as offsets into the bytes that were scanned.
@@ -248,7 +227,7 @@ bool pathToText(const Entity& entity, std::vector<const Entity*>& path) {
 // The text of the part as GMime decodes it, to be sure the part found is the one shown.
 std::optional<std::string> decodedText(std::string_view bytes, const Entity& part,
                                        std::string_view lineBreak) {
-  std::string entity = written(part.fields, lineBreak) + std::string(lineBreak) +
+  std::string entity = writtenFields(part.fields, lineBreak) + std::string(lineBreak) +
                        std::string(bytes.substr(part.bodyStart, part.end - part.bodyStart));
   initializeGMime();
   GObjectRef<GMimeStream> stream(g_mime_stream_mem_new_with_buffer(entity.data(), entity.size()));
@@ -279,7 +258,8 @@ MessageBody wrapped(const MessageBody& body, const std::vector<std::string>& bef
   std::string boundary = newBoundary(body.bytes);
   std::string bytes;
   for (const std::string& part : before) bytes += "--" + boundary + lb + part + lb;
-  bytes += "--" + boundary + lb + written(body.contentFields, lineBreak) + lb + body.bytes + lb;
+  bytes +=
+      "--" + boundary + lb + writtenFields(body.contentFields, lineBreak) + lb + body.bytes + lb;
   for (const std::string& part : after) bytes += "--" + boundary + lb + part + lb;
   bytes += "--" + boundary + "--" + lb;
   return {{{"Content-Type", " multipart/mixed; boundary=\"" + boundary + "\""}}, bytes};
@@ -330,6 +310,27 @@ std::string attachmentPart(const Attachment& file, std::string_view lineBreak) {
 
 }  // namespace
 
+std::string withLineBreaks(std::string_view text, std::string_view lineBreak) {
+  std::string result;
+  result.reserve(text.size());
+  for (std::size_t at = 0; at < text.size(); ++at) {
+    if (text[at] == '\r' || text[at] == '\n') {
+      result.append(lineBreak);
+      if (text[at] == '\r' && at + 1 < text.size() && text[at + 1] == '\n') ++at;
+    } else {
+      result += text[at];
+    }
+  }
+  return result;
+}
+
+std::string writtenFields(const std::vector<HeaderField>& fields, std::string_view lineBreak) {
+  std::string bytes;
+  for (const HeaderField& field : fields)
+    bytes.append(field.name).append(":").append(field.rawValue).append(lineBreak);
+  return bytes;
+}
+
 EncodedText encodedText(std::string_view text, std::string_view lineBreak) {
   std::string body = withLineBreaks(text, "\n");
   if (needsEncoding(body)) return {"quoted-printable", quotedPrintable(body, lineBreak)};
@@ -370,8 +371,9 @@ Outcome<MessageBody> withText(const MessageBody& body, std::string_view text,
     const Entity& replaced = alternative ? parent : textPart;
     std::vector<HeaderField> fields = asTextPart(textPart.fields, encoded);
     if (&replaced == &*top) return MessageBody{contentFieldsOf(fields), encoded.bytes};
-    std::string bytes = body.bytes.substr(0, replaced.headerStart) + written(fields, lineBreak) +
-                        std::string(lineBreak) + encoded.bytes + body.bytes.substr(replaced.end);
+    std::string bytes = body.bytes.substr(0, replaced.headerStart) +
+                        writtenFields(fields, lineBreak) + std::string(lineBreak) + encoded.bytes +
+                        body.bytes.substr(replaced.end);
     return MessageBody{body.contentFields, std::move(bytes)};
   }
   if (shownText)
@@ -379,7 +381,7 @@ Outcome<MessageBody> withText(const MessageBody& body, std::string_view text,
                        : "the message's MIME structure cannot be read: " + top.reason());
   // A body with no text of its own (only files, or HTML): the text goes first.
   std::string part =
-      written(asTextPart({}, encoded), lineBreak) + std::string(lineBreak) + encoded.bytes;
+      writtenFields(asTextPart({}, encoded), lineBreak) + std::string(lineBreak) + encoded.bytes;
   if (top && top->isMultipart() && top->subtype == "mixed") {
     std::string bytes = body.bytes;
     bytes.insert(top->firstDelimiter,

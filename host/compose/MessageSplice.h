@@ -17,6 +17,12 @@
 
 namespace host {
 
+// The text with each of its line breaks (CRLF, CR or LF) written as `lineBreak`.
+std::string withLineBreaks(std::string_view text, std::string_view lineBreak);
+
+// The fields as a header block holds them, each "name:raw value" and `lineBreak`.
+std::string writtenFields(const std::vector<HeaderField>& fields, std::string_view lineBreak);
+
 // A text as a compose window writes a plain-text body: its lines ended with `lineBreak`,
 // quoted-printable where it is beyond 7-bit or has a line too long for the transport.
 struct EncodedText {

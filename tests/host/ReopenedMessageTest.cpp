@@ -41,9 +41,9 @@ struct EditCase {
   const char* what;
   std::string stored;
   Edit edit;
-  std::string text;                // the saved message's text, as a window would show it
-  std::vector<std::string> kept;   // what the saved file holds as it was
-  std::vector<std::string> gone;   // what it no longer holds
+  std::string text;               // the saved message's text, as a window would show it
+  std::vector<std::string> kept;  // what the saved file holds as it was
+  std::vector<std::string> gone;  // what it no longer holds
 };
 
 TEST(ReopenedMessages, WhatThePersonEditsIsWrittenAnewAndTheRestStaysByteForByte) {
@@ -51,21 +51,23 @@ TEST(ReopenedMessages, WhatThePersonEditsIsWrittenAnewAndTheRestStaysByteForByte
   std::ofstream(files.path("notes.txt")) << "notes\n";
   const EditCase cases[] = {
       {"a text beside an attachment",
-       head + "Content-Type: multipart/mixed; boundary=\"m1\"\n\nA preamble.\n--m1\n"
-              "Content-Type: text/plain; charset=us-ascii\nContent-Disposition: inline\n\nOld.\n"
-              "--m1\n" +
+       head +
+           "Content-Type: multipart/mixed; boundary=\"m1\"\n\nA preamble.\n--m1\n"
+           "Content-Type: text/plain; charset=us-ascii\nContent-Disposition: inline\n\nOld.\n"
+           "--m1\n" +
            pdfPart + "\n--m1--\nAn epilogue.\n",
        typing("New.\n"),
        "New.\n",
        {head + "Content-Type: multipart/mixed; boundary=\"m1\"\n",
         "\n\nA preamble.\n--m1\n"
         "Content-Type: text/plain; charset=utf-8\nContent-Disposition: inline\n"
-               "Content-Transfer-Encoding: 7bit\n\nNew.\n\n--m1\n" +
+        "Content-Transfer-Encoding: 7bit\n\nNew.\n\n--m1\n" +
             pdfPart + "\n--m1--\nAn epilogue.\n"},
        {"Old."}},
       {"a text with an HTML alternative, at the top",
-       head + "Content-Type: multipart/alternative; boundary=a1\n\n--a1\nContent-Type: text/plain\n\n"
-              "Old.\n--a1\nContent-Type: text/html\n\n<p>Old.</p>\n--a1--\n",
+       head +
+           "Content-Type: multipart/alternative; boundary=a1\n\n--a1\nContent-Type: text/plain\n\n"
+           "Old.\n--a1\nContent-Type: text/html\n\n<p>Old.</p>\n--a1--\n",
        typing("Gr\xC3\xBC\xC3\x9F"
               "e.\n"),
        "Gr\xC3\xBC\xC3\x9F"
@@ -74,9 +76,10 @@ TEST(ReopenedMessages, WhatThePersonEditsIsWrittenAnewAndTheRestStaysByteForByte
                "quoted-printable\n"},
        {"<p>", "multipart/alternative", "Old."}},
       {"a text with an HTML alternative, beside an attachment",
-       head + "Content-Type: multipart/mixed; boundary=m2\n\n--m2\n"
-              "Content-Type: multipart/alternative; boundary=a2\n\n--a2\nContent-Type: text/plain\n\n"
-              "Old.\n--a2\nContent-Type: text/html\n\n<p>Old.</p>\n--a2--\n\n--m2\n" +
+       head +
+           "Content-Type: multipart/mixed; boundary=m2\n\n--m2\n"
+           "Content-Type: multipart/alternative; boundary=a2\n\n--a2\nContent-Type: text/plain\n\n"
+           "Old.\n--a2\nContent-Type: text/html\n\n<p>Old.</p>\n--a2--\n\n--m2\n" +
            pdfPart + "\n--m2--\n",
        typing("New.\n"),
        "New.\n",
@@ -103,8 +106,9 @@ TEST(ReopenedMessages, WhatThePersonEditsIsWrittenAnewAndTheRestStaysByteForByte
         pdfPart + "\n--m3--\n"},
        {}},
       {"a file attached to a message of parts, which a second save does not attach again",
-       head + "Content-Type: multipart/mixed; boundary=m4\n\n--m4\nContent-Type: text/plain\n\n"
-              "Same.\n--m4\n" +
+       head +
+           "Content-Type: multipart/mixed; boundary=m4\n\n--m4\nContent-Type: text/plain\n\n"
+           "Same.\n--m4\n" +
            pdfPart + "\n--m4--\n",
        [&files](host::ComposeView*, host::ComposeDocument* document) {
          ASSERT_TRUE(document->attach(files.path("notes.txt")).ok());
@@ -167,8 +171,9 @@ TEST(ReopenedMessages, AnEditedTextThatCannotBeFoundInTheStructureIsRefusedAndNo
   for (int release : {10, 11}) {
     inRelease(release, [] {
       const std::string unclosed =
-          head + "Content-Type: multipart/mixed; boundary=c\n\n--c\nContent-Type: text/plain\n\n"
-                 "Open.\n--c\nContent-Type: application/octet-stream\n\nAAAA\n";
+          head +
+          "Content-Type: multipart/mixed; boundary=c\n\n--c\nContent-Type: text/plain\n\n"
+          "Open.\n--c\nContent-Type: application/octet-stream\n\nAAAA\n";
       auto stored = store().importMessage(unclosed, MailboxKind::drafts);
       ASSERT_TRUE(stored.ok()) << stored.reason();
       auto editor = host::reopenCompose(*stored);
