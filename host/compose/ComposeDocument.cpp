@@ -215,9 +215,9 @@ void ComposeDocument::setReopened(Message* message) {
 // emptied. Date goes: the moment the message is built is the new one's (the plug-in's stamp or
 // the builder's now). From stays only while it names the address the window sends from, so a
 // stored message cannot send under an address of no account here. The stored envelope stays
-// only while the recipients do, and only for a message of the Outbox or Drafts, whose envelope
-// came from sendmail's command line; a message of another mailbox is a new message, with a
-// Message-ID of its own.
+// only while the sender and the recipients do, and only for a message of the Outbox or Drafts,
+// whose envelope came from sendmail's command line; a message of another mailbox is a new
+// message, with a Message-ID of its own.
 rt::Ref<MutableMessageHeaders> ComposeDocument::reopenedHeaders(const ComposeFields& shown,
                                                                 const std::string& from) const {
   MessageReading layout = readMessage(source_->bytes);
@@ -238,9 +238,10 @@ rt::Ref<MutableMessageHeaders> ComposeDocument::reopenedHeaders(const ComposeFie
     recipientsChanged = recipientsChanged || std::string_view(name) != "Subject";
   }
   std::string storedFrom = headers->firstValue("From").value_or("");
-  if (shown.from != shownFields_.from || !sameHeaderName(soleAddress(storedFrom), from))
+  bool senderChanged = shown.from != shownFields_.from;
+  if (senderChanged || !sameHeaderName(soleAddress(storedFrom), from))
     headers->setValue("From", from);
-  if (recipientsChanged || !isQueuedOrDraft(reopened_))
+  if (recipientsChanged || senderChanged || !isQueuedOrDraft(reopened_))
     for (std::string_view name : {storedSenderField, storedRecipientsField})
       headers->setValue(name, std::nullopt);
   if (!isQueuedOrDraft(reopened_)) headers->setValue("Message-ID", std::nullopt);
