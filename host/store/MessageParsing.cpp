@@ -1,6 +1,7 @@
 #include "host/store/MessageParsing.h"
 
 #include <gmime/gmime.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
@@ -393,15 +394,25 @@ std::string headerDateText(double secondsSince1970, long secondsFromGMT) {
 }
 
 std::string newMessageID(std::string_view address) {
-  std::size_t at = address.rfind('@');
-  std::string domain;
-  if (at != std::string_view::npos)
-    for (char c : address.substr(at + 1)) {
+  auto domainPart = [](std::string_view text) {
+    std::string domain;
+    for (char c : text) {
       if (!std::isalnum(static_cast<unsigned char>(c)) && c != '.' && c != '-') break;
       domain += c;
     }
+    return domain;
+  };
+  std::size_t at = address.rfind('@');
+  std::string domain = at == std::string_view::npos ? "" : domainPart(address.substr(at + 1));
+  // GMime's own choice adds the system's NIS domain to the machine's name, which is "(none)" on
+  // most machines, and no Message-ID may hold that; the machine's name alone is one.
+  if (domain.empty()) {
+    char machine[256] = {};
+    if (::gethostname(machine, sizeof machine - 1) == 0) domain = domainPart(machine);
+  }
+  if (domain.empty()) domain = "localhost";
   initializeGMime();
-  GText unique(g_mime_utils_generate_message_id(domain.empty() ? nullptr : domain.c_str()));
+  GText unique(g_mime_utils_generate_message_id(domain.c_str()));
   return "<" + std::string(unique.get()) + ">";
 }
 

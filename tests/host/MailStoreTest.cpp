@@ -185,8 +185,9 @@ TEST_F(MailStoreTest, AnImportIntoTheOutboxSplicesInADateAndAMessageIdAndKeepsEv
     std::string date =
         host::hasValue(layout, "Date") ? "" : "Date: " + queuedDate + layout.lineBreak;
     ASSERT_TRUE(added.starts_with(date)) << fixture.name << ": " << added;
-    EXPECT_TRUE(std::regex_match(added.substr(date.size()),
-                                 std::regex("Message-ID: <[^<>@ ]+@[^<>@ ]+>" + layout.lineBreak)))
+    EXPECT_TRUE(
+        std::regex_match(added.substr(date.size()),
+                         std::regex("Message-ID: <[^<>@ ()]+@[A-Za-z0-9.-]+>" + layout.lineBreak)))
         << fixture.name << ": " << added;
     EXPECT_EQ(date + "Message-ID: " + toUTF8((*stored)->messageID()) + layout.lineBreak, added);
   }
