@@ -354,6 +354,15 @@ TEST_F(MailStoreTest, AddingAMessageIdRewritesTheFileUnderItsNameThroughTheTempo
 
   ASSERT_TRUE(store->addMessageIDIfMissing(message).ok());
   EXPECT_EQ(FileContents::read(file), bytes);
+
+  // An empty one is none, and the new one takes its place.
+  auto blank = store->importMessage("From: a@example.org\nMessage-ID: \nTo: b@example.org\n\nx",
+                                    MailboxKind::inbox);
+  ASSERT_TRUE(store->addMessageIDIfMissing(*blank).ok());
+  EXPECT_TRUE(toUTF8((*blank)->messageID()).starts_with("<"));
+  EXPECT_EQ(FileContents::read((*blank)->path()),
+            "From: a@example.org\nMessage-ID: " + toUTF8((*blank)->messageID()) +
+                "\nTo: b@example.org\n\nx");
 }
 
 TEST_F(MailStoreTest, OneObjectPerMessageAndPerMailboxForTheLifeOfTheStore) {
