@@ -178,6 +178,14 @@ QueueResult storeLater(const MailHome& home, const GlobalOptions& options,
 
 QueueResult queueMessage(const MailHome& home, const GlobalOptions& options, QueueRequest request) {
   bool outbox = request.mailbox == host::MailboxKind::outbox;
+  // The store takes older forms too (an mbox From line, a space before a colon) and puts them
+  // right; every step here works on what it will hold, so that a field that only reads once put
+  // right is dropped or read like any other.
+  auto received = host::receivedForm(request.bytes);
+  if (!received)
+    return refuse(QueueResult::data,
+                  request.source + " is not an RFC 5322 message: " + received.reason());
+  request.bytes = std::move(*received);
   // Read as it will be stored: a message that sendmail gives a From must read once it has one.
   std::string probe = request.bytes;
   if (request.sendmail && !host::headerValue(probe, "From"))
