@@ -34,6 +34,7 @@ constexpr app::Command commandTable[] = {
     {commands::status::add, nullptr, commands::status::run},
     {commands::import::add, nullptr, commands::import::run},
     {commands::sendmail::add, nullptr, commands::sendmail::run},
+    {commands::retry::add, nullptr, commands::retry::run},
     {commands::list::add, nullptr, commands::list::run},
     {commands::show::add, nullptr, commands::show::run},
     {commands::compose::add, nullptr, commands::compose::run},

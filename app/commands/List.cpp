@@ -28,15 +28,20 @@ bool json = false;
 
 // A row of the list: the message's raw header texts and the date column the list shows.
 nlohmann::json rowOf(host::Message* message, const std::string& id) {
-  return {{"id", id},
-          {"mailbox", mailboxNameOf(message)},
-          {"from", headerOrNull(message, "From")},
-          {"to", headerOrNull(message, "To")},
-          {"subject", headerOrNull(message, "Subject")},
-          {"date", headerOrNull(message, "Date")},
-          {"deferro_date", headerOrNull(message, "DeferroDate")},
-          {"date_column", toUTF8(host::listDateColumn(message).text)},
-          {"delivery_failure", deliveryFailureOrNull(message)}};
+  nlohmann::json row = {{"id", id},
+                        {"mailbox", mailboxNameOf(message)},
+                        {"from", headerOrNull(message, "From")},
+                        {"to", headerOrNull(message, "To")},
+                        {"subject", headerOrNull(message, "Subject")},
+                        {"date", headerOrNull(message, "Date")},
+                        {"deferro_date", headerOrNull(message, "DeferroDate")},
+                        {"date_column", toUTF8(host::listDateColumn(message).text)},
+                        {"delivery_failure", deliveryFailureOrNull(message)},
+                        {"delivery_state", deliveryStateOrNull(message)}};
+  // What a person reads under the row; programs have the state's fields instead.
+  if (!json)
+    if (auto failure = deliveryFailureText(message)) row["delivery_failure_text"] = *failure;
+  return row;
 }
 
 std::string textOr(const nlohmann::json& value, const char* otherwise) {
@@ -54,7 +59,7 @@ void printRows(const std::vector<nlohmann::json>& rows) {
               << "  " << textOr(row["from"], "(no sender)") << "  "
               << textOr(row["subject"], "(no subject)") << "\n";
     if (row["delivery_failure"].is_string())
-      std::cout << "    not delivered: " << row["delivery_failure"].get<std::string>() << "\n";
+      std::cout << "    not delivered: " << row["delivery_failure_text"].get<std::string>() << "\n";
   }
 }
 
@@ -92,7 +97,10 @@ CLI::App* add(CLI::App& cli) {
       ->check(CLI::IsMember(choices));
   command->add_flag("--json", json,
                     "as JSON: id, mailbox, from, to, subject, date, deferro_date (the raw "
-                    "header texts, or null), date_column, delivery_failure");
+                    "header texts, or null), date_column, delivery_failure (the reason, with "
+                    "the server's reply), delivery_state {kind (permanent: not tried again until "
+                    "retry; temporary: tried again later), tries, next_try, next_try_local, "
+                    "retry_asked} or null");
   return command;
 }
 

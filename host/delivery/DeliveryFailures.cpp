@@ -51,9 +51,10 @@ std::optional<DeliveryFailure> failureIn(id stored) {
   if (!reason) return std::nullopt;
   DeliveryFailure failure;
   failure.reason = toUTF8(reason);
-  failure.kind = kind && toUTF8(kind) == permanentName ? FailureKind::permanent
-                                                       : FailureKind::temporary;
-  failure.tries = static_cast<int>(std::clamp<long long>(numberIn(record, "Tries"_ns, 1), 0, 1 << 20));
+  failure.kind =
+      kind && toUTF8(kind) == permanentName ? FailureKind::permanent : FailureKind::temporary;
+  failure.tries =
+      static_cast<int>(std::clamp<long long>(numberIn(record, "Tries"_ns, 1), 0, 1 << 20));
   failure.failedAt = dateIn(record, "FailedAt"_ns).value_or(0);
   failure.nextTry = dateIn(record, "NextTry"_ns);
   failure.retryAsked = numberIn(record, "RetryAsked"_ns, 0) != 0;
@@ -124,7 +125,8 @@ void DeliveryFailures::clear(const std::string& messageId) {
 
 void DeliveryFailures::keepOnly(const std::set<std::string>& messageIds) {
   std::lock_guard lock(mutex_);
-  if (std::erase_if(failures_, [&](const auto& entry) { return !messageIds.contains(entry.first); }))
+  if (std::erase_if(failures_,
+                    [&](const auto& entry) { return !messageIds.contains(entry.first); }))
     save();
 }
 

@@ -36,7 +36,7 @@ double retryDelayAfter(int tries);
 struct DeliveryFailure {
   std::string reason;  // the transport's line, with the server's reply when there was one
   FailureKind kind = FailureKind::temporary;
-  int tries = 1;  // failed deliveries in a row
+  int tries = 1;        // failed deliveries in a row
   double failedAt = 0;  // seconds since 2001, by the process's clock
   // When the next pass may try it again: nothing for a permanent failure, which waits for a
   // retry; a time at or before now once a retry was asked for.

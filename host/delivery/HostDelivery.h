@@ -29,8 +29,8 @@ Outcome<> deliverThroughTransport(const Message& message, MailAccount* account,
                                   const std::string& home, FailureKind* kind = nullptr);
 
 // The method: the account is reported through `accountUsed`, and the answer is deliverySucceeded,
-// deliveryFailed or deliveryFailedPermanently. The selector answers a number only, so why a delivery failed is kept for the
-// message, for the pass that sent the selector to take.
+// deliveryFailed or deliveryFailedPermanently. The selector answers a number only, so why a
+// delivery failed is kept for the message, for the pass that sent the selector to take.
 int performDelivery(id queue, SEL, id message, id* accountUsed);
 
 // Why the host's own delivery of the message failed when it last ran; taken once, and nothing

@@ -63,8 +63,7 @@ std::optional<double> gateMailDateSince1970(std::u16string_view text) {
     text = text.substr(0, comment);
   if (text.empty() || isRefusedForm(text)) return std::nullopt;
   double instant = 0;
-  NSDateFormatter* formatter =
-      text.find(u',') != std::u16string_view::npos ? withWeekday : plain;
+  NSDateFormatter* formatter = text.find(u',') != std::u16string_view::npos ? withWeekday : plain;
   if (!formatter->parsed(text, instant)) return std::nullopt;
   return instant + Clock::referenceDateFrom1970;
 }

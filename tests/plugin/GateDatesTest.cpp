@@ -50,7 +50,8 @@ TEST(GateDates, TheHostReadsEveryTextAsThePluginsGateDoes) {
       u"Thu, 4 Oct 1582 23:59:59 +0000",
       u"Fri, 15 Oct 1582 00:00:00 +0000",
       u"Tue, \u0663 Mar 2015 14:05:09 +0100",
-      u"Tue, 3 Mar 2015 14:05:09 \u2212" u"0100",
+      u"Tue, 3 Mar 2015 14:05:09 \u2212"
+      u"0100",
       u"Tue, 3 Mar NaN 14:05:09 +0100",
       u"Tue, 3 Mar \u221E 14:05:09 +0100",
   };
@@ -61,9 +62,10 @@ TEST(GateDates, TheHostReadsWrittenAndCorruptedDatesAsThePluginsGateDoes) {
   std::mt19937_64 random(20260302);
   std::uniform_int_distribution<std::int64_t> instants(-12000000000, 253402300799);
   const std::vector<std::u16string> pieces = {
-      u"0", u"1", u"9", u"29", u"31", u"60", u" ", u"\u00A0", u"\u200E", u":", u",",
-      u"+", u"-", u"(", u" (", u"Z", u"E", u"E1", u"NaN", u"GMT", u"UTC", u"+01:00",
-      u"+2400", u"Feb", u"Sept", u"Thursday", u"\u0663", u"\uFF11", u"1582", u"99999"};
+      u"0",      u"1",        u"9",      u"29",     u"31",   u"60",     u" ",     u"\u00A0",
+      u"\u200E", u":",        u",",      u"+",      u"-",    u"(",      u" (",    u"Z",
+      u"E",      u"E1",       u"NaN",    u"GMT",    u"UTC",  u"+01:00", u"+2400", u"Feb",
+      u"Sept",   u"Thursday", u"\u0663", u"\uFF11", u"1582", u"99999"};
   std::size_t read = 0;
   for (int i = 0; i < 3000; ++i) {
     const int offset = static_cast<int>(random() % 105) * 900 - 48 * 900;
