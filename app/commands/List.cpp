@@ -27,7 +27,8 @@ std::string mailbox = mailboxCommandName(host::MailboxKind::outbox);
 bool json = false;
 
 // A row of the list: the message's raw header texts and the date column the list shows.
-nlohmann::json rowOf(host::Message* message, const std::string& id) {
+nlohmann::json rowOf(host::Message* message, const std::string& id,
+                     host::ListDateColumns& dateColumns) {
   return {{"id", id},
           {"mailbox", mailboxNameOf(message)},
           {"from", headerOrNull(message, "From")},
@@ -35,7 +36,7 @@ nlohmann::json rowOf(host::Message* message, const std::string& id) {
           {"subject", headerOrNull(message, "Subject")},
           {"date", headerOrNull(message, "Date")},
           {"deferro_date", headerOrNull(message, "DeferroDate")},
-          {"date_column", toUTF8(host::listDateColumn(message).text)},
+          {"date_column", toUTF8(dateColumns(message).text)},
           {"delivery_failure", deliveryFailureOrNull(message)}};
 }
 
@@ -69,10 +70,12 @@ std::vector<nlohmann::json> deliveredRows(const MailHome& home) {
   }
   std::sort(files.begin(), files.end());
   std::vector<nlohmann::json> rows;
+  host::ListDateColumns dateColumns;
   for (const auto& [name, path] : files) {
     auto bytes = FileContents::read(path);
     if (!bytes) continue;
-    if (auto message = host::Message::makeOutgoing(*bytes)) rows.push_back(rowOf(message, name));
+    if (auto message = host::Message::makeOutgoing(*bytes))
+      rows.push_back(rowOf(message, name, dateColumns));
   }
   return rows;
 }
@@ -103,8 +106,9 @@ int run(const MailHome& home, const GlobalOptions& options) {
   std::vector<nlohmann::json> rows;
   // Without a mailbox of that name, the parser took the local drop's.
   if (auto kind = host::mailboxKindNamed(mailbox)) {
+    host::ListDateColumns dateColumns;
     for (const rt::Ref<host::Message>& message : host::MailStore::shared()->messagesIn(*kind))
-      rows.push_back(rowOf(message, message->stableID()));
+      rows.push_back(rowOf(message, message->stableID(), dateColumns));
   } else {
     rows = deliveredRows(home);
   }
