@@ -24,7 +24,7 @@ mkdir -p "$out"
 
 all=(display_bench dialog_drawing_bench runtime_send_bench startup_bench class_lookup_bench
      foundation_values_bench gate_bench localized_string_bench mail_date_bench
-     nib_translation_bench queue_bench time_zone_bench)
+     nib_translation_bench queue_bench queue_100k_bench time_zone_bench)
 if (($#)); then chosen=("$@"); else chosen=("${all[@]}"); fi
 
 for name in "${chosen[@]}"; do
@@ -72,6 +72,7 @@ rows = [
     ("mail_date_bench", "BM_WriteMailDate", "BM_IcuWriteFormatterReused", "ratio", None),
     ("nib_translation_bench", "BM_InstantiateAndTranslateNib", "BM_InstantiateNib", "ratio", None),
     ("queue_bench", "BM_QueuePassOverWaitingMessages", "BM_ReadHeaderBlocksFromDisk", "ratio", None),
+    ("queue_100k_bench", "BM_QueuePassOverWaitingMessages", "BM_ReadHeaderBlocksFromDisk", "ratio", 1.5),
     ("time_zone_bench", "BM_OffsetOfDefaultZone", "BM_OffsetFromSharedRules", "ratio", None),
     ("time_zone_bench", "BM_FormatterKept", "BM_FormatterPerDate", "ratio", None),
 ]

@@ -43,7 +43,8 @@ std::optional<double> headerInstant(host::Message* message, const char* name) {
 
 // A row of the list: the message's raw header texts and the date column the list shows. Only a
 // message that waits in an Outbox can be overdue.
-nlohmann::json rowOf(host::Message* message, const std::string& id, double now) {
+nlohmann::json rowOf(host::Message* message, const std::string& id, double now,
+                     host::ListDateColumns& dateColumns) {
   nlohmann::json failure = deliveryFailureOrNull(message);
   std::optional<double> late;
   if (host::Mailbox* in = message->mailbox(); in && in->kind() == host::MailboxKind::outbox)
@@ -56,7 +57,7 @@ nlohmann::json rowOf(host::Message* message, const std::string& id, double now) 
       {"subject", headerOrNull(message, "Subject")},
       {"date", headerOrNull(message, "Date")},
       {"deferro_date", headerOrNull(message, "DeferroDate")},
-      {"date_column", toUTF8(host::listDateColumn(message).text)},
+      {"date_column", toUTF8(dateColumns(message).text)},
       {"delivery_failure", failure},
       {"delivery_state", deliveryStateOrNull(message)},
       {"overdue", late.has_value()},
@@ -114,11 +115,12 @@ std::vector<nlohmann::json> deliveredRows(const MailHome& home, double now) {
   }
   std::sort(files.begin(), files.end());
   std::vector<nlohmann::json> rows;
+  host::ListDateColumns dateColumns;
   for (const auto& [name, path] : files) {
     auto bytes = FileContents::read(path);
     if (!bytes) continue;
     if (auto message = host::Message::makeOutgoing(*bytes))
-      if (nlohmann::json row = rowOf(message, name, now); wanted(message, row))
+      if (nlohmann::json row = rowOf(message, name, now, dateColumns); wanted(message, row))
         rows.push_back(std::move(row));
   }
   return rows;
@@ -173,8 +175,10 @@ int run(const MailHome& home, const GlobalOptions& options) {
   double now = Clock::now();
   // Without a mailbox of that name, the parser took the local drop's.
   if (auto kind = host::mailboxKindNamed(mailbox)) {
+    host::ListDateColumns dateColumns;
     for (const rt::Ref<host::Message>& message : host::MailStore::shared()->messagesIn(*kind))
-      if (nlohmann::json row = rowOf(message, message->stableID(), now); wanted(message, row))
+      if (nlohmann::json row = rowOf(message, message->stableID(), now, dateColumns);
+          wanted(message, row))
         rows.push_back(std::move(row));
   } else {
     rows = deliveredRows(home, now);

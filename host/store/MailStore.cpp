@@ -5,7 +5,9 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
+#include <thread>
 #include <utility>
 
 #include "host/store/AccountConfiguration.h"
@@ -309,37 +311,54 @@ void MailStore::rescan() {
   }
   for (auto& [id, entry] : entries_)
     if (entry.mailbox && !chosen.contains(id)) detach(id, entry);
-  for (const auto& [id, file] : chosen) take(*file);
+  // Files already known only change places; the others are read, all at once, and then taken
+  // in the order they were found in.
+  std::vector<Reading> readings;
+  for (const auto& [id, file] : chosen) {
+    auto known = entries_.find(id);
+    if (known != entries_.end() && known->second.inode == file->inode) {
+      Entry& entry = known->second;
+      if (entry.file != file->file) {
+        entry.file = file->file;
+        entry.mailbox = file->mailbox;
+        entry.message->settle(id, file->file, file->mailbox);
+      }
+      continue;
+    }
+    readings.push_back({file, storedAtOf(*file), nullptr, {}, false});
+  }
+  readAll(readings);
+  for (const Reading& reading : readings) take(reading);
 }
 
-void MailStore::take(const Found& found) {
-  auto known = entries_.find(found.id);
-  if (known != entries_.end() && known->second.inode == found.inode) {
-    Entry& entry = known->second;
-    if (entry.file != found.file) {
-      entry.file = found.file;
-      entry.mailbox = found.mailbox;
-      entry.message->settle(found.id, found.file, found.mailbox);
-    }
-    return;
-  }
+double MailStore::storedAtOf(const Found& found) {
   // A file that another program named has no instant in its name; it counts as stored when it
   // was last written.
   std::optional<double> named = instantOfMaildirName(found.id);
-  std::optional<struct stat> info = named ? std::nullopt : statOf(found.file);
-  double storedAt = named ? *named : info ? modificationSince1970(*info) : 0;
-  rt::Ref<Message> message = readFile(found, storedAt);
-  if (!message) {
+  if (named) return *named;
+  std::optional<struct stat> info = statOf(found.file);
+  return info ? modificationSince1970(*info) : 0;
+}
+
+void MailStore::take(const Reading& reading) {
+  const Found& found = *reading.found;
+  auto known = entries_.find(found.id);
+  if (!reading.message) {
+    if (reading.refused) {
+      refusedFiles_.insert(refusalKey(found));
+      NSLog("Mail store: %s is left out: %s", found.file, reading.reason);
+    }
     if (known != entries_.end()) detach(found.id, known->second);
     return;
   }
+  rt::Ref<Message> message = reading.message;
   if (known != entries_.end()) {
     // The same name, written anew by another process: the same object, with what it now says.
     known->second.message->replaceHeaders(message->headerFields());
     message = known->second.message;
   }
   message->settle(found.id, found.file, found.mailbox);
-  entries_[found.id] = Entry{message, found.mailbox, found.file, found.inode, storedAt};
+  entries_[found.id] = Entry{message, found.mailbox, found.file, found.inode, reading.storedAt};
 }
 
 void MailStore::detach(const std::string& id, Entry& entry) {
@@ -400,15 +419,44 @@ void MailStore::removeStaleTemporaryFiles(Mailbox* mailbox) {
   ::closedir(listing);
 }
 
-rt::Ref<Message> MailStore::readFile(const Found& found, double storedAt) {
-  std::string key = found.file + "#" + std::to_string(found.inode);
-  if (refusedFiles_.contains(key)) return nullptr;
-  std::optional<std::string> bytes = FileContents::read(found.file, false);
-  MessageReading reading = bytes ? readMessage(*bytes) : failure("it cannot be read");
-  if (reading) return Message::make(std::move(*reading), storedAt);
-  refusedFiles_.insert(key);
-  NSLog("Mail store: %s is left out: %s", found.file, reading.reason());
-  return nullptr;
+std::string MailStore::refusalKey(const Found& found) {
+  return found.file + "#" + std::to_string(found.inode);
+}
+
+void MailStore::readAll(std::vector<Reading>& readings) const {
+  // A file refused before is not read again while it is the same file.
+  std::vector<Reading*> pending;
+  pending.reserve(readings.size());
+  for (Reading& reading : readings)
+    if (!refusedFiles_.contains(refusalKey(*reading.found))) pending.push_back(&reading);
+  auto readOne = [](Reading& reading) {
+    std::optional<std::string> bytes = FileContents::read(reading.found->file, false);
+    MessageReading read = bytes ? readMessage(*bytes) : failure("it cannot be read");
+    if (read) {
+      reading.message = Message::make(std::move(*read), reading.storedAt);
+    } else {
+      reading.refused = true;
+      reading.reason = read.reason();
+    }
+  };
+  // Reading and parsing a file is most of what opening a large mailbox costs, and one file's
+  // reading does not depend on another's: a store of many files is read on several threads.
+  constexpr std::size_t filesPerThread = 512;
+  std::size_t threads = std::min<std::size_t>(
+      {std::max(1u, std::thread::hardware_concurrency()), 8, pending.size() / filesPerThread});
+  if (threads <= 1) {
+    for (Reading* reading : pending) readOne(*reading);
+    return;
+  }
+  std::atomic<std::size_t> next{0};
+  auto work = [&] {
+    for (std::size_t i; (i = next.fetch_add(1, std::memory_order_relaxed)) < pending.size();)
+      readOne(*pending[i]);
+  };
+  std::vector<std::thread> helpers;
+  for (std::size_t i = 1; i < threads; ++i) helpers.emplace_back(work);
+  work();
+  for (std::thread& helper : helpers) helper.join();
 }
 
 }  // namespace host

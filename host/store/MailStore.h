@@ -120,11 +120,22 @@ class MailStore {
                                        Message* existing, const Entry* keptName = nullptr,
                                        const std::string& keptID = {});
   std::string withMessageID(std::string_view bytes, const MessageLayout& layout);
+  // A file found that the store does not know as it is now: what reading it gave.
+  struct Reading {
+    const Found* found;
+    double storedAt;
+    rt::Ref<Message> message;  // null when it is no message (or was refused before)
+    std::string reason;        // why it is none, when refused now
+    bool refused;
+  };
   std::vector<Found> filesOnDisk() const;
-  void take(const Found& found);
+  static double storedAtOf(const Found& found);
+  static std::string refusalKey(const Found& found);
+  // Reads the files of the readings, several at once; touches nothing of the store.
+  void readAll(std::vector<Reading>& readings) const;
+  void take(const Reading& reading);
   // The message's file is gone: the object stays, in no mailbox.
   void detach(const std::string& id, Entry& entry);
-  rt::Ref<Message> readFile(const Found& found, double storedAt);
   // With mutex_ held: whether the mailbox's folders may be used, checked anew (and a change
   // logged) at every rescan.
   bool usable(Mailbox* mailbox) const { return !unusable_.contains(mailbox); }

@@ -53,4 +53,33 @@ ListDateColumn listDateColumn(id message) {
   return {};
 }
 
+ListDateColumns::ListDateColumns() {
+  if (Class proxyClass = MessageListObjectProxy::classObject())
+    proxy_ = rt::make<MessageListObjectProxy>(proxyClass, sel::initWithMessage, nil);
+  else if (Class cellClass = RichTableCellView::classObject())
+    cell_ = rt::make<RichTableCellView>(cellClass, sel::initWithFrame, richTableCellFrame);
+}
+
+ListDateColumns::~ListDateColumns() = default;
+
+ListDateColumn ListDateColumns::operator()(id message) {
+  // What a row's text is worked out from (dates, calendar components, the strings it is built
+  // of) goes with the row, rather than piling up in the caller's pool over a long list.
+  rt::AutoreleasePool pool;
+  if (MessageListObjectProxy* proxy = proxy_) {
+    proxy->message = message;
+    ListDateColumn column{rt::Ref<NSString>(sel::dateString(proxy)), nullptr};
+    proxy->message = nullptr;
+    return column;
+  }
+  if (RichTableCellView* cell = cell_) {
+    sel::setObjectValue(cell, message);
+    NSTextField* field = cell->dateTextField;
+    ListDateColumn column{rt::Ref<NSString>(rt::cast<NSString>(sel::stringValue(field))),
+                          rt::Ref<NSColor>(sel::textColor(field))};
+    return column;
+  }
+  return {};
+}
+
 }  // namespace host

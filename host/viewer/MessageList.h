@@ -11,6 +11,9 @@
 
 namespace host {
 
+struct MessageListObjectProxy;
+struct RichTableCellView;
+
 // The column's two formatters, in the current locale and default zone of the moment: a short
 // date and a short time for other days, a short time alone for today.
 rt::Ref<NSDateFormatter> makeOtherDaysDateFormatter();
@@ -30,5 +33,25 @@ struct ListDateColumn {
 // The date column for the message as the running release's list shows it in an unselected row;
 // nothing when the release has neither list class.
 ListDateColumn listDateColumn(id message);
+
+// The date column of many messages, as one list shows its rows: made once, in the locale and
+// zone of that moment, and asked per row. A list of 10.10 and later asks one list object whose
+// message is each row's in turn, a list up to 10.9 reuses one row cell, as a table reuses its
+// cell views; so the formatters are made once for the list, not twice per row. Use it from one
+// thread at a time.
+class ListDateColumns {
+ public:
+  ListDateColumns();
+  ~ListDateColumns();
+  ListDateColumns(const ListDateColumns&) = delete;
+  ListDateColumns& operator=(const ListDateColumns&) = delete;
+
+  // What listDateColumn(message) answers.
+  ListDateColumn operator()(id message);
+
+ private:
+  rt::Ref<MessageListObjectProxy> proxy_;  // from 10.10 on
+  rt::Ref<RichTableCellView> cell_;        // up to 10.9
+};
 
 }  // namespace host
