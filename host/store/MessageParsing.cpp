@@ -450,6 +450,44 @@ std::optional<std::string> plainTextBody(std::string_view bytes) {
   return std::string(text.get());
 }
 
+std::string sevenBitForm(std::string_view bytes) {
+  MessageReading reading = readMessage(bytes);
+  if (!reading) return std::string(bytes);
+  std::string_view body = bytes.substr(reading->headerEnd);
+  if (std::none_of(bytes.begin(), bytes.end(), [](char c) { return (c & 0x80) != 0; }))
+    return std::string(bytes);
+  GObjectRef<GMimeMessage> message = gmimeMessage(bytes);
+  if (!message) return std::string(bytes);
+  GMimeObject* part = g_mime_message_get_mime_part(message.get());
+  if (!part) return std::string(bytes);
+  // A message without MIME says nothing of its text's charset; its 8-bit text is taken as UTF-8,
+  // as this host writes every text, when it reads as UTF-8.
+  bool mime = std::any_of(reading->fields.begin(), reading->fields.end(), [](const HeaderField& f) {
+    return sameHeaderName(f.name, "MIME-Version");
+  });
+  if (!mime) {
+    if (GMIME_IS_TEXT_PART(part) && isUTF8(body))
+      g_mime_text_part_set_charset(GMIME_TEXT_PART(part), "utf-8");
+    g_mime_object_set_header(GMIME_OBJECT(message.get()), "MIME-Version", "1.0", nullptr);
+  }
+  // An unstructured field of 8-bit text (a subject, say) becomes encoded words; an address
+  // field keeps its bytes, since a name in it could only be re-encoded by rewriting the field.
+  for (const HeaderField& field : reading->fields) {
+    bool eightBit = std::any_of(field.rawValue.begin(), field.rawValue.end(),
+                                [](char c) { return (c & 0x80) != 0; });
+    bool address = false;
+    for (const char* name : {"From", "To", "Cc", "Bcc", "Reply-To", "Sender", "Resent-From",
+                             "Resent-To", "Resent-Cc", "Resent-Sender"})
+      address = address || sameHeaderName(field.name, name);
+    if (eightBit && !address && isUTF8(field.rawValue))
+      g_mime_object_set_header(GMIME_OBJECT(message.get()), field.name.c_str(),
+                               decodedHeaderValue(field.rawValue).c_str(), "utf-8");
+  }
+  g_mime_object_encode(GMIME_OBJECT(message.get()), GMIME_ENCODING_CONSTRAINT_7BIT);
+  GText text(g_mime_object_to_string(GMIME_OBJECT(message.get()), nullptr));
+  return text ? std::string(text.get()) : std::string(bytes);
+}
+
 bool sameHeaderName(std::string_view a, std::string_view b) {
   return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
     auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };

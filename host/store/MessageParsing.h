@@ -128,6 +128,12 @@ std::string quotedPrintable(std::string_view text, std::string_view lineBreak);
 // without MIME structure); nothing when there is none.
 std::optional<std::string> plainTextBody(std::string_view bytes);
 
+// The message as a mail server that was not told of 8-bit data must get it: a body with bytes
+// beyond ASCII re-encoded (quoted-printable or base64, part by part) through GMime, a message
+// without MIME given MIME-Version and, for UTF-8 text, its charset, and an unstructured field of
+// UTF-8 text made encoded words. A message of seven bits stays as it is, byte for byte.
+std::string sevenBitForm(std::string_view bytes);
+
 // Whether a header name is `name`, ignoring ASCII case.
 bool sameHeaderName(std::string_view a, std::string_view b);
 

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <memory>
 
+#include "host/store/MessageParsing.h"
 #include "host/transport/Envelope.h"
 #include "host/transport/SmtpSecret.h"
 
@@ -174,7 +175,8 @@ Outcome<> SmtpTransport::deliver(std::string_view rfc5322) {
     recipients.release();
     recipients.reset(longer);
   }
-  std::string wire = withCRLF(forRecipients(rfc5322));
+  // libcurl declares no BODY=8BITMIME, so a server is given seven bits only.
+  std::string wire = withCRLF(sevenBitForm(forRecipients(rfc5322)));
   std::string_view unsent = wire;
   char error[CURL_ERROR_SIZE] = "";
 

@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -15,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "host/store/MessageParsing.h"
 #include "host/transport/SmtpTransport.h"
 #include "platform/foundation/FileContents.h"
 #include "platform/foundation/SystemLog.h"
@@ -439,6 +441,43 @@ TEST(SmtpTransport, SendsEveryLineEndAsCrlfAndNoScheduleOrBlindCopy) {
   EXPECT_EQ(received[0].data,
             "From: ann@example.org\r\nTo: bob@example.org\r\nMessage-ID: <m@x>\r\n\r\n"
             "one\r\ntwo\r\nthree\r\n\r\nfour\r\n");
+}
+
+// libcurl cannot declare BODY=8BITMIME, so 8-bit text reaches the server in seven bits, readable
+// as the same text; a message of seven bits already goes byte for byte.
+TEST(SmtpTransport, EightBitTextGoesInSevenBitsAndDecodesToTheSameText) {
+  SmtpServer server;
+  ASSERT_FALSE(server.url().empty());
+  struct Case {
+    const char* name;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"no MIME",
+       "From: ann@example.org\r\nTo: bob@example.org\r\nSubject: Gr\xC3\xBC\xC3\x9F"
+       "e\r\nMessage-ID: <a@x>\r\n\r\nGr\xC3\xBC\xC3\x9F"
+       "e aus K\xC3\xB6ln.\r\n"},
+      {"8bit text part",
+       "From: ann@example.org\r\nTo: bob@example.org\r\nMessage-ID: <b@x>\r\nMIME-Version: "
+       "1.0\r\nContent-Type: text/plain; charset=utf-8\r\nContent-Transfer-Encoding: "
+       "8bit\r\n\r\nGr\xC3\xBC\xC3\x9F"
+       "e aus K\xC3\xB6ln.\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(host::SmtpTransport(smtp(server.url())).deliver(c.message).ok());
+    const std::string data = server.received().back().data;
+    EXPECT_TRUE(std::none_of(data.begin(), data.end(), [](char ch) { return (ch & 0x80) != 0; }))
+        << data;
+    EXPECT_EQ(host::plainTextBody(data).value_or(""),
+              "Gr\xC3\xBC\xC3\x9F"
+              "e aus K\xC3\xB6ln.\r\n");
+    EXPECT_NE(data.find("To: bob@example.org\r\n"), std::string::npos) << data;
+  }
+  const std::string plain =
+      "From: ann@example.org\r\nTo: bob@example.org\r\nMessage-ID: <c@x>\r\n\r\nPlain.\r\n";
+  ASSERT_TRUE(host::SmtpTransport(smtp(server.url())).deliver(plain).ok());
+  EXPECT_EQ(server.received().back().data, plain);
 }
 
 // A host told to stop gives a delivery in progress its grace, then cuts it off; what the server
