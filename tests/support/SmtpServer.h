@@ -49,6 +49,9 @@ class SmtpServer {
   std::string certificateFile() const { return folder_.path("cert.pem"); }
   // What it has accepted, in order.
   std::vector<Message> received() const;
+  // A file that gets a line just before each reply that accepts a message, for a test that acts
+  // at that moment.
+  std::string repliesFile() const { return folder_.path("replied"); }
   // Each AUTH it was sent, in order: "tls" when it came over TLS, else "clear".
   std::vector<std::string> authentications() const;
 
