@@ -8,6 +8,7 @@
 #include "host/classes/HostClass.h"
 #include "host/classes/HostProfile.h"
 #include "host/classes/MailSelectors.h"
+#include "host/delivery/AcceptanceJournal.h"
 #include "host/delivery/DeliveryEvents.h"
 #include "host/delivery/DeliveryHome.h"
 #include "host/delivery/DeliveryQueue.h"
@@ -19,6 +20,7 @@
 #include "host/store/MailStore.h"
 #include "host/store/Mailbox.h"
 #include "host/store/Message.h"
+#include "host/transport/Sha256.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/NSDictionary.h"
 #include "platform/foundation/NSError.h"
@@ -79,33 +81,110 @@ void handOnFailure(const HostProfile& profile, Message* message, NSError* error)
   }
 }
 
+// What a pass that stops at `message` tells: the reason that the failed-delivery handler kept
+// for it, when the host's handler ran (a plug-in may keep a message that merely waits from it).
+std::optional<DeliveryState::Failure> recordedFailure(DeliveryHome& delivering, Message* message,
+                                                      std::uint64_t recordedBefore) {
+  if (delivering.failures.recordings() == recordedBefore) return std::nullopt;
+  std::optional<std::string> reason = delivering.failures.reasonFor(message->stableID());
+  if (!reason) return std::nullopt;
+  return DeliveryState::Failure{Clock::now(), message->stableID(), toUTF8(message->subject()),
+                                *reason};
+}
+
+// The error of a message that was delivered but could not be filed: not a result of the
+// delivery selector, which knows nothing of Sent, and none of its codes, so that the failure
+// records count it as a failure that a later pass may get past (each pass files again what the
+// journal holds).
+constexpr int notFiledIntoSent = 3;
+static_assert(notFiledIntoSent != deliveryFailed && notFiledIntoSent != deliveryFailedPermanently);
+
+// Files a message that its transport accepted into the Sent mailbox of `account`; when that
+// fails, the failed-delivery handler is told, as for a failed delivery, so that the run, status,
+// list and show say it. `journaled`: whether the journal holds the acceptance, so that no pass
+// sends the message again.
+std::optional<DeliveryState::Failure> fileAccepted(DeliveryHome& delivering, MailStore& store,
+                                                   AcceptanceJournal& journal, MailAccount* account,
+                                                   Message* message, const Outcome<>& journaled) {
+  std::string name = message->stableID();
+  if (!journaled)
+    NSLog(
+        "Delivery queue: %s was delivered, but the journal of accepted messages cannot say "
+        "so: %s",
+        name.c_str(), journaled.reason().c_str());
+  Outcome<> moved = store.moveMessage(message, account->mailbox(MailboxKind::sent));
+  if (!moved) {
+    std::string reason = "accepted by the server but not filed into Sent: " + moved.reason() +
+                         (journaled ? "; it will not be sent again"
+                                    : "; it may be sent again, as the journal of accepted "
+                                      "messages cannot be written either");
+    NSLog("Delivery queue: %s %s", name.c_str(), reason.c_str());
+    std::uint64_t recorded = delivering.failures.recordings();
+    auto details = NSDictionary::make({{NSLocalizedDescriptionKey(), NSString::make(reason)}});
+    handOnFailure(delivering.profile, message,
+                  NSError::make("DeliveryQueue"_ns, notFiledIntoSent, details));
+    return recordedFailure(delivering, message, recorded);
+  }
+  // A name taken in Sent gives the message a fresh one there; its records are by the old one.
+  journal.recordFiled(name);
+  delivering.failures.clear(name);
+  NSLog("Delivery queue: delivered %@", message->messageID());
+  tellDelivery(DeliveryEvent::Kind::delivered, message);
+  return std::nullopt;
+}
+
+// The first step of a pass: files each message that the journal says was accepted and that is
+// still in an Outbox as it was then; an entry whose message has gone or changed is dropped.
+// Then the journal is written anew with what is still open.
+std::optional<DeliveryState::Failure> fileAcceptedMessages(DeliveryHome& delivering,
+                                                           MailStore& store,
+                                                           AcceptanceJournal& journal) {
+  std::optional<DeliveryState::Failure> lastFailure;
+  for (const AcceptanceJournal::Entry& entry : journal.open()) {
+    rt::AutoreleasePool pool;
+    rt::Ref<Message> message = store.messageWithID(entry.name);
+    Mailbox* mailbox = message ? message->mailbox() : nullptr;
+    std::optional<std::string> bytes =
+        mailbox && mailbox->kind() == MailboxKind::outbox ? message->rawBytes() : std::nullopt;
+    if (!bytes || toUTF8(message->messageID()) != entry.messageID ||
+        sha256Hex(*bytes) != entry.digest) {
+      journal.forget(entry.name);
+      continue;
+    }
+    NSLog("Delivery queue: %s was accepted before; it is filed, not sent again",
+          entry.name.c_str());
+    if (auto failed = fileAccepted(delivering, store, journal, mailbox->account(), message, {}))
+      lastFailure = std::move(failed);
+  }
+  if (Outcome<> written = journal.compact(); !written)
+    NSLog("Delivery queue: the journal of accepted messages cannot be written anew: %s",
+          written.reason().c_str());
+  return lastFailure;
+}
+
 // Offers the message to delivery; a failure that the host's handler recorded (a plug-in may keep
-// a message that merely waits from it) is the answer.
+// a message that merely waits from it) is the answer. A message that the journal holds was
+// delivered already: the pass's first step has filed it or said why it cannot.
 std::optional<DeliveryState::Failure> deliverOne(DeliveryQueue* queue, DeliveryHome& delivering,
-                                                 MailStore& store, MailAccount* account,
-                                                 Message* message) {
+                                                 MailStore& store, AcceptanceJournal& journal,
+                                                 MailAccount* account, Message* message) {
+  if (journal.find(message->stableID())) return std::nullopt;
   id accountUsed = nullptr;
   (void)takeDeliveryProblem(message);  // from a delivery that no pass asked for
+  // What is offered, for the journal to know the message by once it is accepted.
+  std::optional<std::string> bytes = message->rawBytes();
+  std::string digest = bytes ? sha256Hex(*bytes) : std::string();
+  bytes.reset();
   int result = sel::performDeliveryOfMessage_accountUsed(queue, message, &accountUsed);
   if (result != deliverySucceeded) {
     std::uint64_t recorded = delivering.failures.recordings();
     handOnFailure(delivering.profile, message, errorFor(result, takeDeliveryProblem(message)));
-    if (delivering.failures.recordings() == recorded) return std::nullopt;
-    std::optional<std::string> reason = delivering.failures.reasonFor(message->stableID());
-    if (!reason) return std::nullopt;
-    return DeliveryState::Failure{Clock::now(), message->stableID(), toUTF8(message->subject()),
-                                  *reason};
+    return recordedFailure(delivering, message, recorded);
   }
   DeliveryStep step;
-  if (Outcome<> moved = store.moveMessage(message, account->mailbox(MailboxKind::sent)); !moved) {
-    NSLog("Delivery queue: %s was delivered but stays in the Outbox: %s",
-          message->stableID().c_str(), moved.reason().c_str());
-    return std::nullopt;
-  }
-  delivering.failures.clear(message->stableID());
-  NSLog("Delivery queue: delivered %@", message->messageID());
-  tellDelivery(DeliveryEvent::Kind::delivered, message);
-  return std::nullopt;
+  Outcome<> journaled = journal.recordAccepted(
+      {message->stableID(), toUTF8(message->messageID()), std::move(digest)});
+  return fileAccepted(delivering, store, journal, account, message, journaled);
 }
 
 }  // namespace
@@ -132,7 +211,9 @@ void deliverOutbox(DeliveryQueue* queue) {
   // Another process may have delivered, failed or queued since this one last looked.
   store->rescan();
   delivering->failures.reload();
-  std::optional<DeliveryState::Failure> lastFailure;
+  AcceptanceJournal journal(acceptanceJournalPath(delivering->home));
+  std::optional<DeliveryState::Failure> lastFailure =
+      fileAcceptedMessages(*delivering, *store, journal);
   std::set<std::string> queued;
   for (MailAccount* account : store->accounts()) {
     for (const rt::Ref<Message>& message :
@@ -143,7 +224,7 @@ void deliverOutbox(DeliveryQueue* queue) {
       if (!delivering->failures.isDue(message->stableID(), Clock::now())) continue;
       if (queue->isStopping()) break;
       rt::AutoreleasePool pool;
-      if (auto failed = deliverOne(queue, *delivering, *store, account, message))
+      if (auto failed = deliverOne(queue, *delivering, *store, journal, account, message))
         lastFailure = std::move(failed);
     }
   }

@@ -1,7 +1,9 @@
-// What a pass of the delivery queue does with the Outbox: every message, oldest first, goes to
-// the queue's _performDeliveryOfMessage:accountUsed: as a message send (so that whatever a
-// plug-in put in its place runs); a delivered message moves to Sent, any other stays and goes
-// to the release's failed-delivery handler.
+// What a pass of the delivery queue does with the Outbox: first it files into Sent what the
+// journal of accepted messages says was delivered before (AcceptanceJournal); then every message,
+// oldest first, goes to the queue's _performDeliveryOfMessage:accountUsed: as a message send (so
+// that whatever a plug-in put in its place runs); a delivered message goes into the journal and
+// moves to Sent, any other stays and goes to the release's failed-delivery handler, as does a
+// delivered message that cannot be filed (it is not sent again).
 #pragma once
 
 #include <string>

@@ -50,6 +50,54 @@ QueuedFields queuedFields(MailAccount* account) {
           newMessageID(addresses.empty() ? "" : addresses.front())};
 }
 
+// What a person sent they have seen: a file filed into Sent carries the maildir flag S, the
+// flags kept in their order.
+std::string withSeenFlag(std::string name) {
+  std::size_t info = name.find(std::string(emptyMaildirInfo));
+  if (info == std::string::npos) return name;
+  std::size_t flags = info + emptyMaildirInfo.size();
+  if (name.find('S', flags) != std::string::npos) return name;
+  std::size_t at = flags;
+  while (at < name.size() && name[at] < 'S') ++at;
+  return name.insert(at, 1, 'S');
+}
+
+// A file in `to` that holds the unique name already: the name it would take, the name it has
+// (flags aside), or the same in new/.
+std::optional<std::string> takenIn(Mailbox* to, const std::string& target,
+                                   const std::string& current) {
+  std::string name = fileName(current);
+  for (const std::string& path : {target, to->part("cur") + "/" + maildirCurName(name),
+                                  to->part("new") + "/" + std::string(maildirUniqueName(name))})
+    if (statOf(path)) return path;
+  return std::nullopt;
+}
+
+bool sameFileSystem(const std::string& file, const std::string& folder) {
+  std::optional<struct stat> a = statOf(file), b = statOf(folder);
+  return !a || !b || a->st_dev == b->st_dev;
+}
+
+// A rename cannot cross file systems: the file is written anew through the mailbox's tmp/,
+// flushed and renamed into place (keeping its time) before the old one is removed, so a crash
+// leaves it in one place or in both, never in neither.
+Outcome<> copyFileDurably(const std::string& from, const std::string& to,
+                          const std::string& tmpFolder) {
+  std::optional<std::string> bytes = FileContents::read(from);
+  if (!bytes) return failure("cannot read " + from);
+  std::optional<struct stat> info = statOf(from);
+  if (Outcome<> written = writeFileAtomically(
+          to, *bytes, tmpFolder, info ? std::optional(modificationSince1970(*info)) : std::nullopt);
+      !written)
+    return written;
+  return removeFileDurably(from);
+}
+
+bool hasField(const MessageLayout& layout, std::string_view name) {
+  return std::any_of(layout.fields.begin(), layout.fields.end(),
+                     [&](const HeaderField& field) { return sameHeaderName(field.name, name); });
+}
+
 }  // namespace
 
 struct MailStore::Found {
@@ -225,11 +273,38 @@ Outcome<> MailStore::moveMessage(Message* message, Mailbox* to) {
   if (entry.mailbox == to) return {};
   if (auto refused = unusable_.find(to); refused != unusable_.end())
     return failure(refused->second);
-  std::string target = to->part("cur") + "/" + maildirCurName(fileName(entry.file));
-  if (Outcome<> moved = moveFileDurably(entry.file, target); !moved) return moved;
-  entry.file = target;
-  entry.mailbox = to;
-  message->settle(found->first, target, to);
+  std::string id = found->first;
+  std::string name = maildirCurName(fileName(entry.file));
+  if (to->kind() == MailboxKind::sent) name = withSeenFlag(name);
+  std::string target = to->part("cur") + "/" + name;
+  bool filedBefore = false;
+  if (std::optional<std::string> taken = takenIn(to, target, entry.file)) {
+    // The same bytes are this message, put there before (by a copy cut short, say): only the
+    // file it moves from goes. Other bytes are another message, and this one takes a fresh name
+    // that keeps its instant, and so its place in the order.
+    std::optional<std::string> there = FileContents::read(*taken);
+    filedBefore = there && there == FileContents::read(entry.file);
+    if (filedBefore) {
+      target = *taken;
+    } else {
+      id += "-" + newMaildirName();
+      target = to->part("cur") + "/" + id + name.substr(name.find(maildirInfoSeparator));
+    }
+  }
+  if (Outcome<> moved = filedBefore ? removeFileDurably(entry.file)
+                        : sameFileSystem(entry.file, to->part("cur"))
+                            ? moveFileDurably(entry.file, target)
+                            : copyFileDurably(entry.file, target, to->part("tmp"));
+      !moved)
+    return moved;
+  std::optional<struct stat> info = statOf(target);
+  Entry filed = std::move(entry);
+  filed.file = target;
+  filed.mailbox = to;
+  filed.inode = info ? info->st_ino : filed.inode;
+  if (id != found->first) entries_.erase(found);
+  message->settle(id, target, to);
+  entries_[id] = std::move(filed);
   return {};
 }
 

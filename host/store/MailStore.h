@@ -81,7 +81,12 @@ class MailStore {
   // The message of that stable identifier in any mailbox; null when none holds it.
   rt::Ref<Message> messageWithID(std::string_view id) const;
 
-  // Renames the message's file into the other mailbox (a no-op when it is there already).
+  // Renames the message's file into the other mailbox (a no-op when it is there already); into
+  // Sent it carries the maildir flag S. Where another file has its unique name there, other
+  // bytes give the message a fresh name (its own, a dash and a new one, so the instant stays)
+  // and a new stable identifier; the same bytes are the message put there before, and only the
+  // old file goes. Across file systems the file is copied through the mailbox's tmp/, flushed,
+  // then removed from where it was.
   Outcome<> moveMessage(Message* message, Mailbox* to);
 
   // Takes the message's file out of its mailbox: for a message that a newer one replaces (a

@@ -18,6 +18,7 @@
 #include "platform/foundation/NSString.h"
 #include "platform/foundation/NSUserDefaults.h"
 #include "platform/foundation/ProcessSettings.h"
+#include "tests/support/BindMount.h"
 #include "tests/support/LoggedLines.h"
 #include "tests/support/TemporaryFolder.h"
 
@@ -326,15 +327,101 @@ TEST_F(MailStoreTest, AMoveRenamesTheFileAndKeepsTheObjectAndItsIdentifier) {
   EXPECT_EQ(message->stableID(), id);
   EXPECT_EQ(message->mailbox(), sent);
   EXPECT_EQ(toUTF8(message->mailboxID()), "Local/Sent");
-  EXPECT_EQ(message->path(), home.path(maildir("Sent") + "/cur/" + id + ":2,"));
+  // What a person sent they have seen.
+  EXPECT_EQ(message->path(), home.path(maildir("Sent") + "/cur/" + id + ":2,S"));
   EXPECT_EQ(inodeOf(message->path()), inode);  // renamed, not copied
   EXPECT_TRUE(store->messagesIn(MailboxKind::outbox).empty());
   EXPECT_EQ(store->messagesIn(sent).front().get(), message);
   EXPECT_EQ(store->messageWithID(id).get(), message);
-  EXPECT_EQ(storedFiles(), std::vector<std::string>{"Sent/cur/" + id + ":2,"});
+  EXPECT_EQ(storedFiles(), std::vector<std::string>{"Sent/cur/" + id + ":2,S"});
 
   EXPECT_TRUE(store->moveMessage(message, sent).ok());
   EXPECT_FALSE(store->moveMessage(message, nullptr).ok());
+
+  ASSERT_TRUE(store->moveMessage(message, store->mailbox(MailboxKind::drafts)).ok());
+  EXPECT_EQ(message->path(), home.path(maildir("Drafts") + "/cur/" + id + ":2,S"));
+}
+
+// A name that is taken in the mailbox a message moves to: by another message, which stays, or by
+// the same message put there before, which is then the one kept.
+TEST_F(MailStoreTest, AMoveToANameTakenByOtherBytesTakesAFreshNameAndBySameBytesKeepsThatFile) {
+  ProcessSettings::useVirtualClock(700000000);
+  auto store = open();
+  host::Mailbox* sent = store->mailbox(MailboxKind::sent);
+  struct Case {
+    const char* name;
+    std::string
+        takenAs;  // the taking file, relative to Sent.maildir; its name's ID is the message's
+    bool sameBytes;
+  };
+  const Case cases[] = {
+      {"other bytes, the name it would take", "cur/ID:2,S", false},
+      {"other bytes, the name it has", "cur/ID:2,", false},
+      {"other bytes, in new/", "new/ID", false},
+      {"same bytes, flagged otherwise", "cur/ID:2,", true},
+      {"same bytes, the name it would take", "cur/ID:2,S", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Clock::advanceBy(1);
+    rt::Ref<host::Message> moving = *store->importMessage(message(c.name), MailboxKind::outbox);
+    std::string id = moving->stableID();
+    std::string outboxFile = moving->path();
+    std::string bytes = *FileContents::read(outboxFile);
+    std::string taking = home.path(maildir("Sent") + "/" + c.takenAs);
+    taking.replace(taking.find("ID"), 2, id);
+    FileContents::write(taking, c.sameBytes ? bytes : message("another"), false);
+
+    ASSERT_TRUE(store->moveMessage(moving, sent).ok());
+    EXPECT_FALSE(fs::exists(outboxFile));
+    EXPECT_EQ(moving->mailbox(), sent);
+    EXPECT_EQ(FileContents::read(moving->path()), bytes);
+    EXPECT_EQ(store->messageWithID(moving->stableID()).get(), moving.get());
+    if (c.sameBytes) {
+      EXPECT_EQ(moving->path(), taking);
+      EXPECT_EQ(moving->stableID(), id);
+    } else {
+      EXPECT_TRUE(fs::exists(taking));
+      EXPECT_NE(moving->stableID(), id);
+      EXPECT_TRUE(moving->stableID().starts_with(id));
+      EXPECT_EQ(fs::path(moving->path()).parent_path(), home.path(maildir("Sent") + "/cur"));
+      EXPECT_TRUE(moving->path().ends_with(":2,S"));
+      store->rescan();
+      EXPECT_EQ(toUTF8(store->messageWithID(id)->subject()), "another");
+    }
+    // The fresh name keeps the instant the message was stored at, and so its place.
+    std::vector<std::string> order = subjects(store->messagesIn(sent));
+    EXPECT_EQ(order.back(), c.name);
+  }
+}
+
+// Sent on another file system: the file is copied through Sent's tmp/, then removed.
+TEST_F(MailStoreTest, AMoveAcrossFileSystemsCopiesTheFileAndRemovesTheOld) {
+  TemporaryFolder elsewhere("/dev/shm");
+  struct stat here {
+  }, there{};
+  if (elsewhere.root().empty() || ::stat(home.root().c_str(), &here) != 0 ||
+      ::stat(elsewhere.root().c_str(), &there) != 0 || here.st_dev == there.st_dev)
+    GTEST_SKIP() << "no second file system at /dev/shm";
+  fs::create_directories(home.path(maildir("Sent")));
+  BindMount mounted(elsewhere.root(), home.path(maildir("Sent")));
+  if (!mounted.mounted()) GTEST_SKIP() << "no right to mount a second file system";
+  auto store = open();
+  rt::Ref<host::Message> moving = *store->importMessage(fixtures[0].bytes, MailboxKind::outbox);
+  std::string id = moving->stableID();
+  std::string outboxFile = moving->path();
+  std::string bytes = *FileContents::read(outboxFile);
+  ino_t inode = inodeOf(outboxFile);
+
+  ASSERT_TRUE(store->moveMessage(moving, store->mailbox(MailboxKind::sent)).ok());
+  EXPECT_EQ(moving->stableID(), id);
+  EXPECT_EQ(moving->path(), home.path(maildir("Sent") + "/cur/" + id + ":2,S"));
+  EXPECT_EQ(FileContents::read(moving->path()), bytes);
+  EXPECT_NE(inodeOf(moving->path()), inode);
+  EXPECT_FALSE(fs::exists(outboxFile));
+  EXPECT_EQ(storedFiles(), std::vector<std::string>{"Sent/cur/" + id + ":2,S"});
+  store->rescan();
+  EXPECT_EQ(store->messageWithID(id).get(), moving.get());
 }
 
 TEST_F(MailStoreTest, AddingAMessageIdRewritesTheFileUnderItsNameThroughTheTemporaryFolder) {

@@ -51,6 +51,9 @@ class SmtpServer {
   std::vector<Message> received() const;
   // How many MAIL commands it was sent, answered or refused: the tries at delivering.
   std::size_t mailCommands() const;
+  // A file that gets a line just before each reply that accepts a message, for a test that acts
+  // at that moment.
+  std::string repliesFile() const { return folder_.path("replied"); }
   // Each AUTH it was sent, in order: "tls" when it came over TLS, else "clear".
   std::vector<std::string> authentications() const;
 

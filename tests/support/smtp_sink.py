@@ -3,7 +3,8 @@
 It listens on a free port, prints "ready PORT" once it accepts connections, and writes each
 message it accepts into FOLDER/N/ (N counting from 0): mail_from, rcpt_tos (one address a line),
 data (the bytes as received, dot-stuffing undone), user (who authenticated, if anyone), tls
-("yes" when the message came over TLS) and at (when it was accepted, in seconds since 1970).
+("yes" when the message came over TLS) and at (when it was accepted, in seconds since 1970);
+then, just before its reply, a line N in FOLDER/replied.
 It runs until it is terminated.
 
 With --answer COMMAND=REPLY (COMMAND one of MAIL, RCPT, DATA) the server gives that reply to
@@ -83,6 +84,9 @@ class Sink:
         for name, content in files.items():
             with open(os.path.join(message, name), "wb") as f:
                 f.write(content)
+        # The moment of the reply, for a test that acts then: a line in FOLDER/replied.
+        with open(os.path.join(os.path.dirname(self.folder), "replied"), "a") as f:
+            f.write(os.path.basename(message) + "\n")
         if self.stall:
             await asyncio.Event().wait()
         return "250 OK"
