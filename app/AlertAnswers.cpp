@@ -177,7 +177,10 @@ class TerminalLines : public std::enable_shared_from_this<TerminalLines> {
     }
     char bytes[4096];
     ssize_t got = ::read(STDIN_FILENO, bytes, sizeof bytes);
-    if (got < 0 && (errno == EAGAIN || errno == EINTR)) return std::nullopt;
+    if (got < 0 && (errno == EAGAIN || errno == EINTR)) {
+      watch();
+      return std::nullopt;
+    }
     // A terminal in its usual mode gives a line at a time; the end of the input (Ctrl-D, or a
     // terminal that is gone) ends the line typed so far.
     if (got <= 0) {

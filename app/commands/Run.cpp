@@ -151,9 +151,13 @@ class RunDisplay : public AlertScreen {
     std::cout << lines << question;
     questionText_ = question;
     questionWidth_ = characterCount(question);
-    // The cursor comes back to the end of the question from the status line under it, which
-    // takes a question that leaves room on its line for the answer.
-    if (terminal_ && questionWidth_ + 8 < width()) {
+    if (lineTyped()) {
+      // Typed ahead: the answer's line is there already, and the terminal echoed it before.
+      std::cout << "\n";
+      drawStatus();
+    } else if (terminal_ && questionWidth_ + 8 < width()) {
+      // The cursor comes back to the end of the question from the status line under it, which
+      // takes a question that leaves room on its line for the answer.
       question_ = Question::aboveStatus;
       std::cout << "\n\r\x1b[2K" << statusText() << "\x1b[A\r\x1b[" << questionWidth_ << "C";
     } else {
