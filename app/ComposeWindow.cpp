@@ -1,11 +1,13 @@
 #include "app/ComposeWindow.h"
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <iostream>
 
 #include "app/Exit.h"
 #include "app/HostSession.h"
 #include "host/compose/Compose.h"
+#include "host/compose/ComposeView.h"
 #include "host/delivery/DeliveryQueue.h"
 #include "host/store/MailStore.h"
 #include "host/store/MessageHeaders.h"
@@ -19,22 +21,61 @@
 #include "platform/appkit/UIDriver.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/NSArray.h"
+#include "platform/foundation/NSDictionary.h"
 #include "platform/foundation/NSString.h"
+#include "platform/foundation/NSUserDefaults.h"
 #include "platform/runtime/Objc.h"
 
 namespace app {
 namespace {
 
-NSToolbarItem* toolbarItemLabelled(id editor, const std::string& label) {
+// The toolbar item a person knows by its place and picture; its label is in their language, so
+// it is found by the identifier that stands for it.
+NSToolbarItem* toolbarItemNamed(id editor, const std::string& identifier) {
   auto* window = rt::cast<NSWindow>(sel::window(editor));
   NSToolbar* toolbar = window ? sel::toolbar(window) : nullptr;
   NSArray* items = toolbar ? rt::cast<NSArray>(sel::items(toolbar)) : nullptr;
   if (!items) return nullptr;
   for (NSUInteger i = 0; i < items->count(); ++i) {
     auto* item = rt::cast<NSToolbarItem>(items->objectAtIndex(i));
-    if (item && toUTF8(sel::label(item)) == label) return item;
+    if (item && toUTF8(sel::itemIdentifier(item)) == identifier) return item;
   }
   return nullptr;
+}
+
+// Each option's text cut at its commas, except those inside quotes or angle brackets, which
+// belong to a display name or an address.
+std::vector<std::string> eachAddress(const std::vector<std::string>& options) {
+  std::vector<std::string> addresses;
+  for (const std::string& option : options) {
+    std::string current;
+    bool quoted = false;
+    int angle = 0;
+    auto keep = [&] {
+      auto first = current.find_first_not_of(" \t");
+      if (first != std::string::npos)
+        addresses.push_back(current.substr(first, current.find_last_not_of(" \t") - first + 1));
+      current.clear();
+    };
+    for (char c : option) {
+      if (c == '"') quoted = !quoted;
+      if (!quoted && c == '<') ++angle;
+      if (!quoted && c == '>' && angle > 0) --angle;
+      if (c == ',' && !quoted && angle == 0)
+        keep();
+      else
+        current += c;
+    }
+    keep();
+  }
+  return addresses;
+}
+
+std::string joined(const std::vector<std::string>& addresses) {
+  std::string text;
+  for (const std::string& address : eachAddress(addresses))
+    text += (text.empty() ? "" : ", ") + address;
+  return text;
 }
 
 // Where the message went, once its delivery pass is over.
@@ -56,9 +97,13 @@ void tellWhereItWent(const MailHome& home, const host::SentMessage& sent) {
 
 int act(const MailHome& home, id editor, const ComposeAction& action) {
   auto driver = NSApplication::shared()->driver();
+  host::MailStore::shared()->takeWriteFailure();
   if (std::holds_alternative<SaveDraft>(action)) {
     rt::Ref<host::Message> draft = host::saveAsDraft(editor);
-    if (!draft) return fail("the draft could not be saved");
+    if (!draft) {
+      std::optional<std::string> failed = host::MailStore::shared()->takeWriteFailure();
+      return fail("the draft could not be saved" + (failed ? ": " + *failed : std::string()));
+    }
     std::cout << "saved as a draft: " << draft->stableID() << "\n";
     return exitSuccess;
   }
@@ -74,7 +119,7 @@ int act(const MailHome& home, id editor, const ComposeAction& action) {
     // and the person is told what to say.
     driver->then(answeringUpdatePanel(send.whenScheduled.value_or(UpdateAnswer::cancel)));
     bool unanswered = !send.whenScheduled;
-    NSToolbarItem* sendItem = toolbarItemLabelled(editor, "Send");
+    NSToolbarItem* sendItem = toolbarItemNamed(editor, "Send");
     if (!sendItem || !sel::isEnabled(sendItem))
       return fail("the compose window cannot send: it has no valid recipient; nothing was stored");
     UIDriver::clickToolbarItem(sendItem);
@@ -91,6 +136,9 @@ int act(const MailHome& home, id editor, const ComposeAction& action) {
     tellWhereItWent(home, *sent);
     return exitSuccess;
   }
+  // Nothing sent because nothing could be stored is not a person's cancel.
+  if (std::optional<std::string> failed = host::MailStore::shared()->takeWriteFailure())
+    return fail("the message cannot be stored: " + *failed + "; nothing was sent");
   std::cout << "cancelled: nothing was sent\n";
   return exitSuccess;
 }
@@ -145,6 +193,33 @@ host::Outcome<ComposeAction> actionOf(const std::string& command, const EndingOp
   return ComposeAction{send};
 }
 
+OpenedEditor openFilledCompose(const ComposeInput& input) {
+  rt::Ref<NSObject> editor = host::openCompose({});
+  host::ComposeDocument* document = host::composeDocumentOf(editor);
+  host::ComposeView* view = document ? document->view() : nullptr;
+  if (!view) return host::failure("this release has no compose window");
+  if (!input.from.empty()) {
+    auto senders = host::ComposeDocument::senders();
+    auto found = std::find(senders.begin(), senders.end(), input.from);
+    if (found == senders.end())
+      return host::failure("--from " + input.from + " is no address of this home's accounts (" +
+                           joined(senders) + "); nothing was stored");
+    UIDriver::pick(view->fromPopUp(), found - senders.begin());
+  }
+  if (!input.bcc.empty()) view->showBccField();
+  const std::pair<NSTextField*, std::string> typing[] = {{view->toField(), joined(input.to)},
+                                                         {view->ccField(), joined(input.cc)},
+                                                         {view->bccField(), joined(input.bcc)},
+                                                         {view->subjectField(), input.subject},
+                                                         {view->bodyField(), input.body}};
+  for (const auto& [field, text] : typing)
+    if (field && !text.empty()) UIDriver::type(field, NSString::make(text));
+  for (const std::string& path : input.attachments)
+    if (auto attached = document->attach(path); !attached)
+      return host::failure(attached.reason() + "; nothing was stored");
+  return editor;
+}
+
 OpenedEditor editorOrNone(rt::Ref<NSObject> editor) {
   if (editor) return editor;
   return host::failure("this release has no compose window");
@@ -167,10 +242,31 @@ host::Outcome<> lookAtWindow(InspectedWindow which, const std::function<void(NSW
     look(rt::cast<NSWindow>(sel::window(editor)));
     return {};
   }
-  if (which == InspectedWindow::dialog) {
+  if (which == InspectedWindow::dialog || which == InspectedWindow::dialogCalendar) {
     rt::Ref<NSObject> editor = host::openCompose({"bob@example.org", "", "Inspected", ""});
-    if (!editor || !lookAtPanelThatOpens(look, [] { pressScheduleCommand(); }))
-      return host::failure("the schedule command opened no dialog");
+    bool calendar = which == InspectedWindow::dialogCalendar;
+    // Choosing the exact date and closing its calendar write the mode and the date into the
+    // defaults, as every choice in the dialog does; a look puts the person's last choices back.
+    NSString* const touched[] = {"VTDFDeferroMode"_ns, "VTDFDeferroDate"_ns};
+    NSUserDefaults* defaults = NSUserDefaults::standardUserDefaults();
+    NSDictionary* stored = defaults->persistentValues();
+    std::vector<rt::Ref<NSObject>> last;
+    for (NSString* key : touched) last.emplace_back(stored ? stored->objectForKey(key) : nil);
+    bool opened = true;
+    auto looking = [&](NSWindow* panel) {
+      if (calendar) opened = openExactDateCalendar(panel);
+      look(panel);
+    };
+    bool shown = editor && lookAtPanelThatOpens(looking, [] { pressScheduleCommand(); });
+    for (std::size_t i = 0; calendar && i < std::size(touched); ++i) {
+      NSString* key = touched[i];
+      if (last[i])
+        defaults->setObjectForKey(last[i].get(), key);
+      else
+        defaults->removeObjectForKey(key);
+    }
+    if (!shown) return host::failure("the schedule command opened no dialog");
+    if (!opened) return host::failure("the date field's calendar button opened no popover");
     return {};
   }
   // Without one of the home's, a message scheduled an hour ahead, as a window reopened on a
@@ -184,7 +280,7 @@ host::Outcome<> lookAtWindow(InspectedWindow which, const std::function<void(NSW
         "\r\nDeferroDate: " + schedule + "\r\n\r\nLater.\r\n");
   }
   rt::Ref<NSObject> editor = reopened ? host::reopenCompose(reopened) : nullptr;
-  NSToolbarItem* sendItem = editor ? toolbarItemLabelled(editor, "Send") : nullptr;
+  NSToolbarItem* sendItem = editor ? toolbarItemNamed(editor, "Send") : nullptr;
   if (!sendItem ||
       !lookAtPanelThatOpens(look, [sendItem] { UIDriver::clickToolbarItem(sendItem); }))
     return host::failure("Send asked no question for a scheduled message");

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <variant>
+#include <vector>
 
 #include "app/DialogAnswers.h"
 #include "app/MailHome.h"
@@ -56,6 +57,19 @@ host::Outcome<ComposeAction> actionOf(const std::string& command, const EndingOp
 // The editor that a command opens its window with, or why it opened none.
 using OpenedEditor = host::Outcome<rt::Ref<NSObject>>;
 
+// What compose puts into a new window. Recipients are typed into their field one after the
+// other, separated by commas, as a person types them; a Bcc shows the Bcc field first.
+struct ComposeInput {
+  std::vector<std::string> to, cc, bcc, attachments;
+  std::string from;  // one of the accounts' addresses; empty keeps the default sender
+  std::string subject, body;
+};
+
+// A new compose window filled in through its controls as a person fills it: From chosen in its
+// pop-up, every field typed into, each file attached. Refused when From is none of the
+// accounts' addresses or a file cannot be attached.
+OpenedEditor openFilledCompose(const ComposeInput& input);
+
 // The editor, or that the release has none.
 OpenedEditor editorOrNone(rt::Ref<NSObject> editor);
 
@@ -68,7 +82,9 @@ int inComposeWindow(const MailHome& home, const GlobalOptions& options,
 // (through the schedule command on a message that can be sent), and the question Send asks for a
 // message that is already scheduled. Each is looked at as it stands when it opens, then closed
 // without sending.
-enum class InspectedWindow { compose, dialog, updateDialog };
+// `dialogCalendar` is the dialog with the exact date chosen and its calendar popover open, as a
+// click on the date field's calendar button opens it; the mode chosen for it is put back after.
+enum class InspectedWindow { compose, dialog, dialogCalendar, updateDialog };
 // Opens the window on the running host and hands it to `look` as it stands, or says that it
 // does not open. Send's question is asked for `scheduled` when given, else for a scheduled
 // message made in memory.

@@ -10,6 +10,7 @@
 #include "platform/appkit/NSMenuItem.h"
 #include "platform/appkit/NSObject+NSKeyValueBinding.h"
 #include "platform/appkit/NSPopUpButton.h"
+#include "platform/appkit/NSPopover.h"
 #include "platform/appkit/NSSegmentedControl.h"
 #include "platform/appkit/NSTextField.h"
 #include "platform/appkit/NSView.h"
@@ -125,6 +126,21 @@ UIDriver::Step answeringMainPanel(const WhenAnswer& when) {
     }
     UIDriver::click(buttonSending(panel, "confirmDialog:"));
   };
+}
+
+bool openExactDateCalendar(NSWindow* panel) {
+  NSView* mode = controlBoundTo(panel, "VTDFDeferroMode");
+  NSView* picker = controlBoundTo(panel, "VTDFDeferroDate");
+  if (!mode || !picker) return false;
+  choose(mode, exactDateMode);
+  // The calendar button sits inside the field's right end.
+  NSArray* inside = rt::cast<NSArray>(sel::subviews(picker));
+  for (NSUInteger i = 0; inside && i < inside->count(); ++i)
+    if (auto* button = rt::dynamicCast<NSButton>(inside->objectAtIndex(i))) {
+      UIDriver::click(button);
+      return !NSPopover::shownIn(panel).empty();
+    }
+  return false;
 }
 
 UIDriver::Step answeringUpdatePanel(UpdateAnswer answer) {

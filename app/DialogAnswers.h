@@ -28,4 +28,8 @@ UIDriver::Step answeringUpdatePanel(UpdateAnswer answer);
 // The panel's button whose action is `action`; a fault when it has none.
 NSView* buttonSending(NSWindow* panel, const char* action);
 
+// Chooses the exact date in the schedule dialog and clicks the calendar button of its date
+// field, as a person opens the calendar; whether a popover opened.
+bool openExactDateCalendar(NSWindow* panel);
+
 }  // namespace app

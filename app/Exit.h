@@ -16,6 +16,9 @@ inline constexpr int exitFailure = 1;
 // The command line asks for what cannot be done as asked; the command refuses before it changes
 // anything.
 inline constexpr int exitUsageError = 2;
+// `run` found another host running on the home. Not a failure that trying again mends: a
+// service manager told of this status should not restart the program.
+inline constexpr int exitHostRunsAlready = 3;
 
 // One line on standard error, under the program's name, for what a person should know although
 // the command goes on.

@@ -32,6 +32,8 @@ struct SmtpSettings {
   std::string user;
   std::string secretFile;
   std::string secretEnvironment;
+  std::string tls;     // SMTPTLS: required, if-offered or none; empty for the default
+  std::string caFile;  // SMTPCAFile: certificates to trust instead of the system's
 };
 
 // Whether the settings can be used: not with a URL of another scheme, or with a user or password

@@ -5,6 +5,7 @@
 #include "platform/appkit/AppKitSelectors.h"
 #include "platform/appkit/NSMenu.h"
 #include "platform/appkit/NSMenuItem.h"
+#include "platform/appkit/NSPopover.h"
 #include "platform/appkit/NSToolbar.h"
 #include "platform/appkit/NSToolbarItem.h"
 #include "platform/appkit/NSView.h"
@@ -116,6 +117,17 @@ nlohmann::json describeWindow(id window) {
     described["toolbar"] = items;
   }
   described["content_view"] = describeView(sel::contentView(window));
+  nlohmann::json popovers = nlohmann::json::array();
+  for (NSPopover* popover : NSPopover::shownIn(rt::cast<NSWindow>(window))) {
+    NSRect frame = popover->frameInWindow();
+    popovers.push_back({{"frame",
+                         {{"x", frame.origin.x},
+                          {"y", frame.origin.y},
+                          {"width", frame.size.width},
+                          {"height", frame.size.height}}},
+                        {"content_view", describeView(popover->contentView())}});
+  }
+  if (!popovers.empty()) described["popovers"] = popovers;
   return described;
 }
 
@@ -135,6 +147,10 @@ std::string windowText(const nlohmann::json& window) {
     }
   }
   viewLines(window["content_view"], 1, text);
+  for (const auto& popover : window.value("popovers", nlohmann::json::array())) {
+    text << "  popover:\n";
+    viewLines(popover["content_view"], 2, text);
+  }
   return text.str();
 }
 

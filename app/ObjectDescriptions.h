@@ -16,7 +16,8 @@ nlohmann::json describeMenuBar(id mainMenu);
 std::string menuBarText(const nlohmann::json& menuBar);
 
 // A window's objects: its class, title and frame, its toolbar's items (identifier, label, tool
-// tip, enabled), and its views depth first (class, frame, title or string value, enabled).
+// tip, enabled), its views depth first (class, frame, title or string value, enabled), and the
+// popovers shown from it (their frames in the window and their views).
 nlohmann::json describeWindow(id window);
 
 // The same as indented text, one object a line.

@@ -1,6 +1,7 @@
 #include "app/Options.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <sstream>
 
 #include "host/classes/HostProfile.h"
@@ -142,7 +143,15 @@ std::string mailHomeOf(const GlobalOptions& options) {
   if (!options.home.empty()) return options.home;
   if (const char* home = std::getenv("DEFERRO_HOME"); home && *home) return home;
   const char* user = std::getenv("HOME");
-  return std::string(user ? user : ".") + "/.deferro-mail";
+  std::string userHome = user ? user : ".";
+  // A home made where earlier releases made it stays in use.
+  std::string earlier = userHome + "/.deferro-mail";
+  std::error_code ignored;
+  if (std::filesystem::exists(earlier, ignored)) return earlier;
+  // The base directory specification ignores a relative $XDG_DATA_HOME.
+  if (const char* data = std::getenv("XDG_DATA_HOME"); data && *data == '/')
+    return std::string(data) + "/deferro-mail";
+  return userHome + "/.local/share/deferro-mail";
 }
 
 }  // namespace app

@@ -33,7 +33,9 @@ std::optional<double> parseDuration(const std::string& text);
 // Applies the options to the process, or refuses the first that cannot be applied.
 host::Outcome<> applyGlobalOptions(const GlobalOptions& options);
 
-// The mail home the options name: --home, else $DEFERRO_HOME, else ~/.deferro-mail.
+// The mail home the options name: --home, else $DEFERRO_HOME, else ~/.deferro-mail when it
+// exists, else $XDG_DATA_HOME/deferro-mail (when that is absolute), else
+// ~/.local/share/deferro-mail.
 std::string mailHomeOf(const GlobalOptions& options);
 
 }  // namespace app

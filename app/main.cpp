@@ -34,10 +34,12 @@ constexpr app::Command commandTable[] = {
     {commands::status::add, nullptr, commands::status::run},
     {commands::import::add, nullptr, commands::import::run},
     {commands::sendmail::add, nullptr, commands::sendmail::run},
-    {commands::list::add, nullptr, commands::list::run},
+    {commands::list::add, commands::list::check, commands::list::run},
     {commands::show::add, nullptr, commands::show::run},
     {commands::compose::add, nullptr, commands::compose::run},
     {commands::reopen::add, nullptr, commands::reopen::run},
+    {commands::reschedule::add, nullptr, commands::reschedule::run},
+    {commands::cancel::add, nullptr, commands::cancel::run},
     {commands::inspect::add, nullptr, commands::inspect::run},
     {commands::screenshot::add, nullptr, commands::screenshot::run},
     {commands::demo::add, nullptr, commands::demo::run},
@@ -117,7 +119,8 @@ int main(int argc, char** argv) {
       "deferro-mail"};
   app::GlobalOptions options;
   cli.add_option("--home", options.home,
-                 "the mail home (default: $DEFERRO_HOME, else ~/.deferro-mail)");
+                 "the mail home (default: $DEFERRO_HOME, else ~/.deferro-mail when it exists, "
+                 "else $XDG_DATA_HOME/deferro-mail, else ~/.local/share/deferro-mail)");
   cli.add_option("--host-version", options.hostVersion,
                  "act as host release 10.N (default 11; 5 to 13 accepted)");
   cli.add_option("--now", options.now,

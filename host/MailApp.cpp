@@ -2,6 +2,7 @@
 
 #include <initializer_list>
 
+#include "host/bundles/HostStrings.h"
 #include "host/classes/HostClass.h"
 #include "host/classes/HostClassBuilder.h"
 #include "platform/appkit/AppKitSelectors.h"
@@ -23,7 +24,8 @@ struct Menu {
   std::initializer_list<Entry> entries;
 };
 
-// The menus of the menu bar, the application menu first.
+// The menus of the menu bar, the application menu first, in English; each title is shown in
+// the person's language.
 const std::initializer_list<Menu> menus = {
     {"Mail", {{"About Mail", ""}, {"Preferences…", ","}, {"Quit Mail", "q"}}},
     {"File", {{"New Message", "n"}, {"New Viewer Window", ""}, {"Close", "w"}}},
@@ -39,12 +41,11 @@ const std::initializer_list<Menu> menus = {
 rt::Ref<NSMenu> menuBar() {
   auto bar = rt::make<NSMenu>(sel::initWithTitle, "Main Menu"_ns);
   for (const Menu& menu : menus) {
-    auto submenu = rt::make<NSMenu>(sel::initWithTitle, NSString::make(menu.title));
+    auto submenu = rt::make<NSMenu>(sel::initWithTitle, hostText(menu.title));
     for (const Entry& entry : menu.entries)
-      sel::addItemWithTitle_action_keyEquivalent(submenu, NSString::make(entry.title), nullptr,
+      sel::addItemWithTitle_action_keyEquivalent(submenu, hostText(entry.title), nullptr,
                                                  NSString::make(entry.keyEquivalent));
-    id item =
-        sel::addItemWithTitle_action_keyEquivalent(bar, NSString::make(menu.title), nullptr, ""_ns);
+    id item = sel::addItemWithTitle_action_keyEquivalent(bar, hostText(menu.title), nullptr, ""_ns);
     sel::setSubmenu_forItem(bar, submenu, item);
   }
   return bar;

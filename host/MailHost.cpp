@@ -35,7 +35,9 @@ StartedHost startHost(const HostProfile& profile, const std::string& home, HostR
   // The host has no preferences window; a plug-in's answer is asked for, as a host asks it.
   for (Class plugin : registeredBundles()) sel::hasPreferencesPanel(plugin);
   std::uint64_t firstPass = 0;
-  if (DeliveryQueue* queue = DeliveryQueue::shared(); queue && role == HostRole::delivers)
+  // Without a store there is nothing to deliver, and a pass would race the process's exit.
+  if (DeliveryQueue* queue = DeliveryQueue::shared();
+      queue && role == HostRole::delivers && storeOpened)
     firstPass = queue->requestPass();
   return {&profile, application, std::move(bundles), firstPass, storeOpened};
 }

@@ -7,11 +7,12 @@ packages=(
   build-essential g++ cmake ninja-build pkg-config
   libicu-dev libplist-dev libpugixml-dev libcurl4-openssl-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  libcli11-dev nlohmann-json3-dev libgmime-3.0-dev python3-aiosmtpd openssl
+  libcli11-dev nlohmann-json3-dev libgmime-3.0-dev libmagic-dev python3-aiosmtpd openssl
   clang libclang-rt-14-dev clang-format
   libcairo2-dev libpango1.0-dev fonts-dejavu-core fonts-noto-color-emoji
   man-db groff-base bash-completion
   neomutt git-email libmailtools-perl
+  libglib2.0-dev dbus
 )
 
 missing=()

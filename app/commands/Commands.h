@@ -65,6 +65,7 @@ int run(const MailHome& home, const GlobalOptions& options);
 
 namespace list {
 CLI::App* add(CLI::App& cli);
+host::Outcome<> check(const GlobalOptions& options);
 int run(const MailHome& home, const GlobalOptions& options);
 }  // namespace list
 
@@ -82,6 +83,16 @@ namespace reopen {
 CLI::App* add(CLI::App& cli);
 int run(const MailHome& home, const GlobalOptions& options);
 }  // namespace reopen
+
+namespace cancel {
+CLI::App* add(CLI::App& cli);
+int run(const MailHome& home, const GlobalOptions& options);
+}  // namespace cancel
+
+namespace reschedule {
+CLI::App* add(CLI::App& cli);
+int run(const MailHome& home, const GlobalOptions& options);
+}  // namespace reschedule
 
 namespace inspect {
 CLI::App* add(CLI::App& cli);

@@ -11,6 +11,7 @@
 #include "app/commands/Commands.h"
 #include "platform/appkit/AppKitSelectors.h"
 #include "platform/appkit/NSApplication.h"
+#include "platform/appkit/NSView.h"
 #include "platform/appkit/NSWindow.h"
 #include "platform/runtime/Objc.h"
 
@@ -18,6 +19,7 @@ namespace app::commands::inspect {
 namespace {
 
 bool json = false;
+bool popover = false;
 CLI::App* menu = nullptr;
 // Each window's subcommand, once added.
 std::pair<CLI::App*, InspectedWindow> windows[] = {{nullptr, InspectedWindow::compose},
@@ -36,6 +38,8 @@ int inspectMenu(const MailHome& home, const GlobalOptions& options) {
 }
 
 void print(id window) {
+  // As a person sees it: laid out, as drawing it would lay it out.
+  if (id content = sel::contentView(window)) sel::layoutSubtreeIfNeeded(content);
   nlohmann::json described = describeWindow(window);
   if (json)
     std::cout << described.dump(2) << "\n";
@@ -64,10 +68,15 @@ CLI::App* add(CLI::App& cli) {
       "dialog", "the schedule dialog as it opens, in the running language, with its last choices");
   windows[2].first = command->add_subcommand(
       "update-dialog", "the question Send asks for a message that is already scheduled");
+  windows[1].first->add_flag(
+      "--popover", popover,
+      "with the exact date chosen and its calendar popover open, as a click on the date field's "
+      "calendar button opens it (the last choice of mode is put back after)");
   for (auto [window, which] : windows)
     window->add_flag("--json", json,
                      "as JSON: class, frame, title or string value and enabled state of each "
-                     "object; for toolbar items the identifier, label, tool tip and enabled state");
+                     "object; for toolbar items the identifier, label, tool tip and enabled "
+                     "state; the popovers shown, with their frames and views");
   command->require_subcommand(1);
   return command;
 }
@@ -75,7 +84,10 @@ CLI::App* add(CLI::App& cli) {
 int run(const MailHome& home, const GlobalOptions& options) {
   if (menu->parsed()) return inspectMenu(home, options);
   for (auto [window, which] : windows)
-    if (window->parsed()) return exitStatusOf(inspectWindow(home, options, which));
+    if (window->parsed())
+      return exitStatusOf(inspectWindow(
+          home, options,
+          which == InspectedWindow::dialog && popover ? InspectedWindow::dialogCalendar : which));
   return exitUsageError;  // the parser requires one of them
 }
 

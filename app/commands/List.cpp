@@ -10,12 +10,16 @@
 #include "app/HostSession.h"
 #include "app/MailboxChoices.h"
 #include "app/MessageJson.h"
+#include "app/Overdue.h"
 #include "app/commands/Commands.h"
 #include "host/store/MailStore.h"
 #include "host/store/MailboxNames.h"
+#include "host/store/MessageHeaders.h"
+#include "host/store/MessageParsing.h"
 #include "host/transport/LocalDropTransport.h"
 #include "host/viewer/MessageList.h"
 #include "platform/appkit/NSAttributedString.h"
+#include "platform/foundation/Clock.h"
 #include "platform/foundation/FileContents.h"
 #include "platform/foundation/NSString.h"
 #include "platform/runtime/Objc.h"
@@ -25,9 +29,25 @@ namespace {
 
 std::string mailbox = mailboxCommandName(host::MailboxKind::outbox);
 bool json = false;
+bool scheduledOnly = false, failedOnly = false, overdueOnly = false;
+std::string sinceGiven, untilGiven;
+std::optional<double> since, until;  // seconds since 2001
 
-// A row of the list: the message's raw header texts and the date column the list shows.
-nlohmann::json rowOf(host::Message* message, const std::string& id) {
+// When a header's mail date is, in seconds since 2001.
+std::optional<double> headerInstant(host::Message* message, const char* name) {
+  auto text = message->headerFields()->firstValue(name);
+  auto since1970 = text ? host::headerDateSince1970(*text) : std::nullopt;
+  if (!since1970) return std::nullopt;
+  return *since1970 - Clock::referenceDateFrom1970;
+}
+
+// A row of the list: the message's raw header texts and the date column the list shows. Only a
+// message that waits in an Outbox can be overdue.
+nlohmann::json rowOf(host::Message* message, const std::string& id, double now) {
+  nlohmann::json failure = deliveryFailureOrNull(message);
+  std::optional<double> late;
+  if (host::Mailbox* in = message->mailbox(); in && in->kind() == host::MailboxKind::outbox)
+    late = overdueSeconds(headerInstant(message, "DeferroDate"), failure.is_string(), now);
   return {{"id", id},
           {"mailbox", mailboxNameOf(message)},
           {"from", headerOrNull(message, "From")},
@@ -36,7 +56,23 @@ nlohmann::json rowOf(host::Message* message, const std::string& id) {
           {"date", headerOrNull(message, "Date")},
           {"deferro_date", headerOrNull(message, "DeferroDate")},
           {"date_column", toUTF8(host::listDateColumn(message).text)},
-          {"delivery_failure", deliveryFailureOrNull(message)}};
+          {"delivery_failure", failure},
+          {"overdue", late.has_value()},
+          {"overdue_seconds", late ? nlohmann::json(*late) : nlohmann::json(nullptr)}};
+}
+
+// Whether the row is one the filters let through; a message's time is its schedule, else its
+// Date.
+bool wanted(host::Message* message, const nlohmann::json& row) {
+  std::optional<double> scheduled = headerInstant(message, "DeferroDate");
+  if (scheduledOnly && !scheduled) return false;
+  if (failedOnly && !row["delivery_failure"].is_string()) return false;
+  if (overdueOnly && !row["overdue"].get<bool>()) return false;
+  if (since || until) {
+    std::optional<double> at = scheduled ? scheduled : headerInstant(message, "Date");
+    if (!at || (since && *at < *since) || (until && *at > *until)) return false;
+  }
+  return true;
 }
 
 std::string textOr(const nlohmann::json& value, const char* otherwise) {
@@ -55,11 +91,14 @@ void printRows(const std::vector<nlohmann::json>& rows) {
               << textOr(row["subject"], "(no subject)") << "\n";
     if (row["delivery_failure"].is_string())
       std::cout << "    not delivered: " << row["delivery_failure"].get<std::string>() << "\n";
+    if (row["overdue"].get<bool>())
+      std::cout << "    overdue by " << lateText(row["overdue_seconds"].get<double>())
+                << ": it leaves at the next pass of a host on this home\n";
   }
 }
 
 // The local drop's messages, which no mailbox of the host holds.
-std::vector<nlohmann::json> deliveredRows(const MailHome& home) {
+std::vector<nlohmann::json> deliveredRows(const MailHome& home, double now) {
   std::vector<std::pair<std::string, std::string>> files;  // name, path
   host::LocalDropFolders drop = host::localDropFoldersOf(home.root);
   for (const std::string& folder : {drop.arrived, drop.seen}) {
@@ -72,7 +111,9 @@ std::vector<nlohmann::json> deliveredRows(const MailHome& home) {
   for (const auto& [name, path] : files) {
     auto bytes = FileContents::read(path);
     if (!bytes) continue;
-    if (auto message = host::Message::makeOutgoing(*bytes)) rows.push_back(rowOf(message, name));
+    if (auto message = host::Message::makeOutgoing(*bytes))
+      if (nlohmann::json row = rowOf(message, name, now); wanted(message, row))
+        rows.push_back(std::move(row));
   }
   return rows;
 }
@@ -92,8 +133,27 @@ CLI::App* add(CLI::App& cli) {
       ->check(CLI::IsMember(choices));
   command->add_flag("--json", json,
                     "as JSON: id, mailbox, from, to, subject, date, deferro_date (the raw "
-                    "header texts, or null), date_column, delivery_failure");
+                    "header texts, or null), date_column, delivery_failure, overdue, "
+                    "overdue_seconds (how late a message that waits in the Outbox is, or null)");
+  command->add_flag("--scheduled", scheduledOnly, "only the messages that are scheduled");
+  command->add_flag("--failed", failedOnly, "only the messages whose last delivery failed");
+  command->add_flag("--overdue", overdueOnly,
+                    "only the messages whose time passed while they waited in the Outbox, as "
+                    "when no host ran then; they leave at the next pass");
+  command->add_option("--since", sinceGiven,
+                      "only the messages whose time (their schedule, else their Date) is at or "
+                      "after TIME (ISO 8601 with offset)");
+  command->add_option("--until", untilGiven,
+                      "only the messages whose time is at or before TIME (ISO 8601 with offset)");
   return command;
+}
+
+host::Outcome<> check(const GlobalOptions&) {
+  if (!sinceGiven.empty() && !(since = parseInstant(sinceGiven)))
+    return host::failure("--since " + sinceGiven + " is not an ISO 8601 time with an offset");
+  if (!untilGiven.empty() && !(until = parseInstant(untilGiven)))
+    return host::failure("--until " + untilGiven + " is not an ISO 8601 time with an offset");
+  return {};
 }
 
 int run(const MailHome& home, const GlobalOptions& options) {
@@ -101,12 +161,14 @@ int run(const MailHome& home, const GlobalOptions& options) {
   if (!session) return fail(session.reason());
   rt::AutoreleasePool pool;
   std::vector<nlohmann::json> rows;
+  double now = Clock::now();
   // Without a mailbox of that name, the parser took the local drop's.
   if (auto kind = host::mailboxKindNamed(mailbox)) {
     for (const rt::Ref<host::Message>& message : host::MailStore::shared()->messagesIn(*kind))
-      rows.push_back(rowOf(message, message->stableID()));
+      if (nlohmann::json row = rowOf(message, message->stableID(), now); wanted(message, row))
+        rows.push_back(std::move(row));
   } else {
-    rows = deliveredRows(home);
+    rows = deliveredRows(home, now);
   }
   printRows(rows);
   return exitSuccess;

@@ -4,6 +4,7 @@
 
 #include "app/ComposeWindow.h"
 #include "app/Exit.h"
+#include "app/MessageIds.h"
 #include "app/commands/Commands.h"
 #include "host/compose/Compose.h"
 #include "host/store/MailStore.h"
@@ -19,7 +20,11 @@ EndingOptions ending;
 CLI::App* add(CLI::App& cli) {
   auto* command = cli.add_subcommand(
       "reopen", "open a compose window on a stored message (a draft, or a scheduled one)");
-  command->add_option("ID", id, "the ID that list and import print")->required();
+  command
+      ->add_option(
+          "ID", id,
+          "the ID that list and import print, or any prefix of it that no other ID begins with")
+      ->required();
   addEndingOptions(*command, ending);
   return command;
 }
@@ -30,9 +35,9 @@ int run(const MailHome& home, const GlobalOptions& options) {
   return inComposeWindow(
       home, options,
       []() -> OpenedEditor {
-        rt::Ref<host::Message> message = host::MailStore::shared()->messageWithID(id);
-        if (!message || !message->mailbox()) return host::failure("no message has the ID " + id);
-        return editorOrNone(host::reopenCompose(message));
+        auto message = messageNamed(*host::MailStore::shared(), id);
+        if (!message) return message.failed();
+        return editorOrNone(host::reopenCompose(*message));
       },
       *action);
 }

@@ -5,7 +5,7 @@
 // Without a limit it runs until SIGINT or SIGTERM. A first signal stops the host once the
 // message being delivered has been dealt with; a second ends the program at once (nothing
 // half-moved: a delivery cut off is as if it had not begun). Either way it prints one line on
-// what is still waiting and exits 0. Exit 1, with one line naming the process, when another
+// what is still waiting and exits 0. Exit 3, with one line naming the process, when another
 // host runs on the home.
 #include <poll.h>
 #include <pthread.h>
@@ -18,13 +18,16 @@
 #include <cstdio>
 #include <iostream>
 #include <mutex>
+#include <set>
 #include <string>
 #include <thread>
 
 #include "app/AlertAnswers.h"
 #include "app/Exit.h"
 #include "app/HostSession.h"
+#include "app/Notifications.h"
 #include "app/OutboxSummary.h"
+#include "app/Overdue.h"
 #include "app/TimeText.h"
 #include "app/commands/Commands.h"
 #include "host/delivery/DeliveryEvents.h"
@@ -34,6 +37,7 @@
 #include "host/delivery/HomeLock.h"
 #include "host/delivery/OutboxWatcher.h"
 #include "host/store/MailStore.h"
+#include "host/transport/Transport.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/NSDate.h"
 #include "platform/foundation/NSRunLoop.h"
@@ -46,6 +50,7 @@ namespace {
 constexpr NSTimeInterval passIntervalWhileModal = 20;
 
 std::string forDuration, untilTime;
+bool noNotify = false;
 // When it stops by itself, seconds since 2001, as --for or --until say; none: at a signal.
 std::optional<double> duration, until;
 
@@ -311,9 +316,11 @@ void watchSignals(RunDisplay* display) {
   sigset_t set = stopSignals();
   int received = 0;
   if (::sigwait(&set, &received) != 0 || ending) return;
-  display->line(
-      "deferro-mail: stopping once the delivery in progress is over (signal again to "
-      "stop at once)");
+  display->line("deferro-mail: stopping once the delivery in progress is over, or cut off in " +
+                std::to_string(host::stoppingDeliveryGrace.count()) +
+                " s (signal again to stop at once)");
+  // A stalled server must not hold the stop past what a service manager waits.
+  host::cutOffDeliveriesAfter(host::stoppingDeliveryGrace);
   NSRunLoop::main()->stop();
   if (::sigwait(&set, &received) != 0) return;
   if (ending.exchange(true)) return;
@@ -328,14 +335,30 @@ void watchSignals(RunDisplay* display) {
 // this returns.
 host::Outcome<> runUntilStopped(const MailHome& home, const GlobalOptions& options,
                                 RunDisplay& display, bool terminal, std::optional<double> limit) {
+  // The host's first pass waits until the start is told, so that what is overdue is told
+  // before it leaves.
+  host::HomeLock& lock = host::HomeLock::of(home.root);
+  bool holding = lock.lockDelivery();
   auto session = startHostOn(home, options);
-  if (!session) return session.failed();
+  if (!session) {
+    if (holding) lock.unlockDelivery();
+    return session.failed();
+  }
   if (host::Outcome<> watching = host::watchOutboxes(); !watching)
     display.line("deferro-mail: " + watching.reason() +
                  "; new messages wait for the next timed pass");
   display.summarize(false);
+  double now = Clock::now();
   display.line("deferro-mail: the host runs on " + home.root + " as process " +
-               std::to_string(::getpid()) + "; " + waitingText(display.summary(), Clock::now()));
+               std::to_string(::getpid()) + "; " + waitingText(display.summary(), now));
+  std::vector<WaitingMessage> overdue = overdueOf(display.summary(), now);
+  if (auto line = overdueLine(overdue, "now")) {
+    display.line("overdue: " + *line + " (their time passed while no host ran)");
+    for (const WaitingMessage& one : overdue)
+      display.line("  " + one.id + " \"" + one.subject + "\", due " + localTimeText(*one.leavesAt) +
+                   ", " + lateText(now - *one.leavesAt) + " late");
+  }
+  if (holding) lock.unlockDelivery();
   rt::Ref<NSTimer> ticking;
   if (terminal) {
     // In the common modes, so that the countdown goes on while an alert waits for its answer.
@@ -370,19 +393,37 @@ int runHost(const MailHome& home, const GlobalOptions& options, std::optional<do
   if (const auto& holder = *became) {
     if (holder->pid > 0)
       return fail("another host runs on " + home.root + " as process " +
-                  std::to_string(holder->pid) + "; it delivers from this home");
-    return fail("another host runs on " + home.root + "; it delivers from this home");
+                      std::to_string(holder->pid) + "; it delivers from this home",
+                  exitHostRunsAlready);
+    return fail("another host runs on " + home.root + "; it delivers from this home",
+                exitHostRunsAlready);
   }
 
   // Never destroyed: the thread that takes the signals may use it until the process ends.
   bool terminal = ::isatty(STDOUT_FILENO) == 1;
   RunDisplay& display = *new RunDisplay(home, terminal);
   std::thread(watchSignals, &display).detach();
-  host::observeDeliveries([&display](const host::DeliveryEvent& event) { display.told(event); });
+  // Kept to the end of the process, like the display: the queue's thread may still tell it.
+  DesktopNotifications* desktop =
+      noNotify ? nullptr : DesktopNotifications::onSessionBus().release();
+  // A message that fails stays and is tried at every pass: the desktop hears of it once.
+  std::set<std::string> failureTold;
+  host::observeDeliveries([&display, &failureTold, desktop](const host::DeliveryEvent& event) {
+    display.told(event);
+    if (!desktop) return;
+    if (event.kind == host::DeliveryEvent::Kind::delivered) {
+      failureTold.erase(event.messageID);
+      desktop->tell(DesktopNotifications::Kind::left, event.subject, "");
+    } else if (event.kind == host::DeliveryEvent::Kind::failed &&
+               failureTold.insert(event.messageID).second) {
+      desktop->tell(DesktopNotifications::Kind::failed, event.subject, event.reason);
+    }
+  });
   if (terminal) showAlertsOn(&display);
   auto ran = runUntilStopped(home, options, display, terminal, limit);
   showAlertsOn(nullptr);
   host::observeDeliveries({});
+  if (desktop) desktop->flush();
   if (!ran) return fail(ran.reason());
   if (ending.exchange(true))
     for (;;) ::pause();  // a second signal is ending the program; it prints the last line
@@ -402,13 +443,18 @@ CLI::App* add(CLI::App& cli) {
       "at once. Without --for or --until it runs until SIGINT (Ctrl-C) or SIGTERM: the first "
       "stops it once the message being delivered has left or been let be, a second stops it at "
       "once (a delivery cut off is as if it had not begun). It ends with one line on what still "
-      "waits. Only one host runs on a mail home: a second run exits 1 naming the first one's "
+      "waits. Only one host runs on a mail home: a second run exits 3 naming the first one's "
       "process. On a terminal one status line counts down to the next departure; otherwise "
-      "each event is a plain line. On a virtual clock (--now) it needs --for or --until");
+      "each event is a plain line; the desktop is told of each message that leaves or fails, "
+      "unless "
+      "--no-notify. On a virtual clock (--now) it needs --for or --until");
   auto* forOption = command->add_option("--for", forDuration, "how long (25s, 10m, 2h, 1d)");
   auto* untilOption =
       command->add_option("--until", untilTime, "until when (ISO 8601 with offset)");
   forOption->excludes(untilOption);
+  command->add_flag("--no-notify", noNotify,
+                    "tell the desktop nothing; otherwise a message that leaves or fails is "
+                    "told through the session bus's notifications (none when there is no bus)");
   return command;
 }
 

@@ -1,6 +1,8 @@
 // `deferro-mail screenshot`: a window as a person meets it, drawn into a PNG file. The host runs
 // on a scratch copy of the mail home, so a picture changes nothing of the person's: not a
 // mailbox, not a default, not the log, and a message that falls due meanwhile goes nowhere.
+#include <cairo.h>
+
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <cmath>
@@ -15,7 +17,9 @@
 #include "app/Exit.h"
 #include "app/HostSession.h"
 #include "app/MailboxChoices.h"
+#include "app/MessageIds.h"
 #include "app/commands/Commands.h"
+#include "host/compose/Compose.h"
 #include "host/delivery/DeliveryQueue.h"
 #include "host/store/MailStore.h"
 #include "host/transport/Transport.h"
@@ -23,6 +27,7 @@
 #include "host/viewer/MessageViewerWindow.h"
 #include "platform/appkit/NSApplication.h"
 #include "platform/appkit/NSButton.h"
+#include "platform/appkit/NSPopover.h"
 #include "platform/appkit/NSView.h"
 #include "platform/appkit/NSWindow.h"
 #include "platform/appkit/UIDriver.h"
@@ -58,6 +63,7 @@ struct ScreenshotRequest {
   double scale = 1;
   host::MailboxKind mailbox = host::MailboxKind::outbox;  // the list's and the viewer's
   std::string messageID;  // the viewer's message; empty for the mailbox's newest
+  bool popover = false;   // the dialog with its calendar popover open
 };
 
 // What the command line gives, by the names it takes.
@@ -151,9 +157,9 @@ host::Outcome<> lookAtViewer(const ScreenshotRequest& request, const Look& look)
   host::MailStore* store = host::MailStore::shared();
   rt::Ref<host::Message> message;
   if (!request.messageID.empty()) {
-    message = store->messageWithID(request.messageID);
-    if (!message || !message->mailbox())
-      return host::failure("no message has the ID " + request.messageID);
+    auto named = messageNamed(*store, request.messageID);
+    if (!named) return named.failed();
+    message = *named;
   } else {
     auto messages = store->messagesIn(request.mailbox);
     if (messages.empty())
@@ -163,6 +169,16 @@ host::Outcome<> lookAtViewer(const ScreenshotRequest& request, const Look& look)
   }
   host::MessageViewerWindow viewer(message);
   look(viewer.window());
+  return {};
+}
+
+// A compose window on a stored message (a draft, say), filled in as reopen fills it.
+host::Outcome<> lookAtReopened(const std::string& id, const Look& look) {
+  auto message = messageNamed(*host::MailStore::shared(), id);
+  if (!message) return message.failed();
+  rt::Ref<NSObject> editor = host::reopenCompose(*message);
+  if (!editor) return host::failure("this release has no compose window");
+  look(rt::cast<NSWindow>(sel::window(editor)));
   return {};
 }
 
@@ -200,9 +216,11 @@ host::Message* newestScheduled() {
 host::Outcome<> lookAt(const ScreenshotRequest& request, const Look& look) {
   switch (request.kind) {
     case ScreenshotKind::compose:
+      if (!request.messageID.empty()) return lookAtReopened(request.messageID, look);
       return lookAtWindow(InspectedWindow::compose, look);
     case ScreenshotKind::dialog:
-      return lookAtWindow(InspectedWindow::dialog, look);
+      return lookAtWindow(
+          request.popover ? InspectedWindow::dialogCalendar : InspectedWindow::dialog, look);
     case ScreenshotKind::updateDialog:
       return lookAtWindow(InspectedWindow::updateDialog, look, newestScheduled());
     case ScreenshotKind::list:
@@ -215,6 +233,95 @@ host::Outcome<> lookAt(const ScreenshotRequest& request, const Look& look) {
   return host::failure("no such picture");
 }
 
+// Fills a popover's outline, its body with rounded corners and its arrow pointing at the
+// rectangle it was shown for, in a context whose units are points, y up.
+void outlinePopover(cairo_t* cr, NSRect body, NSRect anchor) {
+  constexpr double radius = 6, half = 9;
+  double x0 = NSMinX(body), y0 = NSMinY(body), x1 = NSMaxX(body), y1 = NSMaxY(body);
+  cairo_new_path(cr);
+  cairo_arc(cr, x1 - radius, y1 - radius, radius, 0, M_PI / 2);
+  cairo_arc(cr, x0 + radius, y1 - radius, radius, M_PI / 2, M_PI);
+  cairo_arc(cr, x0 + radius, y0 + radius, radius, M_PI, 3 * M_PI / 2);
+  cairo_arc(cr, x1 - radius, y0 + radius, radius, 3 * M_PI / 2, 2 * M_PI);
+  cairo_close_path(cr);
+  // The arrow stands on the side that faces the anchor.
+  double ax = std::clamp(NSMidX(anchor), x0 + radius + half, x1 - radius - half);
+  double ay = std::clamp(NSMidY(anchor), y0 + radius + half, y1 - radius - half);
+  cairo_new_sub_path(cr);
+  if (NSMaxY(anchor) <= y0) {
+    cairo_move_to(cr, ax - half, y0);
+    cairo_line_to(cr, ax, NSMaxY(anchor));
+    cairo_line_to(cr, ax + half, y0);
+  } else if (NSMinY(anchor) >= y1) {
+    cairo_move_to(cr, ax - half, y1);
+    cairo_line_to(cr, ax, NSMinY(anchor));
+    cairo_line_to(cr, ax + half, y1);
+  } else if (NSMaxX(anchor) <= x0) {
+    cairo_move_to(cr, x0, ay - half);
+    cairo_line_to(cr, NSMaxX(anchor), ay);
+    cairo_line_to(cr, x0, ay + half);
+  } else {
+    cairo_move_to(cr, x1, ay - half);
+    cairo_line_to(cr, NSMinX(anchor), ay);
+    cairo_line_to(cr, x1, ay + half);
+  }
+  cairo_close_path(cr);
+}
+
+// The window as drawn, with each popover shown from it on top, beside what it points at: the
+// picture grows where a popover reaches past the window's edges.
+appkit::ImageSurface pictureOf(NSWindow* window, double scale) {
+  appkit::ImageSurface drawn = appkit::renderWindow(window, scale);
+  std::vector<NSPopover*> popovers = NSPopover::shownIn(window);
+  if (popovers.empty()) return drawn;
+  constexpr double shadow = 8;
+  NSRect extent = {{0, 0}, drawn.size()};
+  for (NSPopover* popover : popovers) {
+    NSRect reach = NSInsetRect(popover->frameInWindow(), -shadow, -shadow);
+    double x0 = std::min(NSMinX(extent), NSMinX(reach)),
+           y0 = std::min(NSMinY(extent), NSMinY(reach));
+    double x1 = std::max(NSMaxX(extent), NSMaxX(reach)),
+           y1 = std::max(NSMaxY(extent), NSMaxY(reach));
+    extent = NSMakeRect(std::floor(x0), std::floor(y0), std::ceil(x1 - std::floor(x0)),
+                        std::ceil(y1 - std::floor(y0)));
+  }
+  appkit::ImageSurface picture(extent.size, scale);
+  cairo_t* cr = picture.createCairo();
+  cairo_translate(cr, -NSMinX(extent), -NSMinY(extent));
+  // The window's picture is in pixels, its rows from the top.
+  cairo_save(cr);
+  cairo_translate(cr, 0, drawn.size().height);
+  cairo_scale(cr, 1 / scale, -1 / scale);
+  cairo_set_source_surface(cr, drawn.get(), 0, 0);
+  cairo_paint(cr);
+  cairo_restore(cr);
+  for (NSPopover* popover : popovers) {
+    NSRect body = popover->frameInWindow();
+    NSRect anchor = popover->positioningRectInWindow();
+    cairo_save(cr);
+    cairo_translate(cr, 0, -2);
+    outlinePopover(cr, body, anchor);
+    cairo_set_source_rgba(cr, 0, 0, 0, 0.18);
+    cairo_fill(cr);
+    cairo_restore(cr);
+    outlinePopover(cr, body, anchor);
+    cairo_set_source_rgb(cr, 0.96, 0.96, 0.96);
+    cairo_fill_preserve(cr);
+    cairo_set_source_rgba(cr, 0, 0, 0, 0.25);
+    cairo_set_line_width(cr, 1);
+    cairo_stroke(cr);
+    appkit::ImageSurface content = appkit::renderView(popover->contentView(), scale);
+    cairo_save(cr);
+    cairo_translate(cr, NSMinX(body), NSMaxY(body));
+    cairo_scale(cr, 1 / scale, -1 / scale);
+    cairo_set_source_surface(cr, content.get(), 0, 0);
+    cairo_paint(cr);
+    cairo_restore(cr);
+  }
+  cairo_destroy(cr);
+  return picture;
+}
+
 // The picture of the window, drawn on the host started for it on the scratch home; the host has
 // stopped when this returns.
 host::Outcome<appkit::ImageSurface> draw(const MailHome& scratch, const GlobalOptions& options,
@@ -225,9 +332,8 @@ host::Outcome<appkit::ImageSurface> draw(const MailHome& scratch, const GlobalOp
   if (host::DeliveryQueue* queue = host::DeliveryQueue::shared()) queue->waitForPass(1);
   std::optional<appkit::ImageSurface> picture;
   rt::AutoreleasePool pool;
-  auto looked = lookAt(request, [&](NSWindow* window) {
-    picture.emplace(appkit::renderWindow(window, request.scale));
-  });
+  auto looked =
+      lookAt(request, [&](NSWindow* window) { picture.emplace(pictureOf(window, request.scale)); });
   if (!looked) return looked.failed();
   if (!picture) return host::failure("the window was not drawn");
   return std::move(*picture);
@@ -283,9 +389,13 @@ CLI::App* add(CLI::App& cli) {
                    "list and viewer: outbox (the default), inbox, drafts or sent")
       ->check(CLI::IsMember(mailboxChoices({host::MailboxKind::outbox, host::MailboxKind::inbox,
                                             host::MailboxKind::drafts, host::MailboxKind::sent})));
+  command->add_flag("--popover", given.popover,
+                    "dialog: with the exact date chosen and its calendar popover open, as a "
+                    "click on the date field's calendar button opens it");
   command->add_option("--id", given.messageID,
-                      "viewer: the message to show (the ID that list prints); default: the "
-                      "mailbox's newest");
+                      "viewer: the message to show (the ID that list prints, or a prefix of it); "
+                      "default: the mailbox's newest. compose: a compose window reopened on that "
+                      "message (a draft, say), filled in; default: a new, empty one");
   return command;
 }
 

@@ -6,6 +6,7 @@
 
 #include "app/Exit.h"
 #include "app/HostSession.h"
+#include "app/MessageIds.h"
 #include "app/MessageJson.h"
 #include "app/commands/Commands.h"
 #include "host/delivery/DeliveryFailures.h"
@@ -27,15 +28,16 @@ host::Outcome<> print(const MailHome& home, const GlobalOptions& options) {
   auto session = startHostOn(home, options, host::HostRole::looksOnly);
   if (!session) return session.failed();
   rt::AutoreleasePool pool;
-  rt::Ref<host::Message> message = host::MailStore::shared()->messageWithID(id);
-  if (!message || !message->mailbox()) return host::failure("no message has the ID " + id);
+  auto named = messageNamed(*host::MailStore::shared(), id);
+  if (!named) return named.failed();
+  rt::Ref<host::Message> message = *named;
   nlohmann::json headers = nlohmann::json::object();
   for (const host::HeaderField& field : message->headerFields()->fields())
     if (!headers.contains(field.name))
       headers[field.name] = host::decodedHeaderValue(field.rawValue);
   std::string headerDate = toUTF8(host::viewerHeaderDate(message)->string());
   if (json) {
-    std::cout << nlohmann::json{{"id", id},
+    std::cout << nlohmann::json{{"id", message->stableID()},
                                 {"mailbox", mailboxNameOf(message)},
                                 {"headers", headers},
                                 {"header_date", headerDate},
@@ -58,7 +60,11 @@ host::Outcome<> print(const MailHome& home, const GlobalOptions& options) {
 CLI::App* add(CLI::App& cli) {
   auto* command = cli.add_subcommand(
       "show", "one message by its ID: its headers, the date its viewer header shows, its text");
-  command->add_option("ID", id, "the ID that list and import print")->required();
+  command
+      ->add_option(
+          "ID", id,
+          "the ID that list and import print, or any prefix of it that no other ID begins with")
+      ->required();
   command->add_flag("--json", json,
                     "as JSON: id, mailbox, headers (name to first value), header_date, "
                     "delivery_failure");

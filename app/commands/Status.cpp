@@ -6,6 +6,7 @@
 
 #include "app/Exit.h"
 #include "app/OutboxSummary.h"
+#include "app/Overdue.h"
 #include "app/TimeText.h"
 #include "app/commands/Commands.h"
 #include "host/MailHost.h"
@@ -50,6 +51,18 @@ nlohmann::json statusOf(const MailHome& home, const OutboxSummary& summary, doub
     leaving["failure"] = next->failure ? nlohmann::json(*next->failure) : nlohmann::json(nullptr);
     status["next"] = leaving;
   }
+  std::vector<WaitingMessage> overdue = overdueOf(summary, now);
+  nlohmann::json late = nlohmann::json::array();
+  for (const WaitingMessage& one : overdue)
+    late.push_back({{"id", one.id},
+                    {"subject", one.subject},
+                    {"leaves_at", isoTimeText(*one.leavesAt)},
+                    {"overdue_seconds", now - *one.leavesAt}});
+  status["overdue"] = {
+      {"count", overdue.size()},
+      {"since", overdue.empty() ? nlohmann::json(nullptr)
+                                : nlohmann::json(isoTimeText(*overdue.front().leavesAt))},
+      {"messages", late}};
   host::DeliveryState state = host::readDeliveryState(home.root);
   status["last_pass"] = nullptr;
   if (const auto& pass = state.lastPass) {
@@ -79,6 +92,11 @@ std::string textOf(const nlohmann::json& status, const OutboxSummary& summary, d
   else
     text += "host: running\n";
   text += "outbox: " + waitingText(summary, now) + "\n";
+  if (auto overdue = overdueLine(overdueOf(summary, now),
+                                 runningHost["running"].get<bool>()
+                                     ? "at the next pass"
+                                     : "at the next pass, once a host runs (deferro-mail run)"))
+    text += "overdue: " + *overdue + "\n";
   if (const nlohmann::json& pass = status["last_pass"]; pass.is_object())
     text += "last pass: " + pass["at_local"].get<std::string>() + ", by process " +
             std::to_string(pass["process"].get<long>()) + "\n";
@@ -100,11 +118,13 @@ CLI::App* add(CLI::App& cli) {
       "status",
       "how the mail home stands: whether a host runs on it (and its process), how many messages "
       "wait in the Outbox, which leaves next and when (in your zone, and how long from now), "
+      "what is overdue (its time passed while no host ran; it leaves at the next pass), "
       "the last delivery pass and the last failed delivery with its reason. It takes no lock, "
       "starts no host and never waits");
   command->add_flag("--json", json,
                     "as JSON: home, host {running, pid}, waiting, next {id, subject, "
-                    "leaves_at, leaves_at_local, in, in_seconds, failure}, last_pass {at, "
+                    "leaves_at, leaves_at_local, in, in_seconds, failure}, overdue {count, since, "
+                    "messages [{id, subject, leaves_at, overdue_seconds}]}, last_pass {at, "
                     "at_local, process, number}, last_failure {at, at_local, id, subject, "
                     "reason}; null where there is none");
   return command;

@@ -1,5 +1,6 @@
 # bash completion for deferro-mail: commands, options, mailbox names and the IDs of the messages
-# of the mail home the command line names (--home, else $DEFERRO_HOME, else ~/.deferro-mail).
+# of the mail home the command line names (--home, else $DEFERRO_HOME, else ~/.deferro-mail when it exists, else
+# $XDG_DATA_HOME/deferro-mail, else ~/.local/share/deferro-mail).
 
 _deferro_mail_home() {
   local i
@@ -9,7 +10,15 @@ _deferro_mail_home() {
       return
     fi
   done
-  printf '%s\n' "${DEFERRO_HOME:-$HOME/.deferro-mail}"
+  if [[ -n $DEFERRO_HOME ]]; then
+    printf '%s\n' "$DEFERRO_HOME"
+  elif [[ -e $HOME/.deferro-mail ]]; then
+    printf '%s\n' "$HOME/.deferro-mail"
+  elif [[ $XDG_DATA_HOME == /* ]]; then
+    printf '%s\n' "$XDG_DATA_HOME/deferro-mail"
+  else
+    printf '%s\n' "$HOME/.local/share/deferro-mail"
+  fi
 }
 
 # The IDs are the maildir names of the home's messages, without their flags.
@@ -27,7 +36,7 @@ _deferro_mail() {
   local cur prev command i
   cur=${COMP_WORDS[COMP_CWORD]}
   prev=${COMP_WORDS[COMP_CWORD - 1]}
-  local commands="init import sendmail list show compose reopen run status inspect screenshot demo"
+  local commands="init import sendmail list show compose reopen reschedule cancel run status inspect screenshot demo"
   local globals="--home --host-version --now --tz --locale --lang --alert-answer --alert-suppress
     --verbose --open-urls --help"
   local mailboxes="outbox inbox drafts sent"
@@ -44,7 +53,7 @@ _deferro_mail() {
   done
 
   case $prev in
-    --home | --body-file | --out | --smtp-secret-file)
+    --home | --body-file | --attach | --out | --smtp-secret-file)
       COMPREPLY=($(compgen -f -- "$cur"))
       return
       ;;
@@ -94,14 +103,14 @@ _deferro_mail() {
     init) options="--address --smtp --smtp-user --smtp-secret-file --smtp-secret-env" ;;
     import) options="--mailbox --later" ;;
     sendmail) options="-t -i -oi -f -F -v --later --" ;;
-    list) options="--json" ;;
+    list) options="--json --scheduled --failed --overdue --since --until" ;;
     show) options="--json" ;;
-    compose) options="--to --subject --body --body-file $actions" ;;
+    compose) options="--to --cc --bcc --from --subject --body --body-file --attach $actions" ;;
     reopen) options="$actions" ;;
-    run) options="--for --until" ;;
+    run) options="--for --until --no-notify" ;;
     status) options="--json" ;;
-    inspect) options="--json" ;;
-    screenshot) options="--out --scale --mailbox --id" ;;
+    inspect) options="--json --popover" ;;
+    screenshot) options="--out --scale --mailbox --id --popover" ;;
   esac
 
   if [[ $cur == -* ]]; then
@@ -111,7 +120,7 @@ _deferro_mail() {
   case $command in
     import) COMPREPLY=($(compgen -f -- "$cur")) ;;
     list) COMPREPLY=($(compgen -W "$mailboxes delivered" -- "$cur")) ;;
-    show | reopen) COMPREPLY=($(compgen -W "$(_deferro_mail_ids)" -- "$cur")) ;;
+    show | reopen | reschedule | cancel) COMPREPLY=($(compgen -W "$(_deferro_mail_ids)" -- "$cur")) ;;
     inspect) COMPREPLY=($(compgen -W "menu compose dialog update-dialog" -- "$cur")) ;;
     screenshot) COMPREPLY=($(compgen -W "dialog update-dialog compose list viewer alert" -- "$cur")) ;;
   esac

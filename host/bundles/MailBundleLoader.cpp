@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <string_view>
 
+#include "host/support/HomeFolders.h"
 #include "platform/foundation/FoundationSelectors.h"
 #include "platform/foundation/NSBundle.h"
 #include "platform/foundation/NSDictionary.h"
@@ -61,8 +62,19 @@ Class principalClassOf(const fs::path& path) {
 
 std::vector<LoadedBundle> loadMailBundles(const std::string& bundlesFolder) {
   std::vector<LoadedBundle> loaded;
+  // Code that another user could have put or changed there would run with this user's rights.
+  if (Outcome<> safe =
+          checkFolderBelow(fs::path(bundlesFolder).parent_path().string(), bundlesFolder, true);
+      !safe) {
+    NSLog("No bundle is loaded: %s", safe.reason().c_str());
+    return loaded;
+  }
   for (const fs::path& path : bundleFolders(bundlesFolder)) {
     rt::AutoreleasePool pool;
+    if (Outcome<> safe = checkTree(path.string()); !safe) {
+      refuse(path, safe.reason());
+      continue;
+    }
     Class principal = principalClassOf(path);
     if (!principal) continue;
     sel::class_(principal);

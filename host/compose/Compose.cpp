@@ -29,8 +29,9 @@ rt::Ref<NSObject> openCompose(ComposeFields fields) {
 }
 
 rt::Ref<NSObject> reopenCompose(Message* message) {
-  ComposeFields fields{headerText(message, "To"), headerText(message, "Cc"),
-                       headerText(message, "Subject"), message->bodyText().value_or("")};
+  ComposeFields fields{headerText(message, "To"),      headerText(message, "Cc"),
+                       headerText(message, "Subject"), message->bodyText().value_or(""),
+                       headerText(message, "From"),    headerText(message, "Bcc")};
   auto editor = openCompose(std::move(fields));
   if (ComposeDocument* document = composeDocumentOf(editor)) {
     document->backEnd()->setOriginalMessageHeaders(message->headerFields());
@@ -60,8 +61,8 @@ void setComposeFields(id editor, ComposeFields fields) {
   ComposeDocument* document = composeDocumentOf(editor);
   if (!document) return;
   id window = sel::window(editor);
-  sel::setTitle(window, ComposeDocument::windowTitle(fields.subject));
   document->setFields(std::move(fields));
+  sel::setTitle(window, ComposeDocument::windowTitle(document->fields().subject));
   sel::update(window);
 }
 

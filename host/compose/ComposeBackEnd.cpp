@@ -1,9 +1,13 @@
 #include "host/compose/ComposeBackEnd.h"
 
+#include <gmime/gmime.h>
+
 #include <algorithm>
+#include <memory>
 
 #include "host/classes/HostClass.h"
 #include "host/classes/HostClassBuilder.h"
+#include "host/store/MessageParsing.h"
 #include "host/store/MutableMessageHeaders.h"
 #include "platform/foundation/Autoreleased.h"
 #include "platform/foundation/Clock.h"
@@ -48,6 +52,63 @@ std::string nowAsDateValue() {
                         ProcessSettings::defaultTimeZone()->secondsFromGMT(now));
 }
 
+struct GUnref {
+  void operator()(void* object) const { g_object_unref(object); }
+};
+template <class T>
+using GObjectRef = std::unique_ptr<T, GUnref>;
+
+// The body of a multipart/mixed message of the text and the files, its lines ending with
+// `lineBreak`, and the boundary GMime chose for it.
+struct MixedBody {
+  std::string boundary;
+  std::string bytes;
+};
+
+MixedBody mixedBody(const std::string& text, bool encoded, const std::vector<Attachment>& files,
+                    const std::string& lineBreak) {
+  initializeGMime();
+  GObjectRef<GMimeMultipart> mixed(g_mime_multipart_new_with_subtype("mixed"));
+  g_mime_multipart_set_boundary(mixed.get(), nullptr);
+
+  GObjectRef<GMimeTextPart> textPart(g_mime_text_part_new_with_subtype("plain"));
+  g_mime_text_part_set_text(textPart.get(), text.c_str());
+  g_mime_text_part_set_charset(textPart.get(), "utf-8");
+  g_mime_part_set_content_encoding(
+      GMIME_PART(textPart.get()),
+      encoded ? GMIME_CONTENT_ENCODING_QUOTEDPRINTABLE : GMIME_CONTENT_ENCODING_7BIT);
+  g_mime_multipart_add(mixed.get(), GMIME_OBJECT(textPart.get()));
+
+  for (const Attachment& file : files) {
+    std::string type = file.type, subtype = "octet-stream";
+    if (auto slash = type.find('/'); slash != std::string::npos) {
+      subtype = type.substr(slash + 1);
+      type.resize(slash);
+    }
+    GObjectRef<GMimePart> part(g_mime_part_new_with_type(type.c_str(), subtype.c_str()));
+    GObjectRef<GMimeStream> stream(
+        g_mime_stream_mem_new_with_buffer(file.bytes.data(), file.bytes.size()));
+    GObjectRef<GMimeDataWrapper> content(
+        g_mime_data_wrapper_new_with_stream(stream.get(), GMIME_CONTENT_ENCODING_DEFAULT));
+    g_mime_part_set_content(part.get(), content.get());
+    g_mime_part_set_filename(part.get(), file.name.c_str());
+    g_mime_part_set_content_encoding(part.get(), GMIME_CONTENT_ENCODING_BASE64);
+    g_mime_multipart_add(mixed.get(), GMIME_OBJECT(part.get()));
+  }
+
+  GMimeFormatOptions* options = g_mime_format_options_clone(nullptr);
+  g_mime_format_options_set_newline_format(
+      options, lineBreak == "\r\n" ? GMIME_NEWLINE_FORMAT_DOS : GMIME_NEWLINE_FORMAT_UNIX);
+  GObjectRef<GMimeStream> out(g_mime_stream_mem_new());
+  g_mime_object_write_content_to_stream(GMIME_OBJECT(mixed.get()), options, out.get());
+  g_mime_format_options_free(options);
+  GByteArray* written = g_mime_stream_mem_get_byte_array(GMIME_STREAM_MEM(out.get()));
+  MixedBody body;
+  body.boundary = g_mime_multipart_get_boundary(mixed.get());
+  body.bytes.assign(reinterpret_cast<const char*>(written->data), written->len);
+  return body;
+}
+
 }  // namespace
 
 // Registered at run time under the spellings of the release the host acts as.
@@ -55,7 +116,8 @@ Class ComposeBackEnd::classObject() {
   return hostClass("ComposeBackEnd");
 }
 
-rt::Ref<Message> ComposeBackEnd::outgoingMessage(MessageHeaders* headers, std::string_view text) {
+rt::Ref<Message> ComposeBackEnd::outgoingMessage(MessageHeaders* headers, std::string_view text,
+                                                 const std::vector<Attachment>& attachments) {
   auto fields = headers ? MutableMessageHeaders::make(headers->fields(), headers->lineBreak())
                         : MutableMessageHeaders::make();
   if (!fields) return nullptr;
@@ -66,6 +128,16 @@ rt::Ref<Message> ComposeBackEnd::outgoingMessage(MessageHeaders* headers, std::s
   if (!fields->firstValue("MIME-Version")) fields->setValue("MIME-Version", "1.0");
   std::string body = withLineBreaks(text, "\n");
   bool encoded = needsEncoding(body);
+  if (!attachments.empty()) {
+    MixedBody mixed = mixedBody(body, encoded, attachments, lineBreak);
+    fields->setValue("Content-Type", "multipart/mixed; boundary=\"" + mixed.boundary + "\"");
+    fields->setValue("Content-Transfer-Encoding", std::nullopt);
+    std::string bytes;
+    for (const HeaderField& field : fields->fields())
+      bytes.append(field.name).append(":").append(field.rawValue).append(lineBreak);
+    bytes.append(lineBreak).append(mixed.bytes);
+    return Message::makeOutgoing(std::move(bytes));
+  }
   fields->setValue("Content-Type", "text/plain; charset=utf-8");
   fields->setValue("Content-Transfer-Encoding", encoded ? "quoted-printable" : "7bit");
 
@@ -78,7 +150,7 @@ rt::Ref<Message> ComposeBackEnd::outgoingMessage(MessageHeaders* headers, std::s
 }
 
 id ComposeBackEnd::newOutgoingMessageUsingWriter(id, id contents, id headers, BOOL, BOOL) {
-  return outgoingMessage(rt::cast<MessageHeaders>(headers), toUTF8(contents)).leak();
+  return outgoingMessage(rt::cast<MessageHeaders>(headers), toUTF8(contents), attachments_).leak();
 }
 
 id ComposeBackEnd::outgoingMessageUsingWriter(id writer, id contents, id headers, BOOL isDraft,

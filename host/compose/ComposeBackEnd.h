@@ -4,8 +4,10 @@
 #pragma once
 
 #include <string_view>
+#include <vector>
 
 #include "host/classes/MailSelectors.h"
+#include "host/compose/Attachment.h"
 #include "host/store/Message.h"
 #include "host/store/MessageHeaders.h"
 #include "platform/runtime/Objc.h"
@@ -18,8 +20,11 @@ struct ComposeBackEnd : NSObject {
   // The outgoing message, not stored yet, of the header fields (nil for none) and the plain text
   // body: the fields as they are, Date among them, with a Date of now only when there is none,
   // a Message-ID when there is none, MIME-Version, and the body's own content fields. The
-  // message's lines end as the headers' source did. Null when the release lacks the classes.
-  static rt::Ref<Message> outgoingMessage(MessageHeaders* headers, std::string_view text);
+  // message's lines end as the headers' source did. With attachments the message is
+  // multipart/mixed: the text first, then each file in base64 under its name and media type.
+  // Null when the release lacks the classes.
+  static rt::Ref<Message> outgoingMessage(MessageHeaders* headers, std::string_view text,
+                                          const std::vector<Attachment>& attachments = {});
 
   // The builder of 10.5 to 10.9 (the result is owned by the caller) and of 10.10 on
   // (autoreleased). The writer is not used and the body is always plain text; `contents` is the
@@ -32,8 +37,14 @@ struct ComposeBackEnd : NSObject {
   MessageHeaders* originalMessageHeaders() const { return originalHeaders_; }
   void setOriginalMessageHeaders(MessageHeaders* headers) { originalHeaders_ = headers; }
 
+  // The files of the window, which the builders add to the message they build.
+  void setAttachments(std::vector<Attachment> attachments) {
+    attachments_ = std::move(attachments);
+  }
+
  private:
   rt::Ref<MessageHeaders> originalHeaders_;
+  std::vector<Attachment> attachments_;
 };
 
 }  // namespace host

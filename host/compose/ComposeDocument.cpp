@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "host/bundles/HostStrings.h"
 #include "host/classes/MailSelectors.h"
 #include "host/delivery/DeliveryQueue.h"
 #include "host/delivery/OutboxChange.h"
@@ -65,22 +66,59 @@ constexpr NSUInteger composeWindowStyle =
 
 }  // namespace
 
-rt::Ref<NSWindow> ComposeDocument::makeWindow(const std::string& subject) {
+rt::Ref<NSWindow> ComposeDocument::makeWindow(const ComposeFields& fields) {
   auto window =
       rt::make<NSWindow>(sel::initWithContentRect_styleMask_backing_defer, composeWindowFrame,
                          composeWindowStyle, NSBackingStoreBuffered, NO);
-  sel::setTitle(window, windowTitle(subject));
+  view_ = ComposeView::make(composeWindowFrame, senders());
+  sel::setContentView(window, view_->content());
+  setFields(fields);
   return window;
 }
 
 rt::Ref<NSString> ComposeDocument::windowTitle(const std::string& subject) {
-  return NSString::make(subject.empty() ? "New Message" : subject);
+  return subject.empty() ? rt::Ref<NSString>(hostText("New Message")) : NSString::make(subject);
+}
+
+std::vector<std::string> ComposeDocument::senders() {
+  std::vector<std::string> found;
+  if (MailStore* store = MailStore::shared())
+    for (const auto& account : store->accounts())
+      for (const std::string& address : account->emailAddresses())
+        if (std::find(found.begin(), found.end(), address) == found.end()) found.push_back(address);
+  return found;
+}
+
+ComposeFields ComposeDocument::fields() const {
+  return view_ ? view_->read() : fields_;
+}
+
+void ComposeDocument::setFields(ComposeFields fields) {
+  fields_ = std::move(fields);
+  if (!view_) return;
+  view_->fill(fields_);
+  if (id window = sel::window(view_->content()))
+    sel::setTitle(window, windowTitle(fields_.subject));
+}
+
+Outcome<> ComposeDocument::attach(const std::string& path) {
+  auto attachment = readAttachment(path);
+  if (!attachment) return attachment.failed();
+  attachments_.push_back(std::move(*attachment));
+  if (view_) {
+    std::vector<std::string> names;
+    for (const Attachment& each : attachments_) names.push_back(each.name);
+    view_->showAttachments(names);
+  }
+  return {};
 }
 
 ComposeDocument::ComposeDocument() : backEnd_(rt::make<ComposeBackEnd>()) {}
 
 bool ComposeDocument::hasValidRecipient() const {
-  std::string header = "To: " + onOneLine(fields_.to) + "\nCc: " + onOneLine(fields_.cc) + "\n\n";
+  ComposeFields shown = fields();
+  std::string header = "To: " + onOneLine(shown.to) + "\nCc: " + onOneLine(shown.cc) +
+                       "\nBcc: " + onOneLine(shown.bcc) + "\n\n";
   auto recipients = envelopeRecipients(header);
   return std::any_of(recipients.begin(), recipients.end(), isDeliverableAddress);
 }
@@ -105,17 +143,27 @@ rt::Ref<Message> ComposeDocument::buildAndStore(BOOL isDraft, MailboxKind into) 
     NSLog("Compose: no message can be made without the mail store and the compose classes");
     return nullptr;
   }
-  auto addresses = store->defaultAccount()->emailAddresses();
+  ComposeFields shown = fields();
+  // The chosen sender's account keeps the message; without a choice, the default account.
+  MailAccount* account = store->defaultAccount();
+  for (const auto& each : store->accounts()) {
+    auto addresses = each->emailAddresses();
+    if (std::find(addresses.begin(), addresses.end(), shown.from) != addresses.end()) {
+      account = each;
+      break;
+    }
+  }
+  auto addresses = account->emailAddresses();
+  std::string from = !shown.from.empty() ? shown.from : addresses.empty() ? "" : addresses.front();
   const std::pair<const char*, std::string> values[] = {
-      {"From", addresses.empty() ? "" : addresses.front()},
-      {"To", fields_.to},
-      {"Cc", fields_.cc},
-      {"Subject", fields_.subject},
+      {"From", from},     {"To", shown.to},           {"Cc", shown.cc},
+      {"Bcc", shown.bcc}, {"Subject", shown.subject},
   };
   for (const auto& [name, text] : values)
     if (!text.empty()) headers->setValue(name, text);
-  if (reopened_) carryOver(reopened_, fields_, addresses.empty() ? "" : addresses.front(), headers);
-  auto message = buildThrough(backEnd_, NSString::make(fields_.body), headers, isDraft);
+  if (reopened_) carryOver(reopened_, shown, from, headers);
+  backEnd_->setAttachments(attachments_);
+  auto message = buildThrough(backEnd_, NSString::make(shown.body), headers, isDraft);
   if (!message) {
     NSLog("Compose: the back end built no message");
     return nullptr;
@@ -127,16 +175,17 @@ rt::Ref<Message> ComposeDocument::buildAndStore(BOOL isDraft, MailboxKind into) 
     change.emplace();
     store->rescan();
   }
-  if (Outcome<> stored = store->storeMessage(message, store->mailbox(into)); !stored) {
+  // A draft or a queued message that was edited is the same message to the person, so its new
+  // version keeps its ID; the store writes the new one before the old one goes, so a crash
+  // between the two leaves both rather than neither.
+  Mailbox* was = reopened_ ? reopened_->mailbox() : nullptr;
+  bool replaces = was && (was->kind() == MailboxKind::outbox || was->kind() == MailboxKind::drafts);
+  if (Outcome<> stored =
+          replaces ? store->storeMessageReplacing(message, account->mailbox(into), reopened_)
+                   : store->storeMessage(message, account->mailbox(into));
+      !stored) {
     NSLog("Compose: the message cannot be stored: %s", stored.reason().c_str());
     return nullptr;
-  }
-  // The new message is stored before the one it replaces goes, so a crash between the two
-  // leaves both rather than neither.
-  Mailbox* was = reopened_ ? reopened_->mailbox() : nullptr;
-  if (was && (was->kind() == MailboxKind::outbox || was->kind() == MailboxKind::drafts)) {
-    if (Outcome<> removed = store->removeMessage(reopened_); !removed)
-      NSLog("Compose: the message it replaces stays: %s", removed.reason().c_str());
   }
   reopened_ = message;
   return message;

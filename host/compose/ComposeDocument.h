@@ -8,8 +8,11 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "host/compose/Attachment.h"
 #include "host/compose/ComposeBackEnd.h"
+#include "host/compose/ComposeView.h"
 #include "host/store/Mailbox.h"
 #include "host/store/Message.h"
 #include "platform/appkit/NSWindow.h"
@@ -19,12 +22,15 @@ namespace host {
 // Where a compose window opens, and its size.
 inline constexpr NSRect composeWindowFrame = {{240, 180}, {720, 560}};
 
-// The fields of a message as a person types them, UTF-8.
+// The fields of a message as a person types them, UTF-8. `from` is one of the accounts'
+// addresses; empty for the default account's.
 struct ComposeFields {
   std::string to;
   std::string cc;
   std::string subject;
   std::string body;
+  std::string from;
+  std::string bcc;
 };
 
 // What a send did: the message it put in the Outbox and the delivery pass that covers it.
@@ -39,25 +45,38 @@ class ComposeDocument {
   // stored message.
   ComposeDocument();
 
-  // A compose window, not shown yet, titled after the subject.
-  static rt::Ref<NSWindow> makeWindow(const std::string& subject);
-  // The subject, or "New Message" while there is none.
+  // The document's compose window, not shown yet: its controls (ComposeView) show the fields,
+  // and it is titled after the subject.
+  rt::Ref<NSWindow> makeWindow(const ComposeFields& fields);
+  // The subject, or "New Message" in the person's language while there is none.
   static rt::Ref<NSString> windowTitle(const std::string& subject);
+  // The senders a From pop-up offers: every address of every account, the default account's
+  // first.
+  static std::vector<std::string> senders();
 
-  const ComposeFields& fields() const { return fields_; }
-  void setFields(ComposeFields fields) { fields_ = std::move(fields); }
+  // The message as the window's controls hold it (before there is a window, as it was given).
+  ComposeFields fields() const;
+  // Puts the fields into the window's controls, as the window shows a message it opens on.
+  void setFields(ComposeFields fields);
+  // The window's controls; null before the window is made.
+  ComposeView* view() const { return view_.get(); }
+
+  // Attaches the file, as a person who chose it in the Attach panel; why not when it cannot be
+  // read.
+  Outcome<> attach(const std::string& path);
+  const std::vector<Attachment>& attachments() const { return attachments_; }
   ComposeBackEnd* backEnd() const { return backEnd_.get(); }
   // The stored message the window was opened on. Sent or saved from the window, a draft or a
   // queued message gives way to the new one, so that it is neither kept twice nor sent twice.
   void setReopened(Message* message) { reopened_ = message; }
 
-  // Whether To and Cc hold at least one address that could be delivered to.
+  // Whether To, Cc and Bcc hold at least one address that could be delivered to.
   bool hasValidRecipient() const;
 
   // Refuses, building nothing, without a valid recipient. Otherwise builds the message within
-  // the call (From the account's address, To, Cc, Subject), stores it in the Outbox and asks the
-  // delivery queue for a pass. Nothing when it was refused or could not be stored (then the
-  // reason is logged).
+  // the call (From the chosen sender, To, Cc, Bcc, Subject, the text and any attachments),
+  // stores it in the Outbox of the sender's account and asks the delivery queue for a pass. Nothing
+  // when it was refused or could not be stored (then the reason is logged).
   std::optional<SentMessage> send();
   // The message built with isDraft YES and stored in Drafts; null when it could not be.
   rt::Ref<Message> saveAsDraft();
@@ -69,6 +88,8 @@ class ComposeDocument {
   rt::Ref<Message> buildAndStore(BOOL isDraft, MailboxKind into);
 
   ComposeFields fields_;
+  rt::Ref<ComposeView> view_;
+  std::vector<Attachment> attachments_;
   rt::Ref<ComposeBackEnd> backEnd_;
   std::optional<SentMessage> sent_;
   rt::Ref<Message> reopened_;

@@ -2,9 +2,11 @@
 
 #include <vector>
 
+#include "host/bundles/HostStrings.h"
 #include "host/compose/ComposeSelectors.h"
 #include "platform/appkit/AppKitSelectors.h"
 #include "platform/appkit/AppKitValues.h"
+#include "platform/appkit/NSImage.h"
 #include "platform/foundation/Autoreleased.h"
 #include "platform/foundation/NSArray.h"
 #include "platform/foundation/NSString.h"
@@ -15,9 +17,10 @@ namespace {
 
 struct ComposeItem {
   NSString* identifier;
-  NSString* label;
-  SEL action;      // null for an item that only shows
-  bool inDefault;  // in the toolbar a window opens with, not only in the palette
+  const char* label;          // in English; shown in the person's language
+  SEL action;                 // null for an item that only shows
+  bool inDefault;             // in the toolbar a window opens with, not only in the palette
+  NSString* image = nullptr;  // a template among the host's resources
 };
 
 NSString* sendIdentifier() {
@@ -27,11 +30,11 @@ NSString* sendIdentifier() {
 // Send comes first: a plug-in that puts its own item after the first one puts it beside Send.
 const std::vector<ComposeItem>& composeItems() {
   static const std::vector<ComposeItem> items = {
-      {sendIdentifier(), "Send"_ns, sel::send.sel(), true},
-      {"Attach"_ns, "Attach"_ns, nullptr, true},
-      {"Format"_ns, "Format"_ns, nullptr, true},
-      {"ShowStationery"_ns, "Show Stationery"_ns, nullptr, true},
-      {"Save"_ns, "Save"_ns, sel::saveDocument.sel(), false},
+      {sendIdentifier(), "Send", sel::send.sel(), true, "SendTemplate"_ns},
+      {"Attach"_ns, "Attach", nullptr, true},
+      {"Format"_ns, "Format", nullptr, true},
+      {"ShowStationery"_ns, "Show Stationery", nullptr, true},
+      {"Save"_ns, "Save", sel::saveDocument.sel(), false},
   };
   return items;
 }
@@ -58,8 +61,11 @@ NSToolbarItem* makeComposeItem(id identifier, id target) {
   for (const ComposeItem& spec : composeItems()) {
     if (!sel::isEqual(spec.identifier, identifier)) continue;
     auto item = rt::make<NSToolbarItem>(sel::initWithItemIdentifier, spec.identifier);
-    sel::setLabel(item, spec.label);
-    sel::setPaletteLabel(item, spec.label);
+    NSString* label = hostText(spec.label);
+    sel::setLabel(item, label);
+    sel::setPaletteLabel(item, label);
+    if (NSBundle* resources = hostResources(); resources && spec.image)
+      if (id image = sel::imageForResource(resources, spec.image)) sel::setImage(item, image);
     if (spec.action) {
       sel::setTarget(item, target);
       sel::setAction(item, spec.action);

@@ -19,8 +19,7 @@ rt::Ref<ComposeViewController> ComposeViewController::open(ComposeFields fields)
   Class windowControllerClass = hostClass("ComposeWindowController");
   auto controller = rt::make<ComposeViewController>();
   if (!controller || !windowControllerClass) return nullptr;
-  auto window = ComposeDocument::makeWindow(fields.subject);
-  controller->document.setFields(std::move(fields));
+  auto window = controller->document.makeWindow(fields);
   controller->windowController_ =
       rt::make<NSWindowController>(windowControllerClass, sel::initWithWindow, window.get());
   // The content first: the toolbar's items, made as it is attached, target the content's
@@ -34,6 +33,10 @@ rt::Ref<ComposeViewController> ComposeViewController::open(ComposeFields fields)
 }
 
 void ComposeViewController::loadView() {
+  if (ComposeView* controls = document.view()) {
+    sel::setView(this, controls->content());
+    return;
+  }
   NSRect frame = {{0, 0}, composeWindowFrame.size};
   sel::setView(this, rt::make<NSView>(sel::initWithFrame, frame));
 }

@@ -40,10 +40,10 @@ Class DocumentEditor::classObject() {
 }
 
 rt::Ref<DocumentEditor> DocumentEditor::open(Class cls, ComposeFields fields) {
-  auto window = ComposeDocument::makeWindow(fields.subject);
-  auto editor = rt::make<DocumentEditor>(cls, sel::initWithWindow, window.get());
+  auto editor = rt::make<DocumentEditor>(cls, sel::initWithWindow, nil);
   if (!editor) return nullptr;
-  editor->document.setFields(std::move(fields));
+  auto window = editor->document.makeWindow(fields);
+  sel::setWindow(editor, window.get());
   attachComposeToolbar(window, editor.get());
   openList().push_back(editor);
   sel::showWindow(editor, nil);

@@ -8,6 +8,8 @@
 #include <map>
 #include <memory>
 
+#include "host/support/HomeFolders.h"
+
 namespace host {
 namespace {
 
@@ -24,6 +26,12 @@ struct flock rangeLock(short type, off_t start) {
   return lock;
 }
 
+std::string whyNotOpened(int error) {
+  if (error == ELOOP) return "it is a symbolic link";
+  if (error == EINVAL) return "it is not a regular file";
+  return std::strerror(error);
+}
+
 }  // namespace
 
 HomeLock& HomeLock::of(const std::string& home) {
@@ -38,8 +46,9 @@ HomeLock& HomeLock::of(const std::string& home) {
 
 Outcome<int> HomeLock::writableDescriptor() {
   if (writable_ < 0) {
-    writable_ = ::open(path_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    if (writable_ < 0) return failure("cannot open " + path_ + ": " + std::strerror(errno));
+    // A FIFO planted in its place would block an open for reading; a link could lead anywhere.
+    writable_ = openRegularNoFollow(path_, O_RDWR | O_CREAT);
+    if (writable_ < 0) return failure("cannot open " + path_ + ": " + whyNotOpened(errno));
   }
   return writable_;
 }
@@ -80,7 +89,7 @@ std::optional<HomeLock::Holder> HomeLock::runningHost() {
   std::lock_guard guard(mutex_);
   int fd = writable_;
   if (fd < 0) {
-    if (readOnly_ < 0) readOnly_ = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
+    if (readOnly_ < 0) readOnly_ = openRegularNoFollow(path_, O_RDONLY);
     fd = readOnly_;
   }
   if (fd < 0) return std::nullopt;

@@ -12,9 +12,11 @@ constexpr const char* defaultAccountPath = "Library/Mail/Local";
 
 }  // namespace
 
-std::vector<rt::Ref<NSDictionary>> configuredAccounts() {
+Outcome<std::vector<rt::Ref<NSDictionary>>> configuredAccounts() {
   std::vector<rt::Ref<NSDictionary>> settings;
   NSUserDefaults* defaults = NSUserDefaults::standardUserDefaults();
+  if (std::optional<std::string> unreadable = defaults->unreadableReason())
+    return failure(*unreadable + "; no account is used until it is repaired");
   if (NSArray* list = defaults->arrayForKey("MailAccounts"_ns))
     for (NSUInteger index = 0; index < list->count(); ++index)
       if (auto* account = rt::dynamicCast<NSDictionary>(list->objectAtIndex(index)))

@@ -1,14 +1,18 @@
 #include "host/store/MailStore.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <utility>
 
 #include "host/store/AccountConfiguration.h"
 #include "host/store/AtomicFile.h"
 #include "host/store/MaildirNames.h"
+#include "host/support/HomeFolders.h"
+#include "platform/foundation/Clock.h"
 #include "platform/foundation/FileContents.h"
 #include "platform/foundation/NSLog.h"
 #include "platform/foundation/NSString.h"
@@ -30,6 +34,9 @@ std::string fileName(const std::string& path) {
   return std::filesystem::path(path).filename().string();
 }
 
+// Maildir readers may remove what a crashed writer left in tmp/ once it is this old.
+constexpr double staleTemporaryAge = 36 * 3600;
+
 bool hasField(const MessageLayout& layout, std::string_view name) {
   return std::any_of(layout.fields.begin(), layout.fields.end(),
                      [&](const HeaderField& field) { return sameHeaderName(field.name, name); });
@@ -44,20 +51,31 @@ struct MailStore::Found {
   ino_t inode;
 };
 
-MailStore::MailStore(std::vector<rt::Ref<MailAccount>> accounts) : accounts_(std::move(accounts)) {}
+MailStore::MailStore(std::string home, std::vector<rt::Ref<MailAccount>> accounts)
+    : home_(std::move(home)), accounts_(std::move(accounts)) {}
 
 MailStore::~MailStore() = default;
 
 Outcome<std::unique_ptr<MailStore>> MailStore::open(const std::string& home) {
+  Outcome<std::vector<rt::Ref<NSDictionary>>> configured = configuredAccounts();
+  if (!configured) return configured.failed();
   std::vector<rt::Ref<MailAccount>> accounts;
-  for (const rt::Ref<NSDictionary>& settings : configuredAccounts()) {
+  for (const rt::Ref<NSDictionary>& settings : *configured) {
     auto account = MailAccount::make(settings, accountFolder(home, settings));
     if (!account) return failure("the host has no classes for its accounts and mailboxes");
     for (MailboxKind kind : everyMailboxKind)
       if (Outcome<> made = account->mailbox(kind)->makeFolders(); !made) return made.failed();
     accounts.push_back(account);
   }
-  std::unique_ptr<MailStore> store(new MailStore(std::move(accounts)));
+  std::unique_ptr<MailStore> store(new MailStore(home, std::move(accounts)));
+  {
+    std::lock_guard lock(store->mutex_);
+    store->checkFolders();
+    for (const rt::Ref<MailAccount>& account : store->accounts_)
+      for (MailboxKind kind : everyMailboxKind)
+        if (store->usable(account->mailbox(kind)))
+          store->removeStaleTemporaryFiles(account->mailbox(kind));
+  }
   store->rescan();
   return store;
 }
@@ -101,15 +119,40 @@ Outcome<> MailStore::storeMessage(Message* message, Mailbox* into) {
   return {};
 }
 
+Outcome<> MailStore::storeMessageReplacing(Message* message, Mailbox* into, Message* replaced) {
+  std::lock_guard lock(mutex_);
+  if (!message->stableID().empty()) return failure("the message is stored already");
+  auto found = entries_.find(replaced->stableID());
+  if (found == entries_.end() || !found->second.mailbox)
+    return failure("the message it replaces is in no mailbox");
+  std::optional<std::string> bytes = message->rawBytes();
+  MessageReading reading = readMessage(bytes.value_or(""));
+  if (!reading) return failure("not a message: " + reading.reason());
+  const std::string id = found->first;
+  const Entry old = found->second;
+  Outcome<rt::Ref<Message>> stored =
+      storeBytes(std::move(*bytes), std::move(*reading), into, message, &old, id);
+  if (!stored) return stored.failed();
+  if (old.message.get() != message) old.message->settle("", "", nullptr);
+  if (old.file != entries_[id].file)
+    if (Outcome<> removed = removeFileDurably(old.file); !removed)
+      NSLog("Mail store: the old copy %s stays beside its new version: %s", old.file,
+            removed.reason());
+  return {};
+}
+
 Outcome<rt::Ref<Message>> MailStore::storeBytes(std::string bytes, MessageLayout layout,
-                                                Mailbox* into, Message* existing) {
+                                                Mailbox* into, Message* existing,
+                                                const Entry* keptName, const std::string& keptID) {
   if (!into) return failure("there is no such mailbox");
+  if (auto refused = unusable_.find(into); refused != unusable_.end())
+    return failure(refused->second);
   if (into->kind() == MailboxKind::outbox && !hasField(layout, "Message-ID")) {
     bytes = withMessageID(bytes, layout);
     layout = readMessage(bytes).value();
   }
-  std::string id = newMaildirName();
-  double storedAt = *instantOfMaildirName(id);
+  std::string id = keptName ? keptID : newMaildirName();
+  double storedAt = keptName ? keptName->storedAt : *instantOfMaildirName(id);
   rt::Ref<Message> message = existing;
   if (existing) {
     existing->replaceHeaders(MessageHeaders::make(layout.fields, layout.lineBreak));
@@ -122,8 +165,11 @@ Outcome<rt::Ref<Message>> MailStore::storeBytes(std::string bytes, MessageLayout
   }
   if (!message) return failure("the host has no class for messages");
 
-  std::string file = into->part("cur") + "/" + id + std::string(emptyMaildirInfo);
-  if (Outcome<> written = writeFileAtomically(file, bytes, into->part("tmp")); !written)
+  // A kept name keeps its flags too.
+  std::string file =
+      into->part("cur") + "/" +
+      (keptName ? maildirCurName(fileName(keptName->file)) : id + std::string(emptyMaildirInfo));
+  if (Outcome<> written = noted(writeFileAtomically(file, bytes, into->part("tmp"))); !written)
     return written.failed();
   std::optional<struct stat> info = statOf(file);
   message->settle(id, file, into);
@@ -167,6 +213,8 @@ Outcome<> MailStore::moveMessage(Message* message, Mailbox* to) {
     return failure("the message is in no mailbox");
   Entry& entry = found->second;
   if (entry.mailbox == to) return {};
+  if (auto refused = unusable_.find(to); refused != unusable_.end())
+    return failure(refused->second);
   std::string target = to->part("cur") + "/" + maildirCurName(fileName(entry.file));
   if (Outcome<> moved = moveFileDurably(entry.file, target); !moved) return moved;
   entry.file = target;
@@ -191,14 +239,15 @@ Outcome<> MailStore::addMessageIDIfMissing(Message* message) {
   if (found == entries_.end() || !found->second.mailbox)
     return failure("the message is in no mailbox");
   Entry& entry = found->second;
-  std::optional<std::string> bytes = FileContents::read(entry.file);
+  std::optional<std::string> bytes = FileContents::read(entry.file, false);
   if (!bytes) return failure("cannot read " + entry.file);
   MessageReading reading = readMessage(*bytes);
   if (!reading) return failure("not a message: " + reading.reason());
   if (hasField(*reading, "Message-ID")) return {};
   std::string rewritten = withMessageID(*bytes, *reading);
   MessageLayout layout = readMessage(rewritten).value();
-  if (Outcome<> written = writeFileAtomically(entry.file, rewritten, entry.mailbox->part("tmp"));
+  if (Outcome<> written =
+          noted(writeFileAtomically(entry.file, rewritten, entry.mailbox->part("tmp")));
       !written)
     return written;
   std::optional<struct stat> info = statOf(entry.file);
@@ -212,6 +261,7 @@ std::vector<MailStore::Found> MailStore::filesOnDisk() const {
   for (const rt::Ref<MailAccount>& account : accounts_)
     for (MailboxKind kind : everyMailboxKind) {
       Mailbox* mailbox = account->mailbox(kind);
+      if (!usable(mailbox)) continue;
       for (const char* part : {"cur", "new"}) {
         std::string folder = mailbox->part(part);
         DIR* listing = ::opendir(folder.c_str());
@@ -221,8 +271,8 @@ std::vector<MailStore::Found> MailStore::filesOnDisk() const {
           std::string file = folder + "/" + item->d_name;
           bool regular = item->d_type == DT_REG;
           if (item->d_type == DT_UNKNOWN) {
-            std::optional<struct stat> info = statOf(file);
-            regular = info && S_ISREG(info->st_mode);
+            struct stat info {};
+            regular = ::lstat(file.c_str(), &info) == 0 && S_ISREG(info.st_mode);
           }
           if (regular)
             found.push_back(
@@ -238,6 +288,7 @@ void MailStore::rescan() {
   std::lock_guard lock(mutex_);
   for (const rt::Ref<MailAccount>& account : accounts_)
     for (MailboxKind kind : everyMailboxKind) account->mailbox(kind)->hasFolders();
+  checkFolders();
   std::vector<Found> found = filesOnDisk();
   // A file that another process copied instead of moving has two names; the message is listed
   // once, where the store had it, else where it was found first.
@@ -289,10 +340,62 @@ void MailStore::detach(const std::string& id, Entry& entry) {
   entry.message->settle(id, "", nullptr);
 }
 
+std::optional<std::string> MailStore::takeWriteFailure() {
+  std::lock_guard lock(mutex_);
+  return std::exchange(writeFailure_, std::nullopt);
+}
+
+Outcome<> MailStore::noted(Outcome<> written) {
+  if (!written) writeFailure_ = written.reason();
+  return written;
+}
+
+void MailStore::checkFolders() {
+  for (const rt::Ref<MailAccount>& account : accounts_)
+    for (MailboxKind kind : everyMailboxKind) {
+      Mailbox* mailbox = account->mailbox(kind);
+      // A missing folder is the store's ordinary "no folders" state, not a refusal.
+      if (!mailbox->hadFolders()) {
+        unusable_.erase(mailbox);
+        continue;
+      }
+      Outcome<> safe = checkMaildir(home_, mailbox->folder());
+      if (safe) {
+        unusable_.erase(mailbox);
+        continue;
+      }
+      mailbox->markUnusable();
+      auto [place, fresh] = unusable_.try_emplace(mailbox, safe.reason());
+      if (fresh || place->second != safe.reason()) {
+        place->second = safe.reason();
+        NSLog("Mail store: the mailbox %s is left alone: %s", mailbox->identifier().c_str(),
+              safe.reason().c_str());
+      }
+    }
+}
+
+void MailStore::removeStaleTemporaryFiles(Mailbox* mailbox) {
+  std::string folder = mailbox->part("tmp");
+  DIR* listing = ::opendir(folder.c_str());
+  if (!listing) return;
+  double before = Clock::now() + Clock::referenceDateFrom1970 - staleTemporaryAge;
+  while (const dirent* item = ::readdir(listing)) {
+    if (item->d_name[0] == '.' && (item->d_name[1] == 0 || std::string_view(item->d_name) == ".."))
+      continue;
+    struct stat info {};
+    if (::fstatat(::dirfd(listing), item->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0) continue;
+    if (S_ISDIR(info.st_mode) || modificationSince1970(info) >= before) continue;
+    if (::unlinkat(::dirfd(listing), item->d_name, 0) == 0)
+      NSLog("Mail store: removed %s/%s, left unfinished in tmp/ for more than 36 hours", folder,
+            item->d_name);
+  }
+  ::closedir(listing);
+}
+
 rt::Ref<Message> MailStore::readFile(const Found& found, double storedAt) {
   std::string key = found.file + "#" + std::to_string(found.inode);
   if (refusedFiles_.contains(key)) return nullptr;
-  std::optional<std::string> bytes = FileContents::read(found.file);
+  std::optional<std::string> bytes = FileContents::read(found.file, false);
   MessageReading reading = bytes ? readMessage(*bytes) : failure("it cannot be read");
   if (reading) return Message::make(std::move(*reading), storedAt);
   refusedFiles_.insert(key);

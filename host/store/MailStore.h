@@ -30,9 +30,15 @@ class MailStore {
  public:
   // The store of the mail home at `home`: the accounts under `MailAccounts` in the standard user
   // defaults (configured for the home by the caller), or, without any, one local account "On My
-  // Mac" in Library/Mail/Local; their mailbox folders made (0700) where missing; every message in
-  // them read. The host's classes must be registered first, since the store's objects are
-  // theirs. A failure when a folder cannot be made or the release lacks a class the store needs.
+  // Mac" in Library/Mail/Local; their mailbox folders made (0700) where missing; files left in
+  // their tmp/ for more than 36 hours removed; every message in them read. The host's classes
+  // must be registered first, since the store's objects are theirs. A failure when a folder
+  // cannot be made, the release lacks a class the store needs, or the defaults that hold the
+  // accounts cannot be read (then no account is used at all, rather than the local one).
+  //
+  // A mailbox whose folders another user could change or that are reached through a symbolic
+  // link (HomeFolders.h) is left alone: nothing is read from it or stored in it, and one log line
+  // names it and says why.
   static Outcome<std::unique_ptr<MailStore>> open(const std::string& home);
 
   // The store of the host process, which +[MailAccount mailboxUidForMailboxID:] answers from;
@@ -59,6 +65,12 @@ class MailStore {
   // Stores an outgoing message (Message::makeOutgoing) in the mailbox; the object itself becomes
   // the stored message. A message stored already is refused.
   Outcome<> storeMessage(Message* message, Mailbox* into);
+  // Stores it as the new version of `replaced`, which a person edited: under the same unique
+  // name, so that the ID they know stays, in `into` (replaced's own mailbox, or another one, as
+  // a draft that is sent). The file is written through a temporary file and renamed over the
+  // old one, or, in another mailbox, renamed into it before the old one goes; a crash between the
+  // two leaves both files, of which a rescan lists one. `replaced` is left in no mailbox.
+  Outcome<> storeMessageReplacing(Message* message, Mailbox* into, Message* replaced);
 
   // The messages of the mailbox, oldest first: by when each was stored, as its maildir name
   // begins. A move keeps a message's name, and so its place in that order.
@@ -80,6 +92,11 @@ class MailStore {
   // written anew through a temporary file and renamed over the old one.
   Outcome<> addMessageIDIfMissing(Message* message);
 
+  // Why the last write of a message failed (a full disk, say), taken once: for a caller that only
+  // learns that nothing was stored, to tell the person why. Nothing when no write failed since
+  // the last take.
+  std::optional<std::string> takeWriteFailure();
+
   // Reads the folders again, for files that another process added, removed, replaced or moved
   // meanwhile. Only files not seen before (by name and inode) are read.
   void rescan();
@@ -96,21 +113,32 @@ class MailStore {
   };
   struct Found;
 
-  explicit MailStore(std::vector<rt::Ref<MailAccount>> accounts);
+  MailStore(std::string home, std::vector<rt::Ref<MailAccount>> accounts);
 
+  // Under a new unique name, or under `keptName` with the instant it was first stored.
   Outcome<rt::Ref<Message>> storeBytes(std::string bytes, MessageLayout layout, Mailbox* into,
-                                       Message* existing);
+                                       Message* existing, const Entry* keptName = nullptr,
+                                       const std::string& keptID = {});
   std::string withMessageID(std::string_view bytes, const MessageLayout& layout);
   std::vector<Found> filesOnDisk() const;
   void take(const Found& found);
   // The message's file is gone: the object stays, in no mailbox.
   void detach(const std::string& id, Entry& entry);
   rt::Ref<Message> readFile(const Found& found, double storedAt);
+  // With mutex_ held: whether the mailbox's folders may be used, checked anew (and a change
+  // logged) at every rescan.
+  bool usable(Mailbox* mailbox) const { return !unusable_.contains(mailbox); }
+  void checkFolders();
+  void removeStaleTemporaryFiles(Mailbox* mailbox);
+  Outcome<> noted(Outcome<> written);
 
+  std::string home_;
   std::vector<rt::Ref<MailAccount>> accounts_;  // fixed once open
   mutable std::mutex mutex_;
   std::unordered_map<std::string, Entry> entries_;  // by stable identifier; never dropped
   std::unordered_set<std::string> refusedFiles_;    // path and inode of files that are no message
+  std::unordered_map<Mailbox*, std::string> unusable_;  // and why
+  std::optional<std::string> writeFailure_;
 };
 
 }  // namespace host

@@ -38,6 +38,9 @@ struct Mailbox : NSObject {
   // What the last look (or making them) found: the list asks for every row, so the answer
   // cannot cost a look at the disk. The store looks again at every rescan.
   bool hadFolders() const { return hadFolders_.load(std::memory_order_relaxed); }
+  // The folders are there but may not be used (the store found them unsafe): the mailbox counts
+  // as one without folders until the next look.
+  void markUnusable() const { hadFolders_.store(false, std::memory_order_relaxed); }
   // Makes the maildir and its parts (0700) where missing; the failure says why it could not.
   Outcome<> makeFolders() const;
 

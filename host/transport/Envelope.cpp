@@ -167,18 +167,29 @@ std::vector<std::string> headerRecipients(std::string_view message) {
   return recipientsIn(fields);
 }
 
-std::string withoutBcc(std::string_view message) {
+std::string withoutFields(std::string_view message, std::initializer_list<std::string_view> names) {
   std::string kept;
   kept.reserve(message.size());
   std::size_t copiedUpTo = 0;
   for (const Field& field : headerFields(message)) {
-    if (!sameName(field.name, "Bcc") && !isStoredEnvelopeField(field.name)) continue;
+    if (std::none_of(names.begin(), names.end(),
+                     [&](std::string_view name) { return sameName(field.name, name); }))
+      continue;
     std::size_t start = static_cast<std::size_t>(field.raw.data() - message.data());
     kept.append(message.substr(copiedUpTo, start - copiedUpTo));
     copiedUpTo = start + field.raw.size();
   }
   kept.append(message.substr(copiedUpTo));
   return kept;
+}
+
+std::string withoutBcc(std::string_view message) {
+  return withoutFields(message, {"Bcc", storedSenderField, storedRecipientsField});
+}
+
+std::string forRecipients(std::string_view message) {
+  return withoutFields(
+      message, {"Bcc", "Resent-Bcc", "DeferroDate", storedSenderField, storedRecipientsField});
 }
 
 bool isDeliverableAddress(std::string_view address) {

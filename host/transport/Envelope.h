@@ -2,6 +2,7 @@
 // to whom it goes (the SMTP envelope), and the bytes to transmit, which never carry Bcc.
 #pragma once
 
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -35,9 +36,15 @@ std::vector<std::string> headerRecipients(std::string_view message);
 // that SMTP cannot carry.
 bool isDeliverableAddress(std::string_view address);
 
-// The message without its Bcc fields and its stored envelope (each field with its folded lines);
-// every other byte as it was.
+// The message without the fields of those names (each with its folded lines, names in any
+// case); every other byte as it was.
+std::string withoutFields(std::string_view message, std::initializer_list<std::string_view> names);
+// The message without its Bcc fields and its stored envelope.
 std::string withoutBcc(std::string_view message);
+// What recipients get: no Bcc or Resent-Bcc, nor the stored envelope, which would tell every
+// recipient who else got it, and no DeferroDate, the sender's own schedule, which the copy in
+// Sent keeps.
+std::string forRecipients(std::string_view message);
 
 // The value of the header's first field named `name` (in any case), unfolded and without the
 // white space around it; nothing when the header has no such field.

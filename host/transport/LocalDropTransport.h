@@ -1,5 +1,6 @@
 // The embedded default transport: a delivered message becomes a maildir message in the mail
-// home's Delivered folder, named after its Message-ID, so that delivering it again replaces it.
+// home's Delivered folder, named after its Message-ID and its content, so that delivering the
+// same message again replaces it while another message with the same Message-ID stays beside it.
 #pragma once
 
 #include <string>
@@ -25,11 +26,13 @@ class LocalDropTransport : public Transport {
  public:
   explicit LocalDropTransport(std::string mailHome);
 
-  // Refuses a message without a Message-ID. The file lands in Delivered/new whole or not at all,
+  // Refuses a message without a Message-ID. What lands is what a recipient would get (no Bcc,
+  // no DeferroDate). The file lands in Delivered/new whole or not at all,
   // and is on disk when this returns; a copy a reader has moved to Delivered/cur is replaced too.
   Outcome<> deliver(std::string_view rfc5322) override;
 
  private:
+  std::string home_;
   std::string deliveredFolder_;
 };
 

@@ -57,13 +57,21 @@ Outcome<std::string> serverOf(const std::string& urlText) {
          urlPart(url.get(), CURLUPART_PORT, CURLU_DEFAULT_PORT);
 }
 
-// SMTP lines end with CRLF; a message kept with bare line feeds gets a CR before each.
+// SMTP lines end with CRLF, and a server may take a bare CR or LF for a line end or refuse the
+// message for it: every line end of any kind goes as CRLF.
 std::string withCRLF(std::string_view message) {
   std::string wire;
   wire.reserve(message.size() + message.size() / 32);
   for (std::size_t i = 0; i < message.size(); ++i) {
-    if (message[i] == '\n' && (i == 0 || message[i - 1] != '\r')) wire += '\r';
-    wire += message[i];
+    char c = message[i];
+    if (c == '\r') {
+      wire += "\r\n";
+      if (i + 1 < message.size() && message[i + 1] == '\n') ++i;
+    } else if (c == '\n') {
+      wire += "\r\n";
+    } else {
+      wire += c;
+    }
   }
   return wire;
 }
@@ -92,7 +100,18 @@ bool isRefusal(const std::string& reply) {
   return !reply.empty() && (reply.front() == '4' || reply.front() == '5');
 }
 
+bool isPermanentRefusal(std::string_view reply) {
+  return !reply.empty() && reply.front() == '5';
+}
+
+// Called by libcurl while it waits or moves bytes: a non-zero answer ends the transfer at once.
+// Before the server's reply to the end of DATA, that leaves the server nothing to keep.
+int cutOffWhenStopping(void*, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+  return deliveriesAreCutOff() ? 1 : 0;
+}
+
 void setTimeouts(CURL* curl, const SmtpTimeouts& timeouts) {
+  curl_easy_setopt(curl, CURLOPT_TIMEOUT, static_cast<long>(timeouts.transfer.count()));
   curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, static_cast<long>(timeouts.connect.count()));
   curl_easy_setopt(curl, CURLOPT_SERVER_RESPONSE_TIMEOUT,
                    static_cast<long>(timeouts.response.count()));
@@ -121,10 +140,21 @@ SmtpTransport::SmtpTransport(TransportSettings settings, SmtpTimeouts timeouts)
     : settings_(std::move(settings)), timeouts_(timeouts) {}
 
 Outcome<> SmtpTransport::deliver(std::string_view rfc5322) {
+  // What the message or the settings are does not change by trying again.
+  lastFailureKind_ = FailureKind::permanent;
   Outcome<std::string> server = serverOf(settings_.smtpURL);
   if (!server) return server.failed();
   Outcome<Envelope> envelope = Envelope::of(rfc5322);
   if (!envelope) return envelope.failed();
+  bool implicitTLS = settings_.smtpURL.starts_with("smtps://");
+  if (!settings_.user.empty() && !implicitTLS && settings_.tls == TransportSettings::Tls::none &&
+      !isLoopbackServer(settings_.smtpURL))
+    return failure("SMTP delivery through " + *server +
+                   " refused: the login would be sent without TLS, which only a loopback "
+                   "server may get (SMTPTLS none)");
+  lastFailureKind_ = FailureKind::temporary;
+  if (deliveriesAreCutOff())
+    return failure("SMTP delivery through " + *server + " cut off: the host is stopping");
   std::unique_ptr<SmtpSecret> secret;
   if (!settings_.user.empty()) {
     Outcome<std::unique_ptr<SmtpSecret>> read =
@@ -144,7 +174,7 @@ Outcome<> SmtpTransport::deliver(std::string_view rfc5322) {
     recipients.release();
     recipients.reset(longer);
   }
-  std::string wire = withCRLF(withoutBcc(rfc5322));
+  std::string wire = withCRLF(forRecipients(rfc5322));
   std::string_view unsent = wire;
   char error[CURL_ERROR_SIZE] = "";
 
@@ -152,8 +182,14 @@ Outcome<> SmtpTransport::deliver(std::string_view rfc5322) {
   curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "smtp,smtps");
   // A mail server is reached directly; a web proxy from the environment is no way to it.
   curl_easy_setopt(c, CURLOPT_PROXY, "");
-  curl_easy_setopt(c, CURLOPT_USE_SSL,
-                   static_cast<long>(settings_.requireTLS ? CURLUSESSL_ALL : CURLUSESSL_TRY));
+  // With a login, STARTTLS is never merely tried: libcurl would then send AUTH in clear to a
+  // server that does not offer it.
+  bool tlsRequired = settings_.tls == TransportSettings::Tls::required ||
+                     (!settings_.user.empty() && settings_.tls != TransportSettings::Tls::none);
+  long useTLS = tlsRequired                                     ? CURLUSESSL_ALL
+                : settings_.tls == TransportSettings::Tls::none ? CURLUSESSL_NONE
+                                                                : CURLUSESSL_TRY;
+  curl_easy_setopt(c, CURLOPT_USE_SSL, useTLS);
   if (!settings_.caFile.empty()) curl_easy_setopt(c, CURLOPT_CAINFO, settings_.caFile.c_str());
   if (secret) {
     curl_easy_setopt(c, CURLOPT_USERNAME, settings_.user.c_str());
@@ -168,6 +204,8 @@ Outcome<> SmtpTransport::deliver(std::string_view rfc5322) {
   // The delivery queue's thread has no business with signals.
   curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
   setTimeouts(c, timeouts_);
+  curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, &cutOffWhenStopping);
+  curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
   curl_easy_setopt(c, CURLOPT_ERRORBUFFER, error);
   // Verbose only so that the debug function sees the replies; it prints nothing.
   std::string lastReply;
@@ -177,8 +215,16 @@ Outcome<> SmtpTransport::deliver(std::string_view rfc5322) {
 
   CURLcode result = curl_easy_perform(c);
   if (result == CURLE_OK) return {};
-  return transferFailure(*server, *error ? error : curl_easy_strerror(result), lastReply,
-                         secret ? secret->text() : std::string());
+  std::string said = *error ? error : curl_easy_strerror(result);
+  if (result == CURLE_ABORTED_BY_CALLBACK) said = "cut off: the host is stopping";
+  if (result == CURLE_USE_SSL_FAILED)
+    said = secret ? "the server offers no STARTTLS, and the login is never sent without TLS"
+                  : "the server offers no STARTTLS, which SMTPTLS requires";
+  std::string trimmed = lastReply;
+  if (result != CURLE_ABORTED_BY_CALLBACK && result != CURLE_OPERATION_TIMEDOUT &&
+      isPermanentRefusal(trimmed))
+    lastFailureKind_ = FailureKind::permanent;
+  return transferFailure(*server, said, lastReply, secret ? secret->text() : std::string());
 }
 
 }  // namespace host

@@ -1,6 +1,8 @@
 // Delivery through an SMTP server, with libcurl: smtps:// speaks TLS from the start, smtp:// uses
-// STARTTLS when the server offers it (or insists on it, with requireTLS). The envelope comes from
-// the message's own address fields, and Bcc is never transmitted.
+// STARTTLS as the settings' Tls choice says; a login is sent only over TLS (or, with "none", to a
+// loopback server). The envelope comes from the message's own address fields; Bcc, Resent-Bcc and
+// DeferroDate are never transmitted. A 5xx answer is a permanent failure, anything else that
+// fails a temporary one.
 #pragma once
 
 #include <chrono>
@@ -18,6 +20,9 @@ struct SmtpTimeouts {
   std::chrono::seconds response{60};
   // For the message's bytes to move at less than one a second.
   std::chrono::seconds stall{60};
+  // For the whole delivery, from the connection to the reply to the end of DATA: what one
+  // message may cost a host that is stopping, so below the service manager's stop timeout.
+  std::chrono::seconds transfer{75};
 };
 
 class SmtpTransport : public Transport {

@@ -2,6 +2,8 @@
 
 #include <glib.h>
 
+#include <atomic>
+
 #include "host/transport/LocalDropTransport.h"
 #include "host/transport/SmtpTransport.h"
 
@@ -32,9 +34,86 @@ TransportSettings transportSettings(const std::map<std::string, std::string>& ac
   settings.user = valueOf(account, smtpUserKey);
   settings.secretFile = valueOf(account, smtpSecretFileKey);
   settings.secretEnvironment = valueOf(account, smtpSecretEnvironmentKey);
-  settings.requireTLS = isTrue(valueOf(account, smtpRequireTLSKey));
+  if (auto chosen = tlsChoiceNamed(valueOf(account, smtpTLSKey)))
+    settings.tls = *chosen;
+  else if (isTrue(valueOf(account, smtpRequireTLSKey)) || !settings.user.empty())
+    settings.tls = TransportSettings::Tls::required;
+  else
+    settings.tls = TransportSettings::Tls::ifOffered;
   settings.caFile = valueOf(account, smtpCAFileKey);
   return settings;
+}
+
+std::string_view tlsChoiceName(TransportSettings::Tls tls) {
+  switch (tls) {
+    case TransportSettings::Tls::required:
+      return "required";
+    case TransportSettings::Tls::none:
+      return "none";
+    case TransportSettings::Tls::ifOffered:
+      break;
+  }
+  return "if-offered";
+}
+
+std::optional<TransportSettings::Tls> tlsChoiceNamed(std::string_view name) {
+  for (auto tls : {TransportSettings::Tls::required, TransportSettings::Tls::ifOffered,
+                   TransportSettings::Tls::none})
+    if (tlsChoiceName(tls) == name) return tls;
+  return std::nullopt;
+}
+
+bool isLoopbackServer(const std::string& smtpURL) {
+  std::string_view rest = smtpURL;
+  std::size_t scheme = rest.find("://");
+  if (scheme == std::string_view::npos) return false;
+  rest.remove_prefix(scheme + 3);
+  std::string_view host;
+  if (rest.starts_with("[")) {
+    host = rest.substr(1, rest.find(']') - 1);
+  } else {
+    host = rest.substr(0, rest.find_first_of(":/"));
+  }
+  if (host == "localhost" || host == "::1") return true;
+  // 127.0.0.0/8 in dotted form, digits only.
+  if (!host.starts_with("127.")) return false;
+  int dots = 0;
+  for (char c : host) {
+    if (c == '.')
+      ++dots;
+    else if (c < '0' || c > '9')
+      return false;
+  }
+  return dots == 3;
+}
+
+namespace {
+
+// Steady-clock nanoseconds after which deliveries are cut off; 0 while none is to be.
+std::atomic<long long> cutOffAt{0};
+
+long long steadyNow() {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+}  // namespace
+
+void cutOffDeliveriesAfter(std::chrono::seconds grace) {
+  long long at = steadyNow() + std::chrono::nanoseconds(grace).count();
+  long long none = 0;
+  // Only the first request counts: a later one must not lengthen the grace.
+  cutOffAt.compare_exchange_strong(none, at == 0 ? 1 : at);
+}
+
+void letDeliveriesRunAgain() {
+  cutOffAt.store(0);
+}
+
+bool deliveriesAreCutOff() {
+  long long at = cutOffAt.load();
+  return at != 0 && steadyNow() >= at;
 }
 
 std::unique_ptr<Transport> makeTransport(const TransportSettings& settings,

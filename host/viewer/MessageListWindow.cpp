@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "host/bundles/HostStrings.h"
 #include "host/store/MailStore.h"
 #include "platform/appkit/AppKitSelectors.h"
 #include "platform/appkit/NSTextFieldCell.h"
@@ -19,7 +20,7 @@ constexpr CGFloat headerHeight = 17;
 
 struct ColumnSpec {
   const char* identifier;
-  const char* title;
+  const char* title;  // in English; shown in the person's language
   CGFloat width;
 };
 // The date column is wide enough for the clock-face label in front of a date and time.
@@ -47,15 +48,16 @@ rt::Ref<MessageListWindow> MessageListWindow::make(Mailbox* mailbox) {
   list->window_ = rt::make<NSWindow>(sel::initWithContentRect_styleMask_backing_defer, content,
                                      NSTitledWindowMask, NSBackingStoreBuffered, NO);
   std::size_t count = list->rows_.size();
-  std::string title = toUTF8(mailbox ? mailbox->displayName() : ""_ns) + " (" +
-                      std::to_string(count) + (count == 1 ? " message)" : " messages)");
+  std::string name = toUTF8(mailbox ? mailbox->displayName() : ""_ns);
+  std::string title = count == 1 ? hostFormat("%@ (1 message)", {name})
+                                 : hostFormat("%@ (%@ messages)", {name, std::to_string(count)});
   sel::setTitle(list->window_, NSString::make(title));
   list->table_ = rt::make<NSTableView>(sel::initWithFrame, content);
   sel::setRowHeight(list->table_, rowHeight);
   sel::setUsesAlternatingRowBackgroundColors(list->table_, YES);
   for (const auto& spec : columns) {
     auto column = rt::make<NSTableColumn>(sel::initWithIdentifier, NSString::make(spec.identifier));
-    sel::setTitle(column, NSString::make(spec.title));
+    sel::setTitle(column, hostText(spec.title));
     sel::setWidth(column, spec.width);
     if (auto* cell = rt::dynamicCast<NSTextFieldCell>(sel::dataCell(column)))
       cell->setLineBreakMode(NSLineBreakByTruncatingTail);

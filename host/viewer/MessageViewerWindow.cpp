@@ -1,7 +1,10 @@
 #include "host/viewer/MessageViewerWindow.h"
 
+#include <algorithm>
+#include <cmath>
 #include <sstream>
 
+#include "host/bundles/HostStrings.h"
 #include "host/viewer/MessageViewer.h"
 #include "platform/appkit/AppKitSelectors.h"
 #include "platform/appkit/NSBox.h"
@@ -17,12 +20,19 @@ namespace {
 constexpr CGFloat width = 640;
 constexpr CGFloat margin = 16;
 constexpr CGFloat headerLineHeight = 20;
-constexpr CGFloat labelWidth = 64;
+// The names' column is as wide as the widest name in the person's language, and never narrower.
+constexpr CGFloat leastLabelWidth = 64;
 constexpr CGFloat bodyHeight = 220;
 // A viewer opens on the top of a message; the rest is a scroll away.
 constexpr int bodyLinesShown = 12;
 
-const char* const headerNames[] = {"From", "To", "Subject"};
+// Each header's field name, and its label in English.
+struct HeaderName {
+  const char* field;
+  const char* label;
+};
+constexpr HeaderName headerNames[] = {{"From", "From:"}, {"To", "To:"}, {"Subject", "Subject:"}};
+constexpr const char* dateLabel = "Date:";
 constexpr int headerLines = 4;  // the three above and the date
 constexpr CGFloat headerHeight = margin + headerLines * headerLineHeight + margin;
 constexpr CGFloat height = headerHeight + bodyHeight;
@@ -36,12 +46,24 @@ rt::Ref<NSTextField> label(NSRect frame, NSLineBreakMode lineBreakMode) {
   return field;
 }
 
+CGFloat labelWidth() {
+  CGFloat widest = leastLabelWidth;
+  auto measure = label({}, NSLineBreakByClipping);
+  for (const char* name :
+       {headerNames[0].label, headerNames[1].label, headerNames[2].label, dateLabel}) {
+    sel::setStringValue(measure, hostText(name));
+    widest = std::max(widest, std::ceil(sel::cellSize(sel::cell(measure)).width));
+  }
+  return widest;
+}
+
 // The names stand right-aligned in grey before their values, as in a mail header.
-void addHeaderLine(NSView* content, int line, const char* name, rt::Ref<NSTextField> value) {
+void addHeaderLine(NSView* content, int line, CGFloat labelWidth, const char* name,
+                   rt::Ref<NSTextField> value) {
   CGFloat y = height - margin - (line + 1) * headerLineHeight;
   auto nameField =
       label(NSMakeRect(margin, y, labelWidth, headerLineHeight), NSLineBreakByClipping);
-  sel::setStringValue(nameField, NSString::make(std::string(name) + ":"));
+  sel::setStringValue(nameField, hostText(name));
   sel::setAlignment(nameField, NSRightTextAlignment);
   sel::setTextColor(nameField, sel::grayColor(NSColor::classObject()));
   sel::addSubview(content, nameField.get());
@@ -67,22 +89,23 @@ MessageViewerWindow::MessageViewerWindow(Message* message) {
   window_ = rt::make<NSWindow>(sel::initWithContentRect_styleMask_backing_defer, content,
                                NSTitledWindowMask, NSBackingStoreBuffered, NO);
   NSString* subject = message->subject();
-  sel::setTitle(window_, toUTF8(subject).empty() ? "(No Subject)"_ns : subject);
+  sel::setTitle(window_, toUTF8(subject).empty() ? hostText("(No Subject)") : subject);
   auto view = rt::make<NSView>(sel::initWithFrame, content);
   sel::setContentView(window_, view.get());
 
   int line = 0;
-  for (const char* name : headerNames) {
+  CGFloat namesWidth = labelWidth();
+  for (const HeaderName& name : headerNames) {
     auto value = label({}, NSLineBreakByTruncatingTail);
-    sel::setStringValue(value,
-                        NSString::make(message->headerFields()->firstValue(name).value_or("")));
-    if (std::string_view(name) == "Subject")
+    sel::setStringValue(
+        value, NSString::make(message->headerFields()->firstValue(name.field).value_or("")));
+    if (std::string_view(name.field) == "Subject")
       sel::setFont(value, NSFont::boldSystemFont(sel::systemFontSize(NSFont::classObject())));
-    addHeaderLine(view, line++, name, value);
+    addHeaderLine(view, line++, namesWidth, name.label, value);
   }
   dateField_ = label({}, NSLineBreakByTruncatingTail);
   sel::setAttributedStringValue(dateField_, viewerHeaderDate(message));
-  addHeaderLine(view, line, "Date", dateField_);
+  addHeaderLine(view, line, namesWidth, dateLabel, dateField_);
 
   auto separator = rt::make<NSBox>(sel::initWithFrame, NSMakeRect(0, bodyHeight, width, 1));
   sel::setBoxType(separator, NSBoxSeparator);

@@ -28,6 +28,9 @@
 
 namespace {
 
+constexpr NSTimeInterval firstPickableDate = -63113904000.0;  // 0001-01-01T00:00:00Z
+constexpr NSTimeInterval lastPickableDate = 252423993599.0;   // 9999-12-31T23:59:59Z
+
 NSTimeInterval instant(id date) {
   return sel::timeIntervalSinceReferenceDate(date);
 }
@@ -38,6 +41,10 @@ id NSDatePickerCell::clampedDate(id date) const {
   if (!date) return date;
   if (own_.minDate && instant(date) < instant(own_.minDate.get())) return own_.minDate.get();
   if (own_.maxDate && instant(date) > instant(own_.maxDate.get())) return own_.maxDate.get();
+  // The picker's calendar, like the property lists that keep its value, reaches from year 1 to
+  // 9999: a date beyond stops at the edge the person sees, rather than one nothing can keep.
+  if (instant(date) < firstPickableDate) return autoreleased(NSDate::make(firstPickableDate));
+  if (instant(date) > lastPickableDate) return autoreleased(NSDate::make(lastPickableDate));
   return date;
 }
 

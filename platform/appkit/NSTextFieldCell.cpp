@@ -98,13 +98,21 @@ void NSTextFieldCell::drawInteriorWithFrameInView(NSRect frame, id view) {
   else
     look.color =
         own_.textColor ? own_.textColor.get() : sel::controlTextColor(NSColor::classObject());
-  // Text sits at the top of a field taller than one line, as on the platform; wrapped text
-  // takes the whole field.
+  // Text sits at the top of a field taller than one line, as on the platform. Wrapped text may
+  // use the whole field, but starts at its top too, never in its middle.
   const bool wraps = own_.lineBreakMode == NSLineBreakByWordWrapping ||
                      own_.lineBreakMode == NSLineBreakByCharWrapping;
+  if (wraps) {
+    appkit::TextStyle style;
+    style.font = look.font;
+    if (auto* color = rt::dynamicCast<NSColor>(look.color)) style.color = color->deviceRGBA();
+    style.alignment = look.alignment;
+    style.lineBreakMode = look.lineBreak;
+    appkit::drawText(toUTF8(text), textRect, style);
+    return;
+  }
   CGFloat lineHeight =
-      wraps ? textRect.size.height
-            : std::min(textRect.size.height, std::ceil(appkit::textSize(text, look.font).height));
+      std::min(textRect.size.height, std::ceil(appkit::textSize(text, look.font).height));
   appkit::drawText(text, appkit::rowFromTop(textRect, 0, lineHeight, appkit::isFlippedView(view)),
                    look);
 }

@@ -2,6 +2,7 @@
 // person learns by pointing at it (the tool tip), and what it draws.
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "platform/appkit/NSLayoutConstraint.h"
@@ -102,8 +103,12 @@ struct NSView : NSResponder {
   // Solves the constraints of this view's tree and sets the frames they place; this view keeps
   // its origin, and its size unless required constraints say otherwise.
   void layoutSubtreeIfNeeded();
+  // What the last layout pass rooted at this view read and set, so that a pass over an unchanged
+  // tree need not solve it again (platform/appkit/layout/ViewLayout.cpp owns what it holds).
+  std::shared_ptr<void>& lastLayoutPass() { return lastLayoutPass_; }
 
  private:
+  std::shared_ptr<void> lastLayoutPass_;
   std::vector<rt::Ref<NSLayoutConstraint>> constraints_;
   NSLayoutPriority hugging_[2] = {NSLayoutPriorityDefaultLow, NSLayoutPriorityDefaultLow};
   NSLayoutPriority compression_[2] = {NSLayoutPriorityDefaultHigh, NSLayoutPriorityDefaultHigh};

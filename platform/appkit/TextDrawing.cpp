@@ -8,6 +8,7 @@
 #include <compare>
 #include <map>
 #include <memory>
+#include <optional>
 
 #include "platform/appkit/NSAttributedString.h"
 #include "platform/appkit/NSColor.h"
@@ -43,9 +44,25 @@ PangoContext* textContext() {
   return context;
 }
 
-PangoFontDescription* describe(NSFont* font) {
-  if (font) return font->newPangoDescription();
-  return NSFont::systemFont(NSFont::defaultSystemFontSize)->newPangoDescription();
+// A font's description depends only on its size and weight (the families are fixed), so each
+// thread keeps one of each it was asked for; Pango copies what it is given.
+const PangoFontDescription* describe(NSFont* font) {
+  struct Free {
+    void operator()(PangoFontDescription* description) const {
+      pango_font_description_free(description);
+    }
+  };
+  thread_local std::map<std::pair<CGFloat, bool>, std::unique_ptr<PangoFontDescription, Free>>
+      descriptions;
+  // No font is the plain system font at the system size.
+  std::pair<CGFloat, bool> key{font ? font->pointSize() : NSFont::defaultSystemFontSize,
+                               font && font->isBold()};
+  auto found = descriptions.find(key);
+  if (found != descriptions.end()) return found->second.get();
+  PangoFontDescription* made =
+      font ? font->newPangoDescription()
+           : NSFont::systemFont(NSFont::defaultSystemFontSize)->newPangoDescription();
+  return descriptions.emplace(key, made).first->second.get();
 }
 
 guint16 channel(double value) {
@@ -74,9 +91,7 @@ Layout makeLayout(const std::string& utf8, PangoAttrList* attributes, const Text
                   CGFloat width) {
   Layout layout(pango_layout_new(textContext()));
   pango_layout_set_text(layout.get(), utf8.data(), static_cast<int>(utf8.size()));
-  PangoFontDescription* font = describe(style.font);
-  pango_layout_set_font_description(layout.get(), font);
-  pango_font_description_free(font);
+  pango_layout_set_font_description(layout.get(), describe(style.font));
   if (attributes) pango_layout_set_attributes(layout.get(), attributes);
   pango_layout_set_alignment(layout.get(),
                              style.alignment == NSRightTextAlignment    ? PANGO_ALIGN_RIGHT
@@ -172,6 +187,36 @@ class MeasuredSizes {
   };
 };
 
+// Drawing lays out the same labels on every frame, so each thread keeps the layouts of the plain
+// texts it drew, by everything that goes into one but the colour (which is the source's): the
+// text, the font's size and weight, the alignment, the line break mode and the width. A kept
+// layout shares the thread's context, and Pango lays it out again when that context changed
+// (the scale drawn at, say) since it was last laid out, so it reads as a new one would.
+PangoLayout* keptLayout(std::string_view utf8, const TextStyle& style, CGFloat width) {
+  struct Key {
+    std::string text;
+    CGFloat pointSize;
+    bool bold;
+    NSTextAlignment alignment;
+    NSLineBreakMode lineBreakMode;
+    CGFloat width;
+    auto operator<=>(const Key&) const = default;
+  };
+  constexpr std::size_t maxKept = 256;
+  thread_local std::map<Key, Layout> layouts;
+  Key key{std::string(utf8),
+          style.font ? style.font->pointSize() : NSFont::defaultSystemFontSize,
+          style.font && style.font->isBold(),
+          style.alignment,
+          style.lineBreakMode,
+          width};
+  auto found = layouts.find(key);
+  if (found != layouts.end()) return found->second.get();
+  Layout made = makeLayout(key.text, nullptr, style, width);
+  if (layouts.size() >= maxKept) layouts.clear();
+  return layouts.emplace(std::move(key), std::move(made)).first->second.get();
+}
+
 // The attributed text as UTF-8 with Pango attributes for each run's font and colour; the
 // style is the first run's.
 struct Converted {
@@ -193,7 +238,7 @@ void convert(NSAttributedString* text, Converted& out) {
     out.utf8 += unicode::toUTF8(text->text().substr(at, run.length));
     at += run.length;
     auto end = static_cast<guint>(out.utf8.size());
-    PangoAttribute* font = pango_attr_font_desc_new(describe(runStyle.font));
+    PangoAttribute* font = pango_attr_font_desc_new(describe(runStyle.font));  // copied
     font->start_index = start;
     font->end_index = end;
     pango_attr_list_insert(out.attributes, font);
@@ -232,6 +277,42 @@ void recordFit(cairo_t* cairo, PangoLayout* layout, NSRect rect) {
   if (inkLeft < left - inkTolerance || inkTop < top - inkTolerance ||
       inkRight > right + inkTolerance || inkBottom > bottom + inkTolerance)
     misfit(TextMisfit::Kind::clipped);
+}
+
+// Bringing the thread's context up to the drawing's matrix and surface marks it as changed even
+// when nothing in it changes, and every kept layout would then be laid out again. So it is left
+// as it is when nothing touched it since the last update, for the same matrix (Pango takes no
+// translation from it) and a surface with the same font options: the update would set what is
+// already there. The context sets its own font options, so the drawing's are not read.
+void updateForDrawing(cairo_t* cairo, PangoLayout* layout) {
+  struct Options {
+    void operator()(cairo_font_options_t* options) const { cairo_font_options_destroy(options); }
+  };
+  struct Last {
+    double xx, yx, xy, yy;
+    std::unique_ptr<cairo_font_options_t, Options> surfaceOptions;
+    guint serial;
+  };
+  thread_local std::optional<Last> last;
+  thread_local std::unique_ptr<cairo_font_options_t, Options> surfaceOptions(
+      cairo_font_options_create());
+  cairo_matrix_t matrix;
+  cairo_get_matrix(cairo, &matrix);
+  cairo_surface_get_font_options(cairo_get_target(cairo), surfaceOptions.get());
+  PangoContext* context = pango_layout_get_context(layout);
+  if (context == textContext() && last && last->serial == pango_context_get_serial(context) &&
+      last->xx == matrix.xx && last->yx == matrix.yx && last->xy == matrix.xy &&
+      last->yy == matrix.yy &&
+      cairo_font_options_equal(last->surfaceOptions.get(), surfaceOptions.get()))
+    return;
+  pango_cairo_update_layout(cairo, layout);
+  if (context != textContext()) return;
+  last = Last{matrix.xx,
+              matrix.yx,
+              matrix.xy,
+              matrix.yy,
+              {cairo_font_options_copy(surfaceOptions.get()), {}},
+              pango_context_get_serial(context)};
 }
 
 void drawLayout(PangoLayout* layout, NSRect rect, const TextStyle& style, bool centred, bool clip) {
@@ -278,7 +359,7 @@ void drawLayout(PangoLayout* layout, NSRect rect, const TextStyle& style, bool c
   }
   cairo_set_source_rgba(cairo, style.color.red, style.color.green, style.color.blue,
                         style.color.alpha);
-  pango_cairo_update_layout(cairo, layout);
+  updateForDrawing(cairo, layout);
   recordFit(cairo, layout, NSMakeRect(-dx, -dy, rect.size.width, rect.size.height));
   pango_cairo_show_layout(cairo, layout);
   cairo_restore(cairo);
@@ -331,8 +412,7 @@ NSSize measureText(NSAttributedString* text, CGFloat width) {
 
 void drawText(std::string_view utf8, NSRect rect, const TextStyle& style, bool centred) {
   if (utf8.empty()) return;
-  Layout layout = makeLayout(std::string(utf8), nullptr, style, rect.size.width);
-  drawLayout(layout.get(), rect, style, centred, true);
+  drawLayout(keptLayout(utf8, style, rect.size.width), rect, style, centred, true);
 }
 
 void drawText(NSAttributedString* text, NSRect rect, bool centred) {
@@ -348,8 +428,8 @@ void drawText(std::string_view utf8, NSPoint point, const TextStyle& style) {
   if (utf8.empty()) return;
   TextStyle unbroken = style;
   unbroken.alignment = NSLeftTextAlignment;
-  Layout layout = makeLayout(std::string(utf8), nullptr, unbroken, 0);
-  drawLayout(layout.get(), NSRect{point, logicalSize(layout.get())}, unbroken, false, false);
+  PangoLayout* layout = keptLayout(utf8, unbroken, 0);
+  drawLayout(layout, NSRect{point, logicalSize(layout)}, unbroken, false, false);
 }
 
 void drawText(NSAttributedString* text, NSPoint point) {

@@ -57,8 +57,9 @@ bool writeAtomically(const std::string& path, std::string_view bytes) {
 
 }  // namespace
 
-int FileContents::openRegular(const std::string& path, bool append) {
+int FileContents::openRegular(const std::string& path, bool append, bool followLinks) {
   int flags = append ? O_WRONLY | O_APPEND | O_CREAT : O_RDONLY;
+  if (!followLinks) flags |= O_NOFOLLOW;
   int fd = ::open(path.c_str(), flags | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0600);
   if (fd < 0) return -1;
   struct stat info {};
@@ -71,8 +72,8 @@ int FileContents::openRegular(const std::string& path, bool append) {
   return fd;
 }
 
-std::optional<std::string> FileContents::read(const std::string& path) {
-  int fd = openRegular(path);
+std::optional<std::string> FileContents::read(const std::string& path, bool followLinks) {
+  int fd = openRegular(path, false, followLinks);
   if (fd < 0) return std::nullopt;
   std::string bytes;
   char buffer[16384];

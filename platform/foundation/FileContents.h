@@ -9,13 +9,16 @@
 
 class FileContents {
  public:
-  // The bytes of a regular file; nothing when it cannot be read.
-  static std::optional<std::string> read(const std::string& path);
+  // The bytes of a regular file; nothing when it cannot be read. Without `followLinks`, a
+  // symbolic link at `path` is refused too (for files of a private folder, where a link could
+  // lead anywhere).
+  static std::optional<std::string> read(const std::string& path, bool followLinks = true);
 
   // A descriptor of `path` opened for reading, or for appending when `append` is set (then made
   // 0600 when it is new), only when it is a regular file; -1 otherwise, with errno set. Opening
   // never blocks: a FIFO or a device planted where a file should be is refused, not waited on.
-  static int openRegular(const std::string& path, bool append = false);
+  // Without `followLinks`, a symbolic link at `path` is refused (errno ELOOP).
+  static int openRegular(const std::string& path, bool append = false, bool followLinks = true);
 
   // True when all of `bytes` reached the file. A non-atomic write truncates and fills the target
   // in place. Either keeps the mode of a file that is replaced.

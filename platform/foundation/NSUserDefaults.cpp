@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <optional>
 #include <string_view>
 
@@ -92,6 +93,7 @@ struct NSUserDefaults::FileVersion {
   // nothing can be said about it, so nothing changes.
   enum State { absent, readable, damaged, unknown };
   State state = unknown;
+  int error = 0;  // when unknown
   FileStamp stamp;
   NSDictionary* values = nullptr;  // autoreleased; when readable
 
@@ -113,15 +115,18 @@ struct NSUserDefaults::FileVersion {
   // process renames a new version into place meanwhile; and before reading, so that an edit in
   // place the read overlaps shows as a change at the next look.
   static FileVersion read(const std::string& path) {
-    int fd = FileContents::openRegular(path);
+    // Not through a link: a link in a private folder is someone's doing, and may lead anywhere.
+    int fd = FileContents::openRegular(path, false, false);
     FileVersion file;
     if (fd < 0) {
+      file.error = errno;
       if (errno == ENOENT || errno == ENOTDIR) file.state = absent;
       return file;
     }
     struct stat info {};
     std::string bytes;
     bool whole = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && readAll(fd, bytes);
+    file.error = errno;
     ::close(fd);
     if (!whole) return file;
     file.stamp = stampOf(info);
@@ -213,15 +218,28 @@ void NSUserDefaults::adoptLocked(const FileVersion& file) {
       break;
     }
     case FileVersion::damaged:
-      // Most likely another tool is writing it in place: the values read before stay, and this
-      // version is neither read nor reported again.
-      if (file.stamp != stamp_)
-        NSLog("Preferences file %s cannot be read; keeping the values read before", path_.c_str());
+      // The values read before (if any) stay, and this version is not read again.
       stamp_ = file.stamp;
+      becomeReadOnlyLocked("it is not a property list");
       break;
     case FileVersion::unknown:
+      becomeReadOnlyLocked(file.error == ELOOP    ? "it is a symbolic link"
+                           : file.error == EINVAL ? "it is not a regular file"
+                                                  : std::strerror(file.error));
       break;
   }
+}
+
+void NSUserDefaults::becomeReadOnlyLocked(const std::string& why) {
+  if (unreadable_) return;
+  unreadable_ = "the preferences file " + path_ + " cannot be read (" + why + ")";
+  NSLog("%s; it is left as it is and nothing is written to it by this process",
+        unreadable_->c_str());
+}
+
+std::optional<std::string> NSUserDefaults::unreadableReason() {
+  std::lock_guard lock(mutex_);
+  return unreadable_;
 }
 
 id NSUserDefaults::objectForKey(NSString* key) {
@@ -326,7 +344,7 @@ void NSUserDefaults::change(NSString* key, id value) {
       values_->removeObjectForKey(key);
     // No other writer can come between the write and the stamp. A write that fails keeps the
     // change in memory, over the version it was read from.
-    if (!path_.empty() && PropertyList::writeToFile(values_, path_, true))
+    if (!path_.empty() && !unreadable_ && PropertyList::writeToFile(values_, path_, true))
       if (auto written = FileVersion::stampAt(path_)) stamp_ = *written;
   }
   sel::didChangeValueForKey(this, key);
@@ -368,7 +386,7 @@ NSDictionary* NSUserDefaults::dictionaryRepresentation() {
 BOOL NSUserDefaults::synchronize() {
   std::lock_guard lock(mutex_);
   refreshLocked();
-  return !path_.empty();
+  return !path_.empty() && !unreadable_;
 }
 
 namespace {

@@ -6,10 +6,16 @@
 // written over by another's stale copy, and each change is announced to key-value observers of
 // the changed key. Reads notice when the file changed and read it again; values that arrive that
 // way from another process are not announced to observers.
+//
+// A file that is there but cannot be read (not a property list, not a regular file, a symbolic
+// link, no permission) is never written over: whatever it holds is unknown, and a write would
+// lose it. From then on the domain is read-only for the process: changes stay in memory, the log
+// says why once, and `unreadableReason` tells callers that must not go on without the values.
 #pragma once
 
 #include <cstdint>
 #include <mutex>
+#include <optional>
 #include <string>
 
 #include "platform/runtime/Objc.h"
@@ -62,8 +68,12 @@ struct NSUserDefaults : NSObject {
   NSDictionary* persistentValues();
   // Every visible value: the registered ones under the user's.
   NSDictionary* dictionaryRepresentation();
-  // Reads the file again if it changed; YES when the defaults are kept in a file.
+  // Reads the file again if it changed; YES when the defaults are kept in a file that can be
+  // written.
   BOOL synchronize();
+
+  // Why the domain is read-only for this process: its file could not be read, now or earlier.
+  std::optional<std::string> unreadableReason();
 
  private:
   // One version of the file: a write by rename makes a new inode, an edit in place a new size or
@@ -85,12 +95,14 @@ struct NSUserDefaults : NSObject {
   // With mutex_ held: reads the file again when its stamp differs from the one last seen.
   void refreshLocked();
   void adoptLocked(const FileVersion& file);
+  void becomeReadOnlyLocked(const std::string& why);
 
   std::string path_;
   std::mutex mutex_;
   NSMutableDictionary* values_ = nullptr;
   NSMutableDictionary* registered_ = nullptr;
   FileStamp stamp_;  // of the version values_ came from or went to
+  std::optional<std::string> unreadable_;
 };
 
 struct NSArray;

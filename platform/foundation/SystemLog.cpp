@@ -96,7 +96,8 @@ class LogFile {
 
   bool open() {
     if (fd_ >= 0) ::close(fd_);
-    fd_ = FileContents::openRegular(path_, true);
+    // Never through a link: the log would go wherever it points, with the owner's rights.
+    fd_ = FileContents::openRegular(path_, true, false);
     if (fd_ >= 0) ::fchmod(fd_, 0600);
     return fd_ >= 0;
   }

@@ -147,6 +147,9 @@ TEST_F(CommandLine, InitWithAnAddressGivesTheHomeItsAccountAndMailboxes) {
   EXPECT_NE(defaults.find("<key>MailAccounts</key>"), std::string::npos) << defaults;
   EXPECT_EQ(countLines(defaults, "\t\t\t\t<string>ann.smith+news@example.org</string>"), 1u)
       << defaults;
+  struct stat local {};
+  ASSERT_EQ(::stat((home + "/Library/Mail/Local").c_str(), &local), 0);
+  EXPECT_EQ(local.st_mode & 0777, 0700u);
   for (const char* mailbox : {"INBOX", "Outbox", "Drafts", "Sent"}) {
     for (const char* part : {"cur", "new", "tmp"}) {
       std::string folder = home + "/Library/Mail/Local/" + mailbox + ".maildir/" + part;

@@ -3,6 +3,10 @@
 // they open in the person's language, and what is refused.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -73,13 +77,14 @@ TEST_F(Compose, SendOnAScheduledMessageAsksAndKeepsSendsNowOrCancels) {
   EXPECT_NE(cancelled.out.find("nothing was sent"), std::string::npos) << cancelled.out;
   EXPECT_EQ(list("outbox", "2026-03-02T09:01:00Z").size(), 1u);
 
-  // Sent again, the edited message takes the queued one's place: it is never queued twice.
+  // Sent again, the edited message takes the queued one's place, under its ID: it is never
+  // queued twice.
   Outcome kept =
       deferroMail(scratch, at("2026-03-02T09:01:00Z") + "reopen " + id + " --send --keep");
   ASSERT_EQ(kept.status, 0) << kept.err;
   auto outbox = list("outbox", "2026-03-02T09:01:00Z");
   ASSERT_EQ(outbox.size(), 1u);
-  EXPECT_NE(outbox[0]["id"], id);
+  EXPECT_EQ(outbox[0]["id"], id);
   EXPECT_EQ(outbox[0]["deferro_date"], scheduled);
 
   Outcome now = deferroMail(scratch, at("2026-03-02T09:02:00Z") + "reopen " +
@@ -174,4 +179,102 @@ TEST_F(Compose, TheDialogOpensWithTheLastUsesChoicesAfterARestart) {
   EXPECT_FALSE(first("NSPopUpButton", [](const auto& v) {
                  return v.value("title", "") == "hours";
                }).is_null());
+}
+
+namespace {
+
+// The one stored file of a maildir folder's new/ or cur/; empty when there is not exactly one.
+std::string onlyMessageIn(const std::string& maildir) {
+  std::vector<std::string> found;
+  for (const char* part : {"/new", "/cur"}) {
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(maildir + part, error))
+      found.push_back(slurp(entry.path().string()));
+  }
+  return found.size() == 1 ? found[0] : "";
+}
+
+}  // namespace
+
+// Everything a real message has, put into the window through its controls: several recipients
+// in one option or several, copies and blind copies, the sender chosen among the accounts, the
+// text from standard input and files whose type is read from their bytes.
+TEST_F(Compose, ARealMessageHasItsRecipientsSenderTextAndAttachments) {
+  // A PDF named as a picture: the type comes from the bytes, not the name.
+  std::ofstream(scratch.path("scan.png")) << "%PDF-1.4\n1 0 obj <<>> endobj\ntrailer <<>>\n%%EOF\n";
+  std::ofstream(scratch.path("notes.txt")) << "first line\nsecond line\n";
+  std::string command =
+      "printf 'Hello Bob,\\nthe scan is attached.\\n' | '" + std::string(DEFERRO_MAIL_PROGRAM) +
+      "' " + at("2026-03-02T09:00:00Z") +
+      "compose --to 'bob@example.org, \"Smith, Carol\" <carol@example.org>' --to dan@example.net "
+      "--cc eve@example.com --cc fay@example.com --bcc gus@example.com --from ada@example.com "
+      "--subject Scan --body-file - --attach '" +
+      scratch.path("scan.png") + "' --attach '" + scratch.path("notes.txt") + "' --draft >'" +
+      scratch.path("out.txt") + "' 2>&1";
+  ASSERT_EQ(std::system(command.c_str()), 0) << slurp(scratch.path("out.txt"));
+  std::string stored = onlyMessageIn(home + "/Library/Mail/Local/Drafts.maildir");
+  ASSERT_FALSE(stored.empty());
+  for (const char* expected :
+       {"From: ada@example.com\n",
+        "To: bob@example.org, \"Smith, Carol\" <carol@example.org>, dan@example.net\n",
+        "Cc: eve@example.com, fay@example.com\n", "Bcc: gus@example.com\n", "Subject: Scan\n",
+        "Content-Type: multipart/mixed; boundary=", "Hello Bob,\nthe scan is attached.\n",
+        "Content-Type: application/pdf; name=scan.png", "filename=scan.png",
+        "Content-Type: text/plain; name=notes.txt",
+        // base64 of the notes
+        "Zmlyc3QgbGluZQpzZWNvbmQgbGluZQo="})
+    EXPECT_NE(stored.find(expected), std::string::npos) << expected << "\n" << stored;
+}
+
+TEST_F(Compose, ASenderOfNoAccountOrAFileThatCannotBeReadIsRefusedAndNothingIsStored) {
+  struct Case {
+    std::string options;
+    int status;
+  };
+  const Case cases[] = {
+      {"--from mallory@example.net", 1},
+      {"--from 'Ada <ada@example.com>.evil'", 1},
+      {"--attach '" + scratch.path("missing.pdf") + "'", 2},
+      {"--attach '" + scratch.path("") + "'", 2},  // a folder
+  };
+  for (const Case& c : cases) {
+    Outcome refused = deferroMail(scratch, at("2026-03-02T09:00:00Z") +
+                                               "compose --to bob@example.org --subject X " +
+                                               c.options + " --send");
+    EXPECT_EQ(refused.status, c.status) << c.options << refused.err;
+    EXPECT_EQ(std::count(refused.err.begin(), refused.err.end(), '\n'), 1) << refused.err;
+  }
+  for (const char* mailbox : {"outbox", "sent", "drafts"})
+    EXPECT_TRUE(list(mailbox, "2026-03-02T09:00:00Z").empty()) << mailbox;
+}
+
+// The host's own texts follow the person's language: the menu bar, and the compose window's
+// title, labels and toolbar; the plug-in's item keeps its own translation.
+TEST_F(Compose, TheHostsMenusAndComposeWindowSpeakThePersonsLanguage) {
+  struct Row {
+    const char* language;
+    const char* messageMenu;
+    const char* title;
+    const char* send;
+    const char* subjectLabel;
+  };
+  for (const Row& row : {Row{"en", "Message", "New Message", "Send", "Subject:"},
+                         Row{"de", "E-Mail", "Neue E-Mail", "Senden", "Betreff:"},
+                         Row{"fr", "Message", "Nouveau message", "Envoyer", "Objet\u00a0:"},
+                         Row{"es", "Mensaje", "Nuevo mensaje", "Enviar", "Asunto:"},
+                         Row{"it", "Messaggio", "Nuovo messaggio", "Invia", "Oggetto:"}}) {
+    SCOPED_TRACE(row.language);
+    std::string lang = std::string("--lang ") + row.language + " ";
+    Outcome menu = deferroMail(scratch, lang + at("") + "inspect menu --json");
+    ASSERT_EQ(menu.status, 0) << menu.err;
+    EXPECT_EQ(nlohmann::json::parse(menu.out)["menus"][5]["title"], row.messageMenu);
+    Outcome compose = deferroMail(scratch, lang + at("") + "inspect compose --json");
+    ASSERT_EQ(compose.status, 0) << compose.err;
+    auto window = nlohmann::json::parse(compose.out);
+    EXPECT_EQ(window["title"], row.title);
+    EXPECT_EQ(window["toolbar"][0]["identifier"], "Send");
+    EXPECT_EQ(window["toolbar"][0]["label"], row.send);
+    EXPECT_NE(window["content_view"].dump().find(std::string("\"") + row.subjectLabel + "\""),
+              std::string::npos);
+  }
 }

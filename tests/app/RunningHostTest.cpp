@@ -372,7 +372,7 @@ TEST(RunningHost, TwoHostsAndConcurrentCommandsDeliverEveryMessageExactlyOnce) {
   }
   Program& loser = *hosts[refused];
   Program& winner = *hosts[1 - refused];
-  EXPECT_EQ(loser.wait(), 1);
+  EXPECT_EQ(loser.wait(), 3);  // distinct, so a service manager does not retry it
   EXPECT_EQ(loser.errors(), "deferro-mail: another host runs on " + home.root + " as process " +
                                 std::to_string(winner.pid()) + "; it delivers from this home\n");
   expectStarted(winner);

@@ -88,9 +88,12 @@ TEST_F(ScheduledMessage, WaitsWithItsLabelThroughARestartAndLeavesOnTheFirstPass
   ASSERT_EQ(sent.size(), 1u);
   EXPECT_EQ(sent[0]["id"], id);
   EXPECT_EQ(sent[0]["date_column"].get<std::string>().find("\U0001F558"), std::string::npos);
+  EXPECT_EQ(sent[0]["deferro_date"], scheduledAt);
+  // The schedule is the sender's own: the recipient's copy goes without it.
   auto delivered = list("delivered", "2026-03-02T09:06:00Z");
   ASSERT_EQ(delivered.size(), 1u);
-  EXPECT_EQ(delivered[0]["deferro_date"], scheduledAt);
+  EXPECT_TRUE(delivered[0]["deferro_date"].is_null());
+  EXPECT_EQ(delivered[0]["date"], scheduledAt);
 }
 
 // Looking at a home never sends from it: a message that fell due while no host ran is still

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -201,6 +202,7 @@ TEST_F(Screenshot, RefusesWhatItCannotDoInOneLine) {
       {"list --mailbox trash" + out, 2},
       {"list --out '" + scratch.path("missing/x.png") + "'", 1},
       {"viewer --id nothing" + out, 1},
+      {"compose --id nothing" + out, 1},
       {"viewer --mailbox drafts" + out, 1},  // an empty mailbox has no newest message
   };
   for (const Case& c : cases) {
@@ -210,4 +212,32 @@ TEST_F(Screenshot, RefusesWhatItCannotDoInOneLine) {
     EXPECT_EQ(std::count(refused.err.begin(), refused.err.end(), '\n'), 1) << refused.err;
   }
   EXPECT_FALSE(fs::exists(scratch.path("x.png")));
+}
+
+// The dialog's calendar opens as a click on the date field's calendar button opens it: the
+// picture holds the popover beside the dialog, inspect lists its picker, and the mode chosen to
+// open it is not left in the person's defaults.
+TEST_F(Screenshot, TheDialogsCalendarPopoverOpensFromTheDateFieldsButton) {
+  std::string plain = scratch.path("dialog.png"), open = scratch.path("popover.png");
+  ASSERT_EQ(screenshot("dialog --out '" + plain + "'").status, 0);
+  Outcome taken = screenshot("dialog --popover --out '" + open + "'");
+  ASSERT_EQ(taken.status, 0) << taken.err;
+  Picture dialog(plain), withPopover(open);
+  ASSERT_TRUE(dialog.valid() && withPopover.valid());
+  // The popover reaches past the dialog's right edge, and its calendar is more dark text.
+  EXPECT_GT(withPopover.width(), dialog.width());
+  EXPECT_GT(withPopover.darkPixels(), dialog.darkPixels() + 300);
+
+  // The plug-in's first start records its version; what follows must change nothing.
+  ASSERT_EQ(deferroMail(scratch, homeOption + "--now " + start + " inspect dialog").status, 0);
+  auto before = contentsOf(home);
+  Outcome inspected =
+      deferroMail(scratch, homeOption + "--now " + start + " inspect dialog --popover --json");
+  ASSERT_EQ(inspected.status, 0) << inspected.err;
+  auto popovers = nlohmann::json::parse(inspected.out)["popovers"];
+  ASSERT_EQ(popovers.size(), 1u) << inspected.out;
+  EXPECT_NE(popovers[0]["content_view"].dump().find("NSDatePicker"), std::string::npos);
+  std::vector<std::string> changed = changedFiles(before, contentsOf(home));
+  std::erase_if(changed, [](const std::string& name) { return name.starts_with("Library/Logs"); });
+  EXPECT_EQ(changed, std::vector<std::string>{});
 }

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -90,18 +91,25 @@ TEST_F(Sendmail, TheEnvelopeIsTheCallersAndBccNeverReachesARecipient) {
 
 TEST_F(Sendmail, AMessageWithoutFromGetsTheAccountsAddressAndTheNameOfDashF) {
   init();
-  const std::string bare = "To: bob@example.org\nSubject: Bare\n\nNo sender.\n";
-  ASSERT_EQ(sendmail(bare, "-f ada@example.com bob@example.org").status, 0);
-  ASSERT_EQ(sendmail(bare, "-F 'Ada \"the\" Lovelace' bob@example.org").status, 0);
+  auto bare = [](const char* subject) {
+    return std::string("To: bob@example.org\nSubject: ") + subject + "\n\nNo sender.\n";
+  };
+  ASSERT_EQ(sendmail(bare("Bare"), "-f ada@example.com bob@example.org").status, 0);
+  ASSERT_EQ(sendmail(bare("Named"), "-F 'Ada \"the\" Lovelace' bob@example.org").status, 0);
   ASSERT_EQ(sendmail(memo, "-F Someone bob@example.org").status, 0);
-  auto sent = list("sent");
+  // Stored in one second of the clock, the three have no order of their own: find each by its
+  // subject.
+  std::map<std::string, nlohmann::json> sent;
+  for (const auto& entry : list("sent")) sent[entry["subject"]] = entry;
   ASSERT_EQ(sent.size(), 3u);
-  EXPECT_EQ(sent[0]["from"], "ada@example.com");
-  EXPECT_NE(fileOf(sent[1]).find("From: \"Ada \\\"the\\\" Lovelace\" <ada@example.com>"),
+  EXPECT_EQ(sent["Bare"]["from"], "ada@example.com");
+  EXPECT_NE(fileOf(sent["Named"]).find("From: \"Ada \\\"the\\\" Lovelace\" <ada@example.com>"),
             std::string::npos)
-      << fileOf(sent[1]);
-  EXPECT_EQ(sent[2]["from"], "Ada <ada@example.com>");
-  EXPECT_FALSE(sent[0]["date"].get<std::string>().empty()) << "no Date was given";
+      << fileOf(sent["Named"]);
+  for (const auto& [subject, entry] : sent)
+    if (subject != "Bare" && subject != "Named")
+      EXPECT_EQ(entry["from"], "Ada <ada@example.com>") << subject;
+  EXPECT_FALSE(sent["Bare"]["date"].get<std::string>().empty()) << "no Date was given";
 }
 
 // Each refusal is one line with its sysexits status, and leaves nothing in any mailbox.

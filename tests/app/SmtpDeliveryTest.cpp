@@ -22,6 +22,7 @@ TEST(SmtpDelivery, AScheduledMessageReachesTheServerOnTimeAndTheSecretStaysOutOf
   SmtpServer::Options options;
   options.user = "ada";
   options.secret = secret;
+  options.tls = SmtpServer::Tls::StartTls;
   SmtpServer server(options);
   ASSERT_FALSE(server.url().empty());
   TemporaryFolder scratch;
@@ -38,7 +39,8 @@ TEST(SmtpDelivery, AScheduledMessageReachesTheServerOnTimeAndTheSecretStaysOutOf
     return outcome;
   };
   ASSERT_EQ(run("init --address ada@example.com --smtp " + server.url() +
-                " --smtp-user ada --smtp-secret-file '" + secretFile + "'")
+                " --smtp-user ada --smtp-secret-file '" + secretFile + "' --smtp-ca-file '" +
+                server.certificateFile() + "'")
                 .status,
             0);
 
@@ -59,9 +61,12 @@ TEST(SmtpDelivery, AScheduledMessageReachesTheServerOnTimeAndTheSecretStaysOutOf
   EXPECT_EQ(received[0].recipients,
             (std::vector<std::string>{"bob@example.org", "carol@example.net", "dave@example.com"}));
   EXPECT_EQ(received[0].user, "ada");
-  std::string withoutBcc = header;
-  withoutBcc.erase(withoutBcc.find("Bcc: "), std::string("Bcc: dave@example.com\r\n").size());
-  EXPECT_EQ(received[0].data, withoutBcc + body);
+  EXPECT_TRUE(received[0].tls);
+  // Neither the blind copy nor the sender's own schedule reaches the recipients.
+  std::string forRecipients = header;
+  forRecipients.erase(forRecipients.find("Bcc: "), std::string("Bcc: dave@example.com\r\n").size());
+  forRecipients.erase(forRecipients.find("DeferroDate: "));
+  EXPECT_EQ(received[0].data, forRecipients + body);
 
   for (const auto& entry : fs::recursive_directory_iterator(home)) {
     if (!entry.is_regular_file()) continue;
@@ -110,4 +115,48 @@ TEST(SmtpDelivery, ADeliveryTriedAgainCarriesTheMessageIdGivenWhenItWasQueued) {
   auto received = server.received();
   ASSERT_EQ(received.size(), 1u);
   EXPECT_EQ(messageIdIn(received[0].data), given);
+}
+
+// A login that could not be used, or only unsafely, is refused when it is set up, not at the
+// first delivery.
+TEST(SmtpDelivery, InitRefusesALoginItCannotUseSafelyAtOnce) {
+  TemporaryFolder scratch;
+  std::string open = scratch.path("open-secret"), closed = scratch.path("secret");
+  std::ofstream(open) << "s";
+  ::chmod(open.c_str(), 0644);
+  std::ofstream(closed) << "s";
+  ::chmod(closed.c_str(), 0600);
+  const std::string init = "init --address ada@example.com --smtp ";
+  struct Case {
+    std::string arguments;
+    std::string problem;  // how the one line goes on after "deferro-mail: "; made when empty
+  };
+  const Case cases[] = {
+      {init + "smtp://mail.example:587 --smtp-user ada",
+       "--smtp-user needs --smtp-secret-file or --smtp-secret-env"},
+      {init + "smtp://mail.example:587 --smtp-user ada --smtp-secret-file '" + open + "'",
+       "the SMTP secret file " + open + " is open to other users"},
+      {init + "smtp://mail.example:587 --smtp-user ada --smtp-secret-file '" + closed +
+           "' --smtp-tls if-offered",
+       "--smtp-user needs --smtp-tls required"},
+      {init + "smtp://mail.example:587 --smtp-user ada --smtp-secret-file '" + closed +
+           "' --smtp-tls none",
+       "--smtp-tls none with --smtp-user is only for a loopback server"},
+      {init + "smtp://127.0.0.1:2525 --smtp-user ada --smtp-secret-file '" + closed +
+           "' --smtp-tls none",
+       ""},
+      {init + "smtp://mail.example:587 --smtp-user ada --smtp-secret-file '" + closed + "'", ""},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    std::string home = scratch.path("home" + std::to_string(n++));
+    Outcome made = deferroMail(scratch, "--home '" + home + "' " + c.arguments);
+    if (c.problem.empty()) {
+      EXPECT_EQ(made.status, 0) << c.arguments << ": " << made.err;
+    } else {
+      EXPECT_EQ(made.status, 2) << c.arguments;
+      EXPECT_TRUE(made.err.starts_with("deferro-mail: " + c.problem)) << made.err;
+      EXPECT_FALSE(fs::exists(home)) << c.arguments;
+    }
+  }
 }

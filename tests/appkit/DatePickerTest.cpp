@@ -74,6 +74,15 @@ TEST(DatePicker, ASetDateIsClampedIntoTheRange) {
   sel::setMinDate(picker, NSDate::make(2000).get());
   sel::setMaxDate(picker, nil);
   EXPECT_EQ(shown(picker), 2000);
+  // Without a range of its own, the calendar's years 1 to 9999 bound it: no date that could not
+  // be kept can be chosen.
+  auto unbounded = makePicker(-1e300, 1e300);
+  sel::setMinDate(unbounded, nil);
+  sel::setMaxDate(unbounded, nil);
+  sel::setDateValue(unbounded, NSDate::make(3e11).get());
+  EXPECT_EQ(shown(unbounded), 252423993599.0);
+  sel::setDateValue(unbounded, NSDate::make(-7e10).get());
+  EXPECT_EQ(shown(unbounded), -63113904000.0);
 }
 
 TEST(DatePicker, APersonsChoiceGoesThroughTheDelegateThenTheRangeThenTheAction) {

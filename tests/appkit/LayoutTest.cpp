@@ -192,6 +192,11 @@ TEST(Layout, AConflictInATreeIsLoggedWithTheConstraintsNamed) {
   SystemLog::shared().clear();
   sel::layoutSubtreeIfNeeded(window);
   ASSERT_EQ(SystemLog::shared().lines().size(), 1u);
+  // And again on every pass as long as it conflicts, though nothing changed since the last.
+  sel::layoutSubtreeIfNeeded(window);
+  sel::layoutSubtreeIfNeeded(window);
+  ASSERT_EQ(SystemLog::shared().lines().size(), 3u);
+  EXPECT_EQ(SystemLog::shared().lines()[2], SystemLog::shared().lines()[0]);
   std::string line = SystemLog::shared().lines()[0];
   EXPECT_EQ(line.rfind("Unable to simultaneously satisfy constraints: NSView.bottom == "
                        "NSButton.bottom + 3 conflicts with",
@@ -202,6 +207,81 @@ TEST(Layout, AConflictInATreeIsLoggedWithTheConstraintsNamed) {
   EXPECT_NE(line.find("NSView height held by its frame"), std::string::npos) << line;
   NSRect frame = sel::frame(button);  // top 3 below, 16 high; as wide as its cell
   EXPECT_EQ(frame, NSMakeRect(0, 5, sel::intrinsicContentSize(button).width, 16));
+}
+
+TEST(Layout, ASecondPassFollowsEveryChangeSinceTheFirst) {
+  // A 100 by 20 label 8 points right of a view held by its frame, 10 below the top of its root.
+  struct Tree {
+    rt::Ref<NSView> root = makeView<NSView>(NSMakeRect(0, 0, 300, 100));
+    rt::Ref<NSView> fixed = makeView<NSView>(NSMakeRect(10, 50, 100, 30));
+    rt::Ref<SizedView> label;
+    rt::Ref<NSLayoutConstraint> gap;
+    Tree() {
+      sel::addSubview(root, fixed.get());
+      label = placedIn<SizedView>(root.get(), NSMakeRect(1, 2, 3, 4));
+      label->size = NSMakeSize(100, 20);
+      gap = NSLayoutConstraint::make(label.get(), NSLayoutAttributeLeft, NSLayoutRelationEqual,
+                                     fixed.get(), NSLayoutAttributeRight, 1, 8);
+      sel::addConstraint(root, gap.get());
+      // Weaker than the label's resistance to compression.
+      auto narrow = NSLayoutConstraint::make(label.get(), NSLayoutAttributeWidth,
+                                             NSLayoutRelationLessThanOrEqual, nil,
+                                             NSLayoutAttributeNotAnAttribute, 1, 60);
+      narrow->setPriority(500);
+      sel::addConstraint(root, narrow.get());
+      // What gives the root a fitting size.
+      for (NSInteger edge : {NSLayoutAttributeRight, NSLayoutAttributeBottom})
+        sel::addConstraint(
+            root, NSLayoutConstraint::make(label.get(), edge, NSLayoutRelationLessThanOrEqual,
+                                           root.get(), edge, 1, -2)
+                      .get());
+      sel::addConstraint(
+          root, NSLayoutConstraint::make(label.get(), NSLayoutAttributeTop, NSLayoutRelationEqual,
+                                         root.get(), NSLayoutAttributeTop, 1, 10)
+                    .get());
+    }
+  };
+  struct Case {
+    const char* change;
+    void (*apply)(Tree&);
+    NSRect label;
+  } cases[] = {
+      {"nothing", [](Tree&) {}, NSMakeRect(118, 70, 100, 20)},
+      {"the label put back where it was before the first pass",
+       [](Tree& t) { sel::setFrame(t.label, NSMakeRect(1, 2, 3, 4)); },
+       NSMakeRect(118, 70, 100, 20)},
+      {"a constant", [](Tree& t) { sel::setConstant(t.gap, 20); }, NSMakeRect(130, 70, 100, 20)},
+      {"an intrinsic size, not announced", [](Tree& t) { t.label->size = NSMakeSize(150, 20); },
+       NSMakeRect(118, 70, 150, 20)},
+      {"a held frame", [](Tree& t) { sel::setFrame(t.fixed, NSMakeRect(30, 50, 100, 30)); },
+       NSMakeRect(138, 70, 100, 20)},
+      {"the root's size", [](Tree& t) { sel::setFrame(t.root, NSMakeRect(0, 0, 300, 120)); },
+       NSMakeRect(118, 90, 100, 20)},
+      {"a compression resistance",
+       [](Tree& t) {
+         sel::setContentCompressionResistancePriority_forOrientation(
+             t.label, 100, NSLayoutConstraintOrientationHorizontal);
+       },
+       NSMakeRect(118, 70, 60, 20)},
+  };
+  for (const Case& c : cases) {
+    // After one pass, and after two (the frames the first set read again by the second).
+    for (int passes : {1, 2}) {
+      Tree tree;
+      sel::fittingSize(tree.root);
+      for (int pass = 0; pass < passes; ++pass) sel::layoutSubtreeIfNeeded(tree.root);
+      EXPECT_EQ(sel::frame(tree.label), NSMakeRect(118, 70, 100, 20)) << c.change;
+      c.apply(tree);
+      sel::layoutSubtreeIfNeeded(tree.root);
+      EXPECT_EQ(sel::frame(tree.label), c.label) << c.change << " after " << passes;
+    }
+    // The smallest size follows too: what a tree that never had a pass gives.
+    Tree tree, fresh;
+    sel::fittingSize(tree.root);
+    c.apply(tree);
+    c.apply(fresh);
+    EXPECT_EQ(sel::fittingSize(tree.root), sel::fittingSize(fresh.root)) << c.change;
+  }
 }
 
 TEST(Layout, ConstraintsComeAndGoAndThoseThatCannotBeUsedAreFaults) {

@@ -242,3 +242,55 @@ TEST(StringDrawing, EmojiAreDrawnInColour) {
     }
   EXPECT_GT(coloured, 100);  // a red apple, not a black outline
 }
+
+TEST(StringDrawing, ATextDrawnAgainLooksAsItDidTheFirstTimeWhateverWasDrawnBetween) {
+  // Each way of drawing one text, first while it is new, then again after all the others in
+  // the other order: the second picture is the first, and no two ways look alike.
+  NSFont* bold = sel::boldSystemFontOfSize(NSFont::classObject(), 13);
+  struct Way {
+    const char* name;
+    NSFont* font;
+    NSTextAlignment alignment;
+    NSLineBreakMode mode;
+    CGFloat width;
+    bool centred;
+    double scale;
+  } ways[] = {
+      {"plain", nullptr, NSLeftTextAlignment, NSLineBreakByWordWrapping, 150, false, 1},
+      {"larger", systemFont(17), NSLeftTextAlignment, NSLineBreakByWordWrapping, 150, false, 1},
+      {"bold", bold, NSLeftTextAlignment, NSLineBreakByWordWrapping, 150, false, 1},
+      {"right", nullptr, NSRightTextAlignment, NSLineBreakByWordWrapping, 150, false, 1},
+      {"wrapped", nullptr, NSLeftTextAlignment, NSLineBreakByWordWrapping, 60, false, 1},
+      {"cut", nullptr, NSLeftTextAlignment, NSLineBreakByTruncatingTail, 60, false, 1},
+      {"centred", nullptr, NSLeftTextAlignment, NSLineBreakByWordWrapping, 150, true, 1},
+      {"at 2x", nullptr, NSLeftTextAlignment, NSLineBreakByWordWrapping, 150, false, 2},
+  };
+  auto draw = [](const Way& way) {
+    return drawn(
+        NSMakeSize(160, 50), NO,
+        [&] {
+          appkit::TextStyle style;
+          style.font = way.font;
+          style.alignment = way.alignment;
+          style.lineBreakMode = way.mode;
+          appkit::drawText("Send it later today", NSMakeRect(2, 2, way.width, 46), style,
+                           way.centred);
+        },
+        way.scale);
+  };
+  auto same = [](const appkit::ImageSurface& a, const appkit::ImageSurface& b) {
+    if (a.pixelWidth() != b.pixelWidth() || a.pixelHeight() != b.pixelHeight()) return false;
+    for (int y = 0; y < a.pixelHeight(); ++y)
+      for (int x = 0; x < a.pixelWidth(); ++x)
+        if (!(a.pixel(x, y) == b.pixel(x, y))) return false;
+    return true;
+  };
+  std::vector<appkit::ImageSurface> first;
+  for (const Way& way : ways) first.push_back(draw(way));
+  EXPECT_GT(inkIn(first[4]).bottom, inkIn(first[0]).bottom + 5);  // wrapped onto a second line
+  for (std::size_t i = std::size(ways); i-- > 0;) {
+    EXPECT_TRUE(same(draw(ways[i]), first[i])) << ways[i].name;
+    for (std::size_t j = 0; j < i; ++j)
+      EXPECT_FALSE(same(first[i], first[j])) << ways[i].name << " and " << ways[j].name;
+  }
+}

@@ -7,6 +7,8 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <functional>
+#include <sstream>
 #include <thread>
 
 #include "platform/foundation/FoundationSelectors.h"
@@ -39,6 +41,13 @@ struct ChangeRecorder : NSObject {
     newValues.push_back(toUTF8(sel::description(change->objectForKey(NSKeyValueChangeNewKey))));
   }
 };
+
+std::string slurpFile(const std::string& path) {
+  std::ifstream file(path);
+  std::stringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
 
 // Each test gets its own mail home and shared defaults over it.
 class UserDefaults : public ::testing::Test {
@@ -181,14 +190,50 @@ TEST_F(UserDefaults, StoredValueIsACopyAndForeignObjectsAreRefused) {
   EXPECT_EQ(SystemLog::shared().lines().size(), 1u);
 }
 
-TEST_F(UserDefaults, UnreadablePreferencesFileStartsEmpty) {
+// A file that is there but cannot be read holds settings nobody can see, the accounts among
+// them: the process starts without them and never writes over the file.
+TEST_F(UserDefaults, APreferencesFileThatCannotBeReadIsNeverWrittenOver) {
   NSUserDefaults::standardUserDefaults()->setObjectForKey("kept"_ns, "Key"_ns);
-  ASSERT_EQ(::truncate(preferencesFile().c_str(), 40), 0);
-  // A new process over the damaged file.
-  auto restarted = NSUserDefaults::make(preferencesFile());
-  EXPECT_FALSE(restarted->objectForKey("Key"_ns));
-  restarted->setObjectForKey("fresh"_ns, "Key"_ns);
-  EXPECT_EQ(toUTF8(NSUserDefaults::make(preferencesFile())->stringForKey("Key"_ns)), "fresh");
+  const std::string file = preferencesFile();
+  const struct {
+    const char* name;
+    std::function<void()> plant;
+    const char* why;
+  } cases[] = {
+      {"cut short", [&] { ASSERT_EQ(::truncate(file.c_str(), 40), 0); }, "not a property list"},
+      {"a FIFO", [&] { ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0); }, "not a regular file"},
+      {"a symbolic link",
+       [&] {
+         std::ofstream(home.path("elsewhere.plist")) << "<plist><dict/></plist>";
+         ASSERT_EQ(::symlink(home.path("elsewhere.plist").c_str(), file.c_str()), 0);
+       },
+       "a symbolic link"},
+  };
+  for (const auto& planted : cases) {
+    SCOPED_TRACE(planted.name);
+    if (std::string(planted.name) != "cut short") ::unlink(file.c_str());
+    planted.plant();
+    struct stat before {};
+    ASSERT_EQ(::lstat(file.c_str(), &before), 0);
+    SystemLog::shared().clear();
+    // A new process over it.
+    auto restarted = NSUserDefaults::make(file);
+    EXPECT_FALSE(restarted->objectForKey("Key"_ns));
+    restarted->setObjectForKey("fresh"_ns, "Key"_ns);
+    EXPECT_EQ(toUTF8(restarted->stringForKey("Key"_ns)), "fresh");
+    restarted->setObjectForKey("again"_ns, "Other"_ns);
+    EXPECT_FALSE(restarted->synchronize());
+    std::optional<std::string> why = restarted->unreadableReason();
+    ASSERT_TRUE(why);
+    EXPECT_NE(why->find(file), std::string::npos) << *why;
+    EXPECT_NE(why->find(planted.why), std::string::npos) << *why;
+    EXPECT_EQ(SystemLog::shared().lines().size(), 1u);
+    struct stat after {};
+    ASSERT_EQ(::lstat(file.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_size, before.st_size);
+  }
+  EXPECT_EQ(slurpFile(home.path("elsewhere.plist")), "<plist><dict/></plist>");
 }
 
 TEST_F(UserDefaults, ObserversHearEachChangeOfTheirKeyWithTheNewValue) {

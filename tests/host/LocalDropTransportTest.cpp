@@ -1,5 +1,6 @@
-// The local drop: one maildir file per Message-ID in Delivered/new, replaced by a second delivery,
-// with a name that stays inside the folder whatever the Message-ID holds.
+// The local drop: one maildir file per message in Delivered/new, replaced when the same message is
+// delivered again, never by another message that carries the same Message-ID, with a name that
+// stays inside the folder whatever the Message-ID holds.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -8,6 +9,7 @@
 #include <string>
 
 #include "host/transport/LocalDropTransport.h"
+#include "host/transport/Sha256.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/FileContents.h"
 #include "tests/support/TemporaryFolder.h"
@@ -41,7 +43,7 @@ mode_t permissions(const std::string& path) {
 
 }  // namespace
 
-TEST(LocalDropTransport, DeliversOneFilePerMessageIdAndReplacesItOnASecondDelivery) {
+TEST(LocalDropTransport, ReplacesTheFileOfTheSameMessageAndKeepsAnotherWithItsMessageId) {
   TemporaryFolder home;
   host::LocalDropTransport drop(home.root());
 
@@ -54,19 +56,24 @@ TEST(LocalDropTransport, DeliversOneFilePerMessageIdAndReplacesItOnASecondDelive
   ASSERT_EQ(delivered.size(), 1u);
   std::string path = home.path("Delivered/new/" + delivered[0]);
 
-  ASSERT_TRUE(drop.deliver(withId("<one@example.org>", "Second version.")).ok());
+  ASSERT_TRUE(drop.deliver(withId("<one@example.org>", "First version.")).ok());
   EXPECT_EQ(home.entries("Delivered/new"), delivered);
-  EXPECT_EQ(FileContents::read(path), withId("<one@example.org>", "Second version."));
+  EXPECT_EQ(FileContents::read(path), withId("<one@example.org>", "First version."));
+
+  ASSERT_TRUE(drop.deliver(withId("<one@example.org>", "Another message.")).ok());
+  EXPECT_EQ(home.entries("Delivered/new").size(), 2u);
+  EXPECT_EQ(FileContents::read(path), withId("<one@example.org>", "First version."));
 
   ASSERT_TRUE(drop.deliver(withId("<two@example.org>")).ok());
-  EXPECT_EQ(home.entries("Delivered/new").size(), 2u);
+  EXPECT_EQ(home.entries("Delivered/new").size(), 3u);
   EXPECT_TRUE(home.entries("Delivered/tmp").empty());
   EXPECT_TRUE(home.entries("Delivered/cur").empty());
 }
 
-// The name is the SHA-256 of the field's unfolded value, so it does not change between versions;
-// the cases cover one block, the two-block padding edge and many blocks.
-TEST(LocalDropTransport, NamesTheFileAfterTheHashOfTheUnfoldedMessageId) {
+// The name begins with the SHA-256 of the field's unfolded value, so it does not change between
+// versions; the cases cover one block, the two-block padding edge and many blocks. The SHA-256 of
+// what was dropped follows it.
+TEST(LocalDropTransport, NamesTheFileAfterTheHashesOfTheUnfoldedMessageIdAndTheContent) {
   struct Case {
     std::string field;
     std::string name;
@@ -81,7 +88,9 @@ TEST(LocalDropTransport, NamesTheFileAfterTheHashOfTheUnfoldedMessageId) {
   for (const Case& c : cases) {
     TemporaryFolder home;
     ASSERT_TRUE(host::LocalDropTransport(home.root()).deliver(message(c.field, "Hi.")).ok());
-    EXPECT_EQ(home.entries("Delivered/new"), std::vector<std::string>{c.name}) << c.field;
+    auto names = home.entries("Delivered/new");
+    ASSERT_EQ(names.size(), 1u);
+    EXPECT_EQ(names[0], c.name + "." + host::sha256Hex(message(c.field, "Hi."))) << c.field;
   }
 }
 
@@ -107,7 +116,7 @@ TEST(LocalDropTransport, AHostileMessageIdStaysInsideTheDeliveredFolder) {
   EXPECT_EQ(files.size(), std::size(hostile));
   for (const std::string& file : files) {
     EXPECT_EQ(fs::path(file).parent_path(), "Delivered/new");
-    EXPECT_EQ(fs::path(file).filename().string().size(), 64u);
+    EXPECT_EQ(fs::path(file).filename().string().size(), 129u);
   }
 }
 
@@ -121,7 +130,7 @@ TEST(LocalDropTransport, ASecondDeliveryReplacesACopyThatAReaderMovedToCur) {
   std::string kept = home.entries("Delivered/new")[0];
   fs::rename(home.path("Delivered/new/" + kept), home.path("Delivered/cur/" + kept + ":2,"));
 
-  ASSERT_TRUE(drop.deliver(withId("<seen@example.org>", "Again.")).ok());
+  ASSERT_TRUE(drop.deliver(withId("<seen@example.org>")).ok());
   EXPECT_EQ(home.entries("Delivered/new"), std::vector<std::string>{seen});
   EXPECT_EQ(home.entries("Delivered/cur"), std::vector<std::string>{kept + ":2,"});
 }
@@ -156,4 +165,17 @@ TEST(LocalDropTransport, StampsTheFileWithTheDeliveryTimeOfTheHostsClock) {
             0);
   EXPECT_EQ(info.st_mtim.tv_sec, static_cast<time_t>(820000000 + Clock::referenceDateFrom1970));
   EXPECT_EQ(info.st_mtim.tv_nsec, 250000000);
+}
+
+// The drop is a recipient: the sender's schedule and blind copies are not for it.
+TEST(LocalDropTransport, DropsWhatARecipientGetsWithoutDeferroDateOrBlindCopies) {
+  TemporaryFolder home;
+  const std::string sent =
+      "From: a@example.org\r\nTo: b@example.org\r\nBcc: c@example.org\r\nResent-Bcc: "
+      "d@example.org,\r\n e@example.org\r\nMessage-ID: <s@x>\r\nDeferroDate: Mon, 2 Mar 2026 "
+      "09:05:00 +0000\r\nSubject: Hi\r\n\r\nDeferroDate: in the body stays\r\n";
+  ASSERT_TRUE(host::LocalDropTransport(home.root()).deliver(sent).ok());
+  EXPECT_EQ(FileContents::read(home.path("Delivered/new/" + home.entries("Delivered/new")[0])),
+            "From: a@example.org\r\nTo: b@example.org\r\nMessage-ID: <s@x>\r\nSubject: "
+            "Hi\r\n\r\nDeferroDate: in the body stays\r\n");
 }

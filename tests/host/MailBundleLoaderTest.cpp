@@ -55,11 +55,12 @@ std::string infoPlist(const std::string& executable, const std::string& principa
          body + "</dict></plist>\n";
 }
 
-// A bundle whose executable is a link to a library that can be opened.
+// A bundle whose executable is a copy of a library that can be opened (the host loads no
+// bundle through a link).
 void bundle(const fs::path& folder, const std::string& principalClass) {
   write(folder / "Contents/Info.plist", infoPlist("Plugin", principalClass));
   fs::create_directories(folder / "Contents/MacOS");
-  fs::create_symlink(loadableLibrary(), folder / "Contents/MacOS/Plugin");
+  fs::copy_file(loadableLibrary(), folder / "Contents/MacOS/Plugin");
 }
 
 std::vector<std::string> logLines() {

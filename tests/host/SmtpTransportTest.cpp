@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "host/transport/SmtpTransport.h"
@@ -123,6 +124,7 @@ TEST(SmtpTransport, AuthenticatesWithTheSecretFromAPrivateFileOrTheEnvironmentAn
   SmtpServer::Options authenticating;
   authenticating.user = "ann";
   authenticating.secret = secret;
+  authenticating.tls = SmtpServer::Tls::StartTls;
   SmtpServer server(authenticating);
   ASSERT_FALSE(server.url().empty());
   TemporaryFolder home, secrets;
@@ -179,6 +181,7 @@ TEST(SmtpTransport, AuthenticatesWithTheSecretFromAPrivateFileOrTheEnvironmentAn
   for (const Case& c : cases) {
     auto settings = smtp(server.url());
     settings.user = "ann";
+    settings.caFile = server.certificateFile();
     settings.secretFile = c.file;
     settings.secretEnvironment = c.variable;
     auto result = host::SmtpTransport(settings).deliver(message);
@@ -199,6 +202,7 @@ TEST(SmtpTransport, AuthenticatesWithTheSecretFromAPrivateFileOrTheEnvironmentAn
   ASSERT_EQ(received.size(), 3u);
   for (const auto& got : received) {
     EXPECT_EQ(got.user, "ann");
+    EXPECT_TRUE(got.tls);
     EXPECT_EQ(got.data, transmitted);
   }
   for (const auto& entry : fs::recursive_directory_iterator(home.root())) {
@@ -219,24 +223,25 @@ TEST(SmtpTransport, UsesTlsAndVerifiesTheServerAgainstTheTrustedCertificate) {
   ASSERT_FALSE(implicit.url().empty());
   ASSERT_FALSE(plain.url().empty());
 
+  using Tls = host::TransportSettings::Tls;
   struct Case {
     const char* what;
     const SmtpServer& server;
     bool trustCertificate;
-    bool requireTLS;
+    host::TransportSettings::Tls tls;
     bool delivered;
   };
   const Case cases[] = {
-      {"STARTTLS, offered and taken", starttls, true, false, true},
-      {"STARTTLS, demanded", starttls, true, true, true},
-      {"implicit TLS", implicit, true, false, true},
-      {"a certificate that nobody trusts", starttls, false, true, false},
-      {"TLS demanded of a server without it", plain, false, true, false},
+      {"STARTTLS, offered and taken", starttls, true, Tls::ifOffered, true},
+      {"STARTTLS, demanded", starttls, true, Tls::required, true},
+      {"implicit TLS", implicit, true, Tls::ifOffered, true},
+      {"a certificate that nobody trusts", starttls, false, Tls::required, false},
+      {"TLS demanded of a server without it", plain, false, Tls::required, false},
   };
   for (const Case& c : cases) {
     auto settings = smtp(c.server.url());
     if (c.trustCertificate) settings.caFile = c.server.certificateFile();
-    settings.requireTLS = c.requireTLS;
+    settings.tls = c.tls;
     auto result = host::SmtpTransport(settings).deliver(message);
     EXPECT_EQ(result.ok(), c.delivered) << c.what << ": " << result.reason();
     EXPECT_EQ(result.reason().empty(), c.delivered) << c.what;
@@ -308,4 +313,167 @@ TEST(SmtpTransport, RefusesWhatCannotBeSentBeforeReachingAnyServer) {
     EXPECT_FALSE(result.ok()) << c.url;
     EXPECT_EQ(result.reason(), c.problem) << c.url;
   }
+}
+
+// What a refusal means for trying again: a 5xx answer stays as it is, anything else may pass.
+TEST(SmtpTransport, TellsAPermanentAnswerFromATemporaryOne) {
+  using Kind = host::FailureKind;
+  struct Case {
+    std::string command;
+    std::string reply;
+    Kind kind;
+  };
+  const Case cases[] = {
+      {"MAIL", "550 5.7.1 Sender refused", Kind::permanent},
+      {"RCPT", "554 5.7.1 Relay access denied", Kind::permanent},
+      {"DATA", "552 5.3.4 Message too big", Kind::permanent},
+      {"MAIL", "451 4.3.0 Try again later", Kind::temporary},
+      {"RCPT", "450 4.2.0 Mailbox busy", Kind::temporary},
+      {"DATA", "421 4.3.2 Closing", Kind::temporary},
+  };
+  for (const Case& c : cases) {
+    SmtpServer::Options answering;
+    answering.answers = {{c.command, c.reply}};
+    SmtpServer server(answering);
+    ASSERT_FALSE(server.url().empty());
+    host::SmtpTransport transport(smtp(server.url()));
+    auto result = transport.deliver(message);
+    EXPECT_FALSE(result.ok()) << c.reply;
+    EXPECT_NE(result.reason().find("(the server said: " + c.reply + ")"), std::string::npos)
+        << result.reason();
+    EXPECT_EQ(transport.lastFailureKind(), c.kind) << c.reply;
+    EXPECT_TRUE(server.received().empty()) << c.reply;
+  }
+
+  // Bad credentials are an answer too; nobody there is not.
+  SmtpServer::Options authenticating;
+  authenticating.user = "ann";
+  authenticating.secret = "right";
+  authenticating.tls = SmtpServer::Tls::StartTls;
+  SmtpServer server(authenticating);
+  TemporaryFolder secrets;
+  writeFile(secrets.path("wrong"), "wrong", 0600);
+  auto settings = smtp(server.url());
+  settings.user = "ann";
+  settings.secretFile = secrets.path("wrong");
+  settings.caFile = server.certificateFile();
+  host::SmtpTransport refused(settings);
+  EXPECT_FALSE(refused.deliver(message).ok());
+  EXPECT_EQ(refused.lastFailureKind(), Kind::permanent);
+
+  std::string nobodyThere;
+  {
+    SilentListener closedAgain;
+    nobodyThere = closedAgain.url();
+  }
+  host::SmtpTransport unreachable(smtp(nobodyThere));
+  EXPECT_FALSE(unreachable.deliver(message).ok());
+  EXPECT_EQ(unreachable.lastFailureKind(), Kind::temporary);
+}
+
+// The login goes only where nobody can read it: over TLS, or in clear to this machine when the
+// settings say so.
+TEST(SmtpTransport, NeverSendsTheLoginBeforeTls) {
+  using Tls = host::TransportSettings::Tls;
+  TemporaryFolder secrets;
+  writeFile(secrets.path("secret"), "right", 0600);
+  SmtpServer::Options plainOptions;
+  plainOptions.user = "ann";
+  plainOptions.secret = "right";
+  SmtpServer plain(plainOptions);
+  SmtpServer::Options tlsOptions = plainOptions;
+  tlsOptions.tls = SmtpServer::Tls::StartTls;
+  SmtpServer starttls(tlsOptions);
+  ASSERT_FALSE(plain.url().empty());
+  ASSERT_FALSE(starttls.url().empty());
+
+  struct Case {
+    const char* what;
+    const SmtpServer& server;
+    Tls tls;
+    std::string problem;  // how it ends; delivered when empty
+  };
+  const Case cases[] = {
+      {"required, not offered", plain, Tls::required,
+       "the server offers no STARTTLS, and the login is never sent without TLS"},
+      {"if offered, not offered: required all the same", plain, Tls::ifOffered,
+       "the server offers no STARTTLS, and the login is never sent without TLS"},
+      {"none, to a loopback server", plain, Tls::none, ""},
+      {"required and offered", starttls, Tls::required, ""},
+  };
+  for (const Case& c : cases) {
+    auto settings = smtp(c.server.url());
+    settings.user = "ann";
+    settings.secretFile = secrets.path("secret");
+    settings.caFile = c.server.certificateFile();
+    settings.tls = c.tls;
+    auto result = host::SmtpTransport(settings).deliver(message);
+    EXPECT_EQ(result.ok(), c.problem.empty()) << c.what << ": " << result.reason();
+    EXPECT_TRUE(result.reason().ends_with(c.problem)) << c.what << ": " << result.reason();
+  }
+  EXPECT_EQ(plain.authentications(), std::vector<std::string>{"clear"});
+  EXPECT_EQ(starttls.authentications(), std::vector<std::string>{"tls"});
+
+  auto remote = smtp("smtp://192.0.2.1:25");
+  remote.user = "ann";
+  remote.secretFile = secrets.path("secret");
+  remote.tls = Tls::none;
+  host::SmtpTransport refused(remote);
+  EXPECT_EQ(refused.deliver(message).reason(),
+            "SMTP delivery through smtp://192.0.2.1:25 refused: the login would be sent without "
+            "TLS, which only a loopback server may get (SMTPTLS none)");
+  EXPECT_EQ(refused.lastFailureKind(), host::FailureKind::permanent);
+}
+
+// What the server gets: every line end as CRLF, and neither blind copies nor the schedule.
+TEST(SmtpTransport, SendsEveryLineEndAsCrlfAndNoScheduleOrBlindCopy) {
+  SmtpServer server;
+  ASSERT_FALSE(server.url().empty());
+  const std::string mixed =
+      "From: ann@example.org\nTo: bob@example.org\r\nResent-Bcc: carl@example.org\r\n"
+      "DeferroDate: Mon, 2 Mar 2026 09:05:00 +0000\r\nMessage-ID: <m@x>\r\n\r\n"
+      "one\rtwo\nthree\r\n\rfour\n";
+  ASSERT_TRUE(host::SmtpTransport(smtp(server.url())).deliver(mixed).ok());
+  auto received = server.received();
+  ASSERT_EQ(received.size(), 1u);
+  EXPECT_EQ(received[0].data,
+            "From: ann@example.org\r\nTo: bob@example.org\r\nMessage-ID: <m@x>\r\n\r\n"
+            "one\r\ntwo\r\nthree\r\n\r\nfour\r\n");
+}
+
+// A host told to stop gives a delivery in progress its grace, then cuts it off; what the server
+// had not answered by then is as if never sent.
+TEST(SmtpTransport, ADeliveryIsCutOffOnceTheStoppingGraceIsOver) {
+  SmtpServer::Options holding;
+  holding.holdData = true;
+  SmtpServer server(holding);
+  ASSERT_FALSE(server.url().empty());
+  // Told to stop while the server holds the message's DATA unanswered.
+  std::thread stopping([&] {
+    server.waitUntilHolding(1);
+    host::cutOffDeliveriesAfter(std::chrono::seconds(0));
+  });
+  host::SmtpTransport transport(smtp(server.url()));
+  auto result = transport.deliver(message);
+  stopping.join();
+  EXPECT_FALSE(result.ok());
+  EXPECT_TRUE(result.reason().ends_with("cut off: the host is stopping")) << result.reason();
+  EXPECT_EQ(transport.lastFailureKind(), host::FailureKind::temporary);
+  server.release();
+  host::letDeliveriesRunAgain();
+  EXPECT_TRUE(server.received().empty());
+}
+
+// However a server stalls, one message costs a stopping host less than its service manager
+// waits before it kills it.
+TEST(SmtpTransport, OneMessageCostsLessThanTheServiceStopTimeout) {
+  std::string unit =
+      FileContents::read(
+          (fs::path(__FILE__).parent_path() / "../../contrib/deferro-mail.service").string())
+          .value_or("");
+  auto at = unit.find("\nTimeoutStopSec=");
+  ASSERT_NE(at, std::string::npos);
+  int stopTimeout = std::stoi(unit.substr(at + 16));
+  EXPECT_LT(host::SmtpTimeouts{}.transfer.count(), stopTimeout);
+  EXPECT_LT(host::stoppingDeliveryGrace.count(), stopTimeout);
 }

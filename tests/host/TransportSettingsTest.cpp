@@ -1,6 +1,9 @@
 // How an account dictionary chooses its transport: SMTP exactly when it has an SMTP URL.
 #include <gtest/gtest.h>
 
+#include <map>
+#include <string>
+
 #include "host/transport/LocalDropTransport.h"
 #include "host/transport/SmtpTransport.h"
 #include "host/transport/Transport.h"
@@ -24,18 +27,41 @@ TEST(TransportSettings, ReadsEverySmtpSettingOfTheAccount) {
   EXPECT_EQ(settings.user, "ann");
   EXPECT_EQ(settings.secretFile, "/home/ann/.smtp-secret");
   EXPECT_EQ(settings.secretEnvironment, "ANN_SMTP_SECRET");
-  EXPECT_TRUE(settings.requireTLS);
+  EXPECT_EQ(settings.tls, host::TransportSettings::Tls::required);
   EXPECT_EQ(settings.caFile, "/etc/ssl/private-ca.pem");
   auto transport = host::makeTransport(settings, "/home/of/mail");
   EXPECT_NE(dynamic_cast<host::SmtpTransport*>(transport.get()), nullptr);
 
+  // SMTPTLS names the choice; without it the older SMTPRequireTLS, then whether there is a login.
+  using Tls = host::TransportSettings::Tls;
   struct Case {
-    const char* value;
-    bool requireTLS;
+    std::map<std::string, std::string> account;
+    Tls tls;
   };
-  for (Case c : {Case{"yes", true}, Case{"TRUE", true}, Case{"1", true}, Case{"NO", false},
-                 Case{"0", false}, Case{"", false}, Case{"sometimes", false}}) {
-    settings = host::transportSettings({{"SMTPURL", "smtp://x"}, {"SMTPRequireTLS", c.value}});
-    EXPECT_EQ(settings.requireTLS, c.requireTLS) << c.value;
+  const Case cases[] = {
+      {{{"SMTPRequireTLS", "yes"}}, Tls::required},
+      {{{"SMTPRequireTLS", "TRUE"}}, Tls::required},
+      {{{"SMTPRequireTLS", "1"}}, Tls::required},
+      {{{"SMTPRequireTLS", "NO"}}, Tls::ifOffered},
+      {{{"SMTPRequireTLS", "sometimes"}}, Tls::ifOffered},
+      {{}, Tls::ifOffered},
+      {{{"SMTPUser", "ann"}}, Tls::required},
+      {{{"SMTPUser", "ann"}, {"SMTPTLS", "none"}}, Tls::none},
+      {{{"SMTPTLS", "required"}}, Tls::required},
+      {{{"SMTPTLS", "if-offered"}, {"SMTPRequireTLS", "YES"}}, Tls::ifOffered},
+  };
+  for (const Case& c : cases) {
+    auto account = c.account;
+    account["SMTPURL"] = "smtp://x";
+    EXPECT_EQ(host::transportSettings(account).tls, c.tls) << account.size();
   }
+}
+
+TEST(TransportSettings, TellsALoopbackServerFromAnyOther) {
+  for (const char* url :
+       {"smtp://127.0.0.1:25", "smtp://127.1.2.3", "smtp://localhost:2525", "smtp://[::1]:25"})
+    EXPECT_TRUE(host::isLoopbackServer(url)) << url;
+  for (const char* url : {"smtp://127.0.0.1.example.org", "smtp://10.0.0.1", "smtp://mail.example",
+                          "smtp://128.0.0.1", "smtp://[::2]", "127.0.0.1"})
+    EXPECT_FALSE(host::isLoopbackServer(url)) << url;
 }

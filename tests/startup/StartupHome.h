@@ -1,5 +1,6 @@
 // A mail home for one start of the host in a test: its defaults domain, a virtual clock, the
-// built bundle linked into its bundles folder, and an empty log. Put back when it goes.
+// built bundle copied into its bundles folder (the host loads no bundle through a link), and an
+// empty log. Put back when it goes.
 #pragma once
 
 #include <filesystem>
@@ -22,8 +23,8 @@ struct StartupHome {
     NSUserDefaults::configure(home.root(), "com.example.mail");
     ProcessSettings::useVirtualClock(start);
     std::filesystem::create_directories(bundles);
-    std::filesystem::create_directory_symlink(
-        DEFERRO_BUNDLE_DIR, std::filesystem::path(bundles) / "Deferro.mailbundle");
+    std::filesystem::copy(DEFERRO_BUNDLE_DIR, std::filesystem::path(bundles) / "Deferro.mailbundle",
+                          std::filesystem::copy_options::recursive);
     SystemLog::shared().clear();
   }
   ~StartupHome() {

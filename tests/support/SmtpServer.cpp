@@ -72,6 +72,9 @@ SmtpServer::SmtpServer(const Options& options) {
   if (!options.user.empty())
     arguments.insert(arguments.end(), {"--user", options.user, "--secret", options.secret});
   if (options.holdData) arguments.push_back("--hold");
+  if (options.stallAfterData) arguments.push_back("--stall-after-data");
+  for (const auto& [command, reply] : options.answers)
+    arguments.insert(arguments.end(), {"--answer", command + "=" + reply});
   for (const std::string& address : options.refusedRecipients)
     arguments.insert(arguments.end(), {"--refuse", address});
   std::vector<char*> argv;
@@ -111,8 +114,13 @@ std::vector<SmtpServer::Message> SmtpServer::received() const {
                         lines(FileContents::read(folder + "rcpt_tos").value_or("")), *data,
                         FileContents::read(folder + "user").value_or(""),
                         FileContents::read(folder + "tls") == "yes",
-                        std::stod(FileContents::read(folder + "at").value_or("0"))});
+                        std::stod(FileContents::read(folder + "at").value_or("0")),
+                        FileContents::read(folder + "mail_options").value_or("")});
   }
+}
+
+std::vector<std::string> SmtpServer::authentications() const {
+  return lines(FileContents::read(folder_.path("auth")).value_or(""));
 }
 
 bool SmtpServer::waitUntilHolding(int count, int watched) const {

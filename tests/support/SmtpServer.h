@@ -20,6 +20,11 @@ class SmtpServer {
     // Each message's DATA waits for release() before the server accepts it; a client that has
     // gone by then leaves nothing.
     bool holdData = false;
+    // Replies the server gives in place of its own, by command: "MAIL", "RCPT" or "DATA" to a
+    // reply such as "451 4.3.0 Try later". A message refused so is not kept.
+    std::vector<std::pair<std::string, std::string>> answers;
+    // Keeps each message but never replies to the end of its DATA.
+    bool stallAfterData = false;
   };
 
   struct Message {
@@ -28,7 +33,8 @@ class SmtpServer {
     std::string data;
     std::string user;  // who authenticated, empty when nobody did
     bool tls = false;
-    double at = 0;  // when the server accepted it, in seconds since 1970
+    double at = 0;            // when the server accepted it, in seconds since 1970
+    std::string mailOptions;  // the parameters of its MAIL command, such as BODY=8BITMIME
   };
 
   SmtpServer() : SmtpServer(Options{}) {}
@@ -43,6 +49,8 @@ class SmtpServer {
   std::string certificateFile() const { return folder_.path("cert.pem"); }
   // What it has accepted, in order.
   std::vector<Message> received() const;
+  // Each AUTH it was sent, in order: "tls" when it came over TLS, else "clear".
+  std::vector<std::string> authentications() const;
 
   // With holdData: waits until `count` messages are being held (their clients wait for the
   // reply to DATA), or until the process `watched` (a pidfd, or -1) ends; whether they are.

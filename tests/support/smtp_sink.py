@@ -6,6 +6,12 @@ data (the bytes as received, dot-stuffing undone), user (who authenticated, if a
 ("yes" when the message came over TLS) and at (when it was accepted, in seconds since 1970).
 It runs until it is terminated.
 
+With --answer COMMAND=REPLY (COMMAND one of MAIL, RCPT, DATA) the server gives that reply to
+every such command instead of its own, and keeps nothing for a message refused so. With
+--stall-after-data it keeps each message but never replies to the end of its DATA. Every AUTH
+it is sent is a line of FOLDER/auth: "tls" when it came over TLS, else "clear". Every MAIL
+command's parameters (BODY=8BITMIME, ...) are kept in N/mail_options.
+
 With --hold, each message's DATA waits before it is accepted: the server makes FOLDER/holding/N
 and waits until FOLDER/release exists. A client that has gone by then (it was ended while it
 waited) leaves nothing: the message is as if it had never been sent.
@@ -24,18 +30,31 @@ from aiosmtpd.smtp import SMTP, AuthResult, LoginPassword
 
 
 class Sink:
-    def __init__(self, folder, refused, hold):
+    def __init__(self, folder, refused, hold, answers, stall):
         self.folder = folder
         self.refused = set(refused)
         self.hold = hold
+        self.answers = answers
+        self.stall = stall
+
+    async def handle_MAIL(self, server, session, envelope, address, mail_options):
+        if "MAIL" in self.answers:
+            return self.answers["MAIL"]
+        envelope.mail_from = address
+        envelope.mail_options.extend(mail_options)
+        return "250 OK"
 
     async def handle_RCPT(self, server, session, envelope, address, rcpt_options):
+        if "RCPT" in self.answers:
+            return self.answers["RCPT"]
         if address in self.refused:
             return "550 5.1.1 No such recipient here"
         envelope.rcpt_tos.append(address)
         return "250 OK"
 
     async def handle_DATA(self, server, session, envelope):
+        if "DATA" in self.answers:
+            return self.answers["DATA"]
         if self.hold:
             holding = os.path.join(self.hold, "holding")
             os.makedirs(holding, exist_ok=True)
@@ -55,15 +74,21 @@ class Sink:
             "user": session.auth_data or b"",
             "tls": b"yes" if server.transport.get_extra_info("ssl_object") else b"no",
             "at": repr(time.time()).encode(),
+            "mail_options": " ".join(envelope.mail_options).encode(),
         }
         for name, content in files.items():
             with open(os.path.join(message, name), "wb") as f:
                 f.write(content)
+        if self.stall:
+            await asyncio.Event().wait()
         return "250 OK"
 
 
-def authenticator_for(user, secret):
+def authenticator_for(folder, user, secret):
     def authenticate(server, session, envelope, mechanism, auth_data):
+        over_tls = server.transport.get_extra_info("ssl_object") is not None
+        with open(os.path.join(folder, "auth"), "a") as log:
+            log.write("tls\n" if over_tls else "clear\n")
         accepted = (
             isinstance(auth_data, LoginPassword)
             and auth_data.login == user.encode()
@@ -94,10 +119,13 @@ def tls_context(folder):
 async def serve(arguments):
     received = os.path.join(arguments.folder, "received")
     os.mkdir(received)
-    sink = Sink(received, arguments.refuse, arguments.folder if arguments.hold else None)
+    answers = dict(answer.split("=", 1) for answer in arguments.answer)
+    sink = Sink(received, arguments.refuse, arguments.folder if arguments.hold else None, answers,
+                arguments.stall_after_data)
     options = {"hostname": "deferro-sink", "auth_require_tls": False}
     if arguments.user is not None:
-        options["authenticator"] = authenticator_for(arguments.user, arguments.secret)
+        options["authenticator"] = authenticator_for(arguments.folder, arguments.user,
+                                                     arguments.secret)
         options["auth_required"] = True
     context = tls_context(arguments.folder) if arguments.tls != "none" else None
     if arguments.tls == "starttls":
@@ -122,6 +150,8 @@ def main():
     parser.add_argument("--secret")
     parser.add_argument("--refuse", action="append", default=[])
     parser.add_argument("--hold", action="store_true")
+    parser.add_argument("--answer", action="append", default=[])
+    parser.add_argument("--stall-after-data", action="store_true")
     parser.add_argument("--tls", choices=["none", "starttls", "implicit"], default="none")
     asyncio.run(serve(parser.parse_args()))
 

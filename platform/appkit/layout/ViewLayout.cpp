@@ -1,6 +1,8 @@
 #include "platform/appkit/layout/ViewLayout.h"
 
 #include <cmath>
+#include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -26,6 +28,32 @@ double snapped(double value) {
   return result == 0 ? 0 : result;
 }
 
+// Everything a pass reads from the tree, in the order it reads it: the views and constraints by
+// address, and the numbers that decide the solution. Two passes that read the same give the same
+// frames, since building and solving depend on nothing else.
+struct PassInputs {
+  std::vector<const void*> objects;
+  std::vector<double> numbers;
+  bool operator==(const PassInputs&) const = default;
+};
+
+// What a pass set: the root's size and the frames of the views that constraints place (the
+// frames of views held by their own are not used).
+struct PassResult {
+  NSSize rootSize;
+  std::vector<NSRect> frames;
+};
+
+// The last clean pass of each kind over a root's tree. A pass that logged a conflict or reported
+// a fault is not kept, so that the next pass says so again.
+struct LastPasses {
+  struct Pass {
+    PassInputs inputs;
+    PassResult result;
+  };
+  std::optional<Pass> frames, fitting;
+};
+
 class TreeLayout {
  public:
   enum class Mode { Frames, Fitting };
@@ -38,6 +66,46 @@ class TreeLayout {
         return true;
     return false;
   }
+
+  // Reads what the views' content asks and what the constraints say, after the frames that
+  // collecting read.
+  void readInputs() {
+    contents_.resize(views_.size());
+    for (std::size_t i = 0; i < views_.size(); ++i) {
+      if (!asksContentSize(i)) continue;
+      NSView* view = views_[i];
+      Content& content = contents_[i];
+      content.size = sel::intrinsicContentSize(view);
+      for (NSInteger orientation :
+           {NSLayoutConstraintOrientationHorizontal, NSLayoutConstraintOrientationVertical}) {
+        content.hugging[orientation] = view->contentHuggingPriorityForOrientation(orientation);
+        content.resistance[orientation] =
+            view->contentCompressionResistancePriorityForOrientation(orientation);
+      }
+      inputs_.numbers.insert(inputs_.numbers.end(),
+                             {content.size.width, content.size.height, content.hugging[0],
+                              content.hugging[1], content.resistance[0], content.resistance[1]});
+    }
+    for (NSView* holder : views_) {
+      inputs_.numbers.push_back(static_cast<double>(holder->constraintList().size()));
+      for (const auto& held : holder->constraintList()) {
+        NSLayoutConstraint* constraint = held.get();
+        inputs_.objects.insert(inputs_.objects.end(),
+                               {constraint, constraint->firstItem(), constraint->secondItem()});
+        inputs_.numbers.insert(
+            inputs_.numbers.end(),
+            {static_cast<double>(constraint->firstAttribute()),
+             static_cast<double>(constraint->secondAttribute()),
+             static_cast<double>(constraint->relation()), constraint->multiplier(),
+             constraint->constant(), constraint->priority()});
+      }
+    }
+  }
+
+  const PassInputs& inputs() const { return inputs_; }
+
+  // Whether the pass may be kept for the next one: nothing was logged or reported.
+  bool clean() const { return !faulted_ && solver_.conflicted().empty(); }
 
   void build() {
     NSView* root = views_[0];
@@ -74,14 +142,8 @@ class TreeLayout {
     return {snapped(solver_.value(top.width)), snapped(solver_.value(top.height))};
   }
 
-  void applyFrames() {
-    NSView* root = views_[0];
-    NSRect frame = sel::frame(root);
-    NSSize size = solvedSize();
-    if (size != frame.size) {
-      frame.size = size;
-      sel::setFrame(root, frame);
-    }
+  PassResult solvedFrames() const {
+    PassResult result{solvedSize(), std::vector<NSRect>(views_.size())};
     for (std::size_t i = 1; i < views_.size(); ++i) {
       if (views_[i]->translatesAutoresizingMaskIntoConstraints()) continue;
       const Place& place = places_[i];
@@ -90,9 +152,21 @@ class TreeLayout {
       double width = solver_.value(place.width), height = solver_.value(place.height);
       double fromTop = solver_.value(place.top) - solver_.value(outer.top);
       double y = flipped_[parents_[i]] ? fromTop : solver_.value(outer.height) - fromTop - height;
-      sel::setFrame(views_[i],
-                    NSMakeRect(snapped(left), snapped(y), snapped(width), snapped(height)));
+      result.frames[i] = NSMakeRect(snapped(left), snapped(y), snapped(width), snapped(height));
     }
+    return result;
+  }
+
+  void applyFrames(const PassResult& result) {
+    NSView* root = views_[0];
+    NSRect frame = sel::frame(root);
+    if (result.rootSize != frame.size) {
+      frame.size = result.rootSize;
+      sel::setFrame(root, frame);
+    }
+    for (std::size_t i = 1; i < views_.size(); ++i)
+      if (!views_[i]->translatesAutoresizingMaskIntoConstraints())
+        sel::setFrame(views_[i], result.frames[i]);
   }
 
   const std::vector<NSView*>& views() const { return views_; }
@@ -101,17 +175,30 @@ class TreeLayout {
   struct Place {
     Solver::Variable left, top, width, height;
   };
+  // What a view's content asks: its intrinsic size and how strongly it holds to it.
+  struct Content {
+    NSSize size{NSViewNoIntrinsicMetric, NSViewNoIntrinsicMetric};
+    NSLayoutPriority hugging[2] = {0, 0};
+    NSLayoutPriority resistance[2] = {0, 0};
+  };
 
   void collect(NSView* view, long parent) {
     index_[static_cast<id>(view)] = views_.size();
     views_.push_back(view);
     parents_.push_back(parent);
     flipped_.push_back(sel::isFlipped(view));
+    bool translates = view->translatesAutoresizingMaskIntoConstraints();
+    translates_.push_back(translates);
     places_.push_back({solver_.addVariable(), solver_.addVariable(), solver_.addVariable(),
                        solver_.addVariable()});
     // Where the view is now, in the tree's space: what a view held by its frame stays at and
     // what a view placed by constraints starts from.
     NSRect frame = sel::frame(view);
+    inputs_.objects.push_back(view);
+    inputs_.numbers.insert(
+        inputs_.numbers.end(),
+        {static_cast<double>(parent), flipped_.back() ? 1.0 : 0.0, translates ? 1.0 : 0.0,
+         frame.origin.x, frame.origin.y, frame.size.width, frame.size.height});
     if (parent < 0) {
       now_.push_back({0, 0, frame.size.width, frame.size.height});
     } else {
@@ -160,22 +247,28 @@ class TreeLayout {
             name + " height >= 0");
   }
 
+  // The root asks its content's size only when its fitting size is wanted; every other view
+  // when constraints place it.
+  bool asksContentSize(std::size_t i) const {
+    return i == 0 ? mode_ == Mode::Fitting : !translates_[i];
+  }
+
   void intrinsicSize(std::size_t i) {
     NSView* view = views_[i];
-    NSSize size = sel::intrinsicContentSize(view);
+    const Content& content = contents_[i];
     std::string name = rt::className(view->isa);
     auto dimension = [&](Solver::Variable variable, double length, NSInteger orientation,
                          const char* what) {
       if (length == NSViewNoIntrinsicMetric || !std::isfinite(length)) return;
-      require({{{variable, 1}}, -length}, Relation::LessOrEqual,
-              view->contentHuggingPriorityForOrientation(orientation),
+      require({{{variable, 1}}, -length}, Relation::LessOrEqual, content.hugging[orientation],
               name + " " + what + " hugs its content");
-      require({{{variable, 1}}, -length}, Relation::GreaterOrEqual,
-              view->contentCompressionResistancePriorityForOrientation(orientation),
+      require({{{variable, 1}}, -length}, Relation::GreaterOrEqual, content.resistance[orientation],
               name + " " + what + " resists compression");
     };
-    dimension(places_[i].width, size.width, NSLayoutConstraintOrientationHorizontal, "width");
-    dimension(places_[i].height, size.height, NSLayoutConstraintOrientationVertical, "height");
+    dimension(places_[i].width, content.size.width, NSLayoutConstraintOrientationHorizontal,
+              "width");
+    dimension(places_[i].height, content.size.height, NSLayoutConstraintOrientationVertical,
+              "height");
   }
 
   void placeByConstraints(std::size_t i) {
@@ -238,6 +331,7 @@ class TreeLayout {
                         rt::className(holder->isa);
     if (first == index_.end() || secondMissing) {
       rt::reportFault(where + " relates a view outside the tree being laid out; it is left out");
+      faulted_ = true;
       return;
     }
     Expression expression;
@@ -251,6 +345,7 @@ class TreeLayout {
         !std::isfinite(constraint->constant())) {
       rt::reportFault(where + ", " + constraint->text() +
                       ", has no meaning as an attribute relation; it is left out");
+      faulted_ = true;
       return;
     }
     require(std::move(expression), static_cast<Relation>(relation), constraint->priority(),
@@ -262,10 +357,20 @@ class TreeLayout {
   std::vector<NSView*> views_;
   std::vector<long> parents_;
   std::vector<bool> flipped_;
+  std::vector<bool> translates_;
+  std::vector<Content> contents_;
+  PassInputs inputs_;
+  bool faulted_ = false;
   std::vector<Place> places_;
   std::vector<NSRect> now_;
   std::unordered_map<id, std::size_t> index_;
 };
+
+LastPasses& lastPasses(NSView* root) {
+  std::shared_ptr<void>& kept = root->lastLayoutPass();
+  if (!kept) kept = std::make_shared<LastPasses>();
+  return *static_cast<LastPasses*>(kept.get());
+}
 
 }  // namespace
 
@@ -273,8 +378,19 @@ void layOut(NSView* root) {
   if (!root) return;
   TreeLayout tree(root, TreeLayout::Mode::Frames);
   if (tree.hasConstraints()) {
-    tree.build();
-    tree.applyFrames();
+    tree.readInputs();
+    std::optional<LastPasses::Pass>& last = lastPasses(root).frames;
+    if (last && last->inputs == tree.inputs()) {
+      tree.applyFrames(last->result);
+    } else {
+      tree.build();
+      PassResult result = tree.solvedFrames();
+      tree.applyFrames(result);
+      if (tree.clean())
+        last = LastPasses::Pass{tree.inputs(), std::move(result)};
+      else
+        last.reset();
+    }
   }
   for (NSView* view : tree.views()) {
     sel::layout(view);
@@ -285,8 +401,16 @@ void layOut(NSView* root) {
 NSSize fittingSize(NSView* root) {
   if (!root) return {};
   TreeLayout tree(root, TreeLayout::Mode::Fitting);
+  tree.readInputs();
+  std::optional<LastPasses::Pass>& last = lastPasses(root).fitting;
+  if (last && last->inputs == tree.inputs()) return last->result.rootSize;
   tree.build();
-  return tree.solvedSize();
+  NSSize size = tree.solvedSize();
+  if (tree.clean())
+    last = LastPasses::Pass{tree.inputs(), {size, {}}};
+  else
+    last.reset();
+  return size;
 }
 
 }  // namespace appkit::layout
