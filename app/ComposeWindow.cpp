@@ -101,8 +101,11 @@ int act(const MailHome& home, id editor, const ComposeAction& action) {
   if (std::holds_alternative<SaveDraft>(action)) {
     rt::Ref<host::Message> draft = host::saveAsDraft(editor);
     if (!draft) {
-      std::optional<std::string> failed = host::MailStore::shared()->takeWriteFailure();
-      return fail("the draft could not be saved" + (failed ? ": " + *failed : std::string()));
+      std::string why = host::lastRefusal(editor);
+      if (why.empty())
+        if (std::optional<std::string> failed = host::MailStore::shared()->takeWriteFailure())
+          why = *failed;
+      return fail("the draft could not be saved" + (why.empty() ? "" : ": " + why));
     }
     std::cout << "saved as a draft: " << draft->stableID() << "\n";
     return exitSuccess;
@@ -136,9 +139,12 @@ int act(const MailHome& home, id editor, const ComposeAction& action) {
     tellWhereItWent(home, *sent);
     return exitSuccess;
   }
-  // Nothing sent because nothing could be stored is not a person's cancel.
+  // Nothing sent because nothing could be stored, or a send the window tried and could not
+  // finish, is not a person's cancel.
   if (std::optional<std::string> failed = host::MailStore::shared()->takeWriteFailure())
     return fail("the message cannot be stored: " + *failed + "; nothing was sent");
+  if (std::string why = host::lastRefusal(editor); !why.empty())
+    return fail(why + "; nothing was stored");
   std::cout << "cancelled: nothing was sent\n";
   return exitSuccess;
 }

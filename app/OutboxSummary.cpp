@@ -1,10 +1,12 @@
 #include "app/OutboxSummary.h"
 
+#include <algorithm>
+
 #include "app/TimeText.h"
 #include "host/delivery/DeliveryFailures.h"
+#include "host/store/GateDates.h"
 #include "host/store/MailStore.h"
 #include "host/store/MessageHeaders.h"
-#include "host/store/MessageParsing.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/NSString.h"
 #include "platform/runtime/Objc.h"
@@ -16,10 +18,38 @@ void chooseNext(OutboxSummary& summary) {
   auto leaves = [](const WaitingMessage& one) { return one.leavesAt.value_or(-1e300); };
   summary.next.reset();
   for (const WaitingMessage& waiting : summary.waiting)
-    if (!summary.next || leaves(waiting) < leaves(*summary.next)) summary.next = waiting;
+    if (!waiting.waitsForRetry() && (!summary.next || leaves(waiting) < leaves(*summary.next)))
+      summary.next = waiting;
+}
+
+// The gate's departure, and no earlier than the next try of a failed delivery.
+std::optional<double> departureOf(host::Message* message,
+                                  const std::optional<host::DeliveryFailure>& failure) {
+  std::optional<double> departure = gateDepartureOf(message);
+  if (failure && failure->nextTry && (!departure || *failure->nextTry > *departure))
+    departure = failure->nextTry;
+  return departure;
 }
 
 }  // namespace
+
+std::optional<double> gateDepartureOf(host::Message* message) {
+  rt::Ref<host::MessageHeaders> headers = message->headerFields();
+  std::optional<std::string> schedule = headers->firstValue("DeferroDate");
+  // The gate holds back only a message with a schedule, by whichever of the two dates reads.
+  if (!schedule) return std::nullopt;
+  std::optional<double> departure;
+  for (const std::optional<std::string>& text : {schedule, headers->firstValue("Date")}) {
+    if (!text) continue;
+    if (auto since1970 = host::gateMailDateSince1970(*text)) {
+      double at = *since1970 - Clock::referenceDateFrom1970;
+      if (!departure || at > *departure) departure = at;
+    }
+  }
+  return departure;
+}
+
+namespace {}  // namespace
 
 OutboxSummary summarizeOutbox(host::MailStore& store, const std::string& failuresFile) {
   rt::AutoreleasePool pool;
@@ -30,9 +60,8 @@ OutboxSummary summarizeOutbox(host::MailStore& store, const std::string& failure
          store.messagesIn(account->mailbox(host::MailboxKind::outbox))) {
       WaitingMessage waiting{message->stableID(), toUTF8(message->subject()), std::nullopt,
                              failures.reasonFor(message->stableID())};
-      if (auto schedule = message->headerFields()->firstValue("DeferroDate"))
-        if (auto since1970 = host::headerDateSince1970(*schedule))
-          waiting.leavesAt = *since1970 - Clock::referenceDateFrom1970;
+      waiting.failureRecord = failures.failureFor(message->stableID());
+      waiting.leavesAt = departureOf(message, waiting.failureRecord);
       summary.waiting.push_back(std::move(waiting));
     }
   }
@@ -48,12 +77,32 @@ void dropFromSummary(OutboxSummary& summary, const std::string& id) {
 std::string waitingText(const OutboxSummary& summary, double now) {
   std::size_t count = summary.waiting.size();
   if (count == 0) return "no message is waiting in the Outbox";
-  std::string text = std::to_string(count) + (count == 1 ? " message" : " messages") +
-                     " waiting in the Outbox; the next, \"" + summary.next->subject + "\", ";
-  if (!summary.next->leavesAt || *summary.next->leavesAt <= now)
-    return text + "leaves at the host's next delivery pass";
-  return text + "leaves " + localTimeText(*summary.next->leavesAt) + " (" +
-         untilText(*summary.next->leavesAt - now) + ")";
+  std::string text =
+      std::to_string(count) + (count == 1 ? " message" : " messages") + " waiting in the Outbox";
+  std::size_t failed = static_cast<std::size_t>(
+      std::count_if(summary.waiting.begin(), summary.waiting.end(),
+                    [](const WaitingMessage& one) { return one.waitsForRetry(); }));
+  if (failed > 0)
+    text += failed == count ? (count == 1 ? ", failed" : ", all failed")
+                            : ", " + std::to_string(failed) + " failed";
+  if (!summary.next) return text + "; nothing leaves until deferro-mail retry ID asks for it";
+  const WaitingMessage& next = *summary.next;
+  text += "; the next, \"" + next.subject + "\", ";
+  bool retrying = next.failureRecord && next.failureRecord->nextTry;
+  if (!next.leavesAt || *next.leavesAt <= now)
+    return text + (retrying ? "is tried again" : "leaves") + " at the host's next delivery pass";
+  return text +
+         (retrying && *next.failureRecord->nextTry >= *next.leavesAt ? "is tried again "
+                                                                     : "leaves ") +
+         localTimeText(*next.leavesAt) + " (" + untilText(*next.leavesAt - now) + ")";
+}
+
+std::string failureStateText(const host::DeliveryFailure& failure, const std::string& id,
+                             double now) {
+  if (!failure.nextTry) return "failed for good, not tried again until deferro-mail retry " + id;
+  if (*failure.nextTry <= now) return "retrying at the next pass";
+  return "retrying, next try at " + localTimeText(*failure.nextTry) + " (" +
+         untilText(*failure.nextTry - now) + ")";
 }
 
 }  // namespace app

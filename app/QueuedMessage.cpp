@@ -43,10 +43,6 @@ bool sameAddress(std::string_view a, std::string_view b) {
   });
 }
 
-bool startsWithIgnoringCase(std::string_view text, std::string_view prefix) {
-  return text.size() >= prefix.size() && sameAddress(text.substr(0, prefix.size()), prefix);
-}
-
 // The account that sends: the one of the address -f names, else the home's first.
 host::MailAccount* sendingAccount(const std::string& address) {
   host::MailStore* store = host::MailStore::shared();
@@ -134,9 +130,13 @@ QueueResult storeNow(const MailHome& home, const GlobalOptions& options,
   if (!account)
     return refuse(QueueResult::usage,
                   "-f " + request.sendmail->accountAddress + " is the address of no account here");
-  std::string bytes = request.mailbox == host::MailboxKind::outbox
-                          ? asStored(request.bytes, request, account)
-                          : request.bytes;
+  // Only sendmail's own command line sets an envelope: one the input brings is dropped in any
+  // mailbox, since a draft reopened from Drafts would send to it.
+  std::string bytes = request.bytes;
+  if (request.mailbox == host::MailboxKind::outbox)
+    bytes = asStored(request.bytes, request, account);
+  else if (auto withoutEnvelope = host::withoutStoredEnvelope(request.bytes))
+    bytes = std::move(*withoutEnvelope);
   auto stored = host::MailStore::shared()->importMessage(bytes, account->mailbox(request.mailbox));
   if (!stored)
     return refuse(QueueResult::cannotStore, "cannot store the message: " + stored.reason());
@@ -178,6 +178,14 @@ QueueResult storeLater(const MailHome& home, const GlobalOptions& options,
 
 QueueResult queueMessage(const MailHome& home, const GlobalOptions& options, QueueRequest request) {
   bool outbox = request.mailbox == host::MailboxKind::outbox;
+  // The store takes older forms too (an mbox From line, a space before a colon) and puts them
+  // right; every step here works on what it will hold, so that a field that only reads once put
+  // right is dropped or read like any other.
+  auto received = host::receivedForm(request.bytes);
+  if (!received)
+    return refuse(QueueResult::data,
+                  request.source + " is not an RFC 5322 message: " + received.reason());
+  request.bytes = std::move(*received);
   // Read as it will be stored: a message that sendmail gives a From must read once it has one.
   std::string probe = request.bytes;
   if (request.sendmail && !host::headerValue(probe, "From"))
@@ -215,22 +223,16 @@ QueueResult queueMessage(const MailHome& home, const GlobalOptions& options, Que
     return refuse(QueueResult::usage,
                   "no recipient: the command line names none (and with -t, neither does the "
                   "message's To, Cc or Bcc)");
-  // A compose window holds a plain text and its recipients in To and Cc; what it cannot hold
-  // would be lost on the way, so it is refused rather than scheduled.
-  std::string type = host::headerValue(probe, "Content-Type").value_or("text/plain");
-  if (!startsWithIgnoringCase(type, "text/plain"))
-    return refuse(QueueResult::data,
-                  "a scheduled message goes through a compose window, which holds plain text "
-                  "only; this one is " +
-                      type.substr(0, type.find(';')) +
-                      " (leave out the schedule to send it at once)");
+  // The compose window the message is scheduled through keeps all of it (its MIME parts, every
+  // header field) and changes nothing, but it sends only with a recipient in To, Cc or Bcc.
   std::string window = "To: " + host::headerValue(probe, "To").value_or("") +
-                       "\nCc: " + host::headerValue(probe, "Cc").value_or("") + "\n\n";
+                       "\nCc: " + host::headerValue(probe, "Cc").value_or("") +
+                       "\nBcc: " + host::headerValue(probe, "Bcc").value_or("") + "\n\n";
   auto shown = host::envelopeRecipients(window);
   if (std::none_of(shown.begin(), shown.end(), host::isDeliverableAddress))
     return refuse(QueueResult::data,
                   "a scheduled message goes through a compose window, which needs a recipient "
-                  "in To or Cc; this message has none");
+                  "in To, Cc or Bcc; this message has none");
   if (auto openable = mayOpen(home); !openable)
     return refuse(QueueResult::cannotStore, openable.reason());
   return storeLater(home, options, request, *when);

@@ -34,6 +34,7 @@ constexpr app::Command commandTable[] = {
     {commands::status::add, nullptr, commands::status::run},
     {commands::import::add, nullptr, commands::import::run},
     {commands::sendmail::add, nullptr, commands::sendmail::run},
+    {commands::retry::add, nullptr, commands::retry::run},
     {commands::list::add, commands::list::check, commands::list::run},
     {commands::show::add, nullptr, commands::show::run},
     {commands::compose::add, nullptr, commands::compose::run},
@@ -102,6 +103,11 @@ int main(int argc, char** argv) {
       "makes the queue pass every 20 seconds, and the first pass after the time lets it go. list "
       "and show show it with its clock-face label meanwhile. Delivery goes to the home's "
       "Delivered folder, or through the SMTP server given to init --smtp.\n\n"
+      "Failed deliveries: a message that the server refuses for good (a 5xx answer such as 550 "
+      "or 554, bad credentials 535) stays in the Outbox and is not tried again until retry ID; "
+      "one that fails for now (a 4xx answer, no connection, a timeout, a full disk) is tried "
+      "again after 1 minute, then 2, 4, ... up to 1 hour. list, show, status and run show the "
+      "server's reply and when the next try is.\n\n"
       "The schedule dialog: compose and reopen --later WHEN choose Message > Deferro "
       "(Shift-Option-Command-D) and answer the dialog on its controls as a person would: "
       "in:N(m|h|d) picks \"After a while\", the count and the unit; today:HH:MM, tomorrow:HH:MM "

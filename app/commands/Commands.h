@@ -63,6 +63,11 @@ void takeArguments(std::vector<std::string> arguments);
 int run(const MailHome& home, const GlobalOptions& options);
 }  // namespace sendmail
 
+namespace retry {
+CLI::App* add(CLI::App& cli);
+int run(const MailHome& home, const GlobalOptions& options);
+}  // namespace retry
+
 namespace list {
 CLI::App* add(CLI::App& cli);
 host::Outcome<> check(const GlobalOptions& options);

@@ -48,17 +48,23 @@ nlohmann::json rowOf(host::Message* message, const std::string& id, double now) 
   std::optional<double> late;
   if (host::Mailbox* in = message->mailbox(); in && in->kind() == host::MailboxKind::outbox)
     late = overdueSeconds(headerInstant(message, "DeferroDate"), failure.is_string(), now);
-  return {{"id", id},
-          {"mailbox", mailboxNameOf(message)},
-          {"from", headerOrNull(message, "From")},
-          {"to", headerOrNull(message, "To")},
-          {"subject", headerOrNull(message, "Subject")},
-          {"date", headerOrNull(message, "Date")},
-          {"deferro_date", headerOrNull(message, "DeferroDate")},
-          {"date_column", toUTF8(host::listDateColumn(message).text)},
-          {"delivery_failure", failure},
-          {"overdue", late.has_value()},
-          {"overdue_seconds", late ? nlohmann::json(*late) : nlohmann::json(nullptr)}};
+  nlohmann::json row = {
+      {"id", id},
+      {"mailbox", mailboxNameOf(message)},
+      {"from", headerOrNull(message, "From")},
+      {"to", headerOrNull(message, "To")},
+      {"subject", headerOrNull(message, "Subject")},
+      {"date", headerOrNull(message, "Date")},
+      {"deferro_date", headerOrNull(message, "DeferroDate")},
+      {"date_column", toUTF8(host::listDateColumn(message).text)},
+      {"delivery_failure", failure},
+      {"delivery_state", deliveryStateOrNull(message)},
+      {"overdue", late.has_value()},
+      {"overdue_seconds", late ? nlohmann::json(*late) : nlohmann::json(nullptr)}};
+  // What a person reads under the row; programs have the state's fields instead.
+  if (!json)
+    if (auto text = deliveryFailureText(message)) row["delivery_failure_text"] = *text;
+  return row;
 }
 
 // Whether the row is one the filters let through; a message's time is its schedule, else its
@@ -90,7 +96,7 @@ void printRows(const std::vector<nlohmann::json>& rows) {
               << "  " << textOr(row["from"], "(no sender)") << "  "
               << textOr(row["subject"], "(no subject)") << "\n";
     if (row["delivery_failure"].is_string())
-      std::cout << "    not delivered: " << row["delivery_failure"].get<std::string>() << "\n";
+      std::cout << "    not delivered: " << row["delivery_failure_text"].get<std::string>() << "\n";
     if (row["overdue"].get<bool>())
       std::cout << "    overdue by " << lateText(row["overdue_seconds"].get<double>())
                 << ": it leaves at the next pass of a host on this home\n";
@@ -133,8 +139,11 @@ CLI::App* add(CLI::App& cli) {
       ->check(CLI::IsMember(choices));
   command->add_flag("--json", json,
                     "as JSON: id, mailbox, from, to, subject, date, deferro_date (the raw "
-                    "header texts, or null), date_column, delivery_failure, overdue, "
-                    "overdue_seconds (how late a message that waits in the Outbox is, or null)");
+                    "header texts, or null), date_column, delivery_failure (the reason, with "
+                    "the server's reply), delivery_state {kind (permanent: not tried again until "
+                    "retry; temporary: tried again later), tries, next_try, next_try_local, "
+                    "retry_asked} or null, overdue, overdue_seconds (how late a message that waits "
+                    "in the Outbox is, or null)");
   command->add_flag("--scheduled", scheduledOnly, "only the messages that are scheduled");
   command->add_flag("--failed", failedOnly, "only the messages whose last delivery failed");
   command->add_flag("--overdue", overdueOnly,

@@ -19,7 +19,9 @@ EndingOptions ending;
 
 CLI::App* add(CLI::App& cli) {
   auto* command = cli.add_subcommand(
-      "reopen", "open a compose window on a stored message (a draft, or a scheduled one)");
+      "reopen",
+      "open a compose window on a stored message (a draft, or a scheduled one), which keeps "
+      "all of it but what the window changes");
   command
       ->add_option(
           "ID", id,

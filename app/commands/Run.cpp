@@ -32,6 +32,7 @@
 #include "app/commands/Commands.h"
 #include "host/delivery/DeliveryEvents.h"
 #include "host/delivery/DeliveryFailures.h"
+#include "host/delivery/DeliveryHome.h"
 #include "host/delivery/DeliveryQueue.h"
 #include "host/delivery/DeliveryStep.h"
 #include "host/delivery/HomeLock.h"
@@ -79,6 +80,14 @@ std::string firstCharacters(const std::string& text, std::size_t count) {
   return text;
 }
 
+// After a failure's reason: whether the host tries the message again, and when.
+std::string whatHappensNext(const std::string& id) {
+  host::DeliveryHome* delivering = host::deliveryHome();
+  if (!delivering) return {};
+  auto failure = delivering->failures.failureFor(id);
+  return failure ? "; " + failureStateText(*failure, id, Clock::now()) : std::string();
+}
+
 // What `run` shows: plain lines when standard output is not a terminal (a log, the journal), and
 // on a terminal the same lines above one status line that is redrawn in place every second.
 // Told from the queue's thread and the main thread alike.
@@ -111,7 +120,7 @@ class RunDisplay : public AlertScreen {
       case Kind::failed:
         last_ = "not delivered \"" + event.subject + "\"";
         writeLine("not delivered: " + event.messageID + " \"" + event.subject +
-                  "\": " + event.reason);
+                  "\": " + event.reason + whatHappensNext(event.messageID));
         break;
       case Kind::passFinished:
         summarizeLocked(true);

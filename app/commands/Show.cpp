@@ -41,15 +41,16 @@ host::Outcome<> print(const MailHome& home, const GlobalOptions& options) {
                                 {"mailbox", mailboxNameOf(message)},
                                 {"headers", headers},
                                 {"header_date", headerDate},
-                                {"delivery_failure", deliveryFailureOrNull(message)}}
+                                {"delivery_failure", deliveryFailureOrNull(message)},
+                                {"delivery_state", deliveryStateOrNull(message)}}
                      .dump(2)
               << "\n";
   } else {
     std::cout << "Date shown: " << headerDate << "\n";
     for (const host::HeaderField& field : message->headerFields()->fields())
       std::cout << field.name << ": " << host::decodedHeaderValue(field.rawValue) << "\n";
-    if (auto reason = host::deliveryFailureOf(message))
-      std::cout << "Not delivered: " << *reason << "\n";
+    if (auto failure = deliveryFailureText(message))
+      std::cout << "Not delivered: " << *failure << "\n";
     std::cout << "\n" << message->bodyText().value_or("") << "\n";
   }
   return {};
@@ -59,7 +60,10 @@ host::Outcome<> print(const MailHome& home, const GlobalOptions& options) {
 
 CLI::App* add(CLI::App& cli) {
   auto* command = cli.add_subcommand(
-      "show", "one message by its ID: its headers, the date its viewer header shows, its text");
+      "show",
+      "one message by its ID: its headers, the date its viewer header shows, its text, and for "
+      "a failed delivery the server's reply and whether it is tried again (when) or waits for "
+      "retry");
   command
       ->add_option(
           "ID", id,
@@ -67,7 +71,8 @@ CLI::App* add(CLI::App& cli) {
       ->required();
   command->add_flag("--json", json,
                     "as JSON: id, mailbox, headers (name to first value), header_date, "
-                    "delivery_failure");
+                    "delivery_failure (the reason, with the server's reply), delivery_state "
+                    "{kind, tries, next_try, next_try_local, retry_asked} or null");
   return command;
 }
 

@@ -49,6 +49,8 @@ nlohmann::json statusOf(const MailHome& home, const OutboxSummary& summary, doub
       leaving["in_seconds"] = 0;
     }
     leaving["failure"] = next->failure ? nlohmann::json(*next->failure) : nlohmann::json(nullptr);
+    // Its time is the next try of a delivery that failed for now.
+    leaving["retrying"] = next->failureRecord.has_value();
     status["next"] = leaving;
   }
   std::vector<WaitingMessage> overdue = overdueOf(summary, now);
@@ -63,6 +65,11 @@ nlohmann::json statusOf(const MailHome& home, const OutboxSummary& summary, doub
       {"since", overdue.empty() ? nlohmann::json(nullptr)
                                 : nlohmann::json(isoTimeText(*overdue.front().leavesAt))},
       {"messages", late}};
+  status["failed"] = nlohmann::json::array();
+  for (const WaitingMessage& waiting : summary.waiting)
+    if (waiting.waitsForRetry())
+      status["failed"].push_back(
+          {{"id", waiting.id}, {"subject", waiting.subject}, {"reason", *waiting.failure}});
   host::DeliveryState state = host::readDeliveryState(home.root);
   status["last_pass"] = nullptr;
   if (const auto& pass = state.lastPass) {
@@ -77,6 +84,10 @@ nlohmann::json statusOf(const MailHome& home, const OutboxSummary& summary, doub
     last["id"] = failed->messageID;
     last["subject"] = failed->subject;
     last["reason"] = failed->reason;
+    last["state"] = nullptr;
+    for (const WaitingMessage& waiting : summary.waiting)
+      if (waiting.id == failed->messageID && waiting.failureRecord)
+        last["state"] = failureStateText(*waiting.failureRecord, waiting.id, now);
     status["last_failure"] = last;
   }
   return status;
@@ -97,6 +108,10 @@ std::string textOf(const nlohmann::json& status, const OutboxSummary& summary, d
                                      ? "at the next pass"
                                      : "at the next pass, once a host runs (deferro-mail run)"))
     text += "overdue: " + *overdue + "\n";
+  for (const nlohmann::json& failed : status["failed"])
+    text += "failed: " + failed["id"].get<std::string>() + " \"" +
+            failed["subject"].get<std::string>() + "\": " + failed["reason"].get<std::string>() +
+            "; not tried again until deferro-mail retry " + failed["id"].get<std::string>() + "\n";
   if (const nlohmann::json& pass = status["last_pass"]; pass.is_object())
     text += "last pass: " + pass["at_local"].get<std::string>() + ", by process " +
             std::to_string(pass["process"].get<long>()) + "\n";
@@ -105,7 +120,8 @@ std::string textOf(const nlohmann::json& status, const OutboxSummary& summary, d
   if (const nlohmann::json& failed = status["last_failure"]; failed.is_object())
     text += "last failure: " + failed["at_local"].get<std::string>() + ", " +
             failed["id"].get<std::string>() + " \"" + failed["subject"].get<std::string>() +
-            "\": " + failed["reason"].get<std::string>() + "\n";
+            "\": " + failed["reason"].get<std::string>() +
+            (failed["state"].is_string() ? "; " + failed["state"].get<std::string>() : "") + "\n";
   else
     text += "last failure: none\n";
   return text;
@@ -119,14 +135,17 @@ CLI::App* add(CLI::App& cli) {
       "how the mail home stands: whether a host runs on it (and its process), how many messages "
       "wait in the Outbox, which leaves next and when (in your zone, and how long from now), "
       "what is overdue (its time passed while no host ran; it leaves at the next pass), "
-      "the last delivery pass and the last failed delivery with its reason. It takes no lock, "
-      "starts no host and never waits");
+      "the last delivery pass and the last failed delivery with its reason (the server's reply) "
+      "and whether it is tried again, each message that failed for good and waits for retry. "
+      "The next departure is what the plug-in's gate decides: the later of DeferroDate and "
+      "Date, or a failed delivery's next try. It takes no lock, starts no host and never waits");
   command->add_flag("--json", json,
                     "as JSON: home, host {running, pid}, waiting, next {id, subject, "
-                    "leaves_at, leaves_at_local, in, in_seconds, failure}, overdue {count, since, "
-                    "messages [{id, subject, leaves_at, overdue_seconds}]}, last_pass {at, "
-                    "at_local, process, number}, last_failure {at, at_local, id, subject, "
-                    "reason}; null where there is none");
+                    "leaves_at, leaves_at_local, in, in_seconds, failure, retrying}, failed "
+                    "[{id, subject, reason}], overdue {count, since, messages [{id, subject, "
+                    "leaves_at, overdue_seconds}]}, last_pass {at, at_local, process, number}, "
+                    "last_failure {at, at_local, id, subject, reason, state}; null where there "
+                    "is none");
   return command;
 }
 

@@ -36,7 +36,7 @@ _deferro_mail() {
   local cur prev command i
   cur=${COMP_WORDS[COMP_CWORD]}
   prev=${COMP_WORDS[COMP_CWORD - 1]}
-  local commands="init import sendmail list show compose reopen reschedule cancel run status inspect screenshot demo"
+  local commands="init import sendmail list show retry compose reopen reschedule cancel run status inspect screenshot demo"
   local globals="--home --host-version --now --tz --locale --lang --alert-answer --alert-suppress
     --verbose --open-urls --help"
   local mailboxes="outbox inbox drafts sent"
@@ -120,7 +120,7 @@ _deferro_mail() {
   case $command in
     import) COMPREPLY=($(compgen -f -- "$cur")) ;;
     list) COMPREPLY=($(compgen -W "$mailboxes delivered" -- "$cur")) ;;
-    show | reopen | reschedule | cancel) COMPREPLY=($(compgen -W "$(_deferro_mail_ids)" -- "$cur")) ;;
+    show | reopen | reschedule | cancel | retry) COMPREPLY=($(compgen -W "$(_deferro_mail_ids)" -- "$cur")) ;;
     inspect) COMPREPLY=($(compgen -W "menu compose dialog update-dialog" -- "$cur")) ;;
     screenshot) COMPREPLY=($(compgen -W "dialog update-dialog compose list viewer alert" -- "$cur")) ;;
   esac

@@ -4,6 +4,7 @@
 #include "host/compose/ComposeManager.h"
 #include "host/compose/ComposeViewController.h"
 #include "host/compose/DocumentEditor.h"
+#include "host/transport/Envelope.h"
 #include "platform/appkit/AppKitSelectors.h"
 #include "platform/runtime/NSObject.h"
 
@@ -29,9 +30,15 @@ rt::Ref<NSObject> openCompose(ComposeFields fields) {
 }
 
 rt::Ref<NSObject> reopenCompose(Message* message) {
-  ComposeFields fields{headerText(message, "To"),      headerText(message, "Cc"),
-                       headerText(message, "Subject"), message->bodyText().value_or(""),
-                       headerText(message, "From"),    headerText(message, "Bcc")};
+  // The From pop-up offers addresses, so it is given the address alone; the name beside it
+  // stays in the message while the person keeps that sender.
+  auto senders = envelopeRecipients("To: " + headerText(message, "From") + "\n\n");
+  ComposeFields fields{headerText(message, "To"),
+                       headerText(message, "Cc"),
+                       headerText(message, "Subject"),
+                       message->bodyText().value_or(""),
+                       senders.size() == 1 ? senders.front() : headerText(message, "From"),
+                       headerText(message, "Bcc")};
   auto editor = openCompose(std::move(fields));
   if (ComposeDocument* document = composeDocumentOf(editor)) {
     document->backEnd()->setOriginalMessageHeaders(message->headerFields());
@@ -74,6 +81,11 @@ rt::Ref<Message> saveAsDraft(id editor) {
 std::optional<SentMessage> lastSend(id editor) {
   ComposeDocument* document = composeDocumentOf(editor);
   return document ? document->sent() : std::nullopt;
+}
+
+std::string lastRefusal(id editor) {
+  ComposeDocument* document = composeDocumentOf(editor);
+  return document ? document->refusal() : std::string();
 }
 
 }  // namespace host

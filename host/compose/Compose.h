@@ -5,6 +5,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 
 #include "host/compose/ComposeDocument.h"
 #include "host/store/Message.h"
@@ -13,8 +14,9 @@ namespace host {
 
 // A new compose window on the fields, made key. Null when the release has no compose editor.
 rt::Ref<NSObject> openCompose(ComposeFields fields);
-// A compose window on a stored message: its To, Cc, Subject and text as the fields, and its
-// headers as the back end's originalMessageHeaders.
+// A compose window on a stored message: its From's address, To, Cc, Bcc, Subject and text as
+// the fields, and its headers as the back end's originalMessageHeaders. What the window sends or
+// saves is that message with what the person changed in the window (ComposeDocument).
 rt::Ref<NSObject> reopenCompose(Message* message);
 
 // The open editor whose window is key; nil when none is.
@@ -30,5 +32,8 @@ rt::Ref<Message> saveAsDraft(id editor);
 // What the editor's last send did (the message it queued and the delivery pass that covers it);
 // nothing while no send of the editor has built a message.
 std::optional<SentMessage> lastSend(id editor);
+// Why the editor's last send or save stored nothing, in one line; empty when it stored its
+// message (or none was tried).
+std::string lastRefusal(id editor);
 
 }  // namespace host

@@ -7,6 +7,7 @@
 
 #include "host/classes/HostClass.h"
 #include "host/classes/HostClassBuilder.h"
+#include "host/compose/MessageSplice.h"
 #include "host/store/MessageParsing.h"
 #include "host/store/MutableMessageHeaders.h"
 #include "platform/foundation/Autoreleased.h"
@@ -18,38 +19,22 @@
 namespace host {
 namespace {
 
-// RFC 5322's limit on a line; a longer one must be encoded.
-constexpr std::size_t longestLine = 998;
-
-// The text with each of its line breaks (CRLF, CR or LF) written as `lineBreak`.
-std::string withLineBreaks(std::string_view text, std::string_view lineBreak) {
-  std::string result;
-  result.reserve(text.size());
-  for (std::size_t at = 0; at < text.size(); ++at) {
-    if (text[at] == '\r' || text[at] == '\n') {
-      result.append(lineBreak);
-      if (text[at] == '\r' && at + 1 < text.size() && text[at + 1] == '\n') ++at;
-    } else {
-      result += text[at];
-    }
-  }
-  return result;
-}
-
-bool needsEncoding(std::string_view text) {
-  std::size_t lineLength = 0;
-  for (char c : text) {
-    if (static_cast<unsigned char>(c) >= 0x80) return true;
-    lineLength = c == '\n' ? 0 : lineLength + 1;
-    if (lineLength > longestLine) return true;
-  }
-  return false;
-}
-
 std::string nowAsDateValue() {
   double now = Clock::now();
   return headerDateText(now + Clock::referenceDateFrom1970,
                         ProcessSettings::defaultTimeZone()->secondsFromGMT(now));
+}
+
+// The fields as given, with a Date of now, a Message-ID and MIME-Version where they have none.
+rt::Ref<MutableMessageHeaders> preparedFields(MessageHeaders* headers) {
+  auto fields = headers ? MutableMessageHeaders::make(headers->fields(), headers->lineBreak())
+                        : MutableMessageHeaders::make();
+  if (!fields) return nullptr;
+  if (!fields->firstValue("Date")) fields->setValue("Date", nowAsDateValue());
+  if (!fields->firstValue("Message-ID"))
+    fields->setValue("Message-ID", newMessageID(fields->firstValue("From").value_or("")));
+  if (!fields->firstValue("MIME-Version")) fields->setValue("MIME-Version", "1.0");
+  return fields;
 }
 
 struct GUnref {
@@ -118,39 +103,73 @@ Class ComposeBackEnd::classObject() {
 
 rt::Ref<Message> ComposeBackEnd::outgoingMessage(MessageHeaders* headers, std::string_view text,
                                                  const std::vector<Attachment>& attachments) {
-  auto fields = headers ? MutableMessageHeaders::make(headers->fields(), headers->lineBreak())
-                        : MutableMessageHeaders::make();
+  auto fields = preparedFields(headers);
   if (!fields) return nullptr;
   const std::string& lineBreak = fields->lineBreak();
-  if (!fields->firstValue("Date")) fields->setValue("Date", nowAsDateValue());
-  if (!fields->firstValue("Message-ID"))
-    fields->setValue("Message-ID", newMessageID(fields->firstValue("From").value_or("")));
-  if (!fields->firstValue("MIME-Version")) fields->setValue("MIME-Version", "1.0");
   std::string body = withLineBreaks(text, "\n");
-  bool encoded = needsEncoding(body);
+  EncodedText encoded = encodedText(body, lineBreak);
   if (!attachments.empty()) {
-    MixedBody mixed = mixedBody(body, encoded, attachments, lineBreak);
+    MixedBody mixed = mixedBody(body, encoded.transferEncoding != "7bit", attachments, lineBreak);
     fields->setValue("Content-Type", "multipart/mixed; boundary=\"" + mixed.boundary + "\"");
     fields->setValue("Content-Transfer-Encoding", std::nullopt);
-    std::string bytes;
-    for (const HeaderField& field : fields->fields())
-      bytes.append(field.name).append(":").append(field.rawValue).append(lineBreak);
-    bytes.append(lineBreak).append(mixed.bytes);
-    return Message::makeOutgoing(std::move(bytes));
+    return Message::makeOutgoing(writtenFields(fields->fields(), lineBreak) + lineBreak +
+                                 mixed.bytes);
   }
   fields->setValue("Content-Type", "text/plain; charset=utf-8");
-  fields->setValue("Content-Transfer-Encoding", encoded ? "quoted-printable" : "7bit");
+  fields->setValue("Content-Transfer-Encoding", encoded.transferEncoding);
+  return Message::makeOutgoing(writtenFields(fields->fields(), lineBreak) + lineBreak +
+                               encoded.bytes);
+}
 
-  std::string bytes;
+Outcome<rt::Ref<Message>> ComposeBackEnd::rebuiltMessage(MessageHeaders* headers,
+                                                         std::string_view text,
+                                                         const std::vector<Attachment>& added,
+                                                         const ReopenedSource& source) {
+  auto fields = preparedFields(headers);
+  if (!fields) return failure("this release has no message headers class");
+  MessageReading layout = readMessage(source.bytes);
+  if (!layout) return failure("the message it was opened on no longer reads: " + layout.reason());
+  const std::string& lineBreak = fields->lineBreak();
+  MessageBody body = bodyOf(source.bytes, *layout);
+  std::vector<HeaderField> given;
   for (const HeaderField& field : fields->fields())
-    bytes.append(field.name).append(":").append(field.rawValue).append(lineBreak);
-  bytes.append(lineBreak);
-  bytes.append(encoded ? quotedPrintable(body, lineBreak) : withLineBreaks(body, lineBreak));
-  return Message::makeOutgoing(std::move(bytes));
+    if (isContentField(field.name)) given.push_back(field);
+  body.contentFields = given;
+  if (withLineBreaks(text, "\n") != withLineBreaks(source.shownText, "\n")) {
+    auto edited = withText(body, text, plainTextBody(source.bytes), lineBreak);
+    if (!edited)
+      return failure(
+          "the edited text cannot replace the message's own without losing the rest "
+          "of it: " +
+          edited.reason());
+    body = std::move(*edited);
+  }
+  body = withAttachments(body, added, lineBreak);
+  std::vector<HeaderField> header = fields->fields();
+  if (body.contentFields != given) {
+    // The new top-level entity's fields stand where the old one's first stood.
+    auto first = std::find_if(header.begin(), header.end(),
+                              [](const HeaderField& field) { return isContentField(field.name); });
+    std::ptrdiff_t place = first - header.begin();
+    std::erase_if(header, [](const HeaderField& field) { return isContentField(field.name); });
+    header.insert(header.begin() + std::min<std::ptrdiff_t>(place, header.size()),
+                  body.contentFields.begin(), body.contentFields.end());
+  }
+  auto message = Message::makeOutgoing(writtenFields(header, lineBreak) + lineBreak + body.bytes);
+  if (!message) return failure("the message made of the one it was opened on does not read");
+  return message;
 }
 
 id ComposeBackEnd::newOutgoingMessageUsingWriter(id, id contents, id headers, BOOL, BOOL) {
-  return outgoingMessage(rt::cast<MessageHeaders>(headers), toUTF8(contents), attachments_).leak();
+  refusal_.clear();
+  auto* given = rt::cast<MessageHeaders>(headers);
+  if (!source_) return outgoingMessage(given, toUTF8(contents), attachments_).leak();
+  auto rebuilt = rebuiltMessage(given, toUTF8(contents), attachments_, *source_);
+  if (!rebuilt) {
+    refusal_ = rebuilt.reason();
+    return nil;
+  }
+  return rebuilt->leak();
 }
 
 id ComposeBackEnd::outgoingMessageUsingWriter(id writer, id contents, id headers, BOOL isDraft,

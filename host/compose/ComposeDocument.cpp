@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <tuple>
 
 #include "host/bundles/HostStrings.h"
 #include "host/classes/MailSelectors.h"
@@ -39,26 +40,16 @@ rt::Ref<Message> buildThrough(ComposeBackEnd* backEnd, NSString* contents,
   return nullptr;
 }
 
-// A message reopened from the Outbox or Drafts keeps what its window does not show: its place in
-// a thread, its sender's name, and, while its recipients stand as they were, the envelope it was
-// queued with (which may name more recipients than its header).
-void carryOver(Message* reopened, const ComposeFields& fields, const std::string& account,
-               MutableMessageHeaders* headers) {
-  Mailbox* was = reopened->mailbox();
-  if (!was || (was->kind() != MailboxKind::outbox && was->kind() != MailboxKind::drafts)) return;
-  rt::Ref<MessageHeaders> old = reopened->headerFields();
-  for (const char* name : {"Message-ID", "In-Reply-To", "References"})
-    if (auto value = old->firstValue(name)) headers->setValue(name, *value);
-  if (auto from = old->firstValue("From")) {
-    auto senders = envelopeRecipients("To: " + onOneLine(*from) + "\n\n");
-    if (senders.size() == 1 && sameHeaderName(senders.front(), account))
-      headers->setValue("From", *from);
-  }
-  if (old->firstValue("To").value_or("") != fields.to ||
-      old->firstValue("Cc").value_or("") != fields.cc)
-    return;
-  for (std::string_view name : {storedSenderField, storedRecipientsField})
-    if (auto value = old->firstValue(name)) headers->setValue(name, *value);
+bool isQueuedOrDraft(Message* message) {
+  Mailbox* mailbox = message ? message->mailbox() : nullptr;
+  return mailbox &&
+         (mailbox->kind() == MailboxKind::outbox || mailbox->kind() == MailboxKind::drafts);
+}
+
+// The one address of an address field's value; empty when it names none or several.
+std::string soleAddress(const std::string& value) {
+  auto addresses = envelopeRecipients("To: " + onOneLine(value) + "\n\n");
+  return addresses.size() == 1 ? addresses.front() : std::string();
 }
 
 constexpr NSUInteger composeWindowStyle =
@@ -124,7 +115,10 @@ bool ComposeDocument::hasValidRecipient() const {
 }
 
 std::optional<SentMessage> ComposeDocument::send() {
-  if (!hasValidRecipient()) return std::nullopt;
+  if (!hasValidRecipient()) {
+    refusal_ = "the message has no valid recipient";
+    return std::nullopt;
+  }
   auto message = buildAndStore(NO, MailboxKind::outbox);
   if (!message) return std::nullopt;
   DeliveryQueue* queue = DeliveryQueue::shared();
@@ -137,12 +131,16 @@ rt::Ref<Message> ComposeDocument::saveAsDraft() {
 }
 
 rt::Ref<Message> ComposeDocument::buildAndStore(BOOL isDraft, MailboxKind into) {
+  refusal_.clear();
+  auto refuse = [this](std::string reason) -> rt::Ref<Message> {
+    NSLog("Compose: %s", reason.c_str());
+    refusal_ = std::move(reason);
+    return nullptr;
+  };
   MailStore* store = MailStore::shared();
   auto headers = MutableMessageHeaders::make();
-  if (!store || !headers || !backEnd_) {
-    NSLog("Compose: no message can be made without the mail store and the compose classes");
-    return nullptr;
-  }
+  if (!store || !headers || !backEnd_)
+    return refuse("no message can be made without the mail store and the compose classes");
   ComposeFields shown = fields();
   // The chosen sender's account keeps the message; without a choice, the default account.
   MailAccount* account = store->defaultAccount();
@@ -155,19 +153,26 @@ rt::Ref<Message> ComposeDocument::buildAndStore(BOOL isDraft, MailboxKind into) 
   }
   auto addresses = account->emailAddresses();
   std::string from = !shown.from.empty() ? shown.from : addresses.empty() ? "" : addresses.front();
-  const std::pair<const char*, std::string> values[] = {
-      {"From", from},     {"To", shown.to},           {"Cc", shown.cc},
-      {"Bcc", shown.bcc}, {"Subject", shown.subject},
-  };
-  for (const auto& [name, text] : values)
-    if (!text.empty()) headers->setValue(name, text);
-  if (reopened_) carryOver(reopened_, shown, from, headers);
-  backEnd_->setAttachments(attachments_);
-  auto message = buildThrough(backEnd_, NSString::make(shown.body), headers, isDraft);
-  if (!message) {
-    NSLog("Compose: the back end built no message");
-    return nullptr;
+  if (source_) {
+    headers = reopenedHeaders(shown, from);
+    if (!headers) return refuse("the message it was opened on no longer reads");
+    backEnd_->setAttachments({attachments_.begin() + static_cast<std::ptrdiff_t>(std::min(
+                                                         filesInSource_, attachments_.size())),
+                              attachments_.end()});
+  } else {
+    const std::pair<const char*, std::string> values[] = {
+        {"From", from},     {"To", shown.to},           {"Cc", shown.cc},
+        {"Bcc", shown.bcc}, {"Subject", shown.subject},
+    };
+    for (const auto& [name, text] : values)
+      if (!text.empty()) headers->setValue(name, text);
+    backEnd_->setAttachments(attachments_);
   }
+  backEnd_->setReopenedSource(source_);
+  auto message = buildThrough(backEnd_, NSString::make(shown.body), headers, isDraft);
+  if (!message)
+    return refuse(backEnd_->refusal().empty() ? "the back end built no message"
+                                              : backEnd_->refusal());
   // A pass over the Outbox, here or in a host that runs beside this process, sees the old
   // message or its replacement, never both; and where the old one is now, it may have left.
   std::optional<OutboxChange> change;
@@ -184,11 +189,65 @@ rt::Ref<Message> ComposeDocument::buildAndStore(BOOL isDraft, MailboxKind into) 
           replaces ? store->storeMessageReplacing(message, account->mailbox(into), reopened_)
                    : store->storeMessage(message, account->mailbox(into));
       !stored) {
-    NSLog("Compose: the message cannot be stored: %s", stored.reason().c_str());
-    return nullptr;
+    return refuse("the message cannot be stored: " + stored.reason());
   }
   reopened_ = message;
+  if (source_) {
+    // What was built is what the window now stands for: a later send or save starts from it.
+    source_ = ReopenedSource{message->rawBytes().value_or(""), shown.body};
+    shownFields_ = shown;
+    filesInSource_ = attachments_.size();
+  }
   return message;
+}
+
+void ComposeDocument::setReopened(Message* message) {
+  reopened_ = message;
+  source_.reset();
+  std::optional<std::string> bytes = message ? message->rawBytes() : std::nullopt;
+  if (!bytes) return;
+  shownFields_ = fields();
+  source_ = ReopenedSource{std::move(*bytes), shownFields_.body};
+  filesInSource_ = attachments_.size();
+}
+
+// The stored message's own header fields, changed where the person changed the window's: a
+// field whose control holds what it was filled with keeps its bytes (folding, encoded words,
+// a display name, every later field of its name); one changed is written anew, or goes when
+// emptied. Date goes: the moment the message is built is the new one's (the plug-in's stamp or
+// the builder's now). From stays only while it names the address the window sends from, so a
+// stored message cannot send under an address of no account here. The stored envelope stays
+// only while the sender and the recipients do, and only for a message of the Outbox or Drafts,
+// whose envelope came from sendmail's command line; a message of another mailbox is a new
+// message, with a Message-ID of its own.
+rt::Ref<MutableMessageHeaders> ComposeDocument::reopenedHeaders(const ComposeFields& shown,
+                                                                const std::string& from) const {
+  MessageReading layout = readMessage(source_->bytes);
+  if (!layout) return nullptr;
+  auto headers = MutableMessageHeaders::make(layout->fields, layout->lineBreak);
+  if (!headers) return nullptr;
+  headers->setValue("Date", std::nullopt);
+  const std::tuple<const char*, const std::string&, const std::string&> edited[] = {
+      {"To", shown.to, shownFields_.to},
+      {"Cc", shown.cc, shownFields_.cc},
+      {"Bcc", shown.bcc, shownFields_.bcc},
+      {"Subject", shown.subject, shownFields_.subject},
+  };
+  bool recipientsChanged = false;
+  for (const auto& [name, now, was] : edited) {
+    if (now == was) continue;
+    headers->setValue(name, now.empty() ? std::nullopt : std::optional<std::string_view>(now));
+    recipientsChanged = recipientsChanged || std::string_view(name) != "Subject";
+  }
+  std::string storedFrom = headers->firstValue("From").value_or("");
+  bool senderChanged = shown.from != shownFields_.from;
+  if (senderChanged || !sameHeaderName(soleAddress(storedFrom), from))
+    headers->setValue("From", from);
+  if (recipientsChanged || senderChanged || !isQueuedOrDraft(reopened_))
+    for (std::string_view name : {storedSenderField, storedRecipientsField})
+      headers->setValue(name, std::nullopt);
+  if (!isQueuedOrDraft(reopened_)) headers->setValue("Message-ID", std::nullopt);
+  return headers;
 }
 
 }  // namespace host

@@ -15,6 +15,7 @@
 #include "host/compose/ComposeView.h"
 #include "host/store/Mailbox.h"
 #include "host/store/Message.h"
+#include "host/store/MutableMessageHeaders.h"
 #include "platform/appkit/NSWindow.h"
 
 namespace host {
@@ -66,26 +67,33 @@ class ComposeDocument {
   Outcome<> attach(const std::string& path);
   const std::vector<Attachment>& attachments() const { return attachments_; }
   ComposeBackEnd* backEnd() const { return backEnd_.get(); }
-  // The stored message the window was opened on. Sent or saved from the window, a draft or a
-  // queued message gives way to the new one, so that it is neither kept twice nor sent twice.
-  void setReopened(Message* message) { reopened_ = message; }
+  // The stored message the window was opened on, once the window shows it. Sent or saved from
+  // the window, a draft or a queued message gives way to the new one, so that it is neither
+  // kept twice nor sent twice. The new message is made of it: whatever the person did not
+  // change in the window stays as the stored message has it, byte for byte.
+  void setReopened(Message* message);
 
   // Whether To, Cc and Bcc hold at least one address that could be delivered to.
   bool hasValidRecipient() const;
 
   // Refuses, building nothing, without a valid recipient. Otherwise builds the message within
-  // the call (From the chosen sender, To, Cc, Bcc, Subject, the text and any attachments),
+  // the call (From the chosen sender, To, Cc, Bcc, Subject, the text and any attachments; for
+  // a window opened on a stored message, that message with what the person changed),
   // stores it in the Outbox of the sender's account and asks the delivery queue for a pass. Nothing
-  // when it was refused or could not be stored (then the reason is logged).
+  // when it was refused or could not be stored (then the reason is logged, and `refusal` has it).
   std::optional<SentMessage> send();
   // The message built with isDraft YES and stored in Drafts; null when it could not be.
   rt::Ref<Message> saveAsDraft();
 
   // What the last send that built a message did; nothing when no send has.
   const std::optional<SentMessage>& sent() const { return sent_; }
+  // Why the last send or save stored nothing, in one line; empty when it stored its message.
+  const std::string& refusal() const { return refusal_; }
 
  private:
   rt::Ref<Message> buildAndStore(BOOL isDraft, MailboxKind into);
+  rt::Ref<MutableMessageHeaders> reopenedHeaders(const ComposeFields& shown,
+                                                 const std::string& from) const;
 
   ComposeFields fields_;
   rt::Ref<ComposeView> view_;
@@ -93,6 +101,12 @@ class ComposeDocument {
   rt::Ref<ComposeBackEnd> backEnd_;
   std::optional<SentMessage> sent_;
   rt::Ref<Message> reopened_;
+  // Of a window opened on a stored message: the message as the last build made or the store
+  // had it, the fields the window showed of it, and how many of the files were in it already.
+  std::optional<ReopenedSource> source_;
+  ComposeFields shownFields_;
+  std::size_t filesInSource_ = 0;
+  std::string refusal_;
 };
 
 }  // namespace host

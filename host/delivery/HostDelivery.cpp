@@ -49,11 +49,14 @@ void keepProblem(const Message* message, std::optional<std::string> problem) {
 }  // namespace
 
 Outcome<> deliverThroughTransport(const Message& message, MailAccount* account,
-                                  const std::string& home) {
+                                  const std::string& home, FailureKind* kind) {
   auto bytes = message.rawBytes();
+  if (kind) *kind = FailureKind::temporary;
   if (!bytes) return failure("The message's file cannot be read.");
   auto transport = makeTransport(transportSettings(settingsOf(account)), home);
-  return transport->deliver(*bytes);
+  Outcome<> delivered = transport->deliver(*bytes);
+  if (!delivered && kind) *kind = transport->lastFailureKind();
+  return delivered;
 }
 
 int performDelivery(id, SEL, id object, id* accountUsed) {
@@ -62,9 +65,11 @@ int performDelivery(id, SEL, id object, id* accountUsed) {
   if (!message || !delivering) return deliveryFailed;
   MailAccount* account = message->account();
   if (accountUsed) *accountUsed = account;
-  Outcome<> delivered = deliverThroughTransport(*message, account, delivering->home);
+  FailureKind kind = FailureKind::temporary;
+  Outcome<> delivered = deliverThroughTransport(*message, account, delivering->home, &kind);
   keepProblem(message, delivered ? std::nullopt : std::optional(delivered.reason()));
-  return delivered ? deliverySucceeded : deliveryFailed;
+  if (delivered) return deliverySucceeded;
+  return kind == FailureKind::permanent ? deliveryFailedPermanently : deliveryFailed;
 }
 
 std::optional<std::string> takeDeliveryProblem(const Message* message) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "host/support/Outcome.h"
+#include "host/transport/Transport.h"
 #include "platform/runtime/Types.h"
 
 namespace host {
@@ -15,16 +16,21 @@ struct Message;
 
 // The results of one message's delivery that the queue tells apart.
 inline constexpr int deliverySucceeded = 0;
-inline constexpr int deliveryFailed = 1;
+inline constexpr int deliveryFailed = 1;  // a failure that trying again later may get past
+// A failure that trying again cannot get past: the transport said it was permanent. The pass
+// gives the result to the failed-delivery handler as its error's code, which is how the handler
+// learns the kind; a plug-in that answers in the host's place passes the result on.
+inline constexpr int deliveryFailedPermanently = 2;
 
 // Hands the message's bytes to the transport that the account's settings choose; the local
-// drop delivers into `home`. The reason is the transport's, in one line.
+// drop delivers into `home`. The reason is the transport's, in one line; `kind`, when given, is
+// set to the kind of a failure.
 Outcome<> deliverThroughTransport(const Message& message, MailAccount* account,
-                                  const std::string& home);
+                                  const std::string& home, FailureKind* kind = nullptr);
 
-// The method: the account is reported through `accountUsed`, and the answer is deliverySucceeded
-// or deliveryFailed. The selector answers a number only, so why a delivery failed is kept for the
-// message, for the pass that sent the selector to take.
+// The method: the account is reported through `accountUsed`, and the answer is deliverySucceeded,
+// deliveryFailed or deliveryFailedPermanently. The selector answers a number only, so why a
+// delivery failed is kept for the message, for the pass that sent the selector to take.
 int performDelivery(id queue, SEL, id message, id* accountUsed);
 
 // Why the host's own delivery of the message failed when it last ran; taken once, and nothing

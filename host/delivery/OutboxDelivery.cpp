@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <optional>
+#include <set>
 
 #include "host/classes/HostClass.h"
 #include "host/classes/HostProfile.h"
@@ -132,15 +133,23 @@ void deliverOutbox(DeliveryQueue* queue) {
   store->rescan();
   delivering->failures.reload();
   std::optional<DeliveryState::Failure> lastFailure;
+  std::set<std::string> queued;
   for (MailAccount* account : store->accounts()) {
     for (const rt::Ref<Message>& message :
          store->messagesIn(account->mailbox(MailboxKind::outbox))) {
+      queued.insert(message->stableID());
+      // A permanent refusal waits for a retry, a temporary one for its next try; the gate's
+      // holding back is no failure and leaves no record, so a scheduled message is always offered.
+      if (!delivering->failures.isDue(message->stableID(), Clock::now())) continue;
       if (queue->isStopping()) break;
       rt::AutoreleasePool pool;
       if (auto failed = deliverOne(queue, *delivering, *store, account, message))
         lastFailure = std::move(failed);
     }
   }
+  // The record of a message that left by other ways (sent by hand, cancelled, moved) goes too;
+  // a stopped pass did not see every message, so it keeps what it did not see.
+  if (!queue->isStopping()) delivering->failures.keepOnly(queued);
   DeliveryState state = readDeliveryState(delivering->home);
   state.lastPass = DeliveryState::Pass{Clock::now(), ::getpid(), queue->runningPass()};
   if (lastFailure) state.lastFailure = std::move(lastFailure);

@@ -16,6 +16,8 @@
 #include "platform/foundation/FileContents.h"
 #include "platform/foundation/NSLog.h"
 #include "platform/foundation/NSString.h"
+#include "platform/foundation/ProcessSettings.h"
+#include "platform/foundation/TimeZoneRules.h"
 
 namespace host {
 namespace {
@@ -37,9 +39,13 @@ std::string fileName(const std::string& path) {
 // Maildir readers may remove what a crashed writer left in tmp/ once it is this old.
 constexpr double staleTemporaryAge = 36 * 3600;
 
-bool hasField(const MessageLayout& layout, std::string_view name) {
-  return std::any_of(layout.fields.begin(), layout.fields.end(),
-                     [&](const HeaderField& field) { return sameHeaderName(field.name, name); });
+// A queued message's Date says when it was queued, on the host's clock.
+QueuedFields queuedFields(MailAccount* account) {
+  double now = Clock::now();
+  std::vector<std::string> addresses = account->emailAddresses();
+  return {headerDateText(now + Clock::referenceDateFrom1970,
+                         ProcessSettings::defaultTimeZone()->secondsFromGMT(now)),
+          newMessageID(addresses.empty() ? "" : addresses.front())};
 }
 
 }  // namespace
@@ -101,10 +107,10 @@ Mailbox* MailStore::mailboxWithID(std::string_view identifier) const {
 }
 
 Outcome<rt::Ref<Message>> MailStore::importMessage(std::string_view bytes, Mailbox* into) {
-  MessageReading reading = readMessage(bytes);
-  if (!reading) return failure("not a message: " + reading.reason());
+  Outcome<AcceptedMessage> accepted = acceptMessage(bytes);
+  if (!accepted) return failure("not a message: " + accepted.reason());
   std::lock_guard lock(mutex_);
-  return storeBytes(std::string(bytes), std::move(*reading), into, nullptr);
+  return storeBytes(std::move(accepted->bytes), std::move(accepted->layout), into, nullptr);
 }
 
 Outcome<> MailStore::storeMessage(Message* message, Mailbox* into) {
@@ -147,9 +153,11 @@ Outcome<rt::Ref<Message>> MailStore::storeBytes(std::string bytes, MessageLayout
   if (!into) return failure("there is no such mailbox");
   if (auto refused = unusable_.find(into); refused != unusable_.end())
     return failure(refused->second);
-  if (into->kind() == MailboxKind::outbox && !hasField(layout, "Message-ID")) {
-    bytes = withMessageID(bytes, layout);
-    layout = readMessage(bytes).value();
+  if (into->kind() == MailboxKind::outbox) {
+    AcceptedMessage queued =
+        queuedForm({std::move(bytes), std::move(layout)}, queuedFields(defaultAccount()));
+    bytes = std::move(queued.bytes);
+    layout = std::move(queued.layout);
   }
   std::string id = keptName ? keptID : newMaildirName();
   double storedAt = keptName ? keptName->storedAt : *instantOfMaildirName(id);
@@ -243,7 +251,7 @@ Outcome<> MailStore::addMessageIDIfMissing(Message* message) {
   if (!bytes) return failure("cannot read " + entry.file);
   MessageReading reading = readMessage(*bytes);
   if (!reading) return failure("not a message: " + reading.reason());
-  if (hasField(*reading, "Message-ID")) return {};
+  if (hasValue(*reading, "Message-ID")) return {};
   std::string rewritten = withMessageID(*bytes, *reading);
   MessageLayout layout = readMessage(rewritten).value();
   if (Outcome<> written =

@@ -54,9 +54,9 @@ class MailStore {
   // Nil for an identifier that no mailbox has.
   Mailbox* mailboxWithID(std::string_view identifier) const;
 
-  // Stores the bytes as a new message in the mailbox, after readMessage accepts them (and
-  // otherwise stores nothing), and answers the stored message. A message put into an Outbox
-  // without a Message-ID gets one.
+  // Stores the bytes as a new message in the mailbox, after acceptMessage accepts them (and
+  // otherwise stores nothing), in the form it puts them in, and answers the stored message. A
+  // message put into an Outbox gets a Date and a Message-ID where it has none (queuedForm).
   Outcome<rt::Ref<Message>> importMessage(std::string_view bytes, Mailbox* into);
   Outcome<rt::Ref<Message>> importMessage(std::string_view bytes, MailboxKind kind) {
     return importMessage(bytes, mailbox(kind));

@@ -1,12 +1,15 @@
 #include "host/store/MessageParsing.h"
 
 #include <gmime/gmime.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <memory>
 #include <mutex>
+#include <utility>
+#include <vector>
 
 #include "platform/foundation/Unicode.h"
 
@@ -142,6 +145,117 @@ GMimeTextPart* firstPlainTextPart(GMimeObject* part) {
   return GMIME_IS_TEXT_PART(part) && isPlainText(part) ? GMIME_TEXT_PART(part) : nullptr;
 }
 
+constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
+
+// The most octets a line of a message may hold, its line break not counted. SMTP servers refuse
+// or cut longer lines, so a message that has one would wait in the Outbox for ever or arrive
+// broken.
+constexpr std::size_t longestLine = 998;
+
+// The line that starts at `at`, without its line break, and where the next one starts.
+struct Line {
+  std::string_view text;
+  std::string_view lineBreak;  // "\r\n", "\n", or nothing for a last line without one
+  std::size_t next;
+};
+
+Line lineAt(std::string_view bytes, std::size_t at) {
+  std::size_t newline = bytes.find('\n', at);
+  if (newline == std::string_view::npos) return {bytes.substr(at), {}, bytes.size()};
+  std::size_t end = newline > at && bytes[newline - 1] == '\r' ? newline - 1 : newline;
+  return {bytes.substr(at, end - at), bytes.substr(end, newline + 1 - end), newline + 1};
+}
+
+// The line an mbox file puts before each message, "From " and the sender. "From :" is no such
+// line: it is the From field with a space before its colon.
+bool isMboxFromLine(std::string_view line) {
+  if (!line.starts_with("From ")) return false;
+  std::size_t after = line.find_first_not_of(" \t", 5);
+  return after != std::string_view::npos && line[after] != ':';
+}
+
+// A field line with spaces or tabs between its name and its colon, without them; the line as it
+// is otherwise (a line that is no field is readMessage's to refuse).
+std::string withoutSpaceBeforeColon(std::string_view line) {
+  std::size_t nameEnd = line.find_first_of(" \t:");
+  if (nameEnd == 0 || nameEnd == std::string_view::npos || line[nameEnd] == ':')
+    return std::string(line);
+  std::size_t colon = line.find_first_not_of(" \t", nameEnd);
+  std::string_view name = line.substr(0, nameEnd);
+  if (colon == std::string_view::npos || line[colon] != ':' ||
+      !std::all_of(name.begin(), name.end(), isFieldNameCharacter))
+    return std::string(line);
+  return std::string(name) + std::string(line.substr(colon));
+}
+
+// The line folded into lines of at most longestLine octets, or nothing when it cannot be. Each
+// fold goes before a space or tab, which then starts the next line, so unfolding gives the line
+// back; it is made at the last place that leaves the line before it short enough and with
+// something other than white space (a line of white space alone may read as the end of the
+// header block to some readers). Folding anywhere else would change the value, and storing the
+// line as it is would keep a message that no server takes whole; so a line without such a place
+// is refused, while the person who imports it can still see why.
+std::optional<std::string> foldedLine(std::string_view line, std::string_view lineBreak) {
+  std::string folded;
+  std::size_t start = 0;
+  while (line.size() - start > longestLine) {
+    std::size_t fold = std::string_view::npos;
+    bool hasText = false;
+    for (std::size_t at = start + 1; at <= start + longestLine; ++at) {
+      hasText = hasText || !isWhiteSpace(line[at - 1]);
+      if (hasText && isWhiteSpace(line[at])) fold = at;
+    }
+    if (fold == std::string_view::npos) return std::nullopt;
+    folded.append(line.substr(start, fold - start)).append(lineBreak);
+    start = fold;
+  }
+  return folded.append(line.substr(start));
+}
+
+bool isBlank(std::string_view rawValue) {
+  return std::all_of(rawValue.begin(), rawValue.end(),
+                     [](char c) { return isWhiteSpace(c) || c == '\r' || c == '\n'; });
+}
+
+// The bytes with each wanted field's value: in place of the first field of that name when it is
+// blank, added as the last field when there is none, left alone when it has one.
+std::string withValues(std::string_view bytes, const MessageLayout& layout,
+                       const std::vector<std::pair<std::string_view, std::string_view>>& wanted) {
+  std::vector<bool> found(wanted.size(), false);
+  std::string spliced;
+  std::size_t at = 0;
+  for (const HeaderField& field : layout.fields) {
+    std::size_t valueStart = at + field.name.size() + 1;
+    std::size_t valueEnd = valueStart + field.rawValue.size();
+    std::size_t next = valueEnd;
+    if (next < layout.headerEnd && bytes[next] == '\r') ++next;
+    if (next < layout.headerEnd && bytes[next] == '\n') ++next;
+    std::optional<std::string_view> value;
+    for (std::size_t index = 0; index < wanted.size(); ++index)
+      if (!found[index] && sameHeaderName(field.name, wanted[index].first)) {
+        found[index] = true;
+        if (isBlank(field.rawValue)) value = wanted[index].second;
+      }
+    if (value)
+      spliced.append(bytes.substr(at, valueStart - at))
+          .append(" ")
+          .append(*value)
+          .append(bytes.substr(valueEnd, next - valueEnd));
+    else
+      spliced.append(bytes.substr(at, next - at));
+    at = next;
+  }
+  bool adds = std::find(found.begin(), found.end(), false) != found.end();
+  if (adds && !layout.headerEndsWithLineBreak) spliced += layout.lineBreak;
+  for (std::size_t index = 0; index < wanted.size(); ++index)
+    if (!found[index])
+      spliced.append(wanted[index].first)
+          .append(": ")
+          .append(wanted[index].second)
+          .append(layout.lineBreak);
+  return spliced.append(bytes.substr(layout.headerEnd));
+}
+
 }  // namespace
 
 MessageReading readMessage(std::string_view bytes) {
@@ -154,6 +268,63 @@ MessageReading readMessage(std::string_view bytes) {
     return refused("it has neither a From nor a Date header");
   if (!gmimeMessage(bytes)) return refused("it cannot be read as a MIME message");
   return reading;
+}
+
+Outcome<std::string> receivedForm(std::string_view bytes) {
+  std::string_view rest = bytes;
+  if (rest.starts_with(byteOrderMark)) rest.remove_prefix(byteOrderMark.size());
+  if (Line first = lineAt(rest, 0); isMboxFromLine(first.text)) rest.remove_prefix(first.next);
+  // A fold takes the line's own line break; a last line without one takes the first line's.
+  std::string_view blockBreak = lineAt(rest, 0).lineBreak;
+  if (blockBreak.empty()) blockBreak = "\n";
+  std::string received;
+  std::size_t at = 0;
+  for (std::size_t lineNumber = 1; at < rest.size(); ++lineNumber) {
+    Line line = lineAt(rest, at);
+    if (line.text.empty()) break;
+    std::string text = isWhiteSpace(line.text.front()) ? std::string(line.text)
+                                                       : withoutSpaceBeforeColon(line.text);
+    if (text.size() > longestLine) {
+      std::optional<std::string> folded =
+          foldedLine(text, line.lineBreak.empty() ? blockBreak : line.lineBreak);
+      if (!folded)
+        return refused(onLine(lineNumber) + " is longer than " + std::to_string(longestLine) +
+                       " octets and has no space or tab to fold it at");
+      text = std::move(*folded);
+    }
+    received.append(text).append(line.lineBreak);
+    at = line.next;
+  }
+  return received.append(rest.substr(at));
+}
+
+Outcome<AcceptedMessage> acceptMessage(std::string_view bytes) {
+  Outcome<std::string> received = receivedForm(bytes);
+  if (!received) return received.failed();
+  MessageReading reading = readMessage(*received);
+  if (!reading) return reading.failed();
+  return AcceptedMessage{std::move(*received), std::move(*reading)};
+}
+
+AcceptedMessage queuedForm(AcceptedMessage message, const QueuedFields& fields) {
+  std::vector<std::pair<std::string_view, std::string_view>> wanted;
+  if (!hasValue(message.layout, "Date") && !fields.date.empty())
+    wanted.emplace_back("Date", fields.date);
+  if (!hasValue(message.layout, "Message-ID") && !fields.messageID.empty())
+    wanted.emplace_back("Message-ID", fields.messageID);
+  if (wanted.empty()) return message;
+  std::string bytes = withValues(message.bytes, message.layout, wanted);
+  MessageReading reading = readMessage(bytes);
+  // Fields of the host's own making never spoil a message; were one to, the message stays as it
+  // came rather than be lost.
+  if (!reading) return message;
+  return {std::move(bytes), std::move(*reading)};
+}
+
+bool hasValue(const MessageLayout& layout, std::string_view name) {
+  for (const HeaderField& field : layout.fields)
+    if (sameHeaderName(field.name, name)) return !isBlank(field.rawValue);
+  return false;
 }
 
 std::string decodedHeaderValue(std::string_view rawValue) {
@@ -223,27 +394,31 @@ std::string headerDateText(double secondsSince1970, long secondsFromGMT) {
 }
 
 std::string newMessageID(std::string_view address) {
-  std::size_t at = address.rfind('@');
-  std::string domain;
-  if (at != std::string_view::npos)
-    for (char c : address.substr(at + 1)) {
+  auto domainPart = [](std::string_view text) {
+    std::string domain;
+    for (char c : text) {
       if (!std::isalnum(static_cast<unsigned char>(c)) && c != '.' && c != '-') break;
       domain += c;
     }
+    return domain;
+  };
+  std::size_t at = address.rfind('@');
+  std::string domain = at == std::string_view::npos ? "" : domainPart(address.substr(at + 1));
+  // GMime's own choice adds the system's NIS domain to the machine's name, which is "(none)" on
+  // most machines, and no Message-ID may hold that; the machine's name alone is one.
+  if (domain.empty()) {
+    char machine[256] = {};
+    if (::gethostname(machine, sizeof machine - 1) == 0) domain = domainPart(machine);
+  }
+  if (domain.empty()) domain = "localhost";
   initializeGMime();
-  GText unique(g_mime_utils_generate_message_id(domain.empty() ? nullptr : domain.c_str()));
+  GText unique(g_mime_utils_generate_message_id(domain.c_str()));
   return "<" + std::string(unique.get()) + ">";
 }
 
 std::string withMessageIDField(std::string_view bytes, const MessageLayout& layout,
                                std::string_view messageID) {
-  std::string spliced(bytes.substr(0, layout.headerEnd));
-  if (!layout.headerEndsWithLineBreak) spliced += layout.lineBreak;
-  spliced += "Message-ID: ";
-  spliced += messageID;
-  spliced += layout.lineBreak;
-  spliced += bytes.substr(layout.headerEnd);
-  return spliced;
+  return withValues(bytes, layout, {{"Message-ID", messageID}});
 }
 
 std::string quotedPrintable(std::string_view text, std::string_view lineBreak) {

@@ -4,7 +4,7 @@
 // through GMime; the header block is scanned here, so that a writer can keep every byte it does
 // not change.
 //
-// A message is accepted when:
+// The store holds a message when (readMessage):
 //   - it holds no NUL byte (binary data);
 //   - it begins with a header block: the lines up to the first empty line (or to the end), each
 //     line ending in LF or CRLF (a CR elsewhere in the block is refused);
@@ -15,6 +15,19 @@
 //   - it has a From or a Date field;
 //   - GMime reads it as a message.
 // Anything else is refused with a one-line reason.
+//
+// A message coming in (an import, sendmail) is taken in more forms, since a receiver must read
+// what older writers wrote, and is put in the form above on its way into the store
+// (acceptMessage); only the bytes named here change, every other byte stays:
+//   - a UTF-8 byte-order mark before the first line is dropped;
+//   - a first line "From sender date", as an mbox file starts a message with, is dropped;
+//   - spaces or tabs between a field's name and its colon ("Subject :"), the obsolete form, are
+//     dropped;
+//   - a header line longer than 998 octets (the most a line may hold, and what SMTP carries) is
+//     folded at its last space or tab that leaves no longer line, as often as it takes; a line
+//     that has no such place is refused.
+// A message queued for sending (into an Outbox) also gets what it must have (queuedForm): a Date
+// when it has none, and a new Message-ID in place of none or an empty one.
 #pragma once
 
 #include <cstddef>
@@ -52,6 +65,34 @@ using MessageReading = Outcome<MessageLayout>;
 
 MessageReading readMessage(std::string_view bytes);
 
+// An incoming message's bytes with the forms above put right: the bytes as they are when they need
+// nothing; a one-line reason when a long header line cannot be folded. Whether the result is a
+// message is readMessage's to say.
+Outcome<std::string> receivedForm(std::string_view bytes);
+
+// A message in the form the store holds, with where its parts lie.
+struct AcceptedMessage {
+  std::string bytes;
+  MessageLayout layout;
+};
+
+// receivedForm, then readMessage on its result.
+Outcome<AcceptedMessage> acceptMessage(std::string_view bytes);
+
+// What a message put into an Outbox is given when it lacks it.
+struct QueuedFields {
+  std::string date;       // a Date value (headerDateText) for the time of queuing
+  std::string messageID;  // a new Message-ID (newMessageID)
+};
+
+// The message with a Date and a Message-ID: a field that is missing is added as the last of the
+// header block; one that is there but empty (white space alone) gets the value in place. Every
+// other byte as it was.
+AcceptedMessage queuedForm(AcceptedMessage message, const QueuedFields& fields);
+
+// Whether the message's first field `name` is there with a value other than white space.
+bool hasValue(const MessageLayout& layout, std::string_view name);
+
 // GMime's one set-up for the process; safe from any thread, and done by every reader here.
 void initializeGMime();
 
@@ -74,8 +115,9 @@ std::string headerDateText(double secondsSince1970, long secondsFromGMT);
 // when it has one, else of this machine.
 std::string newMessageID(std::string_view address);
 
-// The bytes with the field "Message-ID: `messageID`" added as the last of the header block; every
-// other byte as it was.
+// The bytes with "Message-ID: `messageID`" as the value of the first Message-ID field when it is
+// empty, or added as the last field of the header block when there is none (a message with one
+// stays as it is); every other byte as it was.
 std::string withMessageIDField(std::string_view bytes, const MessageLayout& layout,
                                std::string_view messageID);
 

@@ -178,7 +178,9 @@ TEST(HostileHome, EachPlaceOthersCouldChangeIsRefusedWithOneLineAndNothingOutsid
        },
        run, 0,
        "Delivery queue: <queued@example.org> was not delivered: cannot deliver: refusing " + home +
-           "/Delivered: it is a symbolic link, and the host follows none in its home",
+           "/Delivered: it is a symbolic link, and the host follows none in its home (tried again "
+           "in "
+           "1 min)",
        false},
       {"a world-writable Delivered",
        [](Home& t) {
@@ -188,7 +190,7 @@ TEST(HostileHome, EachPlaceOthersCouldChangeIsRefusedWithOneLineAndNothingOutsid
        },
        run, 0,
        "Delivery queue: <queued@example.org> was not delivered: cannot deliver: refusing " + home +
-           "/Delivered: its mode 0777 lets other users write to it",
+           "/Delivered: its mode 0777 lets other users write to it (tried again in 1 min)",
        false},
       {"the log linked out of the home",
        [](Home& t) {

@@ -115,9 +115,6 @@ TEST_F(Sendmail, AMessageWithoutFromGetsTheAccountsAddressAndTheNameOfDashF) {
 // Each refusal is one line with its sysexits status, and leaves nothing in any mailbox.
 TEST_F(Sendmail, WhatIsRefusedGetsTheStatusSendmailsCallersExpectAndStoresNothing) {
   init();
-  const std::string multipart =
-      "From: ada@example.com\nTo: bob@example.org\nSubject: Parts\nMIME-Version: 1.0\n"
-      "Content-Type: multipart/mixed; boundary=b\n\n--b\nContent-Type: text/plain\n\nx\n--b--\n";
   struct Case {
     const char* what;
     std::string message;
@@ -138,7 +135,8 @@ TEST_F(Sendmail, WhatIsRefusedGetsTheStatusSendmailsCallersExpectAndStoresNothin
       {"empty input", "", "bob@example.org", 65},
       {"an unreadable Deferro-Later", "Deferro-Later: next week\n" + memo, "-t", 65},
       {"a Deferro-Later in the past", "Deferro-Later: today:08:30\n" + memo, "-t", 65},
-      {"more than plain text, scheduled", multipart, "--later in:1h bob@example.org", 65},
+      {"no recipient in the window, scheduled", "From: ada@example.com\nSubject: x\n\nx\n",
+       "--later in:1h bob@example.org", 65},
   };
   for (const Case& c : cases) {
     Outcome refused = sendmail(c.message, c.arguments);

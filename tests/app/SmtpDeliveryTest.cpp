@@ -111,7 +111,8 @@ TEST(SmtpDelivery, ADeliveryTriedAgainCarriesTheMessageIdGivenWhenItWasQueued) {
   ASSERT_EQ(
       deferroMail(scratch, home + "init --address ada@example.com --smtp " + server.url()).status,
       0);
-  ASSERT_EQ(deferroMail(scratch, home + "run --for 1s").status, 0);
+  // No connection was a failure for now, tried again in a minute; retry sends it at once.
+  ASSERT_EQ(deferroMail(scratch, home + "retry " + waiting[0]["id"].get<std::string>()).status, 0);
   auto received = server.received();
   ASSERT_EQ(received.size(), 1u);
   EXPECT_EQ(messageIdIn(received[0].data), given);

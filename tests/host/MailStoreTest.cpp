@@ -64,6 +64,11 @@ std::vector<std::string> subjects(const std::vector<rt::Ref<host::Message>>& mes
   return texts;
 }
 
+// When the table's messages are queued (2026-03-02 09:00 UTC), and the Date a message queued then
+// gets in Berlin.
+constexpr double queuedAt = 1772442000 - Clock::referenceDateFrom1970;
+const std::string queuedDate = "Mon, 02 Mar 2026 10:00:00 +0100";
+
 std::string message(const std::string& subject) {
   return "From: a@example.org\nSubject: " + subject + "\n\nbody\n";
 }
@@ -162,7 +167,9 @@ TEST_F(MailStoreTest, AnImportKeepsEveryByteInAFileOfItsOwnInTheMailbox) {
   EXPECT_EQ(store->messagesIn(MailboxKind::inbox).size(), std::size(fixtures));
 }
 
-TEST_F(MailStoreTest, AnImportIntoTheOutboxSplicesInAMessageIdAndKeepsEveryOtherByte) {
+TEST_F(MailStoreTest, AnImportIntoTheOutboxSplicesInADateAndAMessageIdAndKeepsEveryOtherByte) {
+  ProcessSettings::useVirtualClock(queuedAt);
+  ASSERT_TRUE(ProcessSettings::setDefaultTimeZoneName("Europe/Berlin"));
   auto store = open();
   for (const Fixture& fixture : fixtures) {
     auto stored = store->importMessage(fixture.bytes, MailboxKind::outbox);
@@ -175,15 +182,100 @@ TEST_F(MailStoreTest, AnImportIntoTheOutboxSplicesInAMessageIdAndKeepsEveryOther
     ASSERT_TRUE(bytes.starts_with(before) && bytes.ends_with(after)) << fixture.name << "\n"
                                                                      << bytes;
     std::string added = bytes.substr(before.size(), bytes.size() - before.size() - after.size());
+    std::string date =
+        host::hasValue(layout, "Date") ? "" : "Date: " + queuedDate + layout.lineBreak;
+    ASSERT_TRUE(added.starts_with(date)) << fixture.name << ": " << added;
     EXPECT_TRUE(
-        std::regex_match(added, std::regex("Message-ID: <[^<>@ ]+@[^<>@ ]+>" + layout.lineBreak)))
+        std::regex_match(added.substr(date.size()),
+                         std::regex("Message-ID: <[^<>@ ()]+@[A-Za-z0-9.-]+>" + layout.lineBreak)))
         << fixture.name << ": " << added;
-    EXPECT_EQ(toUTF8((*stored)->messageID()) + layout.lineBreak, added.substr(12));
+    EXPECT_EQ(date + "Message-ID: " + toUTF8((*stored)->messageID()) + layout.lineBreak, added);
   }
-  // One that has a Message-ID keeps it, and every byte.
-  std::string identified = "Message-ID: <given@example.org>\nFrom: a@example.org\n\nx\n";
+  // One that has both keeps them, and every byte.
+  std::string identified =
+      "Message-ID: <given@example.org>\nFrom: a@example.org\nDate: Tue, 1 Jul 2003 10:52:37 "
+      "+0200\n\nx\n";
   auto stored = store->importMessage(identified, MailboxKind::outbox);
   EXPECT_EQ((*stored)->rawBytes(), identified);
+}
+
+// What an import stores, for forms that a receiver must read but the store does not hold as they
+// come, and for what a queued message must have. "<ID>" stands for the Message-ID the store made.
+TEST_F(MailStoreTest, AnImportStoresOlderFormsPutRightAndGivesAQueuedMessageWhatItLacks) {
+  ProcessSettings::useVirtualClock(queuedAt);
+  ASSERT_TRUE(ProcessSettings::setDefaultTimeZoneName("Europe/Berlin"));
+  const std::string date = "Date: Tue, 1 Jul 2003 10:52:37 +0200";
+  const std::string queued = "Date: " + queuedDate;
+  const std::string a600(600, 'a'), b600(600, 'b'), c500(500, 'c'), d990(990, 'd');
+  struct Case {
+    const char* name;
+    MailboxKind into;
+    std::string bytes;
+    std::string stored;
+  };
+  const Case cases[] = {
+      {"a space or tab before the colon", MailboxKind::inbox,
+       "From : a@example.org\nSubject \t:  spaced\nTo\t:b@example.org\n x:y\n\nSubject : body\n",
+       "From: a@example.org\nSubject:  spaced\nTo:b@example.org\n x:y\n\nSubject : body\n"},
+      {"an mbox From line", MailboxKind::inbox,
+       "From a@example.org Mon Mar  2 09:00:00 2026\nFrom: a@example.org\n" + date +
+           "\n\nFrom the body\n",
+       "From: a@example.org\n" + date + "\n\nFrom the body\n"},
+      {"a byte-order mark, then an mbox From line, CRLF", MailboxKind::inbox,
+       "\xEF\xBB\xBF"
+       "From MAILER-DAEMON Mon Mar  2 09:00:00 2026\r\nFrom: a@example.org\r\n\r\n"
+       "\xEF\xBB\xBF"
+       "body\r\n",
+       "From: a@example.org\r\n\r\n"
+       "\xEF\xBB\xBF"
+       "body\r\n"},
+      {"header lines beyond 998 octets folded, one of 998 kept", MailboxKind::inbox,
+       "From: a@example.org\r\nX-Long: " + a600 + " " + b600 + "\r\nX-Edge: " + d990 +
+           "\r\nX-Three:\t" + c500 + " " + c500 + "\t" + c500 + "\r\n\r\nx",
+       "From: a@example.org\r\nX-Long: " + a600 + "\r\n " + b600 + "\r\nX-Edge: " + d990 +
+           "\r\nX-Three:\t" + c500 + "\r\n " + c500 + "\r\n\t" + c500 + "\r\n\r\nx"},
+      {"a long last line without a line break", MailboxKind::inbox,
+       "Date: x\r\nX-Long: " + a600 + " " + b600, "Date: x\r\nX-Long: " + a600 + "\r\n " + b600},
+      {"a queued message without a Date", MailboxKind::outbox,
+       "From: a@example.org\nSubject: undated\n\nx\n",
+       "From: a@example.org\nSubject: undated\n" + queued + "\nMessage-ID: <ID>\n\nx\n"},
+      {"a queued message with an empty Message-ID", MailboxKind::outbox,
+       "Message-ID:\r\nFrom: a@example.org\r\n" + date + "\r\n\r\nx",
+       "Message-ID: <ID>\r\nFrom: a@example.org\r\n" + date + "\r\n\r\nx"},
+      {"a queued message with a blank, folded Message-ID and an empty Date", MailboxKind::outbox,
+       "Date:  \nMessage-ID: \n \t\nFrom: a@example.org\nMessage-ID: <second@example.org>\n\nx",
+       queued + "\nMessage-ID: <ID>\nFrom: a@example.org\nMessage-ID: <second@example.org>\n\nx"},
+      {"a queued message in an older form", MailboxKind::outbox,
+       "From a@example.org Mon Mar  2 09:00:00 2026\nFrom : a@example.org\nMessage-ID :\n\nx\n",
+       "From: a@example.org\nMessage-ID: <ID>\n" + queued + "\n\nx\n"},
+  };
+  auto store = open();
+  for (const Case& c : cases) {
+    auto stored = store->importMessage(c.bytes, c.into);
+    ASSERT_TRUE(stored.ok()) << c.name << ": " << stored.reason();
+    std::string expected = c.stored;
+    if (std::size_t id = expected.find("<ID>"); id != std::string::npos)
+      expected.replace(id, 4, toUTF8((*stored)->messageID()));
+    EXPECT_EQ(FileContents::read((*stored)->path()), expected) << c.name;
+    EXPECT_EQ((*stored)->rawBytes(), expected) << c.name;
+  }
+}
+
+TEST_F(MailStoreTest, AHeaderLineBeyond998OctetsWithNowhereToFoldIsRefusedAndNothingStored) {
+  auto store = open();
+  for (const std::string& line :
+       {"X-Token: " + std::string(999, 't'), "Subject: a " + std::string(998, 's'),
+        "To: b@example.org,\n\t" + std::string(999, 'u')}) {
+    auto stored =
+        store->importMessage("From: a@example.org\n" + line + "\n\nx\n", MailboxKind::outbox);
+    ASSERT_FALSE(stored.ok()) << line.substr(0, 20);
+    EXPECT_TRUE(std::regex_match(stored.reason(),
+                                 std::regex("not a message: line [23] of the header block is "
+                                            "longer than 998 octets and has no space or tab to "
+                                            "fold it at")))
+        << stored.reason();
+  }
+  EXPECT_TRUE(storedFiles().empty());
 }
 
 TEST_F(MailStoreTest, ARefusedImportStoresNothing) {
@@ -262,6 +354,15 @@ TEST_F(MailStoreTest, AddingAMessageIdRewritesTheFileUnderItsNameThroughTheTempo
 
   ASSERT_TRUE(store->addMessageIDIfMissing(message).ok());
   EXPECT_EQ(FileContents::read(file), bytes);
+
+  // An empty one is none, and the new one takes its place.
+  auto blank = store->importMessage("From: a@example.org\nMessage-ID: \nTo: b@example.org\n\nx",
+                                    MailboxKind::inbox);
+  ASSERT_TRUE(store->addMessageIDIfMissing(*blank).ok());
+  EXPECT_TRUE(toUTF8((*blank)->messageID()).starts_with("<"));
+  EXPECT_EQ(FileContents::read((*blank)->path()),
+            "From: a@example.org\nMessage-ID: " + toUTF8((*blank)->messageID()) +
+                "\nTo: b@example.org\n\nx");
 }
 
 TEST_F(MailStoreTest, OneObjectPerMessageAndPerMailboxForTheLifeOfTheStore) {

@@ -119,6 +119,10 @@ std::vector<SmtpServer::Message> SmtpServer::received() const {
   }
 }
 
+std::size_t SmtpServer::mailCommands() const {
+  return lines(FileContents::read(folder_.path("mail")).value_or("")).size();
+}
+
 std::vector<std::string> SmtpServer::authentications() const {
   return lines(FileContents::read(folder_.path("auth")).value_or(""));
 }

@@ -49,6 +49,8 @@ class SmtpServer {
   std::string certificateFile() const { return folder_.path("cert.pem"); }
   // What it has accepted, in order.
   std::vector<Message> received() const;
+  // How many MAIL commands it was sent, answered or refused: the tries at delivering.
+  std::size_t mailCommands() const;
   // Each AUTH it was sent, in order: "tls" when it came over TLS, else "clear".
   std::vector<std::string> authentications() const;
 

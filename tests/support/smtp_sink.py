@@ -10,7 +10,8 @@ With --answer COMMAND=REPLY (COMMAND one of MAIL, RCPT, DATA) the server gives t
 every such command instead of its own, and keeps nothing for a message refused so. With
 --stall-after-data it keeps each message but never replies to the end of its DATA. Every AUTH
 it is sent is a line of FOLDER/auth: "tls" when it came over TLS, else "clear". Every MAIL
-command's parameters (BODY=8BITMIME, ...) are kept in N/mail_options.
+command's parameters (BODY=8BITMIME, ...) are kept in N/mail_options. Every MAIL command, answered
+or refused, is a line of FOLDER/mail: the tries a client made.
 
 With --hold, each message's DATA waits before it is accepted: the server makes FOLDER/holding/N
 and waits until FOLDER/release exists. A client that has gone by then (it was ended while it
@@ -30,14 +31,17 @@ from aiosmtpd.smtp import SMTP, AuthResult, LoginPassword
 
 
 class Sink:
-    def __init__(self, folder, refused, hold, answers, stall):
+    def __init__(self, folder, refused, hold, answers, stall, tries):
         self.folder = folder
+        self.tries = tries
         self.refused = set(refused)
         self.hold = hold
         self.answers = answers
         self.stall = stall
 
     async def handle_MAIL(self, server, session, envelope, address, mail_options):
+        with open(self.tries, "a") as tries:
+            tries.write(address + "\n")
         if "MAIL" in self.answers:
             return self.answers["MAIL"]
         envelope.mail_from = address
@@ -121,7 +125,7 @@ async def serve(arguments):
     os.mkdir(received)
     answers = dict(answer.split("=", 1) for answer in arguments.answer)
     sink = Sink(received, arguments.refuse, arguments.folder if arguments.hold else None, answers,
-                arguments.stall_after_data)
+                arguments.stall_after_data, os.path.join(arguments.folder, "mail"))
     options = {"hostname": "deferro-sink", "auth_require_tls": False}
     if arguments.user is not None:
         options["authenticator"] = authenticator_for(arguments.folder, arguments.user,
