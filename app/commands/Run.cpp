@@ -7,6 +7,7 @@
 // half-moved: a delivery cut off is as if it had not begun). Either way it prints one line on
 // what is still waiting and exits 0. Exit 3, with one line naming the process, when another
 // host runs on the home.
+#include <poll.h>
 #include <pthread.h>
 #include <signal.h>
 #include <sys/ioctl.h>
@@ -21,6 +22,7 @@
 #include <string>
 #include <thread>
 
+#include "app/AlertAnswers.h"
 #include "app/Exit.h"
 #include "app/HostSession.h"
 #include "app/Notifications.h"
@@ -31,6 +33,7 @@
 #include "host/delivery/DeliveryEvents.h"
 #include "host/delivery/DeliveryFailures.h"
 #include "host/delivery/DeliveryHome.h"
+#include "host/delivery/DeliveryQueue.h"
 #include "host/delivery/DeliveryStep.h"
 #include "host/delivery/HomeLock.h"
 #include "host/delivery/OutboxWatcher.h"
@@ -44,6 +47,9 @@
 namespace app::commands::run {
 namespace {
 
+// How often the host asks for a pass while a modal run holds up the plug-in's queue timer.
+constexpr NSTimeInterval passIntervalWhileModal = 20;
+
 std::string forDuration, untilTime;
 bool noNotify = false;
 // When it stops by itself, seconds since 2001, as --for or --until say; none: at a signal.
@@ -55,6 +61,13 @@ sigset_t stopSignals() {
   sigaddset(&set, SIGINT);
   sigaddset(&set, SIGTERM);
   return set;
+}
+
+// The characters (not bytes) of a UTF-8 text.
+std::size_t characterCount(const std::string& text) {
+  std::size_t characters = 0;
+  for (char byte : text) characters += (static_cast<unsigned char>(byte) & 0xC0) != 0x80;
+  return characters;
 }
 
 // The first this many characters (not bytes) of a UTF-8 text.
@@ -78,7 +91,12 @@ std::string whatHappensNext(const std::string& id) {
 // What `run` shows: plain lines when standard output is not a terminal (a log, the journal), and
 // on a terminal the same lines above one status line that is redrawn in place every second.
 // Told from the queue's thread and the main thread alike.
-class RunDisplay {
+//
+// On a terminal it shows the alerts too, so that neither they nor the status line write over
+// the other. An alert and its question come above the status line, and the cursor waits at the
+// end of the question for the answer; meanwhile the status line is redrawn under it and new
+// lines are put in above the question, leaving what the person has typed where it is.
+class RunDisplay : public AlertScreen {
  public:
   RunDisplay(const MailHome& home, bool terminal)
       : failuresFile_(host::deliveryFailuresPath(home.root)), terminal_(terminal) {}
@@ -124,9 +142,56 @@ class RunDisplay {
   // Ends the status line; what follows are plain lines.
   void finish() {
     std::lock_guard lock(mutex_);
+    leaveQuestion();
     if (terminal_ && drawn_) std::cout << "\r\x1b[2K" << std::flush;
     terminal_ = false;
     drawn_ = false;
+  }
+
+  void echo(const std::string& lines) override {
+    std::lock_guard lock(mutex_);
+    leaveQuestion();
+    if (terminal_ && drawn_) std::cout << "\r\x1b[2K" << std::flush;
+    drawn_ = false;
+    std::cerr << lines << std::flush;
+    drawStatus();
+  }
+
+  void ask(const std::string& lines, const std::string& question) override {
+    std::lock_guard lock(mutex_);
+    leaveQuestion();
+    if (terminal_ && drawn_) std::cout << "\r\x1b[2K";
+    drawn_ = false;
+    std::cout << lines << question;
+    questionText_ = question;
+    questionWidth_ = characterCount(question);
+    if (lineTyped()) {
+      // Typed ahead: the answer's line is there already, and the terminal echoed it before.
+      std::cout << "\n";
+      drawStatus();
+    } else if (terminal_ && questionWidth_ + 8 < width()) {
+      // The cursor comes back to the end of the question from the status line under it, which
+      // takes a question that leaves room on its line for the answer.
+      question_ = Question::aboveStatus;
+      std::cout << "\n\r\x1b[2K" << statusText() << "\x1b[A\r\x1b[" << questionWidth_ << "C";
+    } else {
+      question_ = Question::alone;
+    }
+    std::cout << std::flush;
+  }
+
+  void answered(bool lineEnded) override {
+    std::lock_guard lock(mutex_);
+    if (question_ == Question::none) return;
+    // Enter took the cursor to the start of the next line; at the end of the input nothing did.
+    if (lineEnded) {
+      drawn_ = question_ == Question::aboveStatus;
+      question_ = Question::none;
+    } else {
+      leaveQuestion();
+    }
+    drawStatus();
+    std::cout << std::flush;
   }
 
   OutboxSummary summary() {
@@ -147,16 +212,70 @@ class RunDisplay {
     if (tellChange && !terminal_) writeLine("waiting: " + waitingText(summary_, Clock::now()));
   }
 
+  enum class Question {
+    none,
+    aboveStatus,  // the cursor at the question's end, the status line on the line under it
+    alone,        // the status line waits for the answer
+  };
+
+  static std::size_t width() {
+    winsize size{};
+    return ::ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 1 ? size.ws_col : 80;
+  }
+
+  // From an open question to the status line, as if it had been answered; with Enter typed, the
+  // terminal has taken the cursor there already.
+  void leaveQuestion() {
+    if (question_ == Question::none) return;
+    if (!lineTyped()) std::cout << (question_ == Question::aboveStatus ? "\x1b[B" : "\n");
+    drawn_ = question_ == Question::aboveStatus;
+    question_ = Question::none;
+  }
+
+  // Whether the person has ended a line that is still to be read: the terminal has moved the
+  // cursor to the start of the line under the question then.
+  static bool lineTyped() {
+    pollfd input{STDIN_FILENO, POLLIN, 0};
+    return ::poll(&input, 1, 0) > 0;
+  }
+
   void writeLine(const std::string& text) {
-    if (terminal_ && drawn_) std::cout << "\r\x1b[2K";
-    std::cout << text << "\n";
-    drawn_ = false;
+    if (question_ != Question::none && lineTyped()) leaveQuestion();
+    if (question_ == Question::aboveStatus) {
+      insertAboveQuestion(text);
+    } else if (question_ == Question::alone) {
+      std::cout << "\n" << text << "\n" << questionText_;
+    } else {
+      if (terminal_ && drawn_) std::cout << "\r\x1b[2K";
+      std::cout << text << "\n";
+      drawn_ = false;
+    }
     if (terminal_) drawStatus();
     std::cout << std::flush;
   }
 
-  void drawStatus() {
-    if (!terminal_) return;
+  // Room is made under the status line first (scrolling the screen when it is at the bottom),
+  // then as many lines as the text takes are inserted at the question's line, which moves the
+  // question and the status line down together; the cursor goes back to where the person types.
+  void insertAboveQuestion(const std::string& text) {
+    std::size_t columns = width();
+    std::size_t rows = std::max<std::size_t>(1, (characterCount(text) + columns - 1) / columns);
+    std::string moves = "\x1b[B";
+    for (std::size_t row = 0; row < rows; ++row)
+      moves +=
+          "\x1b"
+          "D";
+    moves += "\x1b[" + std::to_string(rows + 1) +
+             "A\x1b"
+             "7\x1b[" +
+             std::to_string(rows) + "L\r";
+    std::cout << moves << text
+              << "\x1b"
+                 "8\x1b["
+              << rows << "B";
+  }
+
+  std::string statusText() {
     std::string status = std::to_string(summary_.waiting.size()) + " waiting";
     if (const auto& next = summary_.next) {
       double now = Clock::now();
@@ -166,10 +285,23 @@ class RunDisplay {
                     : "at the next pass";
     }
     if (!last_.empty()) status += " · last: " + last_;
-    winsize size{};
-    std::size_t width =
-        ::ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 1 ? size.ws_col - 1 : 79;
-    std::cout << "\r\x1b[2K" << firstCharacters(status, width) << std::flush;
+    return firstCharacters(status, width() - 1);
+  }
+
+  void drawStatus() {
+    if (!terminal_ || question_ == Question::alone) return;
+    if (question_ == Question::aboveStatus) {
+      // Once the person has ended the answer's line the cursor is no longer on the question's.
+      if (!lineTyped())
+        std::cout << "\x1b"
+                     "7\x1b[B\r\x1b[2K"
+                  << statusText()
+                  << "\x1b"
+                     "8"
+                  << std::flush;
+      return;
+    }
+    std::cout << "\r\x1b[2K" << statusText() << std::flush;
     drawn_ = true;
   }
 
@@ -180,6 +312,9 @@ class RunDisplay {
   OutboxSummary summary_;
   std::string shape_;
   std::string last_;
+  Question question_ = Question::none;
+  std::string questionText_;
+  std::size_t questionWidth_ = 0;
 };
 
 // Set once the program has begun to end by itself, or by a second signal: then nothing else
@@ -235,14 +370,22 @@ host::Outcome<> runUntilStopped(const MailHome& home, const GlobalOptions& optio
   if (holding) lock.unlockDelivery();
   rt::Ref<NSTimer> ticking;
   if (terminal) {
+    // In the common modes, so that the countdown goes on while an alert waits for its answer.
     ticking = NSTimer::make(1, YES, [&display](NSTimer*) { display.tick(); });
-    NSRunLoop::main()->addTimer(ticking, NSDefaultRunLoopMode);
+    NSRunLoop::main()->addTimer(ticking, NSRunLoopCommonModes);
   }
+  // A modal run (an alert waiting for its answer at the terminal) serves its own mode only, so
+  // the plug-in's queue timer waits in the default mode, as on the platform. The host asks for
+  // passes of its own meanwhile, as often as that timer would, so that due mail still leaves.
+  rt::Ref<NSTimer> passingWhileModal = NSTimer::make(
+      passIntervalWhileModal, YES, [](NSTimer*) { host::DeliveryQueue::shared()->requestPass(); });
+  NSRunLoop::main()->addTimer(passingWhileModal, NSModalPanelRunLoopMode);
 
   NSRunLoop::main()->runUntil(limit.value_or(NSDate::distantFutureInterval),
                               "kCFRunLoopDefaultMode");
 
   if (ticking) ticking->invalidate();
+  passingWhileModal->invalidate();
   host::stopWatchingOutboxes();
   return {};
 }
@@ -285,7 +428,9 @@ int runHost(const MailHome& home, const GlobalOptions& options, std::optional<do
       desktop->tell(DesktopNotifications::Kind::failed, event.subject, event.reason);
     }
   });
+  if (terminal) showAlertsOn(&display);
   auto ran = runUntilStopped(home, options, display, terminal, limit);
+  showAlertsOn(nullptr);
   host::observeDeliveries({});
   if (desktop) desktop->flush();
   if (!ran) return fail(ran.reason());

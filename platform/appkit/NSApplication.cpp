@@ -1,6 +1,7 @@
 #include "platform/appkit/NSApplication.h"
 
 #include <algorithm>
+#include <limits>
 #include <string>
 
 #include "platform/appkit/Answers.h"
@@ -9,6 +10,9 @@
 #include "platform/appkit/NSResponder.h"
 #include "platform/appkit/NSWindow.h"
 #include "platform/appkit/UIDriver.h"
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/MainDispatchQueue.h"
+#include "platform/foundation/NSDate.h"
 #include "platform/foundation/NSRunLoop.h"
 #include "platform/foundation/NSString.h"
 #include "platform/runtime/NSObject.h"
@@ -26,9 +30,33 @@ std::string describe(NSWindow* window) {
 
 // One pass of the main run loop in the modal mode: what is due now runs (timers of that mode,
 // main-queue work), the clock does not move. YES when something ran.
+const std::string& modalMode() {
+  static const std::string mode = toUTF8(NSModalPanelRunLoopMode);
+  return mode;
+}
+
 BOOL runMainLoopOnce() {
-  static const std::string modalMode = toUTF8(NSModalPanelRunLoopMode);
-  return NSRunLoop::main()->runPending(modalMode);
+  return NSRunLoop::main()->runPending(modalMode());
+}
+
+// Waits, as a modal run waits for a person's click, until there is something to do in the modal
+// mode: main-queue work (how an answer read on another thread comes in) or the next timer of the
+// mode. On a virtual clock the clock jumps to that timer, but not past the limit of the run that
+// the modal run interrupted, since the person may answer long after it; with nothing before that
+// limit, or no limit, it waits for the answer in real time.
+void waitForModalWork() {
+  NSRunLoop* loop = NSRunLoop::main();
+  if (MainDispatchQueue::hasPending()) return;
+  double next = loop->nextFireInstant(modalMode());
+  if (Clock::isVirtual()) {
+    double limit = loop->enclosingLimit();
+    if (limit < NSDate::distantFutureInterval && next <= limit) {
+      Clock::advanceTo(next);
+      return;
+    }
+    next = std::numeric_limits<double>::infinity();
+  }
+  loop->waitUntil(next);
 }
 
 id targetForActionOnly(NSApplication* self, SEL, SEL action) {
@@ -171,10 +199,13 @@ NSInteger NSApplication::runModalForWindow(NSWindow* window) {
   while (!stopped()) {
     BOOL ranSomething = runMainLoopOnce();
     if (stopped()) break;
-    BOOL driverActed = driver_ && driver_->takeTurn(window);
+    UIDriver::Turn turn = driver_ ? driver_->takeTurn(window) : UIDriver::Turn::idle;
     if (stopped()) break;
+    BOOL driverActed = turn == UIDriver::Turn::acted;
     if (driverActed) sel::updateWindows(this);
-    if (!ranSomething && !driverActed) {
+    if (!ranSomething && turn == UIDriver::Turn::awaiting) {
+      waitForModalWork();
+    } else if (!ranSomething && !driverActed) {
       rt::reportFault("-[NSApplication runModalForWindow:]: nothing answers the modal run of " +
                       describe(window) +
                       (driver_ ? "; the UI driver has no step left" : "; no UI driver") +

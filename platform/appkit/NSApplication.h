@@ -71,7 +71,9 @@ struct NSApplication : NSResponder {
   // Blocks until an action stops the run, and answers the code it stopped with. The windows
   // are updated after each turn of the UI driver, as after an event. Refused with a
   // fault (and NSModalResponseAbort) for a window that is in a modal run already. A run in which
-  // neither the run loop nor the UI driver has anything left to do is aborted with a fault.
+  // neither the run loop nor the UI driver has anything left to do is aborted with a fault; one
+  // whose driver awaits an answer from outside waits for it, firing the timers of the modal mode
+  // meanwhile (on a virtual clock up to the limit of the run it interrupted).
   NSInteger runModalForWindow(NSWindow* window);
   void stopModal();
   void stopModalWithCode(NSInteger code);

@@ -45,15 +45,25 @@ UIDriver& UIDriver::then(Step step) {
 }
 
 void UIDriver::setFallback(Fallback fallback) {
+  if (!fallback) {
+    fallback_ = nullptr;
+    return;
+  }
+  fallback_ = [fallback = std::move(fallback)](NSWindow* window) {
+    return fallback(window) ? Turn::acted : Turn::idle;
+  };
+}
+
+void UIDriver::setFallback(AwaitingFallback fallback) {
   fallback_ = std::move(fallback);
 }
 
-BOOL UIDriver::takeTurn(NSWindow* modalWindow) {
-  if (steps_.empty()) return fallback_ && fallback_(modalWindow);
+UIDriver::Turn UIDriver::takeTurn(NSWindow* modalWindow) {
+  if (steps_.empty()) return fallback_ ? fallback_(modalWindow) : Turn::idle;
   Step step = std::move(steps_.front());
   steps_.pop_front();
   step(modalWindow);
-  return YES;
+  return Turn::acted;
 }
 
 UIDriver::Step UIDriver::clicking(id title) {

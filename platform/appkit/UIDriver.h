@@ -6,7 +6,10 @@
 // Install one on the application (NSApplication::setDriver). It gets a turn when a modal run
 // starts and after each of its turns until an action stops the run: each turn takes the next
 // queued step, or, with the queue empty, asks the fallback. A turn that does nothing, with
-// nothing due in the run loop either, aborts the run with a fault rather than hanging.
+// nothing due in the run loop either, aborts the run with a fault rather than hanging. A
+// fallback may instead await an answer that comes from outside the run loop (a person at a
+// terminal, read on another thread and handed in through the main queue): the run then waits
+// as it waits for a person's click, serving its own mode meanwhile.
 #pragma once
 
 #include <deque>
@@ -24,17 +27,23 @@ struct NSWindow;
 
 class UIDriver {
  public:
+  // What a turn did: acted on the window; nothing; or nothing yet, since the answer is on its
+  // way from outside the run loop.
+  enum class Turn { idle, acted, awaiting };
   // A step acts on the window of the modal run it is given.
   using Step = std::function<void(NSWindow* modalWindow)>;
   // Answers a turn that no step is queued for; YES when it acted.
   using Fallback = std::function<BOOL(NSWindow* modalWindow)>;
+  // The same, for a fallback that may await its answer.
+  using AwaitingFallback = std::function<Turn(NSWindow* modalWindow)>;
 
   UIDriver& then(Step step);
   void setFallback(Fallback fallback);
+  void setFallback(AwaitingFallback fallback);
   std::size_t pendingSteps() const { return steps_.size(); }
 
-  // Called by the application; YES when the driver acted.
-  BOOL takeTurn(NSWindow* modalWindow);
+  // Called by the application.
+  Turn takeTurn(NSWindow* modalWindow);
 
   // A step that clicks the control titled `title` in the modal window; a fault when there is
   // none, so a script that no longer fits its dialog is loud.
@@ -80,5 +89,5 @@ class UIDriver {
 
  private:
   std::deque<Step> steps_;
-  Fallback fallback_;
+  AwaitingFallback fallback_;
 };

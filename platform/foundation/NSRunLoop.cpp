@@ -179,6 +179,11 @@ void NSRunLoop::waitUntil(double instant) {
 }
 
 void NSRunLoop::runUntil(double limit, const std::string& mode) {
+  limitStack_.push_back(limit);
+  struct Popped {
+    std::vector<double>& stack;
+    ~Popped() { stack.pop_back(); }
+  } popped{limitStack_};
   auto stopped = [this] {
     std::lock_guard lock(mutex_);
     return std::exchange(stopped_, false);
@@ -199,6 +204,10 @@ void NSRunLoop::runUntil(double limit, const std::string& mode) {
     }
     waitUntil(std::min(next, limit));
   }
+}
+
+double NSRunLoop::enclosingLimit() const {
+  return limitStack_.empty() ? NSDate::distantFutureInterval : limitStack_.back();
 }
 
 void NSRunLoop::runFor(NSTimeInterval seconds) {

@@ -45,6 +45,10 @@ struct NSRunLoop : NSObject {
   // One pass: what is due, or else waits (jumps, on a virtual clock) for the next timer up to
   // `limit` and fires it; false when there is nothing that could ever run.
   bool runOnce(double limit, const std::string& mode);
+  // The limit of the innermost runUntil in progress on this loop; the distant future when none
+  // runs or it has none. A nested run that waits without a limit of its own (a modal run waiting
+  // for a person) moves a virtual clock no further than this.
+  double enclosingLimit() const;
 
   void runUntilDate(NSDate* limit);
   BOOL runModeBeforeDate(NSString* mode, NSDate* limit);
@@ -69,6 +73,7 @@ struct NSRunLoop : NSObject {
   std::vector<Scheduled> timers_;
   std::uint64_t nextSequence_ = 1;
   std::vector<std::string> modeStack_;
+  std::vector<double> limitStack_;
 };
 
 struct NSDate;

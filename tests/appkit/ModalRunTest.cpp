@@ -3,7 +3,10 @@
 // of hanging.
 #include <gtest/gtest.h>
 
+#include <future>
 #include <memory>
+#include <optional>
+#include <thread>
 #include <vector>
 
 #include "platform/appkit/AppKitSelectors.h"
@@ -13,6 +16,7 @@
 #include "platform/appkit/NSView.h"
 #include "platform/appkit/UIDriver.h"
 #include "platform/foundation/Clock.h"
+#include "platform/foundation/MainDispatchQueue.h"
 #include "platform/foundation/NSRunLoop.h"
 #include "platform/foundation/NSString.h"
 #include "platform/foundation/NSTimer.h"
@@ -176,6 +180,50 @@ TEST_F(ModalRun, IsANestedRunOfTheMainLoopInTheModalMode) {
   EXPECT_EQ(Clock::now(), 30) << "the run ends when the timer's action stops it";
   EXPECT_TRUE(ordinary->isValid());
   ordinary->invalidate();
+  Clock::useReal();
+}
+
+// An answer that comes from outside the run loop (a person at a terminal, read on another
+// thread): the run waits for it without blocking the loop, firing the timers of the modal mode
+// meanwhile. On a virtual clock the clock jumps from one to the next, but not past the limit of
+// the run that the modal run interrupted; then the run waits for the answer.
+TEST_F(ModalRun, WaitsForAnAnswerFromOutsideWithTheModalModeServed) {
+  Clock::useVirtual(0);
+  std::vector<double> modalFires;
+  std::optional<double> ordinaryFired;
+  NSInteger code = 99;
+  std::promise<void> atLastTimer;
+  std::thread person;
+  bool answered = false;
+  auto alert = NSTimer::make(1, NO, [&](NSTimer*) { code = app->runModalForWindow(panel.get()); });
+  auto ordinary = NSTimer::make(2, NO, [&](NSTimer*) { ordinaryFired = Clock::now(); });
+  auto modal = NSTimer::make(10, YES, [&](NSTimer*) {
+    modalFires.push_back(Clock::now());
+    if (Clock::now() == 30) atLastTimer.set_value();
+  });
+  NSRunLoop::main()->addTimer(alert.get(), NSDefaultRunLoopMode);
+  NSRunLoop::main()->addTimer(ordinary.get(), NSDefaultRunLoopMode);
+  NSRunLoop::main()->addTimer(modal.get(), NSModalPanelRunLoopMode);
+  installDriver().setFallback([&](NSWindow* window) {
+    if (answered) {
+      UIDriver::click(UIDriver::viewWithTitle(window, "Cancel"_ns));
+      return UIDriver::Turn::acted;
+    }
+    if (!person.joinable())
+      person = std::thread([&] {
+        atLastTimer.get_future().wait();
+        MainDispatchQueue::enqueue([&] { answered = true; });
+      });
+    return UIDriver::Turn::awaiting;
+  });
+
+  NSRunLoop::main()->runUntil(35, toUTF8(NSDefaultRunLoopMode));
+  person.join();
+  EXPECT_EQ(code, 1);
+  EXPECT_EQ(modalFires, (std::vector<double>{10, 20, 30}));
+  EXPECT_EQ(ordinaryFired, 30) << "the default mode waits for the modal run to end";
+  EXPECT_EQ(Clock::now(), 35);
+  modal->invalidate();
   Clock::useReal();
 }
 
