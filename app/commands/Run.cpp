@@ -425,7 +425,9 @@ int runHost(const MailHome& home, const GlobalOptions& options, std::optional<do
       desktop->tell(DesktopNotifications::Kind::left, event.subject, "");
     } else if (event.kind == host::DeliveryEvent::Kind::failed &&
                failureTold.insert(event.messageID).second) {
-      desktop->tell(DesktopNotifications::Kind::failed, event.subject, event.reason);
+      desktop->tell(event.triedAgain ? DesktopNotifications::Kind::retrying
+                                     : DesktopNotifications::Kind::failed,
+                    event.subject, event.reason);
     }
   });
   if (terminal) showAlertsOn(&display);

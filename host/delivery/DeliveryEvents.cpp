@@ -17,10 +17,10 @@ void observeDeliveries(DeliveryObserver observing) {
   observer() = std::move(observing);
 }
 
-void tellDelivery(DeliveryEvent::Kind kind, Message* message, std::string reason) {
+void tellDelivery(DeliveryEvent::Kind kind, Message* message, std::string reason, bool triedAgain) {
   const DeliveryObserver& told = observer();
   if (!told) return;
-  DeliveryEvent event{kind, {}, {}, std::move(reason)};
+  DeliveryEvent event{kind, {}, {}, std::move(reason), triedAgain};
   if (message) {
     event.messageID = message->stableID();
     event.subject = toUTF8(message->subject());

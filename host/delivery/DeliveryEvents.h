@@ -20,6 +20,7 @@ struct DeliveryEvent {
   std::string messageID;  // for delivered and failed: the stable identifier
   std::string subject;
   std::string reason;
+  bool triedAgain = false;  // for failed: a later pass tries it again by itself
 };
 using DeliveryObserver = std::function<void(const DeliveryEvent&)>;
 
@@ -27,6 +28,7 @@ using DeliveryObserver = std::function<void(const DeliveryEvent&)>;
 void observeDeliveries(DeliveryObserver observer);
 
 // Tells the observer, if there is one; `message` is null for a pass that finished.
-void tellDelivery(DeliveryEvent::Kind kind, Message* message, std::string reason = {});
+void tellDelivery(DeliveryEvent::Kind kind, Message* message, std::string reason = {},
+                  bool triedAgain = false);
 
 }  // namespace host

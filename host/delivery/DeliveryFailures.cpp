@@ -191,7 +191,8 @@ void recordDeliveryFailure(id object, NSError* error) {
   else
     NSLog("Delivery queue: %@ was not delivered: %s (not tried again until a retry)",
           message->messageID(), reason.c_str());
-  tellDelivery(DeliveryEvent::Kind::failed, message, reason);
+  tellDelivery(DeliveryEvent::Kind::failed, message, reason,
+               recorded && recorded->nextTry.has_value());
 }
 
 std::optional<std::string> deliveryFailureOf(const Message* message) {

@@ -66,10 +66,12 @@ TEST_F(Notifications, TheDesktopHearsOfAMessageThatLeavesOrFailsOnceAndNothingWi
   // The subject is shown as text: a server that reads markup must not take it for some.
   ASSERT_EQ(lines.size(), 2u) << slurp(scratch.path("err.txt"));
   EXPECT_EQ(lines[0], "Message sent\t\u201C&lt;b&gt;Rent&lt;/b&gt; &amp; co\u201D\tdeferro-mail");
-  // Tried at every pass, told once, with the reason.
-  EXPECT_EQ(lines[1].rfind("Message not sent\t\u201C&lt;b&gt;Rent&lt;/b&gt; &amp; co\u201D: SMTP "
-                           "delivery through smtp://127.0.0.1:1 failed",
-                           0),
+  // No server there is a failure a later try may get past: told once, as being tried again,
+  // with the reason.
+  EXPECT_EQ(lines[1].rfind(
+                "Message being tried again\t\u201C&lt;b&gt;Rent&lt;/b&gt; &amp; co\u201D: SMTP "
+                "delivery through smtp://127.0.0.1:1 failed",
+                0),
             0u)
       << lines[1];
   EXPECT_EQ(slurp(scratch.path("err.txt")).find("GLib"), std::string::npos);
