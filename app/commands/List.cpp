@@ -86,13 +86,35 @@ std::string textOr(const nlohmann::json& value, const char* otherwise) {
   return value.is_string() ? value.get<std::string>() : otherwise;
 }
 
-void printRows(const std::vector<nlohmann::json>& rows) {
-  if (json) {
-    std::cout << nlohmann::json(rows).dump(2) << "\n";
-    return;
+// Prints the rows as they come, so that a long mailbox never holds its whole listing at once;
+// the JSON is what nlohmann::json's dump(2) of the array of rows gives, byte for byte.
+class RowPrinter {
+ public:
+  void add(const nlohmann::json& row) {
+    if (json) {
+      std::string text = row.dump(2);
+      std::string indented;
+      indented.reserve(text.size() + text.size() / 16);
+      for (char c : text) {
+        indented += c;
+        if (c == '\n') indented += "  ";
+      }
+      std::cout << (rows_ == 0 ? "[\n  " : ",\n  ") << indented;
+    } else {
+      printText(row);
+    }
+    ++rows_;
   }
-  if (rows.empty()) std::cout << "(no messages)\n";
-  for (const nlohmann::json& row : rows) {
+
+  void finish() {
+    if (json)
+      std::cout << (rows_ == 0 ? "[]\n" : "\n]\n");
+    else if (rows_ == 0)
+      std::cout << "(no messages)\n";
+  }
+
+ private:
+  static void printText(const nlohmann::json& row) {
     std::cout << row["id"].get<std::string>() << "  " << row["date_column"].get<std::string>()
               << "  " << textOr(row["from"], "(no sender)") << "  "
               << textOr(row["subject"], "(no subject)") << "\n";
@@ -102,10 +124,12 @@ void printRows(const std::vector<nlohmann::json>& rows) {
       std::cout << "    overdue by " << lateText(row["overdue_seconds"].get<double>())
                 << ": it leaves at the next pass of a host on this home\n";
   }
-}
+
+  std::size_t rows_ = 0;
+};
 
 // The local drop's messages, which no mailbox of the host holds.
-std::vector<nlohmann::json> deliveredRows(const MailHome& home, double now) {
+void printDeliveredRows(const MailHome& home, double now, RowPrinter& printer) {
   std::vector<std::pair<std::string, std::string>> files;  // name, path
   host::LocalDropFolders drop = host::localDropFoldersOf(home.root);
   for (const std::string& folder : {drop.arrived, drop.seen}) {
@@ -114,16 +138,14 @@ std::vector<nlohmann::json> deliveredRows(const MailHome& home, double now) {
       if (entry.is_regular_file()) files.emplace_back(entry.path().filename(), entry.path());
   }
   std::sort(files.begin(), files.end());
-  std::vector<nlohmann::json> rows;
   host::ListDateColumns dateColumns;
   for (const auto& [name, path] : files) {
     auto bytes = FileContents::read(path);
     if (!bytes) continue;
     if (auto message = host::Message::makeOutgoing(*bytes))
       if (nlohmann::json row = rowOf(message, name, now, dateColumns); wanted(message, row))
-        rows.push_back(std::move(row));
+        printer.add(row);
   }
-  return rows;
 }
 
 }  // namespace
@@ -171,19 +193,19 @@ int run(const MailHome& home, const GlobalOptions& options) {
   auto session = startHostOn(home, options, host::HostRole::looksOnly);
   if (!session) return fail(session.reason());
   rt::AutoreleasePool pool;
-  std::vector<nlohmann::json> rows;
   double now = Clock::now();
+  RowPrinter printer;
   // Without a mailbox of that name, the parser took the local drop's.
   if (auto kind = host::mailboxKindNamed(mailbox)) {
     host::ListDateColumns dateColumns;
     for (const rt::Ref<host::Message>& message : host::MailStore::shared()->messagesIn(*kind))
       if (nlohmann::json row = rowOf(message, message->stableID(), now, dateColumns);
           wanted(message, row))
-        rows.push_back(std::move(row));
+        printer.add(row);
   } else {
-    rows = deliveredRows(home, now);
+    printDeliveredRows(home, now, printer);
   }
-  printRows(rows);
+  printer.finish();
   return exitSuccess;
 }
 
