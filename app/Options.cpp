@@ -148,7 +148,7 @@ std::string mailHomeOf(const GlobalOptions& options) {
   std::string earlier = userHome + "/.deferro-mail";
   std::error_code ignored;
   if (std::filesystem::exists(earlier, ignored)) return earlier;
-  // The base directory specification ignores a relative $XDG_DATA_HOME.
+  // A relative $XDG_DATA_HOME is no place to keep mail: it would move with the working folder.
   if (const char* data = std::getenv("XDG_DATA_HOME"); data && *data == '/')
     return std::string(data) + "/deferro-mail";
   return userHome + "/.local/share/deferro-mail";

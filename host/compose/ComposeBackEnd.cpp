@@ -65,19 +65,7 @@ MixedBody mixedBody(const std::string& text, bool encoded, const std::vector<Att
   g_mime_multipart_add(mixed.get(), GMIME_OBJECT(textPart.get()));
 
   for (const Attachment& file : files) {
-    std::string type = file.type, subtype = "octet-stream";
-    if (auto slash = type.find('/'); slash != std::string::npos) {
-      subtype = type.substr(slash + 1);
-      type.resize(slash);
-    }
-    GObjectRef<GMimePart> part(g_mime_part_new_with_type(type.c_str(), subtype.c_str()));
-    GObjectRef<GMimeStream> stream(
-        g_mime_stream_mem_new_with_buffer(file.bytes.data(), file.bytes.size()));
-    GObjectRef<GMimeDataWrapper> content(
-        g_mime_data_wrapper_new_with_stream(stream.get(), GMIME_CONTENT_ENCODING_DEFAULT));
-    g_mime_part_set_content(part.get(), content.get());
-    g_mime_part_set_filename(part.get(), file.name.c_str());
-    g_mime_part_set_content_encoding(part.get(), GMIME_CONTENT_ENCODING_BASE64);
+    GObjectRef<GMimePart> part(newAttachmentMimePart(file));
     g_mime_multipart_add(mixed.get(), GMIME_OBJECT(part.get()));
   }
 

@@ -284,20 +284,7 @@ std::string withoutFinalLineBreak(std::string bytes) {
 }
 
 std::string attachmentPart(const Attachment& file, std::string_view lineBreak) {
-  initializeGMime();
-  std::string type = file.type, subtype = "octet-stream";
-  if (auto slash = type.find('/'); slash != std::string::npos) {
-    subtype = type.substr(slash + 1);
-    type.resize(slash);
-  }
-  GObjectRef<GMimePart> part(g_mime_part_new_with_type(type.c_str(), subtype.c_str()));
-  GObjectRef<GMimeStream> stream(
-      g_mime_stream_mem_new_with_buffer(file.bytes.data(), file.bytes.size()));
-  GObjectRef<GMimeDataWrapper> content(
-      g_mime_data_wrapper_new_with_stream(stream.get(), GMIME_CONTENT_ENCODING_DEFAULT));
-  g_mime_part_set_content(part.get(), content.get());
-  g_mime_part_set_filename(part.get(), file.name.c_str());
-  g_mime_part_set_content_encoding(part.get(), GMIME_CONTENT_ENCODING_BASE64);
+  GObjectRef<GMimePart> part(newAttachmentMimePart(file));
   GMimeFormatOptions* options = g_mime_format_options_clone(nullptr);
   g_mime_format_options_set_newline_format(
       options, lineBreak == "\r\n" ? GMIME_NEWLINE_FORMAT_DOS : GMIME_NEWLINE_FORMAT_UNIX);
@@ -309,6 +296,24 @@ std::string attachmentPart(const Attachment& file, std::string_view lineBreak) {
 }
 
 }  // namespace
+
+GMimePart* newAttachmentMimePart(const Attachment& file) {
+  initializeGMime();
+  std::string type = file.type, subtype = "octet-stream";
+  if (auto slash = type.find('/'); slash != std::string::npos) {
+    subtype = type.substr(slash + 1);
+    type.resize(slash);
+  }
+  GMimePart* part = g_mime_part_new_with_type(type.c_str(), subtype.c_str());
+  GObjectRef<GMimeStream> stream(
+      g_mime_stream_mem_new_with_buffer(file.bytes.data(), file.bytes.size()));
+  GObjectRef<GMimeDataWrapper> content(
+      g_mime_data_wrapper_new_with_stream(stream.get(), GMIME_CONTENT_ENCODING_DEFAULT));
+  g_mime_part_set_content(part, content.get());
+  g_mime_part_set_filename(part, file.name.c_str());
+  g_mime_part_set_content_encoding(part, GMIME_CONTENT_ENCODING_BASE64);
+  return part;
+}
 
 std::string withLineBreaks(std::string_view text, std::string_view lineBreak) {
   std::string result;

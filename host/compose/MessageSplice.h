@@ -15,7 +15,13 @@
 #include "host/store/MessageParsing.h"
 #include "host/support/Outcome.h"
 
+struct _GMimePart;
+
 namespace host {
+
+// A new MIME part of the attached file (its type and name, base64), which the caller owns: one
+// g_object_unref ends it.
+_GMimePart* newAttachmentMimePart(const Attachment& file);
 
 // The text with each of its line breaks (CRLF, CR or LF) written as `lineBreak`.
 std::string withLineBreaks(std::string_view text, std::string_view lineBreak);
