@@ -33,6 +33,9 @@ set(DEFERRO_TEST_ENVIRONMENT
 
 # Listing a binary's cases runs it; under the sanitizers its start-up alone may take seconds.
 set(DEFERRO_TEST_DISCOVERY_TIMEOUT 300)
+# A case that hangs fails after this many seconds instead of holding the run: far above the
+# slowest case under a sanitizer, far below what a CI run may take.
+set(DEFERRO_TEST_TIMEOUT 600)
 
 # One GoogleTest binary per layer, made of every test source in the folder. CTest sees each case
 # as a test of its own, named after the binary (runtime_tests.Messaging.SendsToSuper) and
@@ -56,12 +59,13 @@ function(deferro_test_binary name)
     DISCOVERY_TIMEOUT ${DEFERRO_TEST_DISCOVERY_TIMEOUT}
     PROPERTIES LABELS ${name})
   # The environment is a list, which the discovery's PROPERTIES would split into words: a file
-  # that ctest reads after the discovered cases sets it on them.
+  # that ctest reads after the discovered cases sets it (and the time limit) on them.
   set(environment_file "${CMAKE_CURRENT_BINARY_DIR}/${name}_environment.cmake")
   list(JOIN DEFERRO_TEST_ENVIRONMENT ";" environment)
   file(WRITE "${environment_file}"
     "if(${name}_TESTS)\n"
-    "  set_tests_properties(\${${name}_TESTS} PROPERTIES ENVIRONMENT [==[${environment}]==])\n"
+    "  set_tests_properties(\${${name}_TESTS} PROPERTIES TIMEOUT ${DEFERRO_TEST_TIMEOUT}\n"
+    "    ENVIRONMENT [==[${environment}]==])\n"
     "endif()\n")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${environment_file}")
 endfunction()

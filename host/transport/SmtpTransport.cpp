@@ -1,11 +1,15 @@
 #include "host/transport/SmtpTransport.h"
 
 #include <curl/curl.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <memory>
+#include <mutex>
+#include <vector>
 
 #include "host/store/MessageParsing.h"
 #include "host/transport/Envelope.h"
@@ -111,6 +115,53 @@ int cutOffWhenStopping(void*, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
   return deliveriesAreCutOff() ? 1 : 0;
 }
 
+// The sockets of one transfer, which a stopping host shuts so that libcurl stops waiting on
+// them. libcurl opens and closes them through these calls, so a socket is shut only while it is
+// the transfer's own: once closed, its number may belong to anyone.
+class TransferSockets {
+ public:
+  void attach(CURL* curl) {
+    curl_easy_setopt(curl, CURLOPT_OPENSOCKETFUNCTION, &TransferSockets::open);
+    curl_easy_setopt(curl, CURLOPT_OPENSOCKETDATA, this);
+    curl_easy_setopt(curl, CURLOPT_CLOSESOCKETFUNCTION, &TransferSockets::close);
+    curl_easy_setopt(curl, CURLOPT_CLOSESOCKETDATA, this);
+  }
+
+  // Shuts every socket open now and every later one; libcurl then sees its peer gone.
+  void shutAll() {
+    std::lock_guard lock(mutex_);
+    shut_ = true;
+    for (curl_socket_t socket : open_) ::shutdown(socket, SHUT_RDWR);
+  }
+
+  bool wereShut() {
+    std::lock_guard lock(mutex_);
+    return shut_;
+  }
+
+ private:
+  static curl_socket_t open(void* context, curlsocktype, curl_sockaddr* address) {
+    auto* self = static_cast<TransferSockets*>(context);
+    curl_socket_t socket = ::socket(address->family, address->socktype, address->protocol);
+    if (socket == CURL_SOCKET_BAD) return socket;
+    std::lock_guard lock(self->mutex_);
+    self->open_.push_back(socket);
+    if (self->shut_) ::shutdown(socket, SHUT_RDWR);
+    return socket;
+  }
+
+  static int close(void* context, curl_socket_t socket) {
+    auto* self = static_cast<TransferSockets*>(context);
+    std::lock_guard lock(self->mutex_);
+    std::erase(self->open_, socket);
+    return ::close(socket);
+  }
+
+  std::mutex mutex_;
+  std::vector<curl_socket_t> open_;
+  bool shut_ = false;
+};
+
 void setTimeouts(CURL* curl, const SmtpTimeouts& timeouts) {
   curl_easy_setopt(curl, CURLOPT_TIMEOUT, static_cast<long>(timeouts.transfer.count()));
   curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, static_cast<long>(timeouts.connect.count()));
@@ -164,9 +215,12 @@ Outcome<> SmtpTransport::deliver(std::string_view rfc5322) {
     secret = std::move(*read);
   }
 
+  // Declared before the handle: libcurl may close the transfer's sockets when it cleans up.
+  TransferSockets sockets;
   std::unique_ptr<CURL, EasyHandle> curl(libraryReady() ? curl_easy_init() : nullptr);
   if (!curl) return failure("libcurl cannot be set up");
   CURL* c = curl.get();
+  sockets.attach(c);
   std::string sender = "<" + envelope->sender + ">";
   std::unique_ptr<curl_slist, RecipientList> recipients;
   for (const std::string& address : envelope->recipients) {
@@ -215,8 +269,14 @@ Outcome<> SmtpTransport::deliver(std::string_view rfc5322) {
   curl_easy_setopt(c, CURLOPT_DEBUGDATA, &lastReply);
   curl_easy_setopt(c, CURLOPT_VERBOSE, 1L);
 
-  CURLcode result = curl_easy_perform(c);
+  CURLcode result;
+  {
+    CutOffWatch watch([&sockets] { sockets.shutAll(); });
+    result = curl_easy_perform(c);
+  }
   if (result == CURLE_OK) return {};
+  // Whatever libcurl made of its sockets being shut, the host stopping is the reason.
+  if (sockets.wereShut()) result = CURLE_ABORTED_BY_CALLBACK;
   std::string said = *error ? error : curl_easy_strerror(result);
   if (result == CURLE_ABORTED_BY_CALLBACK) said = "cut off: the host is stopping";
   if (result == CURLE_USE_SSL_FAILED)

@@ -3,6 +3,8 @@
 #include <glib.h>
 
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
 
 #include "host/transport/LocalDropTransport.h"
 #include "host/transport/SmtpTransport.h"
@@ -92,6 +94,10 @@ namespace {
 // Steady-clock nanoseconds after which deliveries are cut off; 0 while none is to be.
 std::atomic<long long> cutOffAt{0};
 
+// Wakes the cut-off watches when the time of the cut-off is set or cleared, or a watch ends.
+std::mutex cutOffMutex;
+std::condition_variable cutOffChanged;
+
 long long steadyNow() {
   return std::chrono::duration_cast<std::chrono::nanoseconds>(
              std::chrono::steady_clock::now().time_since_epoch())
@@ -104,16 +110,54 @@ void cutOffDeliveriesAfter(std::chrono::seconds grace) {
   long long at = steadyNow() + std::chrono::nanoseconds(grace).count();
   long long none = 0;
   // Only the first request counts: a later one must not lengthen the grace.
-  cutOffAt.compare_exchange_strong(none, at == 0 ? 1 : at);
+  {
+    std::lock_guard lock(cutOffMutex);
+    cutOffAt.compare_exchange_strong(none, at == 0 ? 1 : at);
+  }
+  cutOffChanged.notify_all();
 }
 
 void letDeliveriesRunAgain() {
-  cutOffAt.store(0);
+  {
+    std::lock_guard lock(cutOffMutex);
+    cutOffAt.store(0);
+  }
+  cutOffChanged.notify_all();
 }
 
 bool deliveriesAreCutOff() {
   long long at = cutOffAt.load();
   return at != 0 && steadyNow() >= at;
+}
+
+CutOffWatch::CutOffWatch(std::function<void()> onCutOff)
+    : onCutOff_(std::move(onCutOff)), thread_([this] { watch(); }) {}
+
+CutOffWatch::~CutOffWatch() {
+  {
+    std::lock_guard lock(cutOffMutex);
+    ended_ = true;
+  }
+  cutOffChanged.notify_all();
+  thread_.join();
+}
+
+void CutOffWatch::watch() {
+  std::unique_lock lock(cutOffMutex);
+  for (;;) {
+    if (ended_) return;
+    long long at = cutOffAt.load();
+    if (at == 0) {
+      cutOffChanged.wait(lock);
+    } else if (steadyNow() >= at) {
+      break;
+    } else {
+      cutOffChanged.wait_until(lock,
+                               std::chrono::steady_clock::time_point(std::chrono::nanoseconds(at)));
+    }
+  }
+  lock.unlock();
+  onCutOff_();
 }
 
 std::unique_ptr<Transport> makeTransport(const TransportSettings& settings,

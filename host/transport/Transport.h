@@ -3,11 +3,13 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 
 #include "host/support/Outcome.h"
 
@@ -80,6 +82,24 @@ void cutOffDeliveriesAfter(std::chrono::seconds grace);
 bool deliveriesAreCutOff();
 // Ends a cut-off, for a process that starts a host again after one stopped (tests do).
 void letDeliveriesRunAgain();
+
+// Runs `onCutOff` once, on a thread of its own, the moment deliveries are cut off, unless the
+// watch is destroyed first. For a transfer that waits where it cannot look for itself: libcurl
+// waits for the reply to the end of DATA without calling back.
+class CutOffWatch {
+ public:
+  explicit CutOffWatch(std::function<void()> onCutOff);
+  ~CutOffWatch();
+  CutOffWatch(const CutOffWatch&) = delete;
+  CutOffWatch& operator=(const CutOffWatch&) = delete;
+
+ private:
+  void watch();
+
+  std::function<void()> onCutOff_;
+  bool ended_ = false;  // guarded by the cut-off's own mutex
+  std::thread thread_;
+};
 
 // The settings that an account dictionary's values give; SMTP exactly when SMTPURL is set.
 TransportSettings transportSettings(const std::map<std::string, std::string>& account);

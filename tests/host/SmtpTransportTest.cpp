@@ -492,7 +492,11 @@ TEST(SmtpTransport, ADeliveryIsCutOffOnceTheStoppingGraceIsOver) {
     server.waitUntilHolding(1);
     host::cutOffDeliveriesAfter(std::chrono::seconds(0));
   });
-  host::SmtpTransport transport(smtp(server.url()));
+  // libcurl waits for the reply to the end of DATA without calling back, and no time limit of
+  // its own comes in the way here: only the cut-off can end this delivery (or the case's limit).
+  host::SmtpTimeouts patient;
+  patient.response = patient.stall = patient.transfer = std::chrono::hours(2);
+  host::SmtpTransport transport(smtp(server.url()), patient);
   auto result = transport.deliver(message);
   stopping.join();
   EXPECT_FALSE(result.ok());
