@@ -58,8 +58,10 @@ OutboxSummary summarizeOutbox(host::MailStore& store, const std::string& failure
   for (const rt::Ref<host::MailAccount>& account : store.accounts()) {
     for (const rt::Ref<host::Message>& message :
          store.messagesIn(account->mailbox(host::MailboxKind::outbox))) {
-      WaitingMessage waiting{message->stableID(), toUTF8(message->subject()), std::nullopt,
-                             failures.reasonFor(message->stableID())};
+      WaitingMessage waiting;
+      waiting.id = message->stableID();
+      waiting.subject = toUTF8(message->subject());
+      waiting.failure = failures.reasonFor(message->stableID());
       waiting.failureRecord = failures.failureFor(message->stableID());
       waiting.leavesAt = departureOf(message, waiting.failureRecord);
       summary.waiting.push_back(std::move(waiting));

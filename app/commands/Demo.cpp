@@ -87,9 +87,11 @@ host::Outcome<> scheduleAndDeliver(const MailHome& home, const GlobalOptions& op
   auto session = startHostOn(home, options);
   if (!session) return session.failed();
   rt::AutoreleasePool pool;
-  rt::Ref<NSObject> editor =
-      host::openCompose({"Bob <bob@example.org>", "", "The minutes, a little later",
-                         "Bob, here are the minutes of this morning's meeting."});
+  host::ComposeFields minutes;
+  minutes.to = "Bob <bob@example.org>";
+  minutes.subject = "The minutes, a little later";
+  minutes.body = "Bob, here are the minutes of this morning's meeting.";
+  rt::Ref<NSObject> editor = host::openCompose(minutes);
   auto driver = NSApplication::shared()->driver();
   driver->then(answeringMainPanel(AfterDistance{scheduledMinutes, 0}));
   if (!editor || !pressScheduleCommand())
