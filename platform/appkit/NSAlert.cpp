@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/appkit/AppKitSelectors.h"
@@ -14,7 +16,10 @@
 #include "platform/appkit/NSView.h"
 #include "platform/appkit/NSWindow.h"
 #include "platform/appkit/TextDrawing.h"
+#include "platform/foundation/Autoreleased.h"
+#include "platform/foundation/LocalizationSearch.h"
 #include "platform/foundation/NSString.h"
+#include "platform/foundation/ProcessSettings.h"
 #include "platform/runtime/NSObject.h"
 
 namespace {
@@ -23,6 +28,25 @@ constexpr CGFloat alertWidth = 420;
 constexpr CGFloat buttonWidth = 96;
 constexpr CGFloat buttonHeight = 32;
 constexpr CGFloat margin = 20;
+
+// The suppression box's title is AppKit's own text, so it comes in the user's language as the
+// platform's does, whatever language the alert's own texts are in.
+NSString* suppressionTitle() {
+  static const std::vector<std::pair<std::string, const char*>> titles = {
+      {"en", "Do not show this message again"},         {"de", "Diese Meldung nicht mehr anzeigen"},
+      {"es", "No volver a mostrar este mensaje"},       {"fr", "Ne plus afficher ce message"},
+      {"it", "Non mostrare pi\u00f9 questo messaggio"},
+  };
+  std::vector<std::string> languages;
+  for (const auto& [language, title] : titles) languages.push_back(language);
+  std::vector<std::string> order =
+      LocalizationSearch::order(languages, ProcessSettings::preferredLanguages(), "en");
+  const char* title = titles.front().second;
+  if (!order.empty())
+    for (const auto& [language, text] : titles)
+      if (language == order.front()) title = text;
+  return autoreleased(NSString::make(title));
+}
 
 // A text that is shown, not edited.
 rt::Ref<NSView> label(id text, NSRect frame) {
@@ -77,7 +101,7 @@ NSButton* NSAlert::suppressionButton() {
     suppressionButton_ =
         rt::make<NSButton>(sel::initWithFrame, NSMakeRect(0, 0, alertWidth - 2 * margin, 18));
     sel::setButtonType(suppressionButton_.get(), NSSwitchButton);
-    sel::setTitle(suppressionButton_.get(), "Do not show this message again"_ns);
+    sel::setTitle(suppressionButton_.get(), suppressionTitle());
   }
   return suppressionButton_.get();
 }

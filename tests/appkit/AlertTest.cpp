@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "platform/appkit/AppKitSelectors.h"
 #include "platform/appkit/NSAlert.h"
 #include "platform/appkit/NSApplication.h"
 #include "platform/appkit/UIDriver.h"
 #include "platform/foundation/NSString.h"
+#include "platform/foundation/ProcessSettings.h"
 #include "platform/runtime/NSObject.h"
 
 namespace {
@@ -59,3 +62,20 @@ TEST_F(Alert, AddedButtonsAnswerInTheOrderTheyWereAdded) {
 }
 
 }  // namespace
+
+// The box is AppKit's, so its title follows the user's languages rather than the alert's texts.
+TEST_F(Alert, TheSuppressionBoxSpeaksTheUsersLanguage) {
+  struct Case {
+    std::vector<std::string> languages;
+    const char* title;
+  };
+  for (const Case& c : {Case{{"de-CH", "en"}, "Diese Meldung nicht mehr anzeigen"},
+                        Case{{"ja", "fr"}, "Ne plus afficher ce message"},
+                        Case{{"it"}, "Non mostrare più questo messaggio"},
+                        Case{{"ja"}, "Do not show this message again"}}) {
+    ProcessSettings::setPreferredLanguages(c.languages);
+    auto alert = rt::make<NSAlert>();
+    EXPECT_EQ(toUTF8(sel::title(sel::suppressionButton(alert))), c.title) << c.languages.front();
+  }
+  ProcessSettings::restoreSystemDefaults();
+}
