@@ -128,7 +128,9 @@ TEST(DeliveryPolicy, APermanentRefusalIsTriedOnceAndATemporaryOneBacksOffAcrossA
 }
 
 TEST(DeliveryPolicy, RetrySendsAFailedMessageAtTheNextPassAndRefusesOthers) {
-  SmtpServer refusing(SmtpServer::Options{.answers = {{"RCPT", "550 5.1.1 No such user here"}}});
+  SmtpServer::Options refusal;
+  refusal.answers = {{"RCPT", "550 5.1.1 No such user here"}};
+  SmtpServer refusing(refusal);
   SmtpServer accepting;
   Home home;
   ASSERT_EQ(home("init --address ada@example.com --smtp " + refusing.url()).status, 0);
