@@ -140,6 +140,8 @@ std::string describe(const ShownAlert& alert, const AlertAnswer& answer) {
 namespace {
 
 std::atomic<AlertScreen*> alertScreen{nullptr};
+// Set once the program stops: nobody is asked any more.
+std::atomic<bool> questionsEnded{false};
 
 void echo(const std::string& lines) {
   if (AlertScreen* screen = alertScreen)
@@ -169,6 +171,7 @@ class TerminalLines : public std::enable_shared_from_this<TerminalLines> {
  public:
   // The next line (nothing at the end of the input), once it has come; meanwhile, none.
   std::optional<std::optional<std::string>> take() {
+    if (questionsEnded) return std::optional<std::string>();
     if (auto line = bufferedLine()) return line;
     pollfd input{STDIN_FILENO, POLLIN, 0};
     if (::poll(&input, 1, 0) <= 0) {
@@ -283,6 +286,12 @@ class TerminalQuestions {
 
 void showAlertsOn(AlertScreen* screen) {
   alertScreen = screen;
+}
+
+void endQuestions() {
+  questionsEnded = true;
+  // The question's modal run waits for the main queue or the input; this wakes it to look.
+  MainDispatchQueue::enqueue([] {});
 }
 
 void answerAlerts(AlertPolicy policy) {

@@ -75,4 +75,9 @@ void showAlertsOn(AlertScreen* screen);
 // Installs a UI driver on the application that answers every alert by the policy.
 void answerAlerts(AlertPolicy policy);
 
+// For a program that is stopping: the question waiting at the terminal, and any later one, is
+// answered as at the end of the input (the alternate button, the box left empty), so that no
+// alert holds the stop. From any thread.
+void endQuestions();
+
 }  // namespace app

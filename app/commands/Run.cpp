@@ -331,6 +331,8 @@ void watchSignals(RunDisplay* display) {
   // A stalled server must not hold the stop past what a service manager waits.
   host::cutOffDeliveriesAfter(host::stoppingDeliveryGrace);
   NSRunLoop::main()->stop();
+  // A question at the terminal would hold the stop until answered.
+  endQuestions();
   if (::sigwait(&set, &received) != 0) return;
   if (ending.exchange(true)) return;
   host::endProcessBetweenDeliverySteps(0, [display] {

@@ -229,6 +229,8 @@ class AtTerminal {
   }
   bool ended() const { return ended_; }
 
+  void signal(int number) { ::kill(child_, number); }
+
   void type(const std::string& keys) {
     EXPECT_EQ(::write(terminal_, keys.data(), keys.size()), static_cast<ssize_t>(keys.size()));
   }
@@ -331,6 +333,26 @@ TEST(AlertAtTerminal, DueMailLeavesWhileAnAlertWaitsAndNeitherOverwritesTheOther
       std::find_if(rows.rbegin(), rows.rend(), [](const std::string& r) { return !r.empty(); });
   ASSERT_NE(last, rows.rend());
   EXPECT_EQ(*last, "stopped: no message is waiting in the Outbox") << run.screen.text();
+}
+
+// A person who stops run while a question waits wants it stopped, not asked on: the question
+// is answered as at the end of the input and the program ends by itself, as for any first
+// signal.
+TEST(AlertAtTerminal, TheFirstSignalEndsAWaitingQuestion) {
+  TemporaryFolder scratch;
+  const std::string home = scratch.path("home");
+  ASSERT_EQ(deferroMail(scratch, "--home '" + home + "' init --address ann@example.org").status, 0);
+  AtTerminal run({"--home", home, "--now", "2026-03-02T09:00:00Z", "--tz", "UTC", "--locale",
+                  "en_GB", "run", "--for", "600s"});
+  ASSERT_TRUE(run.until([&] {
+    return run.shown.find("Answer with a button's number") != std::string::npos;
+  })) << run.shown;
+  run.signal(SIGTERM);
+  ASSERT_TRUE(run.until([&] { return run.ended(); })) << run.screen.text();
+  EXPECT_EQ(run.wait(), 0) << run.shown;
+  EXPECT_NE(run.shown.find("answer: \"Not now\""), std::string::npos) << run.shown;
+  EXPECT_NE(run.shown.find("stopped: no message is waiting in the Outbox"), std::string::npos)
+      << run.shown;
 }
 
 }  // namespace
