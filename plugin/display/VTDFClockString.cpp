@@ -1,5 +1,6 @@
 #include "plugin/display/VTDFClockString.h"
 
+#include <array>
 #include <cmath>
 #include <mutex>
 #include <string>
@@ -58,6 +59,22 @@ rt::Ref<NSCalendar> labelCalendar() {
   return shared->current();
 }
 
+// A label is one of 24 texts; each is made once and handed out again rather than made per row.
+NSString* faceText(char32_t face) {
+  static const std::array<NSString*, 24> texts = [] {
+    std::array<NSString*, 24> made{};
+    for (std::size_t i = 0; i < made.size(); ++i) {
+      const char32_t fromPlane1 = oneOClock + static_cast<char32_t>(i) - 0x10000;
+      made[i] = NSString::make(std::u16string{static_cast<char16_t>(0xD800 + (fromPlane1 >> 10)),
+                                              static_cast<char16_t>(0xDC00 + (fromPlane1 & 0x3FF)),
+                                              noBreakSpace})
+                    .leak();
+    }
+    return made;
+  }();
+  return texts[face - oneOClock];
+}
+
 }  // namespace
 
 rt::Ref<NSString> clockStringForDate(NSDate* date) {
@@ -66,9 +83,5 @@ rt::Ref<NSString> clockStringForDate(NSDate* date) {
   rt::Ref<NSCalendar> calendar = labelCalendar();
   NSDateComponents* parts =
       sel::components_fromDate(calendar, NSCalendarUnitHour | NSCalendarUnitMinute, date);
-  const char32_t face = clockFace(sel::hour(parts), sel::minute(parts));
-  const char32_t fromPlane1 = face - 0x10000;
-  return NSString::make(std::u16string{static_cast<char16_t>(0xD800 + (fromPlane1 >> 10)),
-                                       static_cast<char16_t>(0xDC00 + (fromPlane1 & 0x3FF)),
-                                       noBreakSpace});
+  return faceText(clockFace(sel::hour(parts), sel::minute(parts)));
 }
