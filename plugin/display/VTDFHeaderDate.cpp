@@ -39,15 +39,15 @@ class HeaderDateLabels {
   rt::Ref<NSAttributedString> decorated(NSAttributedString* hostText) {
     id locale = sel::currentLocale(NSLocale::classObject());
     NSTimeZone* zone = sel::defaultTimeZone(NSTimeZone::classObject());
-    auto* text = rt::cast<NSString>(sel::string(hostText));
-    if (!text) return nullptr;
+    // The characters as they stand, rather than a string object made of them for each header.
+    const std::u16string_view text = hostText->text();
     std::lock_guard lock(mutex_);
     if (locale != locale_.get() || zone != zone_.get()) settle(locale, zone);
-    if (!remembered_ || text->utf16() != lastText_) {
-      lastText_ = text->utf16();
+    if (!remembered_ || text != lastText_) {
+      lastText_ = text;
       remembered_ = true;
       lastDecorated_ = nullptr;
-      lastDate_ = sel::dateFromString(formatter_, text);
+      lastDate_ = sel::dateFromString(formatter_, NSString::make(lastText_).get());
     }
     if (!VTDFIsStillToCome(lastDate_)) return nullptr;
     if (!lastDecorated_) {
@@ -96,6 +96,6 @@ HeaderDateLabels& labels() {
 }  // namespace
 
 rt::Ref<NSAttributedString> VTDFDecoratedHeaderDate(NSAttributedString* hostText) {
-  if (!hostText) return nullptr;
+  if (!rt::cast<NSAttributedString>(hostText)) return nullptr;
   return labels().decorated(hostText);
 }
