@@ -3,7 +3,9 @@
 #include <array>
 #include <cmath>
 #include <mutex>
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "platform/foundation/NSCalendar.h"
 #include "platform/foundation/NSDate.h"
@@ -32,10 +34,13 @@ char32_t clockFace(NSInteger hour, NSInteger minute) {
 
 // Every label of a list or a header asks for the hour and minute of its date; one current
 // calendar serves them for as long as the current locale and the default zone are the objects
-// they were when it was made, which the platform keeps while the settings stay.
+// they were when it was made, which the platform keeps while the settings stay. The fields are
+// read under the lock, straight from the calendar: no components object, no reference to hand
+// out per label.
 class LabelCalendar {
  public:
-  rt::Ref<NSCalendar> current() {
+  // Null for a date the calendar gives no hour and minute for.
+  std::optional<std::pair<NSInteger, NSInteger>> hourAndMinute(NSTimeInterval instant) {
     id locale = sel::currentLocale(NSLocale::classObject());
     NSTimeZone* zone = sel::defaultTimeZone(NSTimeZone::classObject());
     std::lock_guard lock(mutex_);
@@ -44,7 +49,10 @@ class LabelCalendar {
       locale_ = locale;
       zone_ = zone;
     }
-    return calendar_;
+    if (!calendar_) return std::pair<NSInteger, NSInteger>{0, 0};  // as a nil calendar answers
+    const NSDateComponents::Fields parts =
+        calendar_->fields(NSCalendarUnitHour | NSCalendarUnitMinute, instant);
+    return std::pair{parts.hour, parts.minute};
   }
 
  private:
@@ -54,9 +62,9 @@ class LabelCalendar {
   rt::Ref<NSTimeZone> zone_;
 };
 
-rt::Ref<NSCalendar> labelCalendar() {
+LabelCalendar& labelCalendar() {
   static auto* const shared = new LabelCalendar;  // never destroyed: labels show until exit
-  return shared->current();
+  return *shared;
 }
 
 // A label is one of 24 texts; each is made once and handed out again rather than made per row.
@@ -80,8 +88,7 @@ NSString* faceText(char32_t face) {
 rt::Ref<NSString> clockStringForDate(NSDate* date) {
   // A NaN date is no time of day; the calendar would answer it with hours far out of range.
   if (!date || std::isnan(sel::timeIntervalSinceReferenceDate(date))) return nullptr;
-  rt::Ref<NSCalendar> calendar = labelCalendar();
-  NSDateComponents* parts =
-      sel::components_fromDate(calendar, NSCalendarUnitHour | NSCalendarUnitMinute, date);
-  return faceText(clockFace(sel::hour(parts), sel::minute(parts)));
+  const auto parts = labelCalendar().hourAndMinute(intervalOf(date));
+  if (!parts) return nullptr;
+  return faceText(clockFace(parts->first, parts->second));
 }
