@@ -200,17 +200,18 @@ class Resolutions {
     const std::size_t changes = rt::tableChangeCount();
     // Each thread keeps its latest resolutions in front of the shared table, which then needs
     // neither its lock nor a hash of the key: the same literal keys come back for every row.
-    // The key's object is compared first and its characters too, since another string may have
-    // taken the place of one that went.
+    // A key is known by its object, which the entry keeps alive so that no other string can
+    // take its place; only plain strings are kept, since a mutable one may change.
+    if (!string || string->isa != NSString::classObject())
+      return shared(cls, key, resolve, text, changes);
     Recent& recent = recentFor(cls, string, resolve);
-    if (recent.cls == cls && recent.resolve == resolve && recent.keyObject == string &&
-        recent.changes == changes && recent.key == text)
+    if (recent.cls == cls && recent.resolve == resolve && recent.key.get() == string &&
+        recent.changes == changes)
       return recent.resolution;
     const Resolution resolution = shared(cls, key, resolve, text, changes);
     recent.cls = cls;
     recent.resolve = resolve;
-    recent.keyObject = string;
-    recent.key.assign(text);
+    recent.key = string;
     recent.changes = changes;
     recent.resolution = resolution;
     return resolution;
@@ -220,8 +221,7 @@ class Resolutions {
   struct Recent {
     Class cls = nullptr;
     Resolver resolve = nullptr;
-    const NSString* keyObject = nullptr;
-    std::u16string key;
+    rt::Ref<NSString> key;
     std::size_t changes = 0;
     Resolution resolution;
   };

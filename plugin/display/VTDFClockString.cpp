@@ -2,10 +2,7 @@
 
 #include <array>
 #include <cmath>
-#include <mutex>
-#include <optional>
 #include <string>
-#include <utility>
 
 #include "platform/foundation/NSCalendar.h"
 #include "platform/foundation/NSDate.h"
@@ -34,37 +31,32 @@ char32_t clockFace(NSInteger hour, NSInteger minute) {
 
 // Every label of a list or a header asks for the hour and minute of its date; one current
 // calendar serves them for as long as the current locale and the default zone are the objects
-// they were when it was made, which the platform keeps while the settings stay. The fields are
-// read under the lock, straight from the calendar: no components object, no reference to hand
-// out per label.
-class LabelCalendar {
- public:
-  // Null for a date the calendar gives no hour and minute for.
-  std::optional<std::pair<NSInteger, NSInteger>> hourAndMinute(NSTimeInterval instant) {
-    id locale = sel::currentLocale(NSLocale::classObject());
-    NSTimeZone* zone = sel::defaultTimeZone(NSTimeZone::classObject());
-    std::lock_guard lock(mutex_);
-    if (!calendar_ || locale != locale_.get() || zone != zone_.get()) {
-      calendar_ = sel::currentCalendar(NSCalendar::classObject());
-      locale_ = locale;
-      zone_ = zone;
-    }
-    if (!calendar_) return std::pair<NSInteger, NSInteger>{0, 0};  // as a nil calendar answers
-    const NSDateComponents::Fields parts =
-        calendar_->fields(NSCalendarUnitHour | NSCalendarUnitMinute, instant);
-    return std::pair{parts.hour, parts.minute};
-  }
-
- private:
-  std::mutex mutex_;
-  rt::Ref<NSCalendar> calendar_;
-  rt::Ref<NSObject> locale_;
-  rt::Ref<NSTimeZone> zone_;
+// they were when it was made, which the platform keeps while the settings stay. Each thread
+// keeps its own (calendars are safe to share, but a lock per label is not free), and the fields
+// are read straight from it: no components object per label.
+struct HourAndMinute {
+  NSInteger hour;
+  NSInteger minute;
 };
 
-LabelCalendar& labelCalendar() {
-  static auto* const shared = new LabelCalendar;  // never destroyed: labels show until exit
-  return *shared;
+HourAndMinute labelTimeOfDay(NSTimeInterval instant) {
+  struct Kept {
+    rt::Ref<NSCalendar> calendar;
+    rt::Ref<NSObject> locale;
+    rt::Ref<NSTimeZone> zone;
+  };
+  thread_local Kept kept;
+  id locale = sel::currentLocale(NSLocale::classObject());
+  NSTimeZone* zone = sel::defaultTimeZone(NSTimeZone::classObject());
+  if (!kept.calendar || locale != kept.locale.get() || zone != kept.zone.get()) {
+    kept.calendar = sel::currentCalendar(NSCalendar::classObject());
+    kept.locale = locale;
+    kept.zone = zone;
+  }
+  if (!kept.calendar) return {0, 0};  // as a nil calendar's components answer
+  const NSDateComponents::Fields parts =
+      kept.calendar->fields(NSCalendarUnitHour | NSCalendarUnitMinute, instant);
+  return {parts.hour, parts.minute};
 }
 
 // A label is one of 24 texts; each is made once and handed out again rather than made per row.
@@ -85,10 +77,13 @@ NSString* faceText(char32_t face) {
 
 }  // namespace
 
-rt::Ref<NSString> clockStringForDate(NSDate* date) {
+NSString* VTDFClockLabelForDate(NSDate* date) {
   // A NaN date is no time of day; the calendar would answer it with hours far out of range.
-  if (!date || std::isnan(sel::timeIntervalSinceReferenceDate(date))) return nullptr;
-  const auto parts = labelCalendar().hourAndMinute(intervalOf(date));
-  if (!parts) return nullptr;
-  return faceText(clockFace(parts->first, parts->second));
+  if (!date || std::isnan(intervalOf(date))) return nullptr;
+  const HourAndMinute time = labelTimeOfDay(intervalOf(date));
+  return faceText(clockFace(time.hour, time.minute));
+}
+
+rt::Ref<NSString> clockStringForDate(NSDate* date) {
+  return VTDFClockLabelForDate(date);
 }

@@ -70,7 +70,7 @@ NSString* deferroDateString(id self, SEL) {
   auto* text = rt::cast<NSString>(sel::stringFromDate(formatter, date));
   if (!text) return hostText;
   // The label and the text put together at once, rather than joined by a send that copies both.
-  rt::Ref<NSString> label = clockStringForDate(date);
+  NSString* label = VTDFClockLabelForDate(date);
   if (!label) return nil;  // as a send to no label answers
   std::u16string joined;
   joined.reserve(label->utf16().size() + text->utf16().size());
