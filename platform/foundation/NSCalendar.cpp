@@ -186,6 +186,10 @@ icu::Calendar& NSCalendar::icu() {
 
 NSDateComponents::Fields NSCalendar::fields(NSCalendarUnit units, double instant) {
   std::lock_guard lock(mutex_);
+  return fieldsHeld(units, instant);
+}
+
+NSDateComponents::Fields NSCalendar::fieldsHeld(NSCalendarUnit units, double instant) {
   // A zone of its own is read in place; one that follows the default asks for the default's.
   std::shared_ptr<const TimeZoneRules> following;
   if (timeZone_->followsDefault_ || !timeZone_->rules_) following = timeZone_->rules();
@@ -231,6 +235,14 @@ double NSCalendar::instantByAdding(const NSDateComponents::Fields& amounts, doub
   double endMillis = icu().getTime(status);
   if (U_FAILURE(status)) return instant;
   return instant + (endMillis - startMillis) / 1000.0;
+}
+
+bool NSCalendar::onSameDay(double instant, double other) {
+  constexpr NSCalendarUnit dayUnits = NSCalendarUnitYear | NSCalendarUnitMonth | NSCalendarUnitDay;
+  std::lock_guard lock(mutex_);
+  const NSDateComponents::Fields first = fieldsHeld(dayUnits, instant);
+  const NSDateComponents::Fields second = fieldsHeld(dayUnits, other);
+  return first.day == second.day && first.month == second.month && first.year == second.year;
 }
 
 double NSCalendar::startOfDay(double instant) {

@@ -59,6 +59,9 @@ struct NSCalendar : NSObject {
   // and smaller are exact amounts of time. Fractions of a second of `instant` carry over.
   double instantByAdding(const NSDateComponents::Fields& amounts, double instant);
   double startOfDay(double instant);
+  // Whether the two instants fall on the same local date (year, month and day) in this
+  // calendar's zone, as comparing their fields would tell, under one lock.
+  bool onSameDay(double instant, double other);
 
   NSDateComponents* componentsFromDate(NSCalendarUnit units, NSDate* date);
   NSDate* dateFromComponents(NSDateComponents* components);
@@ -92,7 +95,8 @@ struct NSCalendar : NSObject {
 
   std::mutex mutex_;
   Recent recent_;
-  icu::Calendar& icu();  // with the mutex held
+  icu::Calendar& icu();                                                       // with the mutex held
+  NSDateComponents::Fields fieldsHeld(NSCalendarUnit units, double instant);  // likewise
   std::unique_ptr<icu::Calendar> calendar_;
   rt::Ref<NSTimeZone> timeZone_;
   rt::Ref<NSLocale> locale_;

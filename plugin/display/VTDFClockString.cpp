@@ -46,8 +46,9 @@ HourAndMinute labelTimeOfDay(NSTimeInterval instant) {
     rt::Ref<NSTimeZone> zone;
   };
   thread_local Kept kept;
-  id locale = sel::currentLocale(NSLocale::classObject());
-  NSTimeZone* zone = sel::defaultTimeZone(NSTimeZone::classObject());
+  // The platform's own answers to +currentLocale and +defaultTimeZone, without the two sends.
+  id locale = NSLocale::currentLocale();
+  NSTimeZone* zone = NSTimeZone::defaultTimeZone();
   if (!kept.calendar || locale != kept.locale.get() || zone != kept.zone.get()) {
     kept.calendar = sel::currentCalendar(NSCalendar::classObject());
     kept.locale = locale;
@@ -77,11 +78,15 @@ NSString* faceText(char32_t face) {
 
 }  // namespace
 
-NSString* VTDFClockLabelForDate(NSDate* date) {
+NSString* VTDFClockLabelForInterval(NSTimeInterval sinceReferenceDate) {
   // A NaN date is no time of day; the calendar would answer it with hours far out of range.
-  if (!date || std::isnan(intervalOf(date))) return nullptr;
-  const HourAndMinute time = labelTimeOfDay(intervalOf(date));
+  if (std::isnan(sinceReferenceDate)) return nullptr;
+  const HourAndMinute time = labelTimeOfDay(sinceReferenceDate);
   return faceText(clockFace(time.hour, time.minute));
+}
+
+NSString* VTDFClockLabelForDate(NSDate* date) {
+  return date ? VTDFClockLabelForInterval(intervalOf(date)) : nullptr;
 }
 
 rt::Ref<NSString> clockStringForDate(NSDate* date) {

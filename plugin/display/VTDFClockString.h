@@ -2,9 +2,9 @@
 // date's local wall-clock time (a full or a half hour), then a no-break space.
 #pragma once
 
+#include "platform/foundation/NSDate.h"
 #include "platform/runtime/Ref.h"
 
-struct NSDate;
 struct NSString;
 
 // A string three UTF-16 code units long, one of the 24 the plug-in keeps for the process; null
@@ -15,3 +15,4 @@ rt::Ref<NSString> clockStringForDate(NSDate* date);
 // The same label without a reference to own, for the paths that draw a row or a header: it
 // lives as long as the process.
 NSString* VTDFClockLabelForDate(NSDate* date);
+NSString* VTDFClockLabelForInterval(NSTimeInterval sinceReferenceDate);

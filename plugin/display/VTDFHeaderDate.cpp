@@ -37,8 +37,8 @@ NSDictionary* scheduleAttributes() {
 class HeaderDateLabels {
  public:
   rt::Ref<NSAttributedString> decorated(NSAttributedString* hostText) {
-    id locale = sel::currentLocale(NSLocale::classObject());
-    NSTimeZone* zone = sel::defaultTimeZone(NSTimeZone::classObject());
+    id locale = NSLocale::currentLocale();
+    NSTimeZone* zone = NSTimeZone::defaultTimeZone();
     // The characters as they stand, rather than a string object made of them for each header.
     const std::u16string_view text = hostText->text();
     std::lock_guard lock(mutex_);

@@ -40,6 +40,7 @@ NSDateComponents::Fields dayOf(NSCalendar* calendar, std::optional<NSTimeInterva
 
 bool sameDay(NSCalendar* calendar, std::optional<NSTimeInterval> instant1,
              std::optional<NSTimeInterval> instant2) {
+  if (calendar && instant1 && instant2) return calendar->onSameDay(*instant1, *instant2);
   const NSDateComponents::Fields first = dayOf(calendar, instant1);
   const NSDateComponents::Fields second = dayOf(calendar, instant2);
   return first.day == second.day && first.month == second.month && first.year == second.year;
@@ -55,22 +56,31 @@ BOOL isSameDay(id self, SEL, NSDate* date1, NSDate* date2) {
                  instantOf(date2));
 }
 
+// What -stringFromDate: answers, asked of the platform's formatter directly (no date object, no
+// send) when the host's formatter is one.
+NSString* formattedDate(id formatter, NSTimeInterval instant) {
+  if (!formatter) return nil;
+  if (formatter->isa == NSDateFormatter::classObject())
+    return static_cast<NSDateFormatter*>(formatter)->formattedText(instant);
+  return rt::cast<NSString>(sel::stringFromDate(formatter, autoreleased(NSDate::make(instant))));
+}
+
 NSString* deferroDateString(id self, SEL) {
   NSString* hostText = sel::dateStringHook.original(self);
   id message = sel::valueForKey(self, "message"_ns);
   if (sel::snippetMessage.isAnsweredBy(message)) message = sel::snippetMessage(message);
   if (!VTDFIsInOwnOutbox(message)) return hostText;
-  NSDate* date = VTDFDateHeaderStillToCome(message);
-  if (!date) return hostText;
+  const std::optional<NSTimeInterval> due = VTDFDateHeaderIntervalStillToCome(message);
+  if (!due) return hostText;
   // What isSameDayWithDate1:date2: answers for the date and now, asked without the sends and
-  // without a date object for now: every row asks.
-  const bool today = sameDay(keptCalendar(), intervalOf(date), Clock::now());
+  // without date objects: every row asks.
+  const bool today = sameDay(keptCalendar(), *due, Clock::now());
   id formatter =
       sel::valueForKey(self, today ? "_todayDateFormatter"_ns : "_defaultDateFormatter"_ns);
-  auto* text = rt::cast<NSString>(sel::stringFromDate(formatter, date));
+  NSString* text = formattedDate(formatter, *due);
   if (!text) return hostText;
   // The label and the text put together at once, rather than joined by a send that copies both.
-  NSString* label = VTDFClockLabelForDate(date);
+  NSString* label = VTDFClockLabelForInterval(*due);
   if (!label) return nil;  // as a send to no label answers
   std::u16string joined;
   joined.reserve(label->utf16().size() + text->utf16().size());

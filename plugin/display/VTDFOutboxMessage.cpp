@@ -16,15 +16,20 @@ bool VTDFIsInOwnOutbox(id message) {
   return mailbox && mailbox == sel::outboxMailboxCreateIfNeeded(sel::account(mailbox), NO);
 }
 
-// What +[NSDate dateFromMailHeaderString:] reads, read here without the send, and a date object
-// made only for a date still to come: every row of the list and every header asks.
-NSDate* VTDFDateHeaderStillToCome(id message) {
+// What +[NSDate dateFromMailHeaderString:] reads, read here without the send: every row of the
+// list and every header asks.
+std::optional<NSTimeInterval> VTDFDateHeaderIntervalStillToCome(id message) {
   auto* header = rt::cast<NSString>(sel::firstHeaderForKey(sel::headers(message), "Date"_ns));
-  if (!header) return nil;
+  if (!header) return std::nullopt;
   const std::optional<std::int64_t> since1970 = VTDFReadMailDate(header->utf16());
-  if (!since1970) return nil;
+  if (!since1970) return std::nullopt;
   const NSTimeInterval interval =
       static_cast<NSTimeInterval>(*since1970) - Clock::referenceDateFrom1970;
-  if (!VTDFIsStillToCome(interval - Clock::now())) return nil;
-  return autoreleased(NSDate::make(interval));
+  if (!VTDFIsStillToCome(interval - Clock::now())) return std::nullopt;
+  return interval;
+}
+
+NSDate* VTDFDateHeaderStillToCome(id message) {
+  const std::optional<NSTimeInterval> interval = VTDFDateHeaderIntervalStillToCome(message);
+  return interval ? autoreleased(NSDate::make(*interval)) : nil;
 }
