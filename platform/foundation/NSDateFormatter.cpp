@@ -88,6 +88,7 @@ void NSDateFormatter::prepare() {
 void NSDateFormatter::forgetFormatter() {
   formatter_.reset();
   plainReader_.reset();
+  plainReaderMade_ = false;
   lastFormatted_ = {};
   lastParsed_ = {};
 }
@@ -117,7 +118,6 @@ icu::SimpleDateFormat* NSDateFormatter::icuFormatter() {
   built->setTimeZone(rulesOf(timeZone_)->icuZone());
   built->setLenient(false);
   parseCalendar_.reset(built->getCalendar()->clone());
-  plainReader_ = PlainDateReader::forFormatter(*built);
   formatter_ = std::move(built);
   return formatter_.get();
 }
@@ -145,8 +145,13 @@ bool NSDateFormatter::parsed(std::u16string_view text, double& instant) {
   icu::Calendar& reading = *parseCalendar_;
   reading.clear();
   reading.set(2000, UCAL_JANUARY, 1, 0, 0, 0);
-  // The calendar, not the reader, judges whether the fields make a date, as it does after ICU's
-  // parse; a text the calendar refuses goes to ICU too, which refuses it.
+  // The plain reader is made at the first read, so that a formatter that only formats never
+  // pays for it. The calendar, not the reader, judges whether the fields make a date, as it does
+  // after ICU's parse; a text the calendar refuses goes to ICU too, which refuses it.
+  if (!plainReaderMade_) {
+    plainReader_ = PlainDateReader::forFormatter(*formatter);
+    plainReaderMade_ = true;
+  }
   if (plainReader_ && plainReader_->read(text, reading)) {
     UErrorCode status = U_ZERO_ERROR;
     const UDate millis = reading.getTime(status);
