@@ -35,6 +35,13 @@ rt::Ref<NSAttributedString> NSAttributedString::make(NSString* string, NSDiction
   return made;
 }
 
+rt::Ref<NSAttributedString> NSAttributedString::make(std::u16string text,
+                                                     NSDictionary* attributes) {
+  auto made = rt::adopt(static_cast<NSAttributedString*>(rt::createInstance(classObject())));
+  made->takeContents(std::move(text), attributes);
+  return made;
+}
+
 void NSAttributedString::takeContents(std::u16string text, NSDictionary* attributes) {
   text_ = std::move(text);
   runs_.clear();

@@ -33,6 +33,8 @@ struct NSAttributedString : NSObject {
 
   // The text with `attributes` (none for nil) over all of it.
   static rt::Ref<NSAttributedString> make(NSString* string, NSDictionary* attributes = nullptr);
+  // The same from characters that C++ code has put together, without a string object between.
+  static rt::Ref<NSAttributedString> make(std::u16string text, NSDictionary* attributes = nullptr);
 
   // A nil string is a fault, and gives no object.
   id initWithString(NSString* string);

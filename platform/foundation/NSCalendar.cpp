@@ -133,25 +133,46 @@ namespace {
 constexpr double firstTabulated = -3187296000.0;  // 1900-01-01 UTC, seconds since 2001
 constexpr double lastTabulated = 6279811200.0;    // 2200-01-01 UTC
 
-std::optional<NSDateComponents::Fields> splitByArithmetic(NSCalendarUnit units, double instant,
-                                                          const TimeZoneRules& zone) {
+std::optional<NSDateComponents::Fields> splitByArithmetic(
+    NSCalendarUnit units, double instant, const std::shared_ptr<const TimeZoneRules>& zone,
+    NSCalendar::Recent& recent) {
   if (!(instant >= firstTabulated && instant < lastTabulated)) return std::nullopt;
   using namespace std::chrono;
-  const double local = std::floor(instant + static_cast<double>(zone.secondsFromGMT(instant)) +
-                                  Clock::referenceDateFrom1970);
+  if (recent.rules != zone || !(instant >= recent.offsetFrom && instant < recent.offsetUntil)) {
+    const TimeZoneRules::OffsetStretch stretch = zone->offsetStretchAt(instant);
+    if (recent.rules != zone) recent.rules = zone;
+    recent.offset = stretch.offset;
+    recent.offsetFrom = stretch.from;
+    recent.offsetUntil = stretch.until;
+  }
+  const double local =
+      std::floor(instant + static_cast<double>(recent.offset) + Clock::referenceDateFrom1970);
   const auto seconds = static_cast<std::int64_t>(local);
-  const auto day = static_cast<std::int64_t>(std::floor(local / 86400.0));
-  const std::int64_t ofDay = seconds - day * 86400;
-  const sys_days date{days{day}};
-  const year_month_day calendarDate{date};
+  const auto number = static_cast<std::int64_t>(std::floor(local / 86400.0));
+  const std::int64_t ofDay = seconds - number * 86400;
+  NSCalendar::Recent::Day* day = nullptr;
+  for (NSCalendar::Recent::Day& kept : recent.days)
+    if (kept.known && kept.number == number) day = &kept;
+  if (!day) {
+    day = &recent.days[recent.nextDay];
+    recent.nextDay = (recent.nextDay + 1) % recent.days.size();
+    const sys_days date{days{number}};
+    const year_month_day calendarDate{date};
+    *day = {true,
+            number,
+            static_cast<int>(calendarDate.year()),
+            static_cast<unsigned>(calendarDate.month()),
+            static_cast<unsigned>(calendarDate.day()),
+            weekday{date}.c_encoding() + 1};
+  }
   NSDateComponents::Fields fields;
-  if (units & NSCalendarUnitYear) fields.year = static_cast<int>(calendarDate.year());
-  if (units & NSCalendarUnitMonth) fields.month = static_cast<unsigned>(calendarDate.month());
-  if (units & NSCalendarUnitDay) fields.day = static_cast<unsigned>(calendarDate.day());
+  if (units & NSCalendarUnitYear) fields.year = day->year;
+  if (units & NSCalendarUnitMonth) fields.month = day->month;
+  if (units & NSCalendarUnitDay) fields.day = day->day;
   if (units & NSCalendarUnitHour) fields.hour = ofDay / 3600;
   if (units & NSCalendarUnitMinute) fields.minute = ofDay / 60 % 60;
   if (units & NSCalendarUnitSecond) fields.second = ofDay % 60;
-  if (units & NSCalendarUnitWeekday) fields.weekday = weekday{date}.c_encoding() + 1;
+  if (units & NSCalendarUnitWeekday) fields.weekday = day->weekday;
   return fields;
 }
 
@@ -165,7 +186,15 @@ icu::Calendar& NSCalendar::icu() {
 
 NSDateComponents::Fields NSCalendar::fields(NSCalendarUnit units, double instant) {
   std::lock_guard lock(mutex_);
-  if (auto split = splitByArithmetic(units, instant, *timeZone_->rules())) return *split;
+  return fieldsHeld(units, instant);
+}
+
+NSDateComponents::Fields NSCalendar::fieldsHeld(NSCalendarUnit units, double instant) {
+  // A zone of its own is read in place; one that follows the default asks for the default's.
+  std::shared_ptr<const TimeZoneRules> following;
+  if (timeZone_->followsDefault_ || !timeZone_->rules_) following = timeZone_->rules();
+  const std::shared_ptr<const TimeZoneRules>& rules = following ? following : timeZone_->rules_;
+  if (auto split = splitByArithmetic(units, instant, rules, recent_)) return *split;
   NSDateComponents::Fields fields;
   UErrorCode status = U_ZERO_ERROR;
   icu().setTime(std::floor(icuMillis(instant)), status);
@@ -206,6 +235,14 @@ double NSCalendar::instantByAdding(const NSDateComponents::Fields& amounts, doub
   double endMillis = icu().getTime(status);
   if (U_FAILURE(status)) return instant;
   return instant + (endMillis - startMillis) / 1000.0;
+}
+
+bool NSCalendar::onSameDay(double instant, double other) {
+  constexpr NSCalendarUnit dayUnits = NSCalendarUnitYear | NSCalendarUnitMonth | NSCalendarUnitDay;
+  std::lock_guard lock(mutex_);
+  const NSDateComponents::Fields first = fieldsHeld(dayUnits, instant);
+  const NSDateComponents::Fields second = fieldsHeld(dayUnits, other);
+  return first.day == second.day && first.month == second.month && first.year == second.year;
 }
 
 double NSCalendar::startOfDay(double instant) {

@@ -5,6 +5,8 @@
 
 #include <unicode/calendar.h>
 
+#include <array>
+#include <cstdint>
 #include <memory>
 #include <mutex>
 
@@ -57,6 +59,9 @@ struct NSCalendar : NSObject {
   // and smaller are exact amounts of time. Fractions of a second of `instant` carry over.
   double instantByAdding(const NSDateComponents::Fields& amounts, double instant);
   double startOfDay(double instant);
+  // Whether the two instants fall on the same local date (year, month and day) in this
+  // calendar's zone, as comparing their fields would tell, under one lock.
+  bool onSameDay(double instant, double other);
 
   NSDateComponents* componentsFromDate(NSCalendarUnit units, NSDate* date);
   NSDate* dateFromComponents(NSDateComponents* components);
@@ -67,8 +72,31 @@ struct NSCalendar : NSObject {
   BOOL isDateInToday(NSDate* date);
   id copy();
 
+  // What splits by arithmetic looked up last: the zone's offset with the stretch of time it
+  // holds for, and the dates of the two latest local days (a list asks for the day of a row and
+  // of now, row after row). Turning a day number into a date is most of a split's work. With the
+  // mutex held.
+  struct Recent {
+    std::shared_ptr<const TimeZoneRules> rules;
+    long offset = 0;
+    double offsetFrom = 0;
+    double offsetUntil = 0;
+    struct Day {
+      bool known = false;
+      std::int64_t number = 0;  // days since 1970-01-01, local
+      int year = 0;
+      unsigned month = 0;
+      unsigned day = 0;
+      unsigned weekday = 0;  // 1 for Sunday
+    };
+    std::array<Day, 2> days;
+    std::size_t nextDay = 0;  // the one to give to a day not kept
+  };
+
   std::mutex mutex_;
-  icu::Calendar& icu();  // with the mutex held
+  Recent recent_;
+  icu::Calendar& icu();                                                       // with the mutex held
+  NSDateComponents::Fields fieldsHeld(NSCalendarUnit units, double instant);  // likewise
   std::unique_ptr<icu::Calendar> calendar_;
   rt::Ref<NSTimeZone> timeZone_;
   rt::Ref<NSLocale> locale_;

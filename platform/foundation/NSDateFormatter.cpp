@@ -87,6 +87,8 @@ void NSDateFormatter::prepare() {
 
 void NSDateFormatter::forgetFormatter() {
   formatter_.reset();
+  plainReader_.reset();
+  plainReaderMade_ = false;
   lastFormatted_ = {};
   lastParsed_ = {};
 }
@@ -143,6 +145,25 @@ bool NSDateFormatter::parsed(std::u16string_view text, double& instant) {
   icu::Calendar& reading = *parseCalendar_;
   reading.clear();
   reading.set(2000, UCAL_JANUARY, 1, 0, 0, 0);
+  // The plain reader is made at the first read, so that a formatter that only formats never
+  // pays for it. The calendar, not the reader, judges whether the fields make a date, as it does
+  // after ICU's parse; a text the calendar refuses goes to ICU too, which refuses it.
+  if (!plainReaderMade_) {
+    plainReader_ = PlainDateReader::forFormatter(*formatter);
+    plainReaderMade_ = true;
+  }
+  if (plainReader_ && plainReader_->read(text, reading)) {
+    UErrorCode status = U_ZERO_ERROR;
+    const UDate millis = reading.getTime(status);
+    if (U_SUCCESS(status)) {
+      instant = instantFromIcuMillis(millis);
+      lastParsed_.read = true;
+      lastParsed_.instant = instant;
+      return true;
+    }
+    reading.clear();
+    reading.set(2000, UCAL_JANUARY, 1, 0, 0, 0);
+  }
   icu::UnicodeString input = icuText(text);
   icu::ParsePosition position(0);
   formatter->parse(input, reading, position);

@@ -14,6 +14,7 @@
 #include "platform/foundation/NSLocale.h"
 #include "platform/foundation/NSObjCRuntime.h"
 #include "platform/foundation/NSTimeZone.h"
+#include "platform/foundation/PlainDateReader.h"
 #include "platform/runtime/Objc.h"
 
 struct NSDate;
@@ -62,6 +63,8 @@ struct NSDateFormatter : NSObject {
   std::mutex mutex_;
   std::unique_ptr<icu::SimpleDateFormat> formatter_;
   std::unique_ptr<icu::Calendar> parseCalendar_;  // made with formatter_, in its zone
+  std::unique_ptr<PlainDateReader> plainReader_;  // where formatter_'s pattern allows
+  bool plainReaderMade_ = false;                  // whether plainReader_ was asked for yet
   std::u16string pattern_;
   // A style other than none makes the locale's pattern for the styles take the place of pattern_.
   NSDateFormatterStyle dateStyle_ = NSDateFormatterNoStyle;

@@ -1,7 +1,9 @@
 #include "platform/foundation/NSLocale.h"
 
 #include <functional>
+#include <map>
 #include <mutex>
+#include <string>
 
 #include "platform/foundation/Autoreleased.h"
 #include "platform/foundation/FoundationSelectors.h"
@@ -19,26 +21,34 @@ NSString* newString(std::string_view text) {
 
 // The current locale is asked for on hot paths (every calendar and formatter made, every header
 // the viewer reads back), and making one canonicalizes its identifier through ICU; so one object
-// serves while the setting names the same locale, and the settings' change count saves reading
-// the setting while nothing changed. A locale never changes once made.
+// serves each identifier for as long as the process runs, and the settings' change count saves
+// reading the setting while nothing changed. A locale never changes once made, and the objects
+// handed out are never freed (a process names few locales), so they need no retain and no
+// autorelease: asking again while nothing changed costs a thread-local read and no lock.
 class CurrentLocaleObject {
  public:
   static NSLocale* current() {
     const std::uint64_t changes = ProcessSettings::changeCount();
+    thread_local NSLocale* seen = nullptr;
+    thread_local std::uint64_t seenChanges = 0;
+    if (seen && seenChanges == changes) return seen;
     static std::mutex mutex;
-    static rt::Ref<NSLocale> cached;
+    static std::map<std::string, NSLocale*, std::less<>> byIdentifier;
+    static NSLocale* cached = nullptr;
     static std::uint64_t cachedChanges = 0;
-    rt::Ref<NSLocale> locale;
     {
       std::lock_guard lock(mutex);
       if (!cached || cachedChanges != changes) {
         std::string identifier = ProcessSettings::currentLocaleIdentifier();
-        if (!cached || cached->identifier() != identifier) cached = NSLocale::make(identifier);
+        NSLocale*& kept = byIdentifier[identifier];
+        if (!kept) kept = NSLocale::make(identifier).leak();
+        cached = kept;
         cachedChanges = changes;
       }
-      locale = cached;
+      seen = cached;
     }
-    return autoreleased(std::move(locale));
+    seenChanges = changes;
+    return seen;
   }
 };
 

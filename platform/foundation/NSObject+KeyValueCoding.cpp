@@ -1,5 +1,7 @@
 #include "platform/foundation/NSObject+KeyValueCoding.h"
 
+#include <array>
+#include <cstdint>
 #include <functional>
 #include <shared_mutex>
 #include <string>
@@ -196,6 +198,44 @@ class Resolutions {
     auto* string = rt::dynamicCast<NSString>(key);
     const std::u16string_view text = string ? string->utf16() : std::u16string_view();
     const std::size_t changes = rt::tableChangeCount();
+    // Each thread keeps its latest resolutions in front of the shared table, which then needs
+    // neither its lock nor a hash of the key: the same literal keys come back for every row.
+    // A key is known by its object, which the entry keeps alive so that no other string can
+    // take its place; only plain strings are kept, since a mutable one may change.
+    if (!string || string->isa != NSString::classObject())
+      return shared(cls, key, resolve, text, changes);
+    Recent& recent = recentFor(cls, string, resolve);
+    if (recent.cls == cls && recent.resolve == resolve && recent.key.get() == string &&
+        recent.changes == changes)
+      return recent.resolution;
+    const Resolution resolution = shared(cls, key, resolve, text, changes);
+    recent.cls = cls;
+    recent.resolve = resolve;
+    recent.key = string;
+    recent.changes = changes;
+    recent.resolution = resolution;
+    return resolution;
+  }
+
+ private:
+  struct Recent {
+    Class cls = nullptr;
+    Resolver resolve = nullptr;
+    rt::Ref<NSString> key;
+    std::size_t changes = 0;
+    Resolution resolution;
+  };
+
+  static Recent& recentFor(Class cls, const NSString* key, Resolver resolve) {
+    thread_local std::array<Recent, 32> recent;
+    const auto bits = reinterpret_cast<std::uintptr_t>(cls) ^
+                      (reinterpret_cast<std::uintptr_t>(key) >> 4) ^
+                      reinterpret_cast<std::uintptr_t>(resolve);
+    return recent[(bits ^ (bits >> 9)) % recent.size()];
+  }
+
+  Resolution shared(Class cls, NSString* key, Resolver resolve, std::u16string_view text,
+                    std::size_t changes) {
     {
       std::shared_lock lock(mutex_);
       auto found = entries_.find(Probe{cls, resolve, text});
@@ -209,7 +249,6 @@ class Resolutions {
     return resolution;
   }
 
- private:
   struct Entry {
     Class cls;
     Resolver resolve;

@@ -1,6 +1,7 @@
 #include "platform/foundation/NSTimeZone.h"
 
 #include <functional>
+#include <map>
 #include <mutex>
 
 #include "platform/foundation/Autoreleased.h"
@@ -18,26 +19,35 @@ NSTimeZone* handOut(rt::Ref<NSTimeZone> zone) {
   return zone ? autoreleased(std::move(zone)) : nil;
 }
 
-// defaultTimeZone is asked for on hot paths; one object per default zone saves making one each
-// time, and the settings' change count saves reading the setting while nothing changed.
+// defaultTimeZone is asked for on hot paths; one object per default zone's rules saves making one
+// each time, and the settings' change count saves reading the setting while nothing changed. The
+// objects handed out are never freed (a process sets few zones; named ones share their rules),
+// so they need no retain and no autorelease: asking again while nothing changed costs a
+// thread-local read and no lock.
 class DefaultZoneObject {
  public:
   static NSTimeZone* current() {
     const std::uint64_t changes = ProcessSettings::changeCount();
+    thread_local NSTimeZone* seen = nullptr;
+    thread_local std::uint64_t seenChanges = 0;
+    if (seen && seenChanges == changes) return seen;
     static std::mutex mutex;
-    static rt::Ref<NSTimeZone> cached;
+    static std::map<const TimeZoneRules*, NSTimeZone*> byRules;  // each object keeps its rules
+    static NSTimeZone* cached = nullptr;
     static std::uint64_t cachedChanges = 0;
-    rt::Ref<NSTimeZone> zone;
     {
       std::lock_guard lock(mutex);
       if (!cached || cachedChanges != changes) {
         auto rules = ProcessSettings::defaultTimeZone();
-        if (!cached || cached->rules_ != rules) cached = NSTimeZone::make(std::move(rules));
+        NSTimeZone*& kept = byRules[rules.get()];
+        if (!kept) kept = NSTimeZone::make(std::move(rules)).leak();
+        cached = kept;
         cachedChanges = changes;
       }
-      zone = cached;
+      seen = cached;
     }
-    return autoreleased(std::move(zone));
+    seenChanges = changes;
+    return seen;
   }
 };
 

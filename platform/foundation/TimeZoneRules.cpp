@@ -137,6 +137,14 @@ long TimeZoneRules::secondsFromGMT(double instant) const {
   return span ? span->offset : icuSpanAt(instant).offset;
 }
 
+TimeZoneRules::OffsetStretch TimeZoneRules::offsetStretchAt(double instant) const {
+  const Span* span = spanAt(instant);
+  if (!span) return {icuSpanAt(instant).offset, instant, instant};
+  const Span* next = span + 1;
+  const double until = next == spans_.data() + spans_.size() ? tableLimit : next->start;
+  return {span->offset, span->start, until};
+}
+
 bool TimeZoneRules::isDaylightSavingTime(double instant) const {
   const Span* span = spanAt(instant);
   return span ? span->daylight : icuSpanAt(instant).daylight;

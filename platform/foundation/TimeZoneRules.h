@@ -25,6 +25,14 @@ class TimeZoneRules {
   const std::string& name() const { return name_; }
   // `instant` counts seconds since 2001-01-01 UTC.
   long secondsFromGMT(double instant) const;
+  // The offset at `instant` and the instants [from, until) over which it stays so; an empty
+  // stretch where the offset is not tabulated.
+  struct OffsetStretch {
+    long offset;
+    double from;
+    double until;
+  };
+  OffsetStretch offsetStretchAt(double instant) const;
   bool isDaylightSavingTime(double instant) const;
   std::string abbreviation(double instant) const;
   const icu::TimeZone& icuZone() const { return *zone_; }

@@ -66,14 +66,27 @@ std::optional<char32_t> nextCodePoint(std::string_view utf8, std::size_t& at) {
 }
 
 std::u16string fromUTF8(std::string_view utf8) {
-  std::u16string out;
-  out.reserve(utf8.size());
-  for (std::size_t i = 0; i < utf8.size();) {
-    // Header texts, keys and selectors are mostly ASCII, a unit each: no decoding for those.
+  // Header texts, keys and selectors are mostly ASCII, a unit each: they are widened in one pass
+  // that also tells whether any byte was not ASCII, and only then decoded.
+  std::u16string out(utf8.size(), u'\0');
+  unsigned char seen = 0;
+  for (std::size_t i = 0; i < utf8.size(); ++i) {
     const auto byte = static_cast<unsigned char>(utf8[i]);
-    if (byte < 0x80) {
-      out.push_back(static_cast<char16_t>(byte));
-      ++i;
+    seen |= byte;
+    out[i] = byte;
+  }
+  if (seen < 0x80) return out;
+  out.clear();
+  for (std::size_t i = 0; i < utf8.size();) {
+    // The ASCII runs of mixed text are widened in one go too.
+    std::size_t run = i;
+    while (run < utf8.size() && static_cast<unsigned char>(utf8[run]) < 0x80) ++run;
+    if (run > i) {
+      const std::size_t at = out.size();
+      out.resize(at + (run - i));
+      for (std::size_t k = i; k < run; ++k)
+        out[at + (k - i)] = static_cast<char16_t>(static_cast<unsigned char>(utf8[k]));
+      i = run;
       continue;
     }
     appendUTF16(out, nextCodePoint(utf8, i).value_or(replacement));
@@ -82,14 +95,26 @@ std::u16string fromUTF8(std::string_view utf8) {
 }
 
 std::string toUTF8(std::u16string_view utf16) {
-  std::string out;
-  out.reserve(utf16.size());
+  // As above: ASCII is narrowed in one pass, and only other text is encoded.
+  std::string out(utf16.size(), '\0');
+  char16_t seen = 0;
   for (std::size_t i = 0; i < utf16.size(); ++i) {
-    char32_t c = utf16[i];
-    if (c < 0x80) {
-      out.push_back(static_cast<char>(c));
+    seen |= utf16[i];
+    out[i] = static_cast<char>(utf16[i]);
+  }
+  if (seen < 0x80) return out;
+  out.clear();
+  for (std::size_t i = 0; i < utf16.size(); ++i) {
+    std::size_t run = i;
+    while (run < utf16.size() && utf16[run] < 0x80) ++run;
+    if (run > i) {
+      const std::size_t at = out.size();
+      out.resize(at + (run - i));
+      for (std::size_t k = i; k < run; ++k) out[at + (k - i)] = static_cast<char>(utf16[k]);
+      i = run - 1;
       continue;
     }
+    char32_t c = utf16[i];
     if (c >= 0xD800 && c < 0xDC00 && i + 1 < utf16.size() && utf16[i + 1] >= 0xDC00 &&
         utf16[i + 1] <= 0xDFFF) {
       c = 0x10000 + ((c - 0xD800) << 10) + (utf16[++i] - 0xDC00);

@@ -2,6 +2,7 @@
 
 #include <dlfcn.h>
 
+#include <array>
 #include <condition_variable>
 #include <cstdio>
 #include <map>
@@ -258,7 +259,25 @@ Method* classMethod(Class cls, SEL sel) {
 }
 
 bool respondsTo(Class cls, SEL sel) {
-  return instanceMethod(cls, sel) != nullptr;
+  if (!cls) return false;
+  // Code that sends only where the receiver answers asks the same few questions for every row it
+  // draws; each thread keeps its latest answers, good until a method table changes. Classes are
+  // never freed, so a class's address stands for it.
+  struct Answer {
+    Class cls;
+    SEL sel;
+    std::size_t changes;
+    bool responds;
+  };
+  thread_local std::array<Answer, 64> answers{};
+  const std::size_t changes = tableChangeCount();
+  const auto bits =
+      reinterpret_cast<std::uintptr_t>(cls) ^ (reinterpret_cast<std::uintptr_t>(sel) >> 3);
+  Answer& answer = answers[(bits ^ (bits >> 7)) % answers.size()];
+  if (answer.cls == cls && answer.sel == sel && answer.changes == changes) return answer.responds;
+  const bool responds = instanceMethod(cls, sel) != nullptr;
+  answer = {cls, sel, changes, responds};
+  return responds;
 }
 
 const Imp* implementationOf(Method* method) {

@@ -1,7 +1,7 @@
 #include "plugin/display/VTDFClockString.h"
 
+#include <array>
 #include <cmath>
-#include <mutex>
 #include <string>
 
 #include "platform/foundation/NSCalendar.h"
@@ -31,44 +31,64 @@ char32_t clockFace(NSInteger hour, NSInteger minute) {
 
 // Every label of a list or a header asks for the hour and minute of its date; one current
 // calendar serves them for as long as the current locale and the default zone are the objects
-// they were when it was made, which the platform keeps while the settings stay.
-class LabelCalendar {
- public:
-  rt::Ref<NSCalendar> current() {
-    id locale = sel::currentLocale(NSLocale::classObject());
-    NSTimeZone* zone = sel::defaultTimeZone(NSTimeZone::classObject());
-    std::lock_guard lock(mutex_);
-    if (!calendar_ || locale != locale_.get() || zone != zone_.get()) {
-      calendar_ = sel::currentCalendar(NSCalendar::classObject());
-      locale_ = locale;
-      zone_ = zone;
-    }
-    return calendar_;
-  }
-
- private:
-  std::mutex mutex_;
-  rt::Ref<NSCalendar> calendar_;
-  rt::Ref<NSObject> locale_;
-  rt::Ref<NSTimeZone> zone_;
+// they were when it was made, which the platform keeps while the settings stay. Each thread
+// keeps its own (calendars are safe to share, but a lock per label is not free), and the fields
+// are read straight from it: no components object per label.
+struct HourAndMinute {
+  NSInteger hour;
+  NSInteger minute;
 };
 
-rt::Ref<NSCalendar> labelCalendar() {
-  static auto* const shared = new LabelCalendar;  // never destroyed: labels show until exit
-  return shared->current();
+HourAndMinute labelTimeOfDay(NSTimeInterval instant) {
+  struct Kept {
+    rt::Ref<NSCalendar> calendar;
+    rt::Ref<NSObject> locale;
+    rt::Ref<NSTimeZone> zone;
+  };
+  thread_local Kept kept;
+  // The platform's own answers to +currentLocale and +defaultTimeZone, without the two sends.
+  id locale = NSLocale::currentLocale();
+  NSTimeZone* zone = NSTimeZone::defaultTimeZone();
+  if (!kept.calendar || locale != kept.locale.get() || zone != kept.zone.get()) {
+    kept.calendar = sel::currentCalendar(NSCalendar::classObject());
+    kept.locale = locale;
+    kept.zone = zone;
+  }
+  if (!kept.calendar) return {0, 0};  // as a nil calendar's components answer
+  const NSDateComponents::Fields parts =
+      kept.calendar->fields(NSCalendarUnitHour | NSCalendarUnitMinute, instant);
+  return {parts.hour, parts.minute};
+}
+
+// A label is one of 24 texts; each is made once and handed out again rather than made per row.
+NSString* faceText(char32_t face) {
+  static const std::array<NSString*, 24> texts = [] {
+    std::array<NSString*, 24> made{};
+    for (std::size_t i = 0; i < made.size(); ++i) {
+      const char32_t fromPlane1 = oneOClock + static_cast<char32_t>(i) - 0x10000;
+      made[i] = NSString::make(std::u16string{static_cast<char16_t>(0xD800 + (fromPlane1 >> 10)),
+                                              static_cast<char16_t>(0xDC00 + (fromPlane1 & 0x3FF)),
+                                              noBreakSpace})
+                    .leak();
+    }
+    return made;
+  }();
+  return texts[face - oneOClock];
 }
 
 }  // namespace
 
-rt::Ref<NSString> clockStringForDate(NSDate* date) {
+NSString* VTDFClockLabelForInterval(NSTimeInterval sinceReferenceDate) {
   // A NaN date is no time of day; the calendar would answer it with hours far out of range.
-  if (!date || std::isnan(sel::timeIntervalSinceReferenceDate(date))) return nullptr;
-  rt::Ref<NSCalendar> calendar = labelCalendar();
-  NSDateComponents* parts =
-      sel::components_fromDate(calendar, NSCalendarUnitHour | NSCalendarUnitMinute, date);
-  const char32_t face = clockFace(sel::hour(parts), sel::minute(parts));
-  const char32_t fromPlane1 = face - 0x10000;
-  return NSString::make(std::u16string{static_cast<char16_t>(0xD800 + (fromPlane1 >> 10)),
-                                       static_cast<char16_t>(0xDC00 + (fromPlane1 & 0x3FF)),
-                                       noBreakSpace});
+  if (std::isnan(sinceReferenceDate)) return nullptr;
+  const HourAndMinute time = labelTimeOfDay(sinceReferenceDate);
+  return faceText(clockFace(time.hour, time.minute));
+}
+
+NSString* VTDFClockLabelForDate(NSDate* date) {
+  return date ? VTDFClockLabelForInterval(intervalOf(date)) : nullptr;
+}
+
+rt::Ref<NSString> clockStringForDate(NSDate* date) {
+  return VTDFClockLabelForDate(date);
 }

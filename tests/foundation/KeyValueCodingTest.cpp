@@ -3,6 +3,7 @@
 
 #include "platform/foundation/FoundationSelectors.h"
 #include "platform/foundation/NSDictionary.h"
+#include "platform/foundation/NSMutableString.h"
 #include "platform/foundation/NSNumber.h"
 #include "platform/foundation/NSObject+KeyValueCoding.h"
 #include "platform/foundation/NSString.h"
@@ -142,4 +143,18 @@ TEST(KeyValueCoding, KeysFollowMethodsAddedOrExchangedAfterTheirFirstUse) {
   EXPECT_EQ(sel::integerValue(get(box, "count")), 9);
   // The base keeps its own resolution: the subclass's getter is not the base's.
   EXPECT_EQ(sel::integerValue(get(rt::make<Mailbox>(), "count")), 0);
+}
+
+// The same key object asked again resolves as it did; a mutable key that has changed resolves as
+// what it now says.
+TEST(KeyValueCoding, AKeyReadsAsWhatItSaysWhenAsked) {
+  auto box = rt::make<Mailbox>();
+  box->count_ = 7;
+  box->ratio_ = 0.25;
+  NSString* literal = "count"_ns;
+  for (int i = 0; i < 2; ++i) EXPECT_EQ(sel::integerValue(sel::valueForKey(box, literal)), 7);
+  auto key = NSMutableString::make("count");
+  EXPECT_EQ(sel::integerValue(sel::valueForKey(box, key.get())), 7);
+  key->setString("ratio"_ns);
+  EXPECT_EQ(sel::doubleValue(sel::valueForKey(box, key.get())), 0.25);
 }

@@ -180,3 +180,42 @@ TEST_F(NSCalendarTest, SplittingAgreesWithICUsCalendarAcrossZonesAndCenturies) {
     }
   }
 }
+
+// A list splits the dates of its rows one after another, each beside now, and a calendar may
+// change its zone between two splits: walking minute by minute over changes of offset (and over
+// Lord Howe's half hour) with a date far off in between, and changing the zone halfway, gives
+// what ICU gives for every one.
+TEST_F(NSCalendarTest, SplittingInTurnAgreesWithICUAcrossChangesOfOffsetAndZone) {
+  auto calendar = calendarIn("Europe/Berlin");
+  struct Walk {
+    const char* zone;
+    double from;
+  } walks[] = {{"Europe/Berlin", utc(2015, 3, 28, 22, 0)},
+               {"Europe/Berlin", utc(2015, 10, 24, 22, 0)},
+               {"Australia/Lord_Howe", utc(2015, 10, 3, 13, 0)},
+               {"America/Sao_Paulo", utc(2015, 10, 17, 23, 0)}};
+  const double farOff = utc(2044, 2, 29, 23, 59);
+  for (bool withFarOff : {false, true})
+    for (const Walk& walk : walks) {
+      SCOPED_TRACE(walk.zone);
+      calendar->setTimeZone(NSTimeZone::named(walk.zone).get());
+      UErrorCode status = U_ZERO_ERROR;
+      icu::GregorianCalendar icu(NSTimeZone::named(walk.zone)->rules()->icuZone(), status);
+      for (double instant = walk.from; instant < walk.from + 2 * 86400; instant += 7 * 60 + 0.5) {
+        for (double asked : {instant, withFarOff ? farOff : instant}) {
+          Fields split = calendar->fields(allUnits, asked);
+          icu.setTime(std::floor(icuMillis(asked)), status);
+          ASSERT_EQ(split.year, icu.get(UCAL_YEAR, status)) << asked;
+          ASSERT_EQ(split.month, icu.get(UCAL_MONTH, status) + 1) << asked;
+          ASSERT_EQ(split.day, icu.get(UCAL_DATE, status)) << asked;
+          ASSERT_EQ(split.hour, icu.get(UCAL_HOUR_OF_DAY, status)) << asked;
+          ASSERT_EQ(split.minute, icu.get(UCAL_MINUTE, status)) << asked;
+          ASSERT_EQ(split.weekday, icu.get(UCAL_DAY_OF_WEEK, status)) << asked;
+        }
+        const Fields now = calendar->fields(allUnits, instant);
+        const Fields later = calendar->fields(allUnits, instant + 3600);
+        EXPECT_EQ(calendar->onSameDay(instant, instant + 3600), now.day == later.day);
+        if (withFarOff) EXPECT_FALSE(calendar->onSameDay(instant, farOff));
+      }
+    }
+}

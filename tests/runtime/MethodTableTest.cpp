@@ -171,3 +171,20 @@ TEST(MethodTable, OwnMethodListCarriesNamesImplementationsAndSignatures) {
   EXPECT_EQ(rt::implementationOf(methods[0]), rt::implementation<&constant<1>>());
   EXPECT_TRUE(rt::ownMethods(rt::metaclassOf(cls)).empty());
 }
+
+// Whether a class answers is asked again and again (a list asks for every row) and may be kept,
+// but an added method, a new base or an exchange must show in the next answer.
+TEST(MethodTable, RespondsToFollowsAddedMethodsAndNewBases) {
+  Class base = defineClass("AnswerBase", NSObject::classObject());
+  Class derived = defineClass("AnswerDerived", NSObject::classObject());
+  SEL asked = selNamed("answersLater");
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_FALSE(rt::respondsTo(base, asked));
+    EXPECT_FALSE(rt::respondsTo(derived, asked));
+  }
+  rt::addMethod(base, asked, rt::implementation<&constant<1>>());
+  EXPECT_TRUE(rt::respondsTo(base, asked));
+  EXPECT_FALSE(rt::respondsTo(derived, asked));
+  ASSERT_TRUE(rt::setSuperclass(derived, base));
+  EXPECT_TRUE(rt::respondsTo(derived, asked));
+}
