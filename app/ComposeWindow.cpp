@@ -249,7 +249,10 @@ host::Outcome<> lookAtWindow(InspectedWindow which, const std::function<void(NSW
     return {};
   }
   if (which == InspectedWindow::dialog || which == InspectedWindow::dialogCalendar) {
-    rt::Ref<NSObject> editor = host::openCompose({"bob@example.org", "", "Inspected", ""});
+    host::ComposeFields inspected;
+    inspected.to = "bob@example.org";
+    inspected.subject = "Inspected";
+    rt::Ref<NSObject> editor = host::openCompose(inspected);
     bool calendar = which == InspectedWindow::dialogCalendar;
     // Choosing the exact date and closing its calendar write the mode and the date into the
     // defaults, as every choice in the dialog does; a look puts the person's last choices back.

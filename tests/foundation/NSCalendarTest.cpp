@@ -215,7 +215,9 @@ TEST_F(NSCalendarTest, SplittingInTurnAgreesWithICUAcrossChangesOfOffsetAndZone)
         const Fields now = calendar->fields(allUnits, instant);
         const Fields later = calendar->fields(allUnits, instant + 3600);
         EXPECT_EQ(calendar->onSameDay(instant, instant + 3600), now.day == later.day);
-        if (withFarOff) EXPECT_FALSE(calendar->onSameDay(instant, farOff));
+        if (withFarOff) {
+          EXPECT_FALSE(calendar->onSameDay(instant, farOff));
+        }
       }
     }
 }
