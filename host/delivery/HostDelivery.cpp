@@ -26,7 +26,9 @@ std::map<std::string, std::string> settingsOf(MailAccount* account) {
 }
 
 // By message, not by thread: whoever answers the selector in the host's place may run the host's
-// delivery on a thread of its own. Messages live for the process, so their addresses stay theirs.
+// delivery on a thread of its own. The one who asked holds the message until it takes the
+// problem, so the address stays the message's meanwhile; a pass takes what a delivery it did not
+// ask for left before it delivers (deliverOne), so a problem never outlives its message for long.
 struct Problems {
   std::mutex mutex;
   std::map<const Message*, std::string> byMessage;

@@ -3,10 +3,13 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cstdio>
 #include <filesystem>
+#include <sstream>
 #include <thread>
 #include <utility>
 
@@ -215,9 +218,8 @@ Outcome<rt::Ref<Message>> MailStore::storeBytes(std::string bytes, MessageLayout
   if (existing) {
     existing->replaceHeaders(MessageHeaders::make(layout.fields, layout.lineBreak));
     std::optional<std::string> date = existing->headerFields()->firstValue("Date");
-    existing->setDateSentTimeIntervalSince1970(date ? headerDateSince1970(*date).value_or(storedAt)
-                                                    : storedAt);
-    existing->setDateReceivedTimeIntervalSince1970(storedAt);
+    existing->setStoredDates(date ? headerDateSince1970(*date).value_or(storedAt) : storedAt,
+                             storedAt);
   } else {
     message = Message::make(layout, storedAt);
   }
@@ -232,6 +234,7 @@ Outcome<rt::Ref<Message>> MailStore::storeBytes(std::string bytes, MessageLayout
   std::optional<struct stat> info = statOf(file);
   message->settle(id, file, into);
   entries_[id] = Entry{message, into, file, info ? info->st_ino : 0, storedAt};
+  if (readOnDemand(into)) droppable_.insert(id);
   return message;
 }
 
@@ -243,6 +246,7 @@ std::string MailStore::withMessageID(std::string_view bytes, const MessageLayout
 
 std::vector<rt::Ref<Message>> MailStore::messagesIn(Mailbox* mailbox) const {
   std::lock_guard lock(mutex_);
+  if (mailbox && readOnDemand(mailbox)) readFolder(mailbox, std::nullopt);
   std::vector<std::pair<const std::string*, const Entry*>> held;
   for (const auto& [id, entry] : entries_)
     if (mailbox && entry.mailbox == mailbox) held.emplace_back(&id, &entry);
@@ -259,8 +263,29 @@ std::vector<rt::Ref<Message>> MailStore::messagesIn(Mailbox* mailbox) const {
 rt::Ref<Message> MailStore::messageWithID(std::string_view id) const {
   std::lock_guard lock(mutex_);
   auto found = entries_.find(std::string(id));
-  if (found == entries_.end() || !found->second.mailbox) return nullptr;
-  return found->second.message;
+  if (found != entries_.end() && found->second.mailbox) return found->second.message;
+  for (const rt::Ref<MailAccount>& account : accounts_)
+    for (MailboxKind kind : everyMailboxKind) {
+      Mailbox* mailbox = account->mailbox(kind);
+      if (!readOnDemand(mailbox)) continue;
+      readFolder(mailbox, id);
+      found = entries_.find(std::string(id));
+      if (found != entries_.end() && found->second.mailbox) return found->second.message;
+    }
+  return nullptr;
+}
+
+bool MailStore::readOnDemand(const Mailbox* mailbox) {
+  return mailbox->kind() == MailboxKind::sent;
+}
+
+std::string MailStore::keptDatesFile(const Mailbox* mailbox) {
+  return mailbox->folder() + "/dates";
+}
+
+std::size_t MailStore::messagesInMemory() const {
+  std::lock_guard lock(mutex_);
+  return entries_.size();
 }
 
 Outcome<> MailStore::moveMessage(Message* message, Mailbox* to) {
@@ -269,10 +294,15 @@ Outcome<> MailStore::moveMessage(Message* message, Mailbox* to) {
   auto found = entries_.find(message->stableID());
   if (found == entries_.end() || !found->second.mailbox)
     return failure("the message is in no mailbox");
-  Entry& entry = found->second;
-  if (entry.mailbox == to) return {};
+  if (found->second.mailbox == to) return {};
   if (auto refused = unusable_.find(to); refused != unusable_.end())
     return failure(refused->second);
+  // What earlier moves into Sent left behind goes before another one comes.
+  if (readOnDemand(to)) {
+    letGoUnheld();
+    found = entries_.find(message->stableID());
+  }
+  Entry& entry = found->second;
   std::string id = found->first;
   std::string name = maildirCurName(fileName(entry.file));
   if (to->kind() == MailboxKind::sent) name = withSeenFlag(name);
@@ -305,6 +335,7 @@ Outcome<> MailStore::moveMessage(Message* message, Mailbox* to) {
   if (id != found->first) entries_.erase(found);
   message->settle(id, target, to);
   entries_[id] = std::move(filed);
+  if (readOnDemand(to)) droppable_.insert(id);
   return {};
 }
 
@@ -346,26 +377,40 @@ std::vector<MailStore::Found> MailStore::filesOnDisk() const {
   for (const rt::Ref<MailAccount>& account : accounts_)
     for (MailboxKind kind : everyMailboxKind) {
       Mailbox* mailbox = account->mailbox(kind);
-      if (!usable(mailbox)) continue;
-      for (const char* part : {"cur", "new"}) {
-        std::string folder = mailbox->part(part);
-        DIR* listing = ::opendir(folder.c_str());
-        if (!listing) continue;
-        while (const dirent* item = ::readdir(listing)) {
-          if (item->d_name[0] == '.') continue;
-          std::string file = folder + "/" + item->d_name;
-          bool regular = item->d_type == DT_REG;
-          if (item->d_type == DT_UNKNOWN) {
-            struct stat info {};
-            regular = ::lstat(file.c_str(), &info) == 0 && S_ISREG(info.st_mode);
-          }
-          if (regular)
-            found.push_back(
-                {mailbox, file, std::string(maildirUniqueName(fileName(file))), item->d_ino});
-        }
-        ::closedir(listing);
-      }
+      if (readOnDemand(mailbox)) continue;
+      std::vector<Found> in = filesIn(mailbox);
+      if (found.empty())
+        found = std::move(in);
+      else
+        found.insert(found.end(), std::make_move_iterator(in.begin()),
+                     std::make_move_iterator(in.end()));
     }
+  return found;
+}
+
+std::vector<MailStore::Found> MailStore::filesIn(Mailbox* mailbox) const {
+  std::vector<Found> found;
+  if (!usable(mailbox)) return found;
+  {
+    for (const char* part : {"cur", "new"}) {
+      std::string folder = mailbox->part(part);
+      DIR* listing = ::opendir(folder.c_str());
+      if (!listing) continue;
+      while (const dirent* item = ::readdir(listing)) {
+        if (item->d_name[0] == '.') continue;
+        std::string file = folder + "/" + item->d_name;
+        bool regular = item->d_type == DT_REG;
+        if (item->d_type == DT_UNKNOWN) {
+          struct stat info {};
+          regular = ::lstat(file.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+        }
+        if (regular)
+          found.push_back(
+              {mailbox, file, std::string(maildirUniqueName(fileName(file))), item->d_ino});
+      }
+      ::closedir(listing);
+    }
+  }
   return found;
 }
 
@@ -374,6 +419,7 @@ void MailStore::rescan() {
   for (const rt::Ref<MailAccount>& account : accounts_)
     for (MailboxKind kind : everyMailboxKind) account->mailbox(kind)->hasFolders();
   checkFolders();
+  letGoUnheld();
   std::vector<Found> found = filesOnDisk();
   // A file that another process copied instead of moving has two names; the message is listed
   // once, where the store had it, else where it was found first.
@@ -384,8 +430,40 @@ void MailStore::rescan() {
     auto known = entries_.find(file.id);
     if (known != entries_.end() && known->second.file == file.file) place->second = &file;
   }
-  for (auto& [id, entry] : entries_)
-    if (entry.mailbox && !chosen.contains(id)) detach(id, entry);
+  // Sent is not listed at every pass: a message held there is looked at by its own file. One that
+  // left where the store had it may have gone there (moved by another process), so Sent is
+  // listed when one did.
+  std::vector<std::string> left;
+  for (const auto& [id, entry] : entries_) {
+    if (!entry.mailbox || chosen.contains(id)) continue;
+    if (readOnDemand(entry.mailbox) && usable(entry.mailbox)) {
+      std::optional<struct stat> info = statOf(entry.file);
+      if (info && info->st_ino == entry.inode) continue;
+    }
+    left.push_back(id);
+  }
+  std::vector<Found> elsewhere;
+  if (!left.empty())
+    for (const rt::Ref<MailAccount>& account : accounts_)
+      for (MailboxKind kind : everyMailboxKind)
+        if (readOnDemand(account->mailbox(kind))) {
+          std::vector<Found> in = filesIn(account->mailbox(kind));
+          elsewhere.insert(elsewhere.end(), std::make_move_iterator(in.begin()),
+                           std::make_move_iterator(in.end()));
+        }
+  std::unordered_map<std::string, const Found*> arrived;
+  for (const Found& file : elsewhere) {
+    auto [place, fresh] = arrived.emplace(file.id, &file);
+    auto known = entries_.find(file.id);
+    if (!fresh && known != entries_.end() && known->second.file == file.file) place->second = &file;
+  }
+  for (const std::string& id : left) {
+    auto there = arrived.find(id);
+    if (there != arrived.end())
+      chosen.emplace(id, there->second);
+    else
+      detach(id, entries_.at(id));
+  }
   // Files already known only change places; the others are read, all at once, and then taken
   // in the order they were found in.
   std::vector<Reading> readings;
@@ -397,6 +475,7 @@ void MailStore::rescan() {
         entry.file = file->file;
         entry.mailbox = file->mailbox;
         entry.message->settle(id, file->file, file->mailbox);
+        if (readOnDemand(file->mailbox)) droppable_.insert(id);
       }
       continue;
     }
@@ -404,6 +483,108 @@ void MailStore::rescan() {
   }
   readAll(readings);
   for (const Reading& reading : readings) take(reading);
+}
+
+void MailStore::readFolder(Mailbox* mailbox, std::optional<std::string_view> onlyID) const {
+  std::vector<Found> found = filesIn(mailbox);
+  if (onlyID) std::erase_if(found, [&](const Found& file) { return file.id != *onlyID; });
+  std::unordered_map<std::string, const Found*> chosen;
+  for (const Found& file : found) {
+    auto [place, fresh] = chosen.emplace(file.id, &file);
+    if (fresh) continue;
+    auto known = entries_.find(file.id);
+    if (known != entries_.end() && known->second.file == file.file) place->second = &file;
+  }
+  // Every entry of a mailbox read on demand is among the droppable ones.
+  std::vector<std::string> gone;
+  for (const std::string& id : droppable_) {
+    auto known = entries_.find(id);
+    if (known != entries_.end() && known->second.mailbox == mailbox && !chosen.contains(id) &&
+        (!onlyID || id == *onlyID))
+      gone.push_back(id);
+  }
+  for (const std::string& id : gone) detach(id, entries_.at(id));
+  std::vector<Reading> readings;
+  for (const auto& [id, file] : chosen) {
+    auto known = entries_.find(id);
+    if (known != entries_.end()) {
+      Entry& entry = known->second;
+      // A copy of a message that the store holds in another mailbox is listed there only.
+      if (entry.mailbox && entry.mailbox != mailbox) continue;
+      if (entry.inode == file->inode) {
+        if (entry.file != file->file) {
+          entry.file = file->file;
+          entry.mailbox = mailbox;
+          entry.message->settle(id, file->file, mailbox);
+          droppable_.insert(id);
+        }
+        continue;
+      }
+    }
+    readings.push_back({file, storedAtOf(*file), nullptr, {}, false});
+  }
+  if (readings.empty()) return;
+  KeptDates dates = readKeptDates(mailbox);
+  readAll(readings);
+  for (const Reading& reading : readings) take(reading, &dates);
+}
+
+void MailStore::letGoUnheld() {
+  for (auto id = droppable_.begin(); id != droppable_.end();) {
+    auto found = entries_.find(*id);
+    bool forget = found == entries_.end();
+    if (!forget) {
+      const Entry& entry = found->second;
+      if (entry.mailbox && !readOnDemand(entry.mailbox)) {
+        forget = true;  // moved back where the store keeps every message
+      } else if (entry.message->retainCount.load(std::memory_order_acquire) == 1 &&
+                 (!entry.message->datesSet() || (entry.mailbox && keepDates(*id, entry)))) {
+        // Nobody else holds the object, and nobody can get it but through the store, whose
+        // mutex is held: letting it go is seen by no one. Set dates of a message in no mailbox
+        // have nowhere to go, so such a message stays.
+        entries_.erase(found);
+        forget = true;
+      }
+    }
+    id = forget ? droppable_.erase(id) : std::next(id);
+  }
+}
+
+bool MailStore::keepDates(const std::string& id, const Entry& entry) {
+  std::ostringstream line;
+  line.precision(17);
+  line << id << ' ' << entry.message->dateSentAsTimeIntervalSince1970() << ' '
+       << entry.message->dateReceivedAsTimeIntervalSince1970() << '\n';
+  std::string text = line.str();
+  std::string file = keptDatesFile(entry.mailbox);
+  int fd = openRegularNoFollow(file, O_WRONLY | O_APPEND | O_CREAT, 0600);
+  bool written =
+      fd >= 0 && ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+  if (fd >= 0) ::close(fd);
+  // The object stays in memory then, and with it the dates.
+  if (!written) NSLog("Mail store: the dates set on %s cannot be kept in %s", id, file);
+  return written;
+}
+
+MailStore::KeptDates MailStore::readKeptDates(const Mailbox* mailbox) {
+  KeptDates dates;
+  std::optional<std::string> text = FileContents::read(keptDatesFile(mailbox), false);
+  if (!text) return dates;
+  std::istringstream lines(*text);
+  for (std::string line; std::getline(lines, line);) {
+    // The ID is what comes before the last two numbers.
+    std::size_t second = line.rfind(' ');
+    std::size_t first = second == std::string::npos || second == 0 ? std::string::npos
+                                                                   : line.rfind(' ', second - 1);
+    if (first == std::string::npos || first == 0) continue;
+    char* end = nullptr;
+    double sent = std::strtod(line.c_str() + first + 1, &end);
+    if (end != line.c_str() + second) continue;
+    double received = std::strtod(line.c_str() + second + 1, &end);
+    if (end != line.c_str() + line.size()) continue;
+    dates[line.substr(0, first)] = {sent, received};
+  }
+  return dates;
 }
 
 double MailStore::storedAtOf(const Found& found) {
@@ -415,7 +596,7 @@ double MailStore::storedAtOf(const Found& found) {
   return info ? modificationSince1970(*info) : 0;
 }
 
-void MailStore::take(const Reading& reading) {
+void MailStore::take(const Reading& reading, const KeptDates* dates) const {
   const Found& found = *reading.found;
   auto known = entries_.find(found.id);
   if (!reading.message) {
@@ -431,15 +612,20 @@ void MailStore::take(const Reading& reading) {
     // The same name, written anew by another process: the same object, with what it now says.
     known->second.message->replaceHeaders(message->headerFields());
     message = known->second.message;
+  } else if (dates) {
+    if (auto kept = dates->find(found.id); kept != dates->end())
+      message->setStoredDates(kept->second.first, kept->second.second);
   }
   message->settle(found.id, found.file, found.mailbox);
   entries_[found.id] = Entry{message, found.mailbox, found.file, found.inode, reading.storedAt};
+  if (readOnDemand(found.mailbox)) droppable_.insert(found.id);
 }
 
-void MailStore::detach(const std::string& id, Entry& entry) {
+void MailStore::detach(const std::string& id, Entry& entry) const {
   entry.mailbox = nullptr;
   entry.file.clear();
   entry.message->settle(id, "", nullptr);
+  droppable_.insert(id);
 }
 
 std::optional<std::string> MailStore::takeWriteFailure() {
