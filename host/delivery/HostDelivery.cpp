@@ -6,6 +6,7 @@
 #include "host/delivery/DeliveryHome.h"
 #include "host/store/MailAccount.h"
 #include "host/store/Message.h"
+#include "host/transport/Sha256.h"
 #include "host/transport/Transport.h"
 #include "platform/foundation/FoundationSelectors.h"
 #include "platform/foundation/NSDictionary.h"
@@ -32,6 +33,7 @@ std::map<std::string, std::string> settingsOf(MailAccount* account) {
 struct Problems {
   std::mutex mutex;
   std::map<const Message*, std::string> byMessage;
+  std::map<const Message*, std::string> digests;  // of what was delivered
 };
 
 Problems& problems() {
@@ -51,13 +53,14 @@ void keepProblem(const Message* message, std::optional<std::string> problem) {
 }  // namespace
 
 Outcome<> deliverThroughTransport(const Message& message, MailAccount* account,
-                                  const std::string& home, FailureKind* kind) {
+                                  const std::string& home, FailureKind* kind, std::string* digest) {
   auto bytes = message.rawBytes();
   if (kind) *kind = FailureKind::temporary;
   if (!bytes) return failure("The message's file cannot be read.");
   auto transport = makeTransport(transportSettings(settingsOf(account)), home);
   Outcome<> delivered = transport->deliver(*bytes);
   if (!delivered && kind) *kind = transport->lastFailureKind();
+  if (delivered && digest) *digest = sha256Hex(*bytes);
   return delivered;
 }
 
@@ -68,9 +71,16 @@ int performDelivery(id, SEL, id object, id* accountUsed) {
   MailAccount* account = message->account();
   if (accountUsed) *accountUsed = account;
   FailureKind kind = FailureKind::temporary;
-  Outcome<> delivered = deliverThroughTransport(*message, account, delivering->home, &kind);
+  std::string digest;
+  Outcome<> delivered =
+      deliverThroughTransport(*message, account, delivering->home, &kind, &digest);
   keepProblem(message, delivered ? std::nullopt : std::optional(delivered.reason()));
-  if (delivered) return deliverySucceeded;
+  if (delivered) {
+    Problems& kept = problems();
+    std::lock_guard lock(kept.mutex);
+    kept.digests[message] = std::move(digest);
+    return deliverySucceeded;
+  }
   return kind == FailureKind::permanent ? deliveryFailedPermanently : deliveryFailed;
 }
 
@@ -82,6 +92,16 @@ std::optional<std::string> takeDeliveryProblem(const Message* message) {
   std::string problem = std::move(found->second);
   kept.byMessage.erase(found);
   return problem;
+}
+
+std::optional<std::string> takeDeliveredDigest(const Message* message) {
+  Problems& kept = problems();
+  std::lock_guard lock(kept.mutex);
+  auto found = kept.digests.find(message);
+  if (found == kept.digests.end()) return std::nullopt;
+  std::string digest = std::move(found->second);
+  kept.digests.erase(found);
+  return digest;
 }
 
 }  // namespace host

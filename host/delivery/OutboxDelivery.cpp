@@ -170,20 +170,25 @@ std::optional<DeliveryState::Failure> deliverOne(DeliveryQueue* queue, DeliveryH
                                                  MailAccount* account, Message* message) {
   if (journal.find(message->stableID())) return std::nullopt;
   id accountUsed = nullptr;
-  (void)takeDeliveryProblem(message);  // from a delivery that no pass asked for
-  // What is offered, for the journal to know the message by once it is accepted.
-  std::optional<std::string> bytes = message->rawBytes();
-  std::string digest = bytes ? sha256Hex(*bytes) : std::string();
-  bytes.reset();
+  // From a delivery that no pass asked for.
+  (void)takeDeliveryProblem(message);
+  (void)takeDeliveredDigest(message);
   int result = sel::performDeliveryOfMessage_accountUsed(queue, message, &accountUsed);
   if (result != deliverySucceeded) {
     std::uint64_t recorded = delivering.failures.recordings();
     handOnFailure(delivering.profile, message, errorFor(result, takeDeliveryProblem(message)));
     return recordedFailure(delivering, message, recorded);
   }
+  // What was accepted, for the journal to know the message by: the bytes the host's delivery
+  // handed over, or, where something answered the selector in its place, the file as it is.
+  std::optional<std::string> digest = takeDeliveredDigest(message);
+  if (!digest) {
+    std::optional<std::string> bytes = message->rawBytes();
+    digest = bytes ? sha256Hex(*bytes) : std::string();
+  }
   DeliveryStep step;
   Outcome<> journaled = journal.recordAccepted(
-      {message->stableID(), toUTF8(message->messageID()), std::move(digest)});
+      {message->stableID(), toUTF8(message->messageID()), std::move(*digest)});
   return fileAccepted(delivering, store, journal, account, message, journaled);
 }
 
