@@ -56,8 +56,11 @@ OutboxSummary summarizeOutbox(host::MailStore& store, const std::string& failure
   host::DeliveryFailures failures(failuresFile);
   OutboxSummary summary;
   for (const rt::Ref<host::MailAccount>& account : store.accounts()) {
-    for (const rt::Ref<host::Message>& message :
-         store.messagesIn(account->mailbox(host::MailboxKind::outbox))) {
+    std::vector<rt::Ref<host::Message>> messages =
+        store.messagesIn(account->mailbox(host::MailboxKind::outbox));
+    summary.waiting.reserve(summary.waiting.size() + messages.size());
+    for (const rt::Ref<host::Message>& message : messages) {
+      rt::AutoreleasePool each;  // what the message's readers hand out goes with it
       WaitingMessage waiting;
       waiting.id = message->stableID();
       waiting.subject = toUTF8(message->subject());

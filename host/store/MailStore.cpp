@@ -189,13 +189,14 @@ Outcome<> MailStore::storeMessageReplacing(Message* message, Mailbox* into, Mess
   if (!reading) return failure("not a message: " + reading.reason());
   const std::string id = found->first;
   const Entry old = found->second;
+  const std::string oldFile = old.message->path();
   Outcome<rt::Ref<Message>> stored =
       storeBytes(std::move(*bytes), std::move(*reading), into, message, &old, id);
   if (!stored) return stored.failed();
   if (old.message.get() != message) old.message->settle("", "", nullptr);
-  if (old.file != entries_[id].file)
-    if (Outcome<> removed = removeFileDurably(old.file); !removed)
-      NSLog("Mail store: the old copy %s stays beside its new version: %s", old.file,
+  if (!entries_[id].message->isAt(oldFile))
+    if (Outcome<> removed = removeFileDurably(oldFile); !removed)
+      NSLog("Mail store: the old copy %s stays beside its new version: %s", oldFile,
             removed.reason());
   return {};
 }
@@ -226,14 +227,14 @@ Outcome<rt::Ref<Message>> MailStore::storeBytes(std::string bytes, MessageLayout
   if (!message) return failure("the host has no class for messages");
 
   // A kept name keeps its flags too.
-  std::string file =
-      into->part("cur") + "/" +
-      (keptName ? maildirCurName(fileName(keptName->file)) : id + std::string(emptyMaildirInfo));
+  std::string file = into->part("cur") + "/" +
+                     (keptName ? maildirCurName(fileName(keptName->message->path()))
+                               : id + std::string(emptyMaildirInfo));
   if (Outcome<> written = noted(writeFileAtomically(file, bytes, into->part("tmp"))); !written)
     return written.failed();
   std::optional<struct stat> info = statOf(file);
   message->settle(id, file, into);
-  entries_[id] = Entry{message, into, file, info ? info->st_ino : 0, storedAt};
+  entries_[id] = Entry{message, into, info ? info->st_ino : 0, storedAt};
   if (readOnDemand(into)) droppable_.insert(id);
   return message;
 }
@@ -304,16 +305,17 @@ Outcome<> MailStore::moveMessage(Message* message, Mailbox* to) {
   }
   Entry& entry = found->second;
   std::string id = found->first;
-  std::string name = maildirCurName(fileName(entry.file));
+  const std::string from = entry.message->path();
+  std::string name = maildirCurName(fileName(from));
   if (to->kind() == MailboxKind::sent) name = withSeenFlag(name);
   std::string target = to->part("cur") + "/" + name;
   bool filedBefore = false;
-  if (std::optional<std::string> taken = takenIn(to, target, entry.file)) {
+  if (std::optional<std::string> taken = takenIn(to, target, from)) {
     // The same bytes are this message, put there before (by a copy cut short, say): only the
     // file it moves from goes. Other bytes are another message, and this one takes a fresh name
     // that keeps its instant, and so its place in the order.
     std::optional<std::string> there = FileContents::read(*taken);
-    filedBefore = there && there == FileContents::read(entry.file);
+    filedBefore = there && there == FileContents::read(from);
     if (filedBefore) {
       target = *taken;
     } else {
@@ -321,15 +323,14 @@ Outcome<> MailStore::moveMessage(Message* message, Mailbox* to) {
       target = to->part("cur") + "/" + id + name.substr(name.find(maildirInfoSeparator));
     }
   }
-  if (Outcome<> moved = filedBefore ? removeFileDurably(entry.file)
-                        : sameFileSystem(entry.file, to->part("cur"))
-                            ? moveFileDurably(entry.file, target)
-                            : copyFileDurably(entry.file, target, to->part("tmp"));
+  if (Outcome<> moved = filedBefore ? removeFileDurably(from)
+                        : sameFileSystem(from, to->part("cur"))
+                            ? moveFileDurably(from, target)
+                            : copyFileDurably(from, target, to->part("tmp"));
       !moved)
     return moved;
   std::optional<struct stat> info = statOf(target);
   Entry filed = std::move(entry);
-  filed.file = target;
   filed.mailbox = to;
   filed.inode = info ? info->st_ino : filed.inode;
   if (id != found->first) entries_.erase(found);
@@ -344,7 +345,8 @@ Outcome<> MailStore::removeMessage(Message* message) {
   auto found = entries_.find(message->stableID());
   if (found == entries_.end() || !found->second.mailbox)
     return failure("the message is in no mailbox");
-  if (Outcome<> removed = removeFileDurably(found->second.file); !removed) return removed;
+  if (Outcome<> removed = removeFileDurably(found->second.message->path()); !removed)
+    return removed;
   detach(found->first, found->second);
   return {};
 }
@@ -355,18 +357,18 @@ Outcome<> MailStore::addMessageIDIfMissing(Message* message) {
   if (found == entries_.end() || !found->second.mailbox)
     return failure("the message is in no mailbox");
   Entry& entry = found->second;
-  std::optional<std::string> bytes = FileContents::read(entry.file, false);
-  if (!bytes) return failure("cannot read " + entry.file);
+  const std::string file = entry.message->path();
+  std::optional<std::string> bytes = FileContents::read(file, false);
+  if (!bytes) return failure("cannot read " + file);
   MessageReading reading = readMessage(*bytes);
   if (!reading) return failure("not a message: " + reading.reason());
   if (hasValue(*reading, "Message-ID")) return {};
   std::string rewritten = withMessageID(*bytes, *reading);
   MessageLayout layout = readMessage(rewritten).value();
-  if (Outcome<> written =
-          noted(writeFileAtomically(entry.file, rewritten, entry.mailbox->part("tmp")));
+  if (Outcome<> written = noted(writeFileAtomically(file, rewritten, entry.mailbox->part("tmp")));
       !written)
     return written;
-  std::optional<struct stat> info = statOf(entry.file);
+  std::optional<struct stat> info = statOf(file);
   entry.inode = info ? info->st_ino : 0;
   message->replaceHeaders(MessageHeaders::make(std::move(layout.fields), layout.lineBreak));
   return {};
@@ -428,7 +430,7 @@ void MailStore::rescan() {
     auto [place, fresh] = chosen.emplace(file.id, &file);
     if (fresh) continue;
     auto known = entries_.find(file.id);
-    if (known != entries_.end() && known->second.file == file.file) place->second = &file;
+    if (known != entries_.end() && known->second.message->isAt(file.file)) place->second = &file;
   }
   // Sent is not listed at every pass: a message held there is looked at by its own file. One that
   // left where the store had it may have gone there (moved by another process), so Sent is
@@ -437,7 +439,7 @@ void MailStore::rescan() {
   for (const auto& [id, entry] : entries_) {
     if (!entry.mailbox || chosen.contains(id)) continue;
     if (readOnDemand(entry.mailbox) && usable(entry.mailbox)) {
-      std::optional<struct stat> info = statOf(entry.file);
+      std::optional<struct stat> info = statOf(entry.message->path());
       if (info && info->st_ino == entry.inode) continue;
     }
     left.push_back(id);
@@ -455,7 +457,8 @@ void MailStore::rescan() {
   for (const Found& file : elsewhere) {
     auto [place, fresh] = arrived.emplace(file.id, &file);
     auto known = entries_.find(file.id);
-    if (!fresh && known != entries_.end() && known->second.file == file.file) place->second = &file;
+    if (!fresh && known != entries_.end() && known->second.message->isAt(file.file))
+      place->second = &file;
   }
   for (const std::string& id : left) {
     auto there = arrived.find(id);
@@ -471,8 +474,7 @@ void MailStore::rescan() {
     auto known = entries_.find(id);
     if (known != entries_.end() && known->second.inode == file->inode) {
       Entry& entry = known->second;
-      if (entry.file != file->file) {
-        entry.file = file->file;
+      if (!entry.message->isAt(file->file)) {
         entry.mailbox = file->mailbox;
         entry.message->settle(id, file->file, file->mailbox);
         if (readOnDemand(file->mailbox)) droppable_.insert(id);
@@ -493,7 +495,7 @@ void MailStore::readFolder(Mailbox* mailbox, std::optional<std::string_view> onl
     auto [place, fresh] = chosen.emplace(file.id, &file);
     if (fresh) continue;
     auto known = entries_.find(file.id);
-    if (known != entries_.end() && known->second.file == file.file) place->second = &file;
+    if (known != entries_.end() && known->second.message->isAt(file.file)) place->second = &file;
   }
   // Every entry of a mailbox read on demand is among the droppable ones.
   std::vector<std::string> gone;
@@ -512,8 +514,7 @@ void MailStore::readFolder(Mailbox* mailbox, std::optional<std::string_view> onl
       // A copy of a message that the store holds in another mailbox is listed there only.
       if (entry.mailbox && entry.mailbox != mailbox) continue;
       if (entry.inode == file->inode) {
-        if (entry.file != file->file) {
-          entry.file = file->file;
+        if (!entry.message->isAt(file->file)) {
           entry.mailbox = mailbox;
           entry.message->settle(id, file->file, mailbox);
           droppable_.insert(id);
@@ -617,13 +618,12 @@ void MailStore::take(const Reading& reading, const KeptDates* dates) const {
       message->setStoredDates(kept->second.first, kept->second.second);
   }
   message->settle(found.id, found.file, found.mailbox);
-  entries_[found.id] = Entry{message, found.mailbox, found.file, found.inode, reading.storedAt};
+  entries_[found.id] = Entry{message, found.mailbox, found.inode, reading.storedAt};
   if (readOnDemand(found.mailbox)) droppable_.insert(found.id);
 }
 
 void MailStore::detach(const std::string& id, Entry& entry) const {
   entry.mailbox = nullptr;
-  entry.file.clear();
   entry.message->settle(id, "", nullptr);
   droppable_.insert(id);
 }

@@ -128,10 +128,10 @@ class MailStore {
   ~MailStore();
 
  private:
+  // The file's path is the message's (Message::path).
   struct Entry {
     rt::Ref<Message> message;
     Mailbox* mailbox = nullptr;  // null while no folder holds the file
-    std::string file;            // its path
     ino_t inode = 0;
     double storedAt = 0;  // seconds since 1970
   };

@@ -5,9 +5,11 @@
 #pragma once
 
 #include <atomic>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "host/classes/MailSelectors.h"
 #include "host/store/MessageHeaders.h"
@@ -56,6 +58,8 @@ struct Message : NSObject {
   std::string stableID() const;
   // The file; empty while no mailbox holds it.
   std::string path() const;
+  // Whether the file is `path`, without making the path.
+  bool isAt(std::string_view path) const;
   // The file's bytes, or the outgoing message's; nothing when the file cannot be read.
   std::optional<std::string> rawBytes() const;
   // The decoded text of its first plain-text part.
@@ -77,12 +81,15 @@ struct Message : NSObject {
     dateReceived_.store(received);
   }
 
-  mutable std::mutex mutex_;
-  std::string id_;
-  std::string path_;
+  // The store holds every message of the Outbox in memory, so the object is kept small: a mutex
+  // shared with other messages, and the file as its name alone, the folder being the mailbox's.
+  std::mutex& mutex() const;
+  std::string name_;  // the file's name in its part of the maildir; its ID while in no mailbox
   Mailbox* mailbox_ = nullptr;  // mailboxes live as long as their store
+  bool inNew_ = false;          // in new/ rather than cur/
   rt::Ref<MessageHeaders> headers_;
-  std::string outgoingBytes_;  // of a message never stored; a stored one is read from its file
+  // Of a message never stored; a stored one is read from its file.
+  std::unique_ptr<std::string> outgoingBytes_;
   std::atomic<double> dateSent_{0};
   std::atomic<double> dateReceived_{0};
   std::atomic<bool> datesSet_{false};
