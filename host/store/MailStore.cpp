@@ -103,11 +103,17 @@ bool hasField(const MessageLayout& layout, std::string_view name) {
 
 }  // namespace
 
+// A rescan lists every file of the Outbox at every pass, beside the entries it already holds:
+// the name alone is kept, and the path made only for a file that is read.
 struct MailStore::Found {
   Mailbox* mailbox;
-  std::string file;
-  std::string id;
+  std::string name;  // in the part of the maildir below
   ino_t inode;
+  bool inNew;
+
+  std::string_view id() const { return maildirUniqueName(name); }
+  std::string file() const { return mailbox->part(inNew ? "new" : "cur") + "/" + name; }
+  bool isWhere(const Message& message) const { return message.isAt(mailbox, inNew, name); }
 };
 
 MailStore::MailStore(std::string home, std::vector<rt::Ref<MailAccount>> accounts)
@@ -376,16 +382,14 @@ Outcome<> MailStore::addMessageIDIfMissing(Message* message) {
 
 std::vector<MailStore::Found> MailStore::filesOnDisk() const {
   std::vector<Found> found;
+  found.reserve(entries_.size() + entries_.size() / 16);
   for (const rt::Ref<MailAccount>& account : accounts_)
     for (MailboxKind kind : everyMailboxKind) {
       Mailbox* mailbox = account->mailbox(kind);
       if (readOnDemand(mailbox)) continue;
       std::vector<Found> in = filesIn(mailbox);
-      if (found.empty())
-        found = std::move(in);
-      else
-        found.insert(found.end(), std::make_move_iterator(in.begin()),
-                     std::make_move_iterator(in.end()));
+      found.insert(found.end(), std::make_move_iterator(in.begin()),
+                   std::make_move_iterator(in.end()));
     }
   return found;
 }
@@ -393,25 +397,21 @@ std::vector<MailStore::Found> MailStore::filesOnDisk() const {
 std::vector<MailStore::Found> MailStore::filesIn(Mailbox* mailbox) const {
   std::vector<Found> found;
   if (!usable(mailbox)) return found;
-  {
-    for (const char* part : {"cur", "new"}) {
-      std::string folder = mailbox->part(part);
-      DIR* listing = ::opendir(folder.c_str());
-      if (!listing) continue;
-      while (const dirent* item = ::readdir(listing)) {
-        if (item->d_name[0] == '.') continue;
-        std::string file = folder + "/" + item->d_name;
-        bool regular = item->d_type == DT_REG;
-        if (item->d_type == DT_UNKNOWN) {
-          struct stat info {};
-          regular = ::lstat(file.c_str(), &info) == 0 && S_ISREG(info.st_mode);
-        }
-        if (regular)
-          found.push_back(
-              {mailbox, file, std::string(maildirUniqueName(fileName(file))), item->d_ino});
+  for (const char* part : {"cur", "new"}) {
+    std::string folder = mailbox->part(part);
+    DIR* listing = ::opendir(folder.c_str());
+    if (!listing) continue;
+    while (const dirent* item = ::readdir(listing)) {
+      if (item->d_name[0] == '.') continue;
+      bool regular = item->d_type == DT_REG;
+      if (item->d_type == DT_UNKNOWN) {
+        struct stat info {};
+        regular = ::fstatat(::dirfd(listing), item->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 &&
+                  S_ISREG(info.st_mode);
       }
-      ::closedir(listing);
+      if (regular) found.push_back({mailbox, item->d_name, item->d_ino, part[0] == 'n'});
     }
+    ::closedir(listing);
   }
   return found;
 }
@@ -425,12 +425,12 @@ void MailStore::rescan() {
   std::vector<Found> found = filesOnDisk();
   // A file that another process copied instead of moving has two names; the message is listed
   // once, where the store had it, else where it was found first.
-  std::unordered_map<std::string, const Found*> chosen;
+  std::unordered_map<std::string_view, const Found*> chosen;
   for (const Found& file : found) {
-    auto [place, fresh] = chosen.emplace(file.id, &file);
+    auto [place, fresh] = chosen.emplace(file.id(), &file);
     if (fresh) continue;
-    auto known = entries_.find(file.id);
-    if (known != entries_.end() && known->second.message->isAt(file.file)) place->second = &file;
+    auto known = entries_.find(file.id());
+    if (known != entries_.end() && file.isWhere(*known->second.message)) place->second = &file;
   }
   // Sent is not listed at every pass: a message held there is looked at by its own file. One that
   // left where the store had it may have gone there (moved by another process), so Sent is
@@ -453,11 +453,11 @@ void MailStore::rescan() {
           elsewhere.insert(elsewhere.end(), std::make_move_iterator(in.begin()),
                            std::make_move_iterator(in.end()));
         }
-  std::unordered_map<std::string, const Found*> arrived;
+  std::unordered_map<std::string_view, const Found*> arrived;
   for (const Found& file : elsewhere) {
-    auto [place, fresh] = arrived.emplace(file.id, &file);
-    auto known = entries_.find(file.id);
-    if (!fresh && known != entries_.end() && known->second.message->isAt(file.file))
+    auto [place, fresh] = arrived.emplace(file.id(), &file);
+    auto known = entries_.find(file.id());
+    if (!fresh && known != entries_.end() && file.isWhere(*known->second.message))
       place->second = &file;
   }
   for (const std::string& id : left) {
@@ -474,10 +474,10 @@ void MailStore::rescan() {
     auto known = entries_.find(id);
     if (known != entries_.end() && known->second.inode == file->inode) {
       Entry& entry = known->second;
-      if (!entry.message->isAt(file->file)) {
+      if (!file->isWhere(*entry.message)) {
         entry.mailbox = file->mailbox;
-        entry.message->settle(id, file->file, file->mailbox);
-        if (readOnDemand(file->mailbox)) droppable_.insert(id);
+        entry.message->settle(std::string(id), file->file(), file->mailbox);
+        if (readOnDemand(file->mailbox)) droppable_.emplace(id);
       }
       continue;
     }
@@ -489,13 +489,13 @@ void MailStore::rescan() {
 
 void MailStore::readFolder(Mailbox* mailbox, std::optional<std::string_view> onlyID) const {
   std::vector<Found> found = filesIn(mailbox);
-  if (onlyID) std::erase_if(found, [&](const Found& file) { return file.id != *onlyID; });
-  std::unordered_map<std::string, const Found*> chosen;
+  if (onlyID) std::erase_if(found, [&](const Found& file) { return file.id() != *onlyID; });
+  std::unordered_map<std::string_view, const Found*> chosen;
   for (const Found& file : found) {
-    auto [place, fresh] = chosen.emplace(file.id, &file);
+    auto [place, fresh] = chosen.emplace(file.id(), &file);
     if (fresh) continue;
-    auto known = entries_.find(file.id);
-    if (known != entries_.end() && known->second.message->isAt(file.file)) place->second = &file;
+    auto known = entries_.find(file.id());
+    if (known != entries_.end() && file.isWhere(*known->second.message)) place->second = &file;
   }
   // Every entry of a mailbox read on demand is among the droppable ones.
   std::vector<std::string> gone;
@@ -514,10 +514,10 @@ void MailStore::readFolder(Mailbox* mailbox, std::optional<std::string_view> onl
       // A copy of a message that the store holds in another mailbox is listed there only.
       if (entry.mailbox && entry.mailbox != mailbox) continue;
       if (entry.inode == file->inode) {
-        if (!entry.message->isAt(file->file)) {
+        if (!file->isWhere(*entry.message)) {
           entry.mailbox = mailbox;
-          entry.message->settle(id, file->file, mailbox);
-          droppable_.insert(id);
+          entry.message->settle(std::string(id), file->file(), mailbox);
+          droppable_.emplace(id);
         }
         continue;
       }
@@ -591,21 +591,22 @@ MailStore::KeptDates MailStore::readKeptDates(const Mailbox* mailbox) {
 double MailStore::storedAtOf(const Found& found) {
   // A file that another program named has no instant in its name; it counts as stored when it
   // was last written.
-  std::optional<double> named = instantOfMaildirName(found.id);
+  std::optional<double> named = instantOfMaildirName(found.id());
   if (named) return *named;
-  std::optional<struct stat> info = statOf(found.file);
+  std::optional<struct stat> info = statOf(found.file());
   return info ? modificationSince1970(*info) : 0;
 }
 
 void MailStore::take(const Reading& reading, const KeptDates* dates) const {
   const Found& found = *reading.found;
-  auto known = entries_.find(found.id);
+  const std::string id(found.id());
+  auto known = entries_.find(id);
   if (!reading.message) {
     if (reading.refused) {
       refusedFiles_.insert(refusalKey(found));
-      NSLog("Mail store: %s is left out: %s", found.file, reading.reason);
+      NSLog("Mail store: %s is left out: %s", found.file(), reading.reason);
     }
-    if (known != entries_.end()) detach(found.id, known->second);
+    if (known != entries_.end()) detach(id, known->second);
     return;
   }
   rt::Ref<Message> message = reading.message;
@@ -614,12 +615,12 @@ void MailStore::take(const Reading& reading, const KeptDates* dates) const {
     known->second.message->replaceHeaders(message->headerFields());
     message = known->second.message;
   } else if (dates) {
-    if (auto kept = dates->find(found.id); kept != dates->end())
+    if (auto kept = dates->find(id); kept != dates->end())
       message->setStoredDates(kept->second.first, kept->second.second);
   }
-  message->settle(found.id, found.file, found.mailbox);
-  entries_[found.id] = Entry{message, found.mailbox, found.inode, reading.storedAt};
-  if (readOnDemand(found.mailbox)) droppable_.insert(found.id);
+  message->settle(id, found.file(), found.mailbox);
+  entries_[id] = Entry{message, found.mailbox, found.inode, reading.storedAt};
+  if (readOnDemand(found.mailbox)) droppable_.insert(id);
 }
 
 void MailStore::detach(const std::string& id, Entry& entry) const {
@@ -681,7 +682,7 @@ void MailStore::removeStaleTemporaryFiles(Mailbox* mailbox) {
 }
 
 std::string MailStore::refusalKey(const Found& found) {
-  return found.file + "#" + std::to_string(found.inode);
+  return found.file() + "#" + std::to_string(found.inode);
 }
 
 void MailStore::readAll(std::vector<Reading>& readings) const {
@@ -691,7 +692,7 @@ void MailStore::readAll(std::vector<Reading>& readings) const {
   for (Reading& reading : readings)
     if (!refusedFiles_.contains(refusalKey(*reading.found))) pending.push_back(&reading);
   auto readOne = [](Reading& reading) {
-    std::optional<std::string> bytes = FileContents::read(reading.found->file, false);
+    std::optional<std::string> bytes = FileContents::read(reading.found->file(), false);
     MessageReading read = bytes ? readMessage(*bytes) : failure("it cannot be read");
     if (read) {
       reading.message = Message::make(std::move(*read), reading.storedAt);

@@ -184,7 +184,15 @@ class MailStore {
   mutable std::mutex mutex_;
   // What the store holds in memory: reading Sent for a caller changes what it holds, not what
   // the store says, so the readers are const.
-  mutable std::unordered_map<std::string, Entry> entries_;  // by stable identifier
+  // Looked up by the views of a listing's names, without a string made for each.
+  struct IDHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view id) const noexcept {
+      return std::hash<std::string_view>{}(id);
+    }
+  };
+  mutable std::unordered_map<std::string, Entry, IDHash, std::equal_to<>>
+      entries_;  // by stable identifier
   // The entries that letGoUnheld looks at: in Sent or in no mailbox.
   mutable std::unordered_set<std::string> droppable_;
   // Path and inode of files that are no message.

@@ -98,6 +98,11 @@ bool Message::isAt(std::string_view path) const {
          path.substr(folder.size(), part.size()) == part && path.ends_with(name_);
 }
 
+bool Message::isAt(const Mailbox* mailbox, bool inNew, std::string_view name) const {
+  std::lock_guard lock(mutex());
+  return mailbox_ == mailbox && mailbox && inNew_ == inNew && name_ == name;
+}
+
 std::optional<std::string> Message::rawBytes() const {
   std::string file = path();
   if (!file.empty()) return FileContents::read(file);

@@ -58,8 +58,9 @@ struct Message : NSObject {
   std::string stableID() const;
   // The file; empty while no mailbox holds it.
   std::string path() const;
-  // Whether the file is `path`, without making the path.
+  // Whether the file is `path`, or `name` in new/ or cur/ of the mailbox, without making a path.
   bool isAt(std::string_view path) const;
+  bool isAt(const Mailbox* mailbox, bool inNew, std::string_view name) const;
   // The file's bytes, or the outgoing message's; nothing when the file cannot be read.
   std::optional<std::string> rawBytes() const;
   // The decoded text of its first plain-text part.
