@@ -5,6 +5,7 @@
 // `deferro-mail retry`, one that failed for now for its next try.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -23,8 +24,9 @@ struct WaitingMessage {
   std::string subject;
   std::optional<double> leavesAt;      // seconds since 2001; nothing: at the next pass
   std::optional<std::string> failure;  // why its last delivery failed, if it did
-  // The host's record of that failure: its kind, tries and next try.
-  std::optional<host::DeliveryFailure> failureRecord;
+  // The host's record of that failure: its kind, tries and next try. Shared, not held in place:
+  // few messages have one, and the summary holds every message of the Outbox.
+  std::shared_ptr<const host::DeliveryFailure> failureRecord;
   // Failed for good: it leaves only after `deferro-mail retry`, and is never the next.
   bool waitsForRetry() const { return failureRecord && failureRecord->isPermanent(); }
 };

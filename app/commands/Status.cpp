@@ -50,7 +50,7 @@ nlohmann::json statusOf(const MailHome& home, const OutboxSummary& summary, doub
     }
     leaving["failure"] = next->failure ? nlohmann::json(*next->failure) : nlohmann::json(nullptr);
     // Its time is the next try of a delivery that failed for now.
-    leaving["retrying"] = next->failureRecord.has_value();
+    leaving["retrying"] = next->failureRecord != nullptr;
     status["next"] = leaving;
   }
   std::vector<WaitingMessage> overdue = overdueOf(summary, now);

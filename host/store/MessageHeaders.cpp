@@ -21,8 +21,14 @@ rt::Ref<MessageHeaders> MessageHeaders::make(std::vector<HeaderField> fields,
   auto headers = rt::make<MessageHeaders>();
   if (!headers) return nullptr;
   headers->packed_ = packed(fields);
-  headers->lineBreak_ = std::move(lineBreak);
+  headers->crlf_ = lineBreak == "\r\n";
   return headers;
+}
+
+const std::string& MessageHeaders::lineBreak() const {
+  static const auto* const crlf = new std::string("\r\n");
+  static const auto* const lf = new std::string("\n");
+  return crlf_ ? *crlf : *lf;
 }
 
 std::string MessageHeaders::packed(const std::vector<HeaderField>& fields) {
@@ -84,7 +90,7 @@ NSString* MessageHeaders::firstHeaderForKey(NSString* key) const {
 }
 
 id MessageHeaders::mutableCopy() const {
-  return MutableMessageHeaders::make(fields(), lineBreak_).leak();
+  return MutableMessageHeaders::make(fields(), lineBreak()).leak();
 }
 
 DEFERRO_HOST_CLASS(MessageHeaders) {

@@ -25,7 +25,7 @@ struct MessageHeaders : NSObject {
 
   std::vector<HeaderField> fields() const;
   // The line break of the file the fields came from, which a message made of them keeps.
-  const std::string& lineBreak() const { return lineBreak_; }
+  const std::string& lineBreak() const;
 
   // A MutableMessageHeaders holding the same fields, owned by the caller.
   id mutableCopy() const;
@@ -36,7 +36,7 @@ struct MessageHeaders : NSObject {
   // headers of every message it holds in memory.
   static std::string packed(const std::vector<HeaderField>& fields);
   std::string packed_;
-  std::string lineBreak_ = "\n";
+  bool crlf_ = false;  // the line break is CRLF, else LF (the only two a message has)
 };
 
 }  // namespace host

@@ -18,7 +18,7 @@ rt::Ref<MutableMessageHeaders> MutableMessageHeaders::make(std::vector<HeaderFie
   auto headers = rt::make<MutableMessageHeaders>();
   if (!headers) return nullptr;
   headers->packed_ = packed(fields);
-  headers->lineBreak_ = std::move(lineBreak);
+  headers->crlf_ = lineBreak == "\r\n";
   return headers;
 }
 
@@ -28,13 +28,13 @@ void MutableMessageHeaders::setValue(std::string_view name, std::optional<std::s
   auto first = std::find_if(all.begin(), all.end(), named);
   if (first == all.end()) {
     if (!text) return;
-    all.push_back({std::string(name), encodedHeaderValue(name, *text, lineBreak_)});
+    all.push_back({std::string(name), encodedHeaderValue(name, *text, lineBreak())});
   } else {
     std::size_t place = static_cast<std::size_t>(first - all.begin());
     std::erase_if(all, named);
     if (text)
       all.insert(all.begin() + static_cast<std::ptrdiff_t>(place),
-                 {std::string(name), encodedHeaderValue(name, *text, lineBreak_)});
+                 {std::string(name), encodedHeaderValue(name, *text, lineBreak())});
   }
   packed_ = packed(all);
 }
