@@ -101,6 +101,27 @@ bool hasField(const MessageLayout& layout, std::string_view name) {
                      [&](const HeaderField& field) { return sameHeaderName(field.name, name); });
 }
 
+// Calls `each(name, inode, inNew)` for every regular file in cur/ and new/ of the mailbox.
+template <typename Each>
+void forEachFile(Mailbox* mailbox, Each each) {
+  for (const char* part : {"cur", "new"}) {
+    std::string folder = mailbox->part(part);
+    DIR* listing = ::opendir(folder.c_str());
+    if (!listing) continue;
+    while (const dirent* item = ::readdir(listing)) {
+      if (item->d_name[0] == '.') continue;
+      bool regular = item->d_type == DT_REG;
+      if (item->d_type == DT_UNKNOWN) {
+        struct stat info {};
+        regular = ::fstatat(::dirfd(listing), item->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 &&
+                  S_ISREG(info.st_mode);
+      }
+      if (regular) each(std::string_view(item->d_name), item->d_ino, part[0] == 'n');
+    }
+    ::closedir(listing);
+  }
+}
+
 }  // namespace
 
 // A rescan lists every file of the Outbox at every pass, beside the entries it already holds:
@@ -380,40 +401,17 @@ Outcome<> MailStore::addMessageIDIfMissing(Message* message) {
   return {};
 }
 
-std::vector<MailStore::Found> MailStore::filesOnDisk() const {
+std::vector<MailStore::Found> MailStore::filesIn(Mailbox* mailbox) const {
   std::vector<Found> found;
-  found.reserve(entries_.size() + entries_.size() / 16);
-  for (const rt::Ref<MailAccount>& account : accounts_)
-    for (MailboxKind kind : everyMailboxKind) {
-      Mailbox* mailbox = account->mailbox(kind);
-      if (readOnDemand(mailbox)) continue;
-      std::vector<Found> in = filesIn(mailbox);
-      found.insert(found.end(), std::make_move_iterator(in.begin()),
-                   std::make_move_iterator(in.end()));
-    }
+  addFilesIn(mailbox, found);
   return found;
 }
 
-std::vector<MailStore::Found> MailStore::filesIn(Mailbox* mailbox) const {
-  std::vector<Found> found;
-  if (!usable(mailbox)) return found;
-  for (const char* part : {"cur", "new"}) {
-    std::string folder = mailbox->part(part);
-    DIR* listing = ::opendir(folder.c_str());
-    if (!listing) continue;
-    while (const dirent* item = ::readdir(listing)) {
-      if (item->d_name[0] == '.') continue;
-      bool regular = item->d_type == DT_REG;
-      if (item->d_type == DT_UNKNOWN) {
-        struct stat info {};
-        regular = ::fstatat(::dirfd(listing), item->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 &&
-                  S_ISREG(info.st_mode);
-      }
-      if (regular) found.push_back({mailbox, item->d_name, item->d_ino, part[0] == 'n'});
-    }
-    ::closedir(listing);
-  }
-  return found;
+void MailStore::addFilesIn(Mailbox* mailbox, std::vector<Found>& found) const {
+  if (!usable(mailbox)) return;
+  forEachFile(mailbox, [&](std::string_view name, ino_t inode, bool inNew) {
+    found.push_back({mailbox, std::string(name), inode, inNew});
+  });
 }
 
 void MailStore::rescan() {
@@ -422,22 +420,36 @@ void MailStore::rescan() {
     for (MailboxKind kind : everyMailboxKind) account->mailbox(kind)->hasFolders();
   checkFolders();
   letGoUnheld();
-  std::vector<Found> found = filesOnDisk();
+  // Most files are where the store holds them, as they were: those only mark their entry as
+  // seen, and nothing is kept of them, so a rescan of a large Outbox needs no list of it.
+  const std::uint32_t pass = ++rescans_;
+  std::vector<Found> found;
+  for (const rt::Ref<MailAccount>& account : accounts_)
+    for (MailboxKind kind : everyMailboxKind) {
+      Mailbox* mailbox = account->mailbox(kind);
+      if (readOnDemand(mailbox) || !usable(mailbox)) continue;
+      forEachFile(mailbox, [&](std::string_view name, ino_t inode, bool inNew) {
+        auto known = entries_.find(maildirUniqueName(name));
+        if (known != entries_.end() && known->second.inode == inode &&
+            known->second.message->isAt(mailbox, inNew, name))
+          known->second.seen = pass;
+        else
+          found.push_back({mailbox, std::string(name), inode, inNew});
+      });
+    }
   // A file that another process copied instead of moving has two names; the message is listed
   // once, where the store had it, else where it was found first.
   std::unordered_map<std::string_view, const Found*> chosen;
   for (const Found& file : found) {
-    auto [place, fresh] = chosen.emplace(file.id(), &file);
-    if (fresh) continue;
     auto known = entries_.find(file.id());
-    if (known != entries_.end() && file.isWhere(*known->second.message)) place->second = &file;
+    if (known == entries_.end() || known->second.seen != pass) chosen.emplace(file.id(), &file);
   }
   // Sent is not listed at every pass: a message held there is looked at by its own file. One that
   // left where the store had it may have gone there (moved by another process), so Sent is
   // listed when one did.
   std::vector<std::string> left;
   for (const auto& [id, entry] : entries_) {
-    if (!entry.mailbox || chosen.contains(id)) continue;
+    if (!entry.mailbox || entry.seen == pass || chosen.contains(id)) continue;
     if (readOnDemand(entry.mailbox) && usable(entry.mailbox)) {
       std::optional<struct stat> info = statOf(entry.message->path());
       if (info && info->st_ino == entry.inode) continue;
@@ -448,11 +460,7 @@ void MailStore::rescan() {
   if (!left.empty())
     for (const rt::Ref<MailAccount>& account : accounts_)
       for (MailboxKind kind : everyMailboxKind)
-        if (readOnDemand(account->mailbox(kind))) {
-          std::vector<Found> in = filesIn(account->mailbox(kind));
-          elsewhere.insert(elsewhere.end(), std::make_move_iterator(in.begin()),
-                           std::make_move_iterator(in.end()));
-        }
+        if (readOnDemand(account->mailbox(kind))) addFilesIn(account->mailbox(kind), elsewhere);
   std::unordered_map<std::string_view, const Found*> arrived;
   for (const Found& file : elsewhere) {
     auto [place, fresh] = arrived.emplace(file.id(), &file);

@@ -18,6 +18,7 @@
 
 #include <sys/types.h>
 
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -133,7 +134,8 @@ class MailStore {
     rt::Ref<Message> message;
     Mailbox* mailbox = nullptr;  // null while no folder holds the file
     ino_t inode = 0;
-    double storedAt = 0;  // seconds since 1970
+    double storedAt = 0;     // seconds since 1970
+    std::uint32_t seen = 0;  // the last rescan that found the file where it was
   };
   struct Found;
 
@@ -152,9 +154,9 @@ class MailStore {
     std::string reason;        // why it is none, when refused now
     bool refused;
   };
-  // The files of the mailboxes that are kept in memory, or of one mailbox.
-  std::vector<Found> filesOnDisk() const;
+  // The files of a mailbox.
   std::vector<Found> filesIn(Mailbox* mailbox) const;
+  void addFilesIn(Mailbox* mailbox, std::vector<Found>& found) const;
   // Brings the entries of a mailbox read on demand up to its folder (all of its files, or the
   // one of `onlyID`), reading the files the store does not hold.
   void readFolder(Mailbox* mailbox, std::optional<std::string_view> onlyID) const;
@@ -199,6 +201,7 @@ class MailStore {
   mutable std::unordered_set<std::string> refusedFiles_;
   std::unordered_map<Mailbox*, std::string> unusable_;  // and why
   std::optional<std::string> writeFailure_;
+  std::uint32_t rescans_ = 0;
 };
 
 }  // namespace host
