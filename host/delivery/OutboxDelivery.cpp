@@ -219,18 +219,23 @@ void deliverOutbox(DeliveryQueue* queue) {
   AcceptanceJournal journal(acceptanceJournalPath(delivering->home));
   std::optional<DeliveryState::Failure> lastFailure =
       fileAcceptedMessages(*delivering, *store, journal);
+  // The messages still queued that have a record: few, where the Outbox may hold many.
   std::set<std::string> queued;
   for (MailAccount* account : store->accounts()) {
     for (const rt::Ref<Message>& message :
          store->messagesIn(account->mailbox(MailboxKind::outbox))) {
-      queued.insert(message->stableID());
+      std::string id = message->stableID();
       // A permanent refusal waits for a retry, a temporary one for its next try; the gate's
       // holding back is no failure and leaves no record, so a scheduled message is always offered.
-      if (!delivering->failures.isDue(message->stableID(), Clock::now())) continue;
+      if (!delivering->failures.isDue(id, Clock::now())) {
+        queued.insert(id);
+        continue;
+      }
       if (queue->isStopping()) break;
       rt::AutoreleasePool pool;
       if (auto failed = deliverOne(queue, *delivering, *store, journal, account, message))
         lastFailure = std::move(failed);
+      if (delivering->failures.hasRecord(id)) queued.insert(id);
     }
   }
   // The record of a message that left by other ways (sent by hand, cancelled, moved) goes too;
