@@ -63,7 +63,6 @@ OutboxSummary summarizeOutbox(host::MailStore& store, const std::string& failure
       WaitingMessage waiting;
       waiting.id = message->stableID();
       waiting.subject = toUTF8(message->subject());
-      waiting.failure = failures.reasonFor(message->stableID());
       if (std::optional<host::DeliveryFailure> record = failures.failureFor(waiting.id))
         waiting.failureRecord = std::make_shared<const host::DeliveryFailure>(std::move(*record));
       waiting.leavesAt = departureOf(message, waiting.failureRecord.get());
