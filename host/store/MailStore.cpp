@@ -478,6 +478,7 @@ void MailStore::rescan() {
   // Files already known only change places; the others are read, all at once, and then taken
   // in the order they were found in.
   std::vector<Reading> readings;
+  readings.reserve(chosen.size());
   for (const auto& [id, file] : chosen) {
     auto known = entries_.find(id);
     if (known != entries_.end() && known->second.inode == file->inode) {
@@ -515,6 +516,7 @@ void MailStore::readFolder(Mailbox* mailbox, std::optional<std::string_view> onl
   }
   for (const std::string& id : gone) detach(id, entries_.at(id));
   std::vector<Reading> readings;
+  readings.reserve(chosen.size());
   for (const auto& [id, file] : chosen) {
     auto known = entries_.find(id);
     if (known != entries_.end()) {
