@@ -23,8 +23,7 @@ void chooseNext(OutboxSummary& summary) {
 }
 
 // The gate's departure, and no earlier than the next try of a failed delivery.
-std::optional<double> departureOf(host::Message* message,
-                                  const std::optional<host::DeliveryFailure>& failure) {
+std::optional<double> departureOf(host::Message* message, const host::DeliveryFailure* failure) {
   std::optional<double> departure = gateDepartureOf(message);
   if (failure && failure->nextTry && (!departure || *failure->nextTry > *departure))
     departure = failure->nextTry;
@@ -56,14 +55,17 @@ OutboxSummary summarizeOutbox(host::MailStore& store, const std::string& failure
   host::DeliveryFailures failures(failuresFile);
   OutboxSummary summary;
   for (const rt::Ref<host::MailAccount>& account : store.accounts()) {
-    for (const rt::Ref<host::Message>& message :
-         store.messagesIn(account->mailbox(host::MailboxKind::outbox))) {
+    std::vector<rt::Ref<host::Message>> messages =
+        store.messagesIn(account->mailbox(host::MailboxKind::outbox));
+    summary.waiting.reserve(summary.waiting.size() + messages.size());
+    for (const rt::Ref<host::Message>& message : messages) {
+      rt::AutoreleasePool each;  // what the message's readers hand out goes with it
       WaitingMessage waiting;
       waiting.id = message->stableID();
       waiting.subject = toUTF8(message->subject());
-      waiting.failure = failures.reasonFor(message->stableID());
-      waiting.failureRecord = failures.failureFor(message->stableID());
-      waiting.leavesAt = departureOf(message, waiting.failureRecord);
+      if (std::optional<host::DeliveryFailure> record = failures.failureFor(waiting.id))
+        waiting.failureRecord = std::make_shared<const host::DeliveryFailure>(std::move(*record));
+      waiting.leavesAt = departureOf(message, waiting.failureRecord.get());
       summary.waiting.push_back(std::move(waiting));
     }
   }

@@ -5,6 +5,7 @@
 // `deferro-mail retry`, one that failed for now for its next try.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -21,10 +22,13 @@ namespace app {
 struct WaitingMessage {
   std::string id;  // the stable identifier that list and show use
   std::string subject;
-  std::optional<double> leavesAt;      // seconds since 2001; nothing: at the next pass
-  std::optional<std::string> failure;  // why its last delivery failed, if it did
-  // The host's record of that failure: its kind, tries and next try.
-  std::optional<host::DeliveryFailure> failureRecord;
+  std::optional<double> leavesAt;  // seconds since 2001; nothing: at the next pass
+  // The host's record of its last failed delivery, if one failed: the reason, kind, tries and
+  // next try. Shared, not held in place: few messages have one, and the summary holds every
+  // message of the Outbox.
+  std::shared_ptr<const host::DeliveryFailure> failureRecord;
+  // Whether its last delivery failed.
+  bool failed() const { return failureRecord != nullptr; }
   // Failed for good: it leaves only after `deferro-mail retry`, and is never the next.
   bool waitsForRetry() const { return failureRecord && failureRecord->isPermanent(); }
 };

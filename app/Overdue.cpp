@@ -14,8 +14,7 @@ std::optional<double> overdueSeconds(std::optional<double> leavesAt, bool failed
 std::vector<WaitingMessage> overdueOf(const OutboxSummary& summary, double now) {
   std::vector<WaitingMessage> overdue;
   for (const WaitingMessage& waiting : summary.waiting)
-    if (overdueSeconds(waiting.leavesAt, waiting.failure.has_value(), now))
-      overdue.push_back(waiting);
+    if (overdueSeconds(waiting.leavesAt, waiting.failed(), now)) overdue.push_back(waiting);
   std::stable_sort(
       overdue.begin(), overdue.end(),
       [](const WaitingMessage& a, const WaitingMessage& b) { return *a.leavesAt < *b.leavesAt; });

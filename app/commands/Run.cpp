@@ -194,15 +194,19 @@ class RunDisplay : public AlertScreen {
     std::cout << std::flush;
   }
 
-  OutboxSummary summary() {
+  // What `read` makes of the summary, under the lock: no copy of it, since the Outbox may hold
+  // many messages.
+  template <typename Read>
+  auto fromSummary(Read read) {
     std::lock_guard lock(mutex_);
-    return summary_;
+    return read(summary_);
   }
 
  private:
   void summarizeLocked(bool tellChange) {
     host::MailStore* store = host::MailStore::shared();
     if (!store) return;
+    summary_ = {};  // not two of them at once
     summary_ = summarizeOutbox(*store, failuresFile_);
     std::string shape = std::to_string(summary_.waiting.size());
     if (summary_.next)
@@ -338,7 +342,9 @@ void watchSignals(RunDisplay* display) {
   host::endProcessBetweenDeliverySteps(0, [display] {
     display->finish();
     display->summarize(false);
-    display->line("stopped at once: " + waitingText(display->summary(), Clock::now()));
+    display->line("stopped at once: " + display->fromSummary([](const OutboxSummary& summary) {
+      return waitingText(summary, Clock::now());
+    }));
   });
 }
 
@@ -360,9 +366,12 @@ host::Outcome<> runUntilStopped(const MailHome& home, const GlobalOptions& optio
                  "; new messages wait for the next timed pass");
   display.summarize(false);
   double now = Clock::now();
-  display.line("deferro-mail: the host runs on " + home.root + " as process " +
-               std::to_string(::getpid()) + "; " + waitingText(display.summary(), now));
-  std::vector<WaitingMessage> overdue = overdueOf(display.summary(), now);
+  display.line(
+      "deferro-mail: the host runs on " + home.root + " as process " + std::to_string(::getpid()) +
+      "; " +
+      display.fromSummary([&](const OutboxSummary& summary) { return waitingText(summary, now); }));
+  std::vector<WaitingMessage> overdue =
+      display.fromSummary([&](const OutboxSummary& summary) { return overdueOf(summary, now); });
   if (auto line = overdueLine(overdue, "now")) {
     display.line("overdue: " + *line + " (their time passed while no host ran)");
     for (const WaitingMessage& one : overdue)
@@ -442,7 +451,9 @@ int runHost(const MailHome& home, const GlobalOptions& options, std::optional<do
     for (;;) ::pause();  // a second signal is ending the program; it prints the last line
   display.finish();
   display.summarize(false);
-  display.line("stopped: " + waitingText(display.summary(), Clock::now()));
+  display.line("stopped: " + display.fromSummary([](const OutboxSummary& summary) {
+    return waitingText(summary, Clock::now());
+  }));
   return exitSuccess;
 }
 

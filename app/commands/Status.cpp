@@ -48,9 +48,10 @@ nlohmann::json statusOf(const MailHome& home, const OutboxSummary& summary, doub
       leaving["in"] = "now";
       leaving["in_seconds"] = 0;
     }
-    leaving["failure"] = next->failure ? nlohmann::json(*next->failure) : nlohmann::json(nullptr);
+    leaving["failure"] =
+        next->failed() ? nlohmann::json(next->failureRecord->reason) : nlohmann::json(nullptr);
     // Its time is the next try of a delivery that failed for now.
-    leaving["retrying"] = next->failureRecord.has_value();
+    leaving["retrying"] = next->failureRecord != nullptr;
     status["next"] = leaving;
   }
   std::vector<WaitingMessage> overdue = overdueOf(summary, now);
@@ -68,8 +69,9 @@ nlohmann::json statusOf(const MailHome& home, const OutboxSummary& summary, doub
   status["failed"] = nlohmann::json::array();
   for (const WaitingMessage& waiting : summary.waiting)
     if (waiting.waitsForRetry())
-      status["failed"].push_back(
-          {{"id", waiting.id}, {"subject", waiting.subject}, {"reason", *waiting.failure}});
+      status["failed"].push_back({{"id", waiting.id},
+                                  {"subject", waiting.subject},
+                                  {"reason", waiting.failureRecord->reason}});
   host::DeliveryState state = host::readDeliveryState(home.root);
   status["last_pass"] = nullptr;
   if (const auto& pass = state.lastPass) {

@@ -130,6 +130,11 @@ void DeliveryFailures::keepOnly(const std::set<std::string>& messageIds) {
     save();
 }
 
+bool DeliveryFailures::hasRecord(const std::string& messageId) const {
+  std::lock_guard lock(mutex_);
+  return failures_.contains(messageId);
+}
+
 bool DeliveryFailures::askRetry(const std::string& messageId, double now) {
   std::lock_guard lock(mutex_);
   auto found = failures_.find(messageId);

@@ -67,6 +67,7 @@ class DeliveryFailures {
   // no record.
   bool askRetry(const std::string& messageId, double now);
 
+  bool hasRecord(const std::string& messageId) const;
   std::optional<std::string> reasonFor(const std::string& messageId) const;
   std::optional<DeliveryFailure> failureFor(const std::string& messageId) const;
   // Whether a pass at `now` hands the message to delivery: one without a record always.

@@ -6,6 +6,7 @@
 #include "host/delivery/DeliveryHome.h"
 #include "host/store/MailAccount.h"
 #include "host/store/Message.h"
+#include "host/transport/Sha256.h"
 #include "host/transport/Transport.h"
 #include "platform/foundation/FoundationSelectors.h"
 #include "platform/foundation/NSDictionary.h"
@@ -26,10 +27,13 @@ std::map<std::string, std::string> settingsOf(MailAccount* account) {
 }
 
 // By message, not by thread: whoever answers the selector in the host's place may run the host's
-// delivery on a thread of its own. Messages live for the process, so their addresses stay theirs.
+// delivery on a thread of its own. The one who asked holds the message until it takes the
+// problem, so the address stays the message's meanwhile; a pass takes what a delivery it did not
+// ask for left before it delivers (deliverOne), so a problem never outlives its message for long.
 struct Problems {
   std::mutex mutex;
   std::map<const Message*, std::string> byMessage;
+  std::map<const Message*, std::string> digests;  // of what was delivered
 };
 
 Problems& problems() {
@@ -49,13 +53,14 @@ void keepProblem(const Message* message, std::optional<std::string> problem) {
 }  // namespace
 
 Outcome<> deliverThroughTransport(const Message& message, MailAccount* account,
-                                  const std::string& home, FailureKind* kind) {
+                                  const std::string& home, FailureKind* kind, std::string* digest) {
   auto bytes = message.rawBytes();
   if (kind) *kind = FailureKind::temporary;
   if (!bytes) return failure("The message's file cannot be read.");
   auto transport = makeTransport(transportSettings(settingsOf(account)), home);
   Outcome<> delivered = transport->deliver(*bytes);
   if (!delivered && kind) *kind = transport->lastFailureKind();
+  if (delivered && digest) *digest = sha256Hex(*bytes);
   return delivered;
 }
 
@@ -66,9 +71,16 @@ int performDelivery(id, SEL, id object, id* accountUsed) {
   MailAccount* account = message->account();
   if (accountUsed) *accountUsed = account;
   FailureKind kind = FailureKind::temporary;
-  Outcome<> delivered = deliverThroughTransport(*message, account, delivering->home, &kind);
+  std::string digest;
+  Outcome<> delivered =
+      deliverThroughTransport(*message, account, delivering->home, &kind, &digest);
   keepProblem(message, delivered ? std::nullopt : std::optional(delivered.reason()));
-  if (delivered) return deliverySucceeded;
+  if (delivered) {
+    Problems& kept = problems();
+    std::lock_guard lock(kept.mutex);
+    kept.digests[message] = std::move(digest);
+    return deliverySucceeded;
+  }
   return kind == FailureKind::permanent ? deliveryFailedPermanently : deliveryFailed;
 }
 
@@ -80,6 +92,16 @@ std::optional<std::string> takeDeliveryProblem(const Message* message) {
   std::string problem = std::move(found->second);
   kept.byMessage.erase(found);
   return problem;
+}
+
+std::optional<std::string> takeDeliveredDigest(const Message* message) {
+  Problems& kept = problems();
+  std::lock_guard lock(kept.mutex);
+  auto found = kept.digests.find(message);
+  if (found == kept.digests.end()) return std::nullopt;
+  std::string digest = std::move(found->second);
+  kept.digests.erase(found);
+  return digest;
 }
 
 }  // namespace host

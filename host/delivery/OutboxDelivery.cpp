@@ -170,20 +170,25 @@ std::optional<DeliveryState::Failure> deliverOne(DeliveryQueue* queue, DeliveryH
                                                  MailAccount* account, Message* message) {
   if (journal.find(message->stableID())) return std::nullopt;
   id accountUsed = nullptr;
-  (void)takeDeliveryProblem(message);  // from a delivery that no pass asked for
-  // What is offered, for the journal to know the message by once it is accepted.
-  std::optional<std::string> bytes = message->rawBytes();
-  std::string digest = bytes ? sha256Hex(*bytes) : std::string();
-  bytes.reset();
+  // From a delivery that no pass asked for.
+  (void)takeDeliveryProblem(message);
+  (void)takeDeliveredDigest(message);
   int result = sel::performDeliveryOfMessage_accountUsed(queue, message, &accountUsed);
   if (result != deliverySucceeded) {
     std::uint64_t recorded = delivering.failures.recordings();
     handOnFailure(delivering.profile, message, errorFor(result, takeDeliveryProblem(message)));
     return recordedFailure(delivering, message, recorded);
   }
+  // What was accepted, for the journal to know the message by: the bytes the host's delivery
+  // handed over, or, where something answered the selector in its place, the file as it is.
+  std::optional<std::string> digest = takeDeliveredDigest(message);
+  if (!digest) {
+    std::optional<std::string> bytes = message->rawBytes();
+    digest = bytes ? sha256Hex(*bytes) : std::string();
+  }
   DeliveryStep step;
   Outcome<> journaled = journal.recordAccepted(
-      {message->stableID(), toUTF8(message->messageID()), std::move(digest)});
+      {message->stableID(), toUTF8(message->messageID()), std::move(*digest)});
   return fileAccepted(delivering, store, journal, account, message, journaled);
 }
 
@@ -214,18 +219,23 @@ void deliverOutbox(DeliveryQueue* queue) {
   AcceptanceJournal journal(acceptanceJournalPath(delivering->home));
   std::optional<DeliveryState::Failure> lastFailure =
       fileAcceptedMessages(*delivering, *store, journal);
+  // The messages still queued that have a record: few, where the Outbox may hold many.
   std::set<std::string> queued;
   for (MailAccount* account : store->accounts()) {
     for (const rt::Ref<Message>& message :
          store->messagesIn(account->mailbox(MailboxKind::outbox))) {
-      queued.insert(message->stableID());
+      std::string id = message->stableID();
       // A permanent refusal waits for a retry, a temporary one for its next try; the gate's
       // holding back is no failure and leaves no record, so a scheduled message is always offered.
-      if (!delivering->failures.isDue(message->stableID(), Clock::now())) continue;
+      if (!delivering->failures.isDue(id, Clock::now())) {
+        queued.insert(id);
+        continue;
+      }
       if (queue->isStopping()) break;
       rt::AutoreleasePool pool;
       if (auto failed = deliverOne(queue, *delivering, *store, journal, account, message))
         lastFailure = std::move(failed);
+      if (delivering->failures.hasRecord(id)) queued.insert(id);
     }
   }
   // The record of a message that left by other ways (sent by hand, cancelled, moved) goes too;

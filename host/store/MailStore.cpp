@@ -3,10 +3,13 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cstdio>
 #include <filesystem>
+#include <sstream>
 #include <thread>
 #include <utility>
 
@@ -98,13 +101,40 @@ bool hasField(const MessageLayout& layout, std::string_view name) {
                      [&](const HeaderField& field) { return sameHeaderName(field.name, name); });
 }
 
+// Calls `each(name, inode, inNew)` for every regular file in cur/ and new/ of the mailbox.
+template <typename Each>
+void forEachFile(Mailbox* mailbox, Each each) {
+  for (const char* part : {"cur", "new"}) {
+    std::string folder = mailbox->part(part);
+    DIR* listing = ::opendir(folder.c_str());
+    if (!listing) continue;
+    while (const dirent* item = ::readdir(listing)) {
+      if (item->d_name[0] == '.') continue;
+      bool regular = item->d_type == DT_REG;
+      if (item->d_type == DT_UNKNOWN) {
+        struct stat info {};
+        regular = ::fstatat(::dirfd(listing), item->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 &&
+                  S_ISREG(info.st_mode);
+      }
+      if (regular) each(std::string_view(item->d_name), item->d_ino, part[0] == 'n');
+    }
+    ::closedir(listing);
+  }
+}
+
 }  // namespace
 
+// A rescan lists every file of the Outbox at every pass, beside the entries it already holds:
+// the name alone is kept, and the path made only for a file that is read.
 struct MailStore::Found {
   Mailbox* mailbox;
-  std::string file;
-  std::string id;
+  std::string name;  // in the part of the maildir below
   ino_t inode;
+  bool inNew;
+
+  std::string_view id() const { return maildirUniqueName(name); }
+  std::string file() const { return mailbox->part(inNew ? "new" : "cur") + "/" + name; }
+  bool isWhere(const Message& message) const { return message.isAt(mailbox, inNew, name); }
 };
 
 MailStore::MailStore(std::string home, std::vector<rt::Ref<MailAccount>> accounts)
@@ -186,13 +216,14 @@ Outcome<> MailStore::storeMessageReplacing(Message* message, Mailbox* into, Mess
   if (!reading) return failure("not a message: " + reading.reason());
   const std::string id = found->first;
   const Entry old = found->second;
+  const std::string oldFile = old.message->path();
   Outcome<rt::Ref<Message>> stored =
       storeBytes(std::move(*bytes), std::move(*reading), into, message, &old, id);
   if (!stored) return stored.failed();
   if (old.message.get() != message) old.message->settle("", "", nullptr);
-  if (old.file != entries_[id].file)
-    if (Outcome<> removed = removeFileDurably(old.file); !removed)
-      NSLog("Mail store: the old copy %s stays beside its new version: %s", old.file,
+  if (!entries_[id].message->isAt(oldFile))
+    if (Outcome<> removed = removeFileDurably(oldFile); !removed)
+      NSLog("Mail store: the old copy %s stays beside its new version: %s", oldFile,
             removed.reason());
   return {};
 }
@@ -215,23 +246,23 @@ Outcome<rt::Ref<Message>> MailStore::storeBytes(std::string bytes, MessageLayout
   if (existing) {
     existing->replaceHeaders(MessageHeaders::make(layout.fields, layout.lineBreak));
     std::optional<std::string> date = existing->headerFields()->firstValue("Date");
-    existing->setDateSentTimeIntervalSince1970(date ? headerDateSince1970(*date).value_or(storedAt)
-                                                    : storedAt);
-    existing->setDateReceivedTimeIntervalSince1970(storedAt);
+    existing->setStoredDates(date ? headerDateSince1970(*date).value_or(storedAt) : storedAt,
+                             storedAt);
   } else {
     message = Message::make(layout, storedAt);
   }
   if (!message) return failure("the host has no class for messages");
 
   // A kept name keeps its flags too.
-  std::string file =
-      into->part("cur") + "/" +
-      (keptName ? maildirCurName(fileName(keptName->file)) : id + std::string(emptyMaildirInfo));
+  std::string file = into->part("cur") + "/" +
+                     (keptName ? maildirCurName(fileName(keptName->message->path()))
+                               : id + std::string(emptyMaildirInfo));
   if (Outcome<> written = noted(writeFileAtomically(file, bytes, into->part("tmp"))); !written)
     return written.failed();
   std::optional<struct stat> info = statOf(file);
   message->settle(id, file, into);
-  entries_[id] = Entry{message, into, file, info ? info->st_ino : 0, storedAt};
+  entries_[id] = Entry{message, into, info ? info->st_ino : 0, storedAt};
+  if (readOnDemand(into)) droppable_.insert(id);
   return message;
 }
 
@@ -243,6 +274,7 @@ std::string MailStore::withMessageID(std::string_view bytes, const MessageLayout
 
 std::vector<rt::Ref<Message>> MailStore::messagesIn(Mailbox* mailbox) const {
   std::lock_guard lock(mutex_);
+  if (mailbox && readOnDemand(mailbox)) readFolder(mailbox, std::nullopt);
   std::vector<std::pair<const std::string*, const Entry*>> held;
   for (const auto& [id, entry] : entries_)
     if (mailbox && entry.mailbox == mailbox) held.emplace_back(&id, &entry);
@@ -259,8 +291,29 @@ std::vector<rt::Ref<Message>> MailStore::messagesIn(Mailbox* mailbox) const {
 rt::Ref<Message> MailStore::messageWithID(std::string_view id) const {
   std::lock_guard lock(mutex_);
   auto found = entries_.find(std::string(id));
-  if (found == entries_.end() || !found->second.mailbox) return nullptr;
-  return found->second.message;
+  if (found != entries_.end() && found->second.mailbox) return found->second.message;
+  for (const rt::Ref<MailAccount>& account : accounts_)
+    for (MailboxKind kind : everyMailboxKind) {
+      Mailbox* mailbox = account->mailbox(kind);
+      if (!readOnDemand(mailbox)) continue;
+      readFolder(mailbox, id);
+      found = entries_.find(std::string(id));
+      if (found != entries_.end() && found->second.mailbox) return found->second.message;
+    }
+  return nullptr;
+}
+
+bool MailStore::readOnDemand(const Mailbox* mailbox) {
+  return mailbox->kind() == MailboxKind::sent;
+}
+
+std::string MailStore::keptDatesFile(const Mailbox* mailbox) {
+  return mailbox->folder() + "/dates";
+}
+
+std::size_t MailStore::messagesInMemory() const {
+  std::lock_guard lock(mutex_);
+  return entries_.size();
 }
 
 Outcome<> MailStore::moveMessage(Message* message, Mailbox* to) {
@@ -269,21 +322,27 @@ Outcome<> MailStore::moveMessage(Message* message, Mailbox* to) {
   auto found = entries_.find(message->stableID());
   if (found == entries_.end() || !found->second.mailbox)
     return failure("the message is in no mailbox");
-  Entry& entry = found->second;
-  if (entry.mailbox == to) return {};
+  if (found->second.mailbox == to) return {};
   if (auto refused = unusable_.find(to); refused != unusable_.end())
     return failure(refused->second);
+  // What earlier moves into Sent left behind goes before another one comes.
+  if (readOnDemand(to)) {
+    letGoUnheld();
+    found = entries_.find(message->stableID());
+  }
+  Entry& entry = found->second;
   std::string id = found->first;
-  std::string name = maildirCurName(fileName(entry.file));
+  const std::string from = entry.message->path();
+  std::string name = maildirCurName(fileName(from));
   if (to->kind() == MailboxKind::sent) name = withSeenFlag(name);
   std::string target = to->part("cur") + "/" + name;
   bool filedBefore = false;
-  if (std::optional<std::string> taken = takenIn(to, target, entry.file)) {
+  if (std::optional<std::string> taken = takenIn(to, target, from)) {
     // The same bytes are this message, put there before (by a copy cut short, say): only the
     // file it moves from goes. Other bytes are another message, and this one takes a fresh name
     // that keeps its instant, and so its place in the order.
     std::optional<std::string> there = FileContents::read(*taken);
-    filedBefore = there && there == FileContents::read(entry.file);
+    filedBefore = there && there == FileContents::read(from);
     if (filedBefore) {
       target = *taken;
     } else {
@@ -291,20 +350,20 @@ Outcome<> MailStore::moveMessage(Message* message, Mailbox* to) {
       target = to->part("cur") + "/" + id + name.substr(name.find(maildirInfoSeparator));
     }
   }
-  if (Outcome<> moved = filedBefore ? removeFileDurably(entry.file)
-                        : sameFileSystem(entry.file, to->part("cur"))
-                            ? moveFileDurably(entry.file, target)
-                            : copyFileDurably(entry.file, target, to->part("tmp"));
+  if (Outcome<> moved = filedBefore ? removeFileDurably(from)
+                        : sameFileSystem(from, to->part("cur"))
+                            ? moveFileDurably(from, target)
+                            : copyFileDurably(from, target, to->part("tmp"));
       !moved)
     return moved;
   std::optional<struct stat> info = statOf(target);
   Entry filed = std::move(entry);
-  filed.file = target;
   filed.mailbox = to;
   filed.inode = info ? info->st_ino : filed.inode;
   if (id != found->first) entries_.erase(found);
   message->settle(id, target, to);
   entries_[id] = std::move(filed);
+  if (readOnDemand(to)) droppable_.insert(id);
   return {};
 }
 
@@ -313,7 +372,8 @@ Outcome<> MailStore::removeMessage(Message* message) {
   auto found = entries_.find(message->stableID());
   if (found == entries_.end() || !found->second.mailbox)
     return failure("the message is in no mailbox");
-  if (Outcome<> removed = removeFileDurably(found->second.file); !removed) return removed;
+  if (Outcome<> removed = removeFileDurably(found->second.message->path()); !removed)
+    return removed;
   detach(found->first, found->second);
   return {};
 }
@@ -324,49 +384,34 @@ Outcome<> MailStore::addMessageIDIfMissing(Message* message) {
   if (found == entries_.end() || !found->second.mailbox)
     return failure("the message is in no mailbox");
   Entry& entry = found->second;
-  std::optional<std::string> bytes = FileContents::read(entry.file, false);
-  if (!bytes) return failure("cannot read " + entry.file);
+  const std::string file = entry.message->path();
+  std::optional<std::string> bytes = FileContents::read(file, false);
+  if (!bytes) return failure("cannot read " + file);
   MessageReading reading = readMessage(*bytes);
   if (!reading) return failure("not a message: " + reading.reason());
   if (hasValue(*reading, "Message-ID")) return {};
   std::string rewritten = withMessageID(*bytes, *reading);
   MessageLayout layout = readMessage(rewritten).value();
-  if (Outcome<> written =
-          noted(writeFileAtomically(entry.file, rewritten, entry.mailbox->part("tmp")));
+  if (Outcome<> written = noted(writeFileAtomically(file, rewritten, entry.mailbox->part("tmp")));
       !written)
     return written;
-  std::optional<struct stat> info = statOf(entry.file);
+  std::optional<struct stat> info = statOf(file);
   entry.inode = info ? info->st_ino : 0;
   message->replaceHeaders(MessageHeaders::make(std::move(layout.fields), layout.lineBreak));
   return {};
 }
 
-std::vector<MailStore::Found> MailStore::filesOnDisk() const {
+std::vector<MailStore::Found> MailStore::filesIn(Mailbox* mailbox) const {
   std::vector<Found> found;
-  for (const rt::Ref<MailAccount>& account : accounts_)
-    for (MailboxKind kind : everyMailboxKind) {
-      Mailbox* mailbox = account->mailbox(kind);
-      if (!usable(mailbox)) continue;
-      for (const char* part : {"cur", "new"}) {
-        std::string folder = mailbox->part(part);
-        DIR* listing = ::opendir(folder.c_str());
-        if (!listing) continue;
-        while (const dirent* item = ::readdir(listing)) {
-          if (item->d_name[0] == '.') continue;
-          std::string file = folder + "/" + item->d_name;
-          bool regular = item->d_type == DT_REG;
-          if (item->d_type == DT_UNKNOWN) {
-            struct stat info {};
-            regular = ::lstat(file.c_str(), &info) == 0 && S_ISREG(info.st_mode);
-          }
-          if (regular)
-            found.push_back(
-                {mailbox, file, std::string(maildirUniqueName(fileName(file))), item->d_ino});
-        }
-        ::closedir(listing);
-      }
-    }
+  addFilesIn(mailbox, found);
   return found;
+}
+
+void MailStore::addFilesIn(Mailbox* mailbox, std::vector<Found>& found) const {
+  if (!usable(mailbox)) return;
+  forEachFile(mailbox, [&](std::string_view name, ino_t inode, bool inNew) {
+    found.push_back({mailbox, std::string(name), inode, inNew});
+  });
 }
 
 void MailStore::rescan() {
@@ -374,29 +419,74 @@ void MailStore::rescan() {
   for (const rt::Ref<MailAccount>& account : accounts_)
     for (MailboxKind kind : everyMailboxKind) account->mailbox(kind)->hasFolders();
   checkFolders();
-  std::vector<Found> found = filesOnDisk();
+  letGoUnheld();
+  // Most files are where the store holds them, as they were: those only mark their entry as
+  // seen, and nothing is kept of them, so a rescan of a large Outbox needs no list of it.
+  const std::uint32_t pass = ++rescans_;
+  std::vector<Found> found;
+  for (const rt::Ref<MailAccount>& account : accounts_)
+    for (MailboxKind kind : everyMailboxKind) {
+      Mailbox* mailbox = account->mailbox(kind);
+      if (readOnDemand(mailbox) || !usable(mailbox)) continue;
+      forEachFile(mailbox, [&](std::string_view name, ino_t inode, bool inNew) {
+        auto known = entries_.find(maildirUniqueName(name));
+        if (known != entries_.end() && known->second.inode == inode &&
+            known->second.message->isAt(mailbox, inNew, name))
+          known->second.seen = pass;
+        else
+          found.push_back({mailbox, std::string(name), inode, inNew});
+      });
+    }
   // A file that another process copied instead of moving has two names; the message is listed
   // once, where the store had it, else where it was found first.
-  std::unordered_map<std::string, const Found*> chosen;
+  std::unordered_map<std::string_view, const Found*> chosen;
   for (const Found& file : found) {
-    auto [place, fresh] = chosen.emplace(file.id, &file);
-    if (fresh) continue;
-    auto known = entries_.find(file.id);
-    if (known != entries_.end() && known->second.file == file.file) place->second = &file;
+    auto known = entries_.find(file.id());
+    if (known == entries_.end() || known->second.seen != pass) chosen.emplace(file.id(), &file);
   }
-  for (auto& [id, entry] : entries_)
-    if (entry.mailbox && !chosen.contains(id)) detach(id, entry);
+  // Sent is not listed at every pass: a message held there is looked at by its own file. One that
+  // left where the store had it may have gone there (moved by another process), so Sent is
+  // listed when one did.
+  std::vector<std::string> left;
+  for (const auto& [id, entry] : entries_) {
+    if (!entry.mailbox || entry.seen == pass || chosen.contains(id)) continue;
+    if (readOnDemand(entry.mailbox) && usable(entry.mailbox)) {
+      std::optional<struct stat> info = statOf(entry.message->path());
+      if (info && info->st_ino == entry.inode) continue;
+    }
+    left.push_back(id);
+  }
+  std::vector<Found> elsewhere;
+  if (!left.empty())
+    for (const rt::Ref<MailAccount>& account : accounts_)
+      for (MailboxKind kind : everyMailboxKind)
+        if (readOnDemand(account->mailbox(kind))) addFilesIn(account->mailbox(kind), elsewhere);
+  std::unordered_map<std::string_view, const Found*> arrived;
+  for (const Found& file : elsewhere) {
+    auto [place, fresh] = arrived.emplace(file.id(), &file);
+    auto known = entries_.find(file.id());
+    if (!fresh && known != entries_.end() && file.isWhere(*known->second.message))
+      place->second = &file;
+  }
+  for (const std::string& id : left) {
+    auto there = arrived.find(id);
+    if (there != arrived.end())
+      chosen.emplace(id, there->second);
+    else
+      detach(id, entries_.at(id));
+  }
   // Files already known only change places; the others are read, all at once, and then taken
   // in the order they were found in.
   std::vector<Reading> readings;
+  readings.reserve(chosen.size());
   for (const auto& [id, file] : chosen) {
     auto known = entries_.find(id);
     if (known != entries_.end() && known->second.inode == file->inode) {
       Entry& entry = known->second;
-      if (entry.file != file->file) {
-        entry.file = file->file;
+      if (!file->isWhere(*entry.message)) {
         entry.mailbox = file->mailbox;
-        entry.message->settle(id, file->file, file->mailbox);
+        entry.message->settle(std::string(id), file->file(), file->mailbox);
+        if (readOnDemand(file->mailbox)) droppable_.emplace(id);
       }
       continue;
     }
@@ -406,24 +496,127 @@ void MailStore::rescan() {
   for (const Reading& reading : readings) take(reading);
 }
 
+void MailStore::readFolder(Mailbox* mailbox, std::optional<std::string_view> onlyID) const {
+  std::vector<Found> found = filesIn(mailbox);
+  if (onlyID) std::erase_if(found, [&](const Found& file) { return file.id() != *onlyID; });
+  std::unordered_map<std::string_view, const Found*> chosen;
+  for (const Found& file : found) {
+    auto [place, fresh] = chosen.emplace(file.id(), &file);
+    if (fresh) continue;
+    auto known = entries_.find(file.id());
+    if (known != entries_.end() && file.isWhere(*known->second.message)) place->second = &file;
+  }
+  // Every entry of a mailbox read on demand is among the droppable ones.
+  std::vector<std::string> gone;
+  for (const std::string& id : droppable_) {
+    auto known = entries_.find(id);
+    if (known != entries_.end() && known->second.mailbox == mailbox && !chosen.contains(id) &&
+        (!onlyID || id == *onlyID))
+      gone.push_back(id);
+  }
+  for (const std::string& id : gone) detach(id, entries_.at(id));
+  std::vector<Reading> readings;
+  readings.reserve(chosen.size());
+  for (const auto& [id, file] : chosen) {
+    auto known = entries_.find(id);
+    if (known != entries_.end()) {
+      Entry& entry = known->second;
+      // A copy of a message that the store holds in another mailbox is listed there only.
+      if (entry.mailbox && entry.mailbox != mailbox) continue;
+      if (entry.inode == file->inode) {
+        if (!file->isWhere(*entry.message)) {
+          entry.mailbox = mailbox;
+          entry.message->settle(std::string(id), file->file(), mailbox);
+          droppable_.emplace(id);
+        }
+        continue;
+      }
+    }
+    readings.push_back({file, storedAtOf(*file), nullptr, {}, false});
+  }
+  if (readings.empty()) return;
+  KeptDates dates = readKeptDates(mailbox);
+  readAll(readings);
+  for (const Reading& reading : readings) take(reading, &dates);
+}
+
+void MailStore::letGoUnheld() {
+  for (auto id = droppable_.begin(); id != droppable_.end();) {
+    auto found = entries_.find(*id);
+    bool forget = found == entries_.end();
+    if (!forget) {
+      const Entry& entry = found->second;
+      if (entry.mailbox && !readOnDemand(entry.mailbox)) {
+        forget = true;  // moved back where the store keeps every message
+      } else if (entry.message->retainCount.load(std::memory_order_acquire) == 1 &&
+                 (!entry.message->datesSet() || (entry.mailbox && keepDates(*id, entry)))) {
+        // Nobody else holds the object, and nobody can get it but through the store, whose
+        // mutex is held: letting it go is seen by no one. Set dates of a message in no mailbox
+        // have nowhere to go, so such a message stays.
+        entries_.erase(found);
+        forget = true;
+      }
+    }
+    id = forget ? droppable_.erase(id) : std::next(id);
+  }
+}
+
+bool MailStore::keepDates(const std::string& id, const Entry& entry) {
+  std::ostringstream line;
+  line.precision(17);
+  line << id << ' ' << entry.message->dateSentAsTimeIntervalSince1970() << ' '
+       << entry.message->dateReceivedAsTimeIntervalSince1970() << '\n';
+  std::string text = line.str();
+  std::string file = keptDatesFile(entry.mailbox);
+  int fd = openRegularNoFollow(file, O_WRONLY | O_APPEND | O_CREAT, 0600);
+  bool written =
+      fd >= 0 && ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+  if (fd >= 0) ::close(fd);
+  // The object stays in memory then, and with it the dates.
+  if (!written) NSLog("Mail store: the dates set on %s cannot be kept in %s", id, file);
+  return written;
+}
+
+MailStore::KeptDates MailStore::readKeptDates(const Mailbox* mailbox) {
+  KeptDates dates;
+  std::optional<std::string> text = FileContents::read(keptDatesFile(mailbox), false);
+  if (!text) return dates;
+  std::istringstream lines(*text);
+  for (std::string line; std::getline(lines, line);) {
+    // The ID is what comes before the last two numbers.
+    std::size_t second = line.rfind(' ');
+    std::size_t first = second == std::string::npos || second == 0 ? std::string::npos
+                                                                   : line.rfind(' ', second - 1);
+    if (first == std::string::npos || first == 0) continue;
+    char* end = nullptr;
+    double sent = std::strtod(line.c_str() + first + 1, &end);
+    if (end != line.c_str() + second) continue;
+    double received = std::strtod(line.c_str() + second + 1, &end);
+    if (end != line.c_str() + line.size()) continue;
+    dates[line.substr(0, first)] = {sent, received};
+  }
+  return dates;
+}
+
 double MailStore::storedAtOf(const Found& found) {
   // A file that another program named has no instant in its name; it counts as stored when it
   // was last written.
-  std::optional<double> named = instantOfMaildirName(found.id);
+  std::optional<double> named = instantOfMaildirName(found.id());
   if (named) return *named;
-  std::optional<struct stat> info = statOf(found.file);
+  std::optional<struct stat> info = statOf(found.file());
   return info ? modificationSince1970(*info) : 0;
 }
 
-void MailStore::take(const Reading& reading) {
+void MailStore::take(const Reading& reading, const KeptDates* dates) const {
   const Found& found = *reading.found;
-  auto known = entries_.find(found.id);
+  const std::string id(found.id());
+  auto known = entries_.find(id);
   if (!reading.message) {
     if (reading.refused) {
       refusedFiles_.insert(refusalKey(found));
-      NSLog("Mail store: %s is left out: %s", found.file, reading.reason);
+      NSLog("Mail store: %s is left out: %s", found.file(), reading.reason);
     }
-    if (known != entries_.end()) detach(found.id, known->second);
+    if (known != entries_.end()) detach(id, known->second);
     return;
   }
   rt::Ref<Message> message = reading.message;
@@ -431,15 +624,19 @@ void MailStore::take(const Reading& reading) {
     // The same name, written anew by another process: the same object, with what it now says.
     known->second.message->replaceHeaders(message->headerFields());
     message = known->second.message;
+  } else if (dates) {
+    if (auto kept = dates->find(id); kept != dates->end())
+      message->setStoredDates(kept->second.first, kept->second.second);
   }
-  message->settle(found.id, found.file, found.mailbox);
-  entries_[found.id] = Entry{message, found.mailbox, found.file, found.inode, reading.storedAt};
+  message->settle(id, found.file(), found.mailbox);
+  entries_[id] = Entry{message, found.mailbox, found.inode, reading.storedAt};
+  if (readOnDemand(found.mailbox)) droppable_.insert(id);
 }
 
-void MailStore::detach(const std::string& id, Entry& entry) {
+void MailStore::detach(const std::string& id, Entry& entry) const {
   entry.mailbox = nullptr;
-  entry.file.clear();
   entry.message->settle(id, "", nullptr);
+  droppable_.insert(id);
 }
 
 std::optional<std::string> MailStore::takeWriteFailure() {
@@ -495,7 +692,7 @@ void MailStore::removeStaleTemporaryFiles(Mailbox* mailbox) {
 }
 
 std::string MailStore::refusalKey(const Found& found) {
-  return found.file + "#" + std::to_string(found.inode);
+  return found.file() + "#" + std::to_string(found.inode);
 }
 
 void MailStore::readAll(std::vector<Reading>& readings) const {
@@ -505,7 +702,7 @@ void MailStore::readAll(std::vector<Reading>& readings) const {
   for (Reading& reading : readings)
     if (!refusedFiles_.contains(refusalKey(*reading.found))) pending.push_back(&reading);
   auto readOne = [](Reading& reading) {
-    std::optional<std::string> bytes = FileContents::read(reading.found->file, false);
+    std::optional<std::string> bytes = FileContents::read(reading.found->file(), false);
     MessageReading read = bytes ? readMessage(*bytes) : failure("it cannot be read");
     if (read) {
       reading.message = Message::make(std::move(*read), reading.storedAt);

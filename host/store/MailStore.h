@@ -1,15 +1,24 @@
 // The host's messages on disk: the accounts of a mail home, their mailboxes as maildir folders,
-// and one Message object per stored file. Every write goes through a temporary file and a rename
-// (AtomicFile), and a move is one rename, so a file is in exactly one mailbox at every moment,
-// also across a crash.
+// and one Message object per stored file while the store keeps it. Every write goes through a
+// temporary file and a rename (AtomicFile), and a move is one rename, so a file is in exactly one
+// mailbox at every moment, also across a crash.
 //
 // Threads: every member may be called from any thread (the delivery queue works on its own while
 // the main thread imports and lists); one mutex serializes them, file work included. The objects
 // handed out are safe to use from any thread as well.
+//
+// Memory: the Inbox, Outbox and Drafts are kept in memory, one object per file, since the queue
+// looks at every Outbox message at every pass. Sent only grows, one file for every message that
+// leaves, so the store keeps of it only the messages that someone holds (a Message handed out and
+// still retained: its identity and the dates set on it stay): the others are read from the folder
+// when they are asked for, and a running host does not grow with what it has delivered. Dates set
+// on a message that is then let go (the date sent that releases up to 10.10 set when they
+// deliver) are written beside the folder (keptDatesFile) and given back when it is read again.
 #pragma once
 
 #include <sys/types.h>
 
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -73,13 +82,24 @@ class MailStore {
   Outcome<> storeMessageReplacing(Message* message, Mailbox* into, Message* replaced);
 
   // The messages of the mailbox, oldest first: by when each was stored, as its maildir name
-  // begins. A move keeps a message's name, and so its place in that order.
+  // begins. A move keeps a message's name, and so its place in that order. Sent is read from its
+  // folder for the answer (the objects that are held elsewhere are those).
   std::vector<rt::Ref<Message>> messagesIn(Mailbox* mailbox) const;
   std::vector<rt::Ref<Message>> messagesIn(MailboxKind kind) const {
     return messagesIn(mailbox(kind));
   }
-  // The message of that stable identifier in any mailbox; null when none holds it.
+  // The message of that stable identifier in any mailbox; null when none holds it. One in Sent
+  // that the store does not hold is looked for in the folder.
   rt::Ref<Message> messageWithID(std::string_view id) const;
+
+  // Whether the store keeps only the held messages of the mailbox, and reads the others when
+  // asked (Sent).
+  static bool readOnDemand(const Mailbox* mailbox);
+  // Where the dates set on the messages of a mailbox read on demand are kept once the objects are
+  // let go: lines of "ID SENT RECEIVED", seconds since 1970, the last line of an ID counting.
+  static std::string keptDatesFile(const Mailbox* mailbox);
+  // How many messages the store holds in memory now; for tests and benchmarks.
+  std::size_t messagesInMemory() const;
 
   // Renames the message's file into the other mailbox (a no-op when it is there already); into
   // Sent it carries the maildir flag S. Where another file has its unique name there, other
@@ -109,12 +129,13 @@ class MailStore {
   ~MailStore();
 
  private:
+  // The file's path is the message's (Message::path).
   struct Entry {
     rt::Ref<Message> message;
     Mailbox* mailbox = nullptr;  // null while no folder holds the file
-    std::string file;            // its path
     ino_t inode = 0;
-    double storedAt = 0;  // seconds since 1970
+    double storedAt = 0;     // seconds since 1970
+    std::uint32_t seen = 0;  // the last rescan that found the file where it was
   };
   struct Found;
 
@@ -133,14 +154,26 @@ class MailStore {
     std::string reason;        // why it is none, when refused now
     bool refused;
   };
-  std::vector<Found> filesOnDisk() const;
+  // The files of a mailbox.
+  std::vector<Found> filesIn(Mailbox* mailbox) const;
+  void addFilesIn(Mailbox* mailbox, std::vector<Found>& found) const;
+  // Brings the entries of a mailbox read on demand up to its folder (all of its files, or the
+  // one of `onlyID`), reading the files the store does not hold.
+  void readFolder(Mailbox* mailbox, std::optional<std::string_view> onlyID) const;
+  // Lets go of the entries in Sent or in no mailbox that nobody else holds, their set dates
+  // written first.
+  void letGoUnheld();
+  bool keepDates(const std::string& id, const Entry& entry);
   static double storedAtOf(const Found& found);
   static std::string refusalKey(const Found& found);
   // Reads the files of the readings, several at once; touches nothing of the store.
   void readAll(std::vector<Reading>& readings) const;
-  void take(const Reading& reading);
+  using KeptDates = std::unordered_map<std::string, std::pair<double, double>>;
+  static KeptDates readKeptDates(const Mailbox* mailbox);
+  // `dates`: those kept for the mailbox, for an object read afresh.
+  void take(const Reading& reading, const KeptDates* dates = nullptr) const;
   // The message's file is gone: the object stays, in no mailbox.
-  void detach(const std::string& id, Entry& entry);
+  void detach(const std::string& id, Entry& entry) const;
   // With mutex_ held: whether the mailbox's folders may be used, checked anew (and a change
   // logged) at every rescan.
   bool usable(Mailbox* mailbox) const { return !unusable_.contains(mailbox); }
@@ -151,10 +184,24 @@ class MailStore {
   std::string home_;
   std::vector<rt::Ref<MailAccount>> accounts_;  // fixed once open
   mutable std::mutex mutex_;
-  std::unordered_map<std::string, Entry> entries_;  // by stable identifier; never dropped
-  std::unordered_set<std::string> refusedFiles_;    // path and inode of files that are no message
+  // What the store holds in memory: reading Sent for a caller changes what it holds, not what
+  // the store says, so the readers are const.
+  // Looked up by the views of a listing's names, without a string made for each.
+  struct IDHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view id) const noexcept {
+      return std::hash<std::string_view>{}(id);
+    }
+  };
+  mutable std::unordered_map<std::string, Entry, IDHash, std::equal_to<>>
+      entries_;  // by stable identifier
+  // The entries that letGoUnheld looks at: in Sent or in no mailbox.
+  mutable std::unordered_set<std::string> droppable_;
+  // Path and inode of files that are no message.
+  mutable std::unordered_set<std::string> refusedFiles_;
   std::unordered_map<Mailbox*, std::string> unusable_;  // and why
   std::optional<std::string> writeFailure_;
+  std::uint32_t rescans_ = 0;
 };
 
 }  // namespace host

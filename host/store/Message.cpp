@@ -1,9 +1,12 @@
 #include "host/store/Message.h"
 
+#include <cstdint>
+
 #include "host/classes/HostClass.h"
 #include "host/classes/HostClassBuilder.h"
 #include "host/store/MailAccount.h"
 #include "host/store/Mailbox.h"
+#include "host/store/MaildirNames.h"
 #include "platform/foundation/Autoreleased.h"
 #include "platform/foundation/FileContents.h"
 #include "platform/foundation/NSString.h"
@@ -30,8 +33,16 @@ rt::Ref<Message> Message::makeOutgoing(std::string bytes) {
   MessageReading reading = readMessage(bytes);
   if (!reading) return nullptr;
   auto message = make(std::move(*reading), 0);
-  if (message) message->outgoingBytes_ = std::move(bytes);
+  if (message) message->outgoingBytes_ = std::make_unique<std::string>(std::move(bytes));
   return message;
+}
+
+std::mutex& Message::mutex() const {
+  // A message's lock is held for a copy of a few words; sharing one among many messages costs
+  // nothing measurable, and a mutex of its own would be most of a message's size.
+  static constexpr std::size_t count = 64;
+  static auto* const locks = new std::mutex[count];
+  return locks[(reinterpret_cast<std::uintptr_t>(this) >> 4) % count];
 }
 
 MessageHeaders* Message::headers() const {
@@ -39,12 +50,12 @@ MessageHeaders* Message::headers() const {
 }
 
 rt::Ref<MessageHeaders> Message::headerFields() const {
-  std::lock_guard lock(mutex_);
+  std::lock_guard lock(mutex());
   return headers_;
 }
 
 Mailbox* Message::mailbox() const {
-  std::lock_guard lock(mutex_);
+  std::lock_guard lock(mutex());
   return mailbox_;
 }
 
@@ -69,22 +80,35 @@ NSString* Message::messageID() const {
 }
 
 std::string Message::stableID() const {
-  std::lock_guard lock(mutex_);
-  return id_;
+  std::lock_guard lock(mutex());
+  return std::string(maildirUniqueName(name_));
 }
 
 std::string Message::path() const {
-  std::lock_guard lock(mutex_);
-  return path_;
+  std::lock_guard lock(mutex());
+  return mailbox_ ? mailbox_->part(inNew_ ? "new" : "cur") + "/" + name_ : std::string();
+}
+
+bool Message::isAt(std::string_view path) const {
+  std::lock_guard lock(mutex());
+  if (!mailbox_) return false;
+  const std::string& folder = mailbox_->folder();
+  std::string_view part = inNew_ ? "/new/" : "/cur/";
+  return path.size() == folder.size() + part.size() + name_.size() && path.starts_with(folder) &&
+         path.substr(folder.size(), part.size()) == part && path.ends_with(name_);
+}
+
+bool Message::isAt(const Mailbox* mailbox, bool inNew, std::string_view name) const {
+  std::lock_guard lock(mutex());
+  return mailbox_ == mailbox && mailbox && inNew_ == inNew && name_ == name;
 }
 
 std::optional<std::string> Message::rawBytes() const {
-  std::unique_lock lock(mutex_);
-  if (id_.empty()) return outgoingBytes_;
-  std::string file = path_;
-  lock.unlock();
-  if (file.empty()) return std::nullopt;
-  return FileContents::read(file);
+  std::string file = path();
+  if (!file.empty()) return FileContents::read(file);
+  std::lock_guard lock(mutex());
+  if (!name_.empty()) return std::nullopt;
+  return outgoingBytes_ ? *outgoingBytes_ : std::string();
 }
 
 std::optional<std::string> Message::bodyText() const {
@@ -93,15 +117,22 @@ std::optional<std::string> Message::bodyText() const {
 }
 
 void Message::settle(std::string id, std::string path, Mailbox* mailbox) {
-  std::lock_guard lock(mutex_);
-  id_ = std::move(id);
-  path_ = std::move(path);
-  mailbox_ = mailbox;
-  outgoingBytes_.clear();
+  std::lock_guard lock(mutex());
+  // The store names every file it holds "ID" or "ID:2,FLAGS", in cur/ or new/ of its mailbox.
+  std::size_t slash = path.rfind('/');
+  if (path.empty() || !mailbox || slash == std::string::npos) {
+    name_ = std::move(id);
+    mailbox_ = nullptr;
+  } else {
+    name_ = path.substr(slash + 1);
+    mailbox_ = mailbox;
+    inNew_ = path.compare(0, slash, mailbox->part("new")) == 0;
+  }
+  outgoingBytes_.reset();
 }
 
 void Message::replaceHeaders(rt::Ref<MessageHeaders> headers) {
-  std::lock_guard lock(mutex_);
+  std::lock_guard lock(mutex());
   headers_ = std::move(headers);
 }
 

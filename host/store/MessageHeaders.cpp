@@ -1,5 +1,7 @@
 #include "host/store/MessageHeaders.h"
 
+#include <algorithm>
+
 #include "host/classes/HostClass.h"
 #include "host/classes/HostClassBuilder.h"
 #include "host/store/MutableMessageHeaders.h"
@@ -18,15 +20,67 @@ rt::Ref<MessageHeaders> MessageHeaders::make(std::vector<HeaderField> fields,
                                              std::string lineBreak) {
   auto headers = rt::make<MessageHeaders>();
   if (!headers) return nullptr;
-  headers->fields_ = std::move(fields);
-  headers->lineBreak_ = std::move(lineBreak);
+  headers->packed_ = packed(fields);
+  headers->crlf_ = lineBreak == "\r\n";
   return headers;
 }
 
+const std::string& MessageHeaders::lineBreak() const {
+  static const auto* const crlf = new std::string("\r\n");
+  static const auto* const lf = new std::string("\n");
+  return crlf_ ? *crlf : *lf;
+}
+
+std::string MessageHeaders::packed(const std::vector<HeaderField>& fields) {
+  std::size_t size = 0;
+  for (const HeaderField& field : fields) size += field.name.size() + field.rawValue.size() + 2;
+  std::string packed;
+  packed.reserve(size);
+  for (const HeaderField& field : fields) {
+    packed.append(field.name).append(1, ':');
+    std::size_t value = packed.size();
+    packed.append(field.rawValue).append(1, '\0');
+    // A value made in memory may hold what no file could; a NUL would end it early.
+    std::replace(packed.begin() + static_cast<std::ptrdiff_t>(value), packed.end() - 1, '\0', ' ');
+  }
+  return packed;
+}
+
+namespace {
+
+// Calls `each(name, rawValue)` for every field of a packed block, in order, until it answers
+// true.
+template <typename Each>
+void forEachField(std::string_view packed, Each each) {
+  for (std::size_t at = 0; at < packed.size();) {
+    std::size_t end = packed.find('\0', at);
+    if (end == std::string_view::npos) end = packed.size();
+    std::string_view field = packed.substr(at, end - at);
+    std::size_t colon = field.find(':');
+    if (each(field.substr(0, colon), field.substr(colon + 1))) return;
+    at = end + 1;
+  }
+}
+
+}  // namespace
+
+std::vector<HeaderField> MessageHeaders::fields() const {
+  std::vector<HeaderField> fields;
+  forEachField(packed_, [&](std::string_view name, std::string_view value) {
+    fields.push_back({std::string(name), std::string(value)});
+    return false;
+  });
+  return fields;
+}
+
 std::optional<std::string> MessageHeaders::firstValue(std::string_view name) const {
-  for (const HeaderField& field : fields_)
-    if (sameHeaderName(field.name, name)) return decodedHeaderValue(field.rawValue);
-  return std::nullopt;
+  std::optional<std::string> found;
+  forEachField(packed_, [&](std::string_view field, std::string_view value) {
+    if (!sameHeaderName(field, name)) return false;
+    found = decodedHeaderValue(value);
+    return true;
+  });
+  return found;
 }
 
 NSString* MessageHeaders::firstHeaderForKey(NSString* key) const {
@@ -36,7 +90,7 @@ NSString* MessageHeaders::firstHeaderForKey(NSString* key) const {
 }
 
 id MessageHeaders::mutableCopy() const {
-  return MutableMessageHeaders::make(fields_, lineBreak_).leak();
+  return MutableMessageHeaders::make(fields(), lineBreak()).leak();
 }
 
 DEFERRO_HOST_CLASS(MessageHeaders) {

@@ -23,16 +23,20 @@ struct MessageHeaders : NSObject {
   NSString* firstHeaderForKey(NSString* key) const;
   std::optional<std::string> firstValue(std::string_view name) const;
 
-  const std::vector<HeaderField>& fields() const { return fields_; }
+  std::vector<HeaderField> fields() const;
   // The line break of the file the fields came from, which a message made of them keeps.
-  const std::string& lineBreak() const { return lineBreak_; }
+  const std::string& lineBreak() const;
 
   // A MutableMessageHeaders holding the same fields, owned by the caller.
   id mutableCopy() const;
 
  protected:
-  std::vector<HeaderField> fields_;
-  std::string lineBreak_ = "\n";
+  // The fields one after another, each as "name:raw value" and a NUL (a name holds no colon, and
+  // a message no NUL): one allocation for all of a message's fields, since the store keeps the
+  // headers of every message it holds in memory.
+  static std::string packed(const std::vector<HeaderField>& fields);
+  std::string packed_;
+  bool crlf_ = false;  // the line break is CRLF, else LF (the only two a message has)
 };
 
 }  // namespace host

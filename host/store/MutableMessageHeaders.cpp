@@ -17,23 +17,26 @@ rt::Ref<MutableMessageHeaders> MutableMessageHeaders::make(std::vector<HeaderFie
                                                            std::string lineBreak) {
   auto headers = rt::make<MutableMessageHeaders>();
   if (!headers) return nullptr;
-  headers->fields_ = std::move(fields);
-  headers->lineBreak_ = std::move(lineBreak);
+  headers->packed_ = packed(fields);
+  headers->crlf_ = lineBreak == "\r\n";
   return headers;
 }
 
 void MutableMessageHeaders::setValue(std::string_view name, std::optional<std::string_view> text) {
+  std::vector<HeaderField> all = fields();
   auto named = [&](const HeaderField& field) { return sameHeaderName(field.name, name); };
-  auto first = std::find_if(fields_.begin(), fields_.end(), named);
-  if (first == fields_.end()) {
-    if (text) fields_.push_back({std::string(name), encodedHeaderValue(name, *text, lineBreak_)});
-    return;
+  auto first = std::find_if(all.begin(), all.end(), named);
+  if (first == all.end()) {
+    if (!text) return;
+    all.push_back({std::string(name), encodedHeaderValue(name, *text, lineBreak())});
+  } else {
+    std::size_t place = static_cast<std::size_t>(first - all.begin());
+    std::erase_if(all, named);
+    if (text)
+      all.insert(all.begin() + static_cast<std::ptrdiff_t>(place),
+                 {std::string(name), encodedHeaderValue(name, *text, lineBreak())});
   }
-  std::size_t place = static_cast<std::size_t>(first - fields_.begin());
-  std::erase_if(fields_, named);
-  if (text)
-    fields_.insert(fields_.begin() + static_cast<std::ptrdiff_t>(place),
-                   {std::string(name), encodedHeaderValue(name, *text, lineBreak_)});
+  packed_ = packed(all);
 }
 
 void MutableMessageHeaders::setHeaderForKey(id value, NSString* key) {

@@ -10,6 +10,7 @@
 
 #include "host/classes/HostClasses.h"
 #include "host/store/MailStore.h"
+#include "host/store/MaildirNames.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/FileContents.h"
 #include "platform/foundation/FoundationSelectors.h"
@@ -460,6 +461,65 @@ TEST_F(MailStoreTest, OneObjectPerMessageAndPerMailboxForTheLifeOfTheStore) {
   EXPECT_EQ(store->messageWithID((*stored)->stableID()).get(), stored->get());
   EXPECT_EQ((*stored)->mailbox(), store->mailboxWithID("Local/Outbox"));
   EXPECT_EQ(store->messageWithID("no such message"), nullptr);
+}
+
+// Sent grows with every message that leaves: the store keeps of it only what someone holds, and
+// a message it let go comes back from the folder with the dates that were set on it.
+TEST_F(MailStoreTest, SentKeepsOnlyHeldMessagesInMemoryAndTheDatesSetOnTheOthers) {
+  ProcessSettings::useVirtualClock(700000000);
+  auto store = open();
+  host::Mailbox* sent = store->mailbox(MailboxKind::sent);
+  rt::Ref<host::Message> held;
+  std::string dated, plain;
+  for (const char* subject : {"held", "dated", "plain"}) {
+    Clock::advanceBy(1);
+    rt::Ref<host::Message> queued = *store->importMessage(message(subject), MailboxKind::outbox);
+    // What releases up to 10.10 do as they deliver.
+    if (subject == std::string("dated")) {
+      sel::setDateSentTimeIntervalSince1970(queued, 1.5e9);
+      sel::setDateReceivedTimeIntervalSince1970(queued, 1.6e9);
+      dated = queued->stableID();
+    }
+    if (subject == std::string("plain")) plain = queued->stableID();
+    ASSERT_TRUE(store->moveMessage(queued, sent).ok());
+    if (subject == std::string("held")) held = queued;
+  }
+  store->rescan();
+  EXPECT_EQ(store->messagesInMemory(), 1u);
+  EXPECT_EQ(
+      FileContents::read(home.path(maildir("Sent") + "/cur/" + dated + ":2,S"))->find("1500000000"),
+      std::string::npos);
+
+  auto check = [&](host::MailStore& reading) {
+    std::vector<rt::Ref<host::Message>> listed = reading.messagesIn(MailboxKind::sent);
+    ASSERT_EQ(subjects(listed), (std::vector<std::string>{"held", "dated", "plain"}));
+    EXPECT_EQ(listed[1]->dateSentAsTimeIntervalSince1970(), 1.5e9);
+    EXPECT_EQ(listed[1]->dateReceivedAsTimeIntervalSince1970(), 1.6e9);
+    EXPECT_EQ(listed[2]->dateReceivedAsTimeIntervalSince1970(), *host::instantOfMaildirName(plain));
+    EXPECT_EQ(reading.messageWithID(dated)->dateSentAsTimeIntervalSince1970(), 1.5e9);
+  };
+  check(*store);
+  // Held: the same object, whichever way it is asked for.
+  EXPECT_EQ(store->messagesIn(sent).front().get(), held.get());
+  EXPECT_EQ(store->messageWithID(held->stableID()).get(), held.get());
+  auto restarted = open();
+  check(*restarted);
+  store->rescan();
+  EXPECT_EQ(store->messagesInMemory(), 1u);
+
+  // Dates that cannot be written down keep their message in memory instead.
+  fs::remove(host::MailStore::keptDatesFile(sent));
+  fs::create_directory(host::MailStore::keptDatesFile(sent));
+  std::string kept;
+  {
+    rt::Ref<host::Message> queued = *store->importMessage(message("kept"), MailboxKind::outbox);
+    sel::setDateSentTimeIntervalSince1970(queued, 1.7e9);
+    kept = queued->stableID();
+    ASSERT_TRUE(store->moveMessage(queued, sent).ok());
+  }
+  store->rescan();
+  EXPECT_EQ(store->messagesInMemory(), 2u);
+  EXPECT_EQ(store->messageWithID(kept)->dateSentAsTimeIntervalSince1970(), 1.7e9);
 }
 
 TEST_F(MailStoreTest, ARescanFollowsWhatAnotherProcessDidToTheFolders) {
