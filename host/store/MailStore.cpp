@@ -96,11 +96,6 @@ Outcome<> copyFileDurably(const std::string& from, const std::string& to,
   return removeFileDurably(from);
 }
 
-bool hasField(const MessageLayout& layout, std::string_view name) {
-  return std::any_of(layout.fields.begin(), layout.fields.end(),
-                     [&](const HeaderField& field) { return sameHeaderName(field.name, name); });
-}
-
 // Calls `each(name, inode, inNew)` for every regular file in cur/ and new/ of the mailbox.
 template <typename Each>
 void forEachFile(Mailbox* mailbox, Each each) {
