@@ -74,13 +74,20 @@ std::vector<HeaderField> MessageHeaders::fields() const {
 }
 
 std::optional<std::string> MessageHeaders::firstValue(std::string_view name) const {
-  std::optional<std::string> found;
-  forEachField(packed_, [&](std::string_view field, std::string_view value) {
-    if (!sameHeaderName(field, name)) return false;
-    found = decodedHeaderValue(value);
-    return true;
-  });
-  return found;
+  // A field's name ends at its first colon, so no name holds one.
+  if (name.find(':') != std::string_view::npos) return std::nullopt;
+  // Every row of a list and every header shown asks: only a field whose name has the length
+  // asked for is looked at, and no field is split.
+  const std::string_view packed = packed_;
+  for (std::size_t at = 0; at < packed.size();) {
+    std::size_t end = packed.find('\0', at);
+    if (end == std::string_view::npos) end = packed.size();
+    std::size_t colon = at + name.size();
+    if (colon < end && packed[colon] == ':' && sameHeaderName(packed.substr(at, name.size()), name))
+      return decodedHeaderValue(packed.substr(colon + 1, end - colon - 1));
+    at = end + 1;
+  }
+  return std::nullopt;
 }
 
 NSString* MessageHeaders::firstHeaderForKey(NSString* key) const {

@@ -328,6 +328,11 @@ bool hasValue(const MessageLayout& layout, std::string_view name) {
 }
 
 std::string decodedHeaderValue(std::string_view rawValue) {
+  // Most values are one line without encoded words: the answer is then the only copy made.
+  if (rawValue.find_first_of("\r\n") == std::string_view::npos) {
+    std::string_view text = trimmed(rawValue);
+    if (text.find("=?") == std::string_view::npos) return std::string(text);
+  }
   std::string unfolded;
   unfolded.reserve(rawValue.size());
   for (char c : rawValue)
