@@ -33,7 +33,9 @@ class CurrentLocaleObject {
     thread_local std::uint64_t seenChanges = 0;
     if (seen && seenChanges == changes) return seen;
     static std::mutex mutex;
-    static std::map<std::string, NSLocale*, std::less<>> byIdentifier;
+    // Never destroyed, so that the objects stay reachable (and usable by a thread still
+    // running) while the process exits.
+    static auto& byIdentifier = *new std::map<std::string, NSLocale*, std::less<>>;
     static NSLocale* cached = nullptr;
     static std::uint64_t cachedChanges = 0;
     {

@@ -32,7 +32,9 @@ class DefaultZoneObject {
     thread_local std::uint64_t seenChanges = 0;
     if (seen && seenChanges == changes) return seen;
     static std::mutex mutex;
-    static std::map<const TimeZoneRules*, NSTimeZone*> byRules;  // each object keeps its rules
+    // Never destroyed, so that the objects stay reachable (and usable by a thread still
+    // running) while the process exits. Each object keeps its rules, so no key is reused.
+    static auto& byRules = *new std::map<const TimeZoneRules*, NSTimeZone*>;
     static NSTimeZone* cached = nullptr;
     static std::uint64_t cachedChanges = 0;
     {
