@@ -5,12 +5,17 @@
 # and its largest resident size printed, with the time per message, so that growth beyond
 # linear shows between the rows.
 #
-#   bench/list_json.sh [PROGRAM] [N ...]
+#   bench/list_json.sh [PROGRAM] [N ...]      (without PROGRAM, the build's deferro-mail)
 set -euo pipefail
 
 root="$(cd "$(dirname "$0")/.." && pwd)"
-program="${1:-$root/build/default/app/deferro-mail}"
-shift || true
+# A first argument that is a number is a size: the program is then the build's.
+if [[ "${1:-}" =~ ^[0-9]+$ ]]; then
+  program="$root/build/default/app/deferro-mail"
+else
+  program="${1:-$root/build/default/app/deferro-mail}"
+  shift || true
+fi
 sizes=("$@")
 ((${#sizes[@]})) || sizes=(1000 10000 100000)
 repetitions="${REPETITIONS:-3}"
