@@ -10,6 +10,8 @@
 #include <cstring>
 #include <filesystem>
 
+#include "platform/foundation/FileContents.h"
+
 namespace host {
 namespace {
 
@@ -126,16 +128,7 @@ Outcome<> checkTree(const std::string& folder) {
 }
 
 int openRegularNoFollow(const std::string& path, int flags, mode_t mode) {
-  int fd = ::open(path.c_str(), flags | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, mode);
-  if (fd < 0) return -1;
-  struct stat info {};
-  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-    ::close(fd);
-    errno = EINVAL;
-    return -1;
-  }
-  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-  return fd;
+  return FileContents::openRegularWith(path, flags | O_NOFOLLOW, mode);
 }
 
 }  // namespace host

@@ -60,7 +60,11 @@ bool writeAtomically(const std::string& path, std::string_view bytes) {
 int FileContents::openRegular(const std::string& path, bool append, bool followLinks) {
   int flags = append ? O_WRONLY | O_APPEND | O_CREAT : O_RDONLY;
   if (!followLinks) flags |= O_NOFOLLOW;
-  int fd = ::open(path.c_str(), flags | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0600);
+  return openRegularWith(path, flags, 0600);
+}
+
+int FileContents::openRegularWith(const std::string& path, int flags, mode_t mode) {
+  int fd = ::open(path.c_str(), flags | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, mode);
   if (fd < 0) return -1;
   struct stat info {};
   if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {

@@ -3,6 +3,8 @@
 // file or the new one, never a part of either.
 #pragma once
 
+#include <sys/types.h>
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -19,6 +21,9 @@ class FileContents {
   // never blocks: a FIFO or a device planted where a file should be is refused, not waited on.
   // Without `followLinks`, a symbolic link at `path` is refused (errno ELOOP).
   static int openRegular(const std::string& path, bool append = false, bool followLinks = true);
+  // The same for any open(2) `flags` and creation `mode`: a descriptor only of a regular file,
+  // opened without blocking and then made blocking again; -1 otherwise, with errno set.
+  static int openRegularWith(const std::string& path, int flags, mode_t mode);
 
   // True when all of `bytes` reached the file. A non-atomic write truncates and fills the target
   // in place. Either keeps the mode of a file that is replaced.
