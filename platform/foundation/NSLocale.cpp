@@ -1,8 +1,5 @@
 #include "platform/foundation/NSLocale.h"
 
-#include <functional>
-#include <map>
-#include <mutex>
 #include <string>
 
 #include "platform/foundation/Autoreleased.h"
@@ -11,6 +8,7 @@
 #include "platform/foundation/NSObject+Description.h"
 #include "platform/foundation/NSString.h"
 #include "platform/foundation/ProcessSettings.h"
+#include "platform/foundation/SettingObjects.h"
 #include "platform/runtime/NSObject.h"
 
 namespace {
@@ -20,39 +18,14 @@ NSString* newString(std::string_view text) {
 }
 
 // The current locale is asked for on hot paths (every calendar and formatter made, every header
-// the viewer reads back), and making one canonicalizes its identifier through ICU; so one object
-// serves each identifier for as long as the process runs, and the settings' change count saves
-// reading the setting while nothing changed. A locale never changes once made, and the objects
-// handed out are never freed (a process names few locales), so they need no retain and no
-// autorelease: asking again while nothing changed costs a thread-local read and no lock.
-class CurrentLocaleObject {
- public:
-  static NSLocale* current() {
-    const std::uint64_t changes = ProcessSettings::changeCount();
-    thread_local NSLocale* seen = nullptr;
-    thread_local std::uint64_t seenChanges = 0;
-    if (seen && seenChanges == changes) return seen;
-    static std::mutex mutex;
-    // Never destroyed, so that the objects stay reachable (and usable by a thread still
-    // running) while the process exits.
-    static auto& byIdentifier = *new std::map<std::string, NSLocale*, std::less<>>;
-    static NSLocale* cached = nullptr;
-    static std::uint64_t cachedChanges = 0;
-    {
-      std::lock_guard lock(mutex);
-      if (!cached || cachedChanges != changes) {
-        std::string identifier = ProcessSettings::currentLocaleIdentifier();
-        NSLocale*& kept = byIdentifier[identifier];
-        if (!kept) kept = NSLocale::make(identifier).leak();
-        cached = kept;
-        cachedChanges = changes;
-      }
-      seen = cached;
-    }
-    seenChanges = changes;
-    return seen;
-  }
-};
+// the viewer reads back), and making one canonicalizes its identifier through ICU; a locale never
+// changes once made, so one object serves each identifier for as long as the process runs.
+NSLocale* currentLocaleObject() {
+  return settingObject<std::string>(
+      [] { return ProcessSettings::currentLocaleIdentifier(); },
+      [](const std::string& identifier) { return identifier; },
+      [](std::string identifier) { return NSLocale::make(identifier).leak(); });
+}
 
 }  // namespace
 
@@ -89,7 +62,7 @@ void NSLocale::setIdentifier(std::string identifier) {
 }
 
 NSLocale* NSLocale::currentLocale() {
-  return CurrentLocaleObject::current();
+  return currentLocaleObject();
 }
 
 icu::Locale icuLocaleOf(NSLocale* locale) {

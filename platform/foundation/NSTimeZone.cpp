@@ -1,8 +1,7 @@
 #include "platform/foundation/NSTimeZone.h"
 
-#include <functional>
-#include <map>
-#include <mutex>
+#include <memory>
+#include <utility>
 
 #include "platform/foundation/Autoreleased.h"
 #include "platform/foundation/Clock.h"
@@ -11,6 +10,7 @@
 #include "platform/foundation/NSObject+Description.h"
 #include "platform/foundation/NSString.h"
 #include "platform/foundation/ProcessSettings.h"
+#include "platform/foundation/SettingObjects.h"
 #include "platform/runtime/NSObject.h"
 
 namespace {
@@ -19,39 +19,16 @@ NSTimeZone* handOut(rt::Ref<NSTimeZone> zone) {
   return zone ? autoreleased(std::move(zone)) : nil;
 }
 
-// defaultTimeZone is asked for on hot paths; one object per default zone's rules saves making one
-// each time, and the settings' change count saves reading the setting while nothing changed. The
-// objects handed out are never freed (a process sets few zones; named ones share their rules),
-// so they need no retain and no autorelease: asking again while nothing changed costs a
-// thread-local read and no lock.
-class DefaultZoneObject {
- public:
-  static NSTimeZone* current() {
-    const std::uint64_t changes = ProcessSettings::changeCount();
-    thread_local NSTimeZone* seen = nullptr;
-    thread_local std::uint64_t seenChanges = 0;
-    if (seen && seenChanges == changes) return seen;
-    static std::mutex mutex;
-    // Never destroyed, so that the objects stay reachable (and usable by a thread still
-    // running) while the process exits. Each object keeps its rules, so no key is reused.
-    static auto& byRules = *new std::map<const TimeZoneRules*, NSTimeZone*>;
-    static NSTimeZone* cached = nullptr;
-    static std::uint64_t cachedChanges = 0;
-    {
-      std::lock_guard lock(mutex);
-      if (!cached || cachedChanges != changes) {
-        auto rules = ProcessSettings::defaultTimeZone();
-        NSTimeZone*& kept = byRules[rules.get()];
-        if (!kept) kept = NSTimeZone::make(std::move(rules)).leak();
-        cached = kept;
-        cachedChanges = changes;
-      }
-      seen = cached;
-    }
-    seenChanges = changes;
-    return seen;
-  }
-};
+// defaultTimeZone is asked for on hot paths: one object per default zone's rules saves making
+// one each time. Each object keeps its rules, so no key is reused.
+NSTimeZone* defaultZoneObject() {
+  return settingObject<const TimeZoneRules*>(
+      [] { return ProcessSettings::defaultTimeZone(); },
+      [](const std::shared_ptr<const TimeZoneRules>& rules) { return rules.get(); },
+      [](std::shared_ptr<const TimeZoneRules> rules) {
+        return NSTimeZone::make(std::move(rules)).leak();
+      });
+}
 
 }  // namespace
 
@@ -87,7 +64,7 @@ rt::Ref<NSTimeZone> NSTimeZone::named(std::string_view name) {
 }
 
 NSTimeZone* NSTimeZone::defaultTimeZone() {
-  return DefaultZoneObject::current();
+  return defaultZoneObject();
 }
 
 std::shared_ptr<const TimeZoneRules> NSTimeZone::rules() const {
