@@ -15,6 +15,7 @@
 #include "app/Exit.h"
 #include "host/store/MailboxNames.h"
 #include "host/support/HomeFolders.h"
+#include "platform/foundation/FileContents.h"
 #include "platform/foundation/FoundationSelectors.h"
 #include "platform/foundation/NSArray.h"
 #include "platform/foundation/NSDictionary.h"
@@ -89,13 +90,10 @@ host::Outcome<> copyTree(const fs::path& from, const fs::path& to) {
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) problem = systemFailure("cannot read " + from.string(), errno);
     if (n <= 0) break;
-    for (ssize_t done = 0; done < n && !problem;) {
-      ssize_t written = ::write(out, buffer + done, static_cast<std::size_t>(n - done));
-      if (written < 0 && errno == EINTR) continue;
-      if (written <= 0) problem = systemFailure("cannot write " + to.string(), errno);
-      done += written > 0 ? written : 0;
+    if (!FileContents::writeAll(out, std::string_view(buffer, static_cast<std::size_t>(n)))) {
+      problem = systemFailure("cannot write " + to.string(), errno);
+      break;
     }
-    if (problem) break;
   }
   if (!problem && ::fsync(out) != 0) problem = systemFailure("cannot write " + to.string(), errno);
   if (::close(out) != 0 && !problem) problem = systemFailure("cannot write " + to.string(), errno);

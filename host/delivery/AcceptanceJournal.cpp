@@ -7,7 +7,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <string_view>
 
 #include "host/store/AtomicFile.h"
@@ -21,11 +20,6 @@ constexpr std::string_view filedWord = "filed";
 
 Failure systemFailure(const std::string& what, int error) {
   return failure(what + ": " + std::strerror(error));
-}
-
-std::string folderOf(const std::string& path) {
-  std::string folder = std::filesystem::path(path).parent_path().string();
-  return folder.empty() ? "." : folder;
 }
 
 std::string escaped(std::string_view field) {
@@ -77,27 +71,6 @@ std::vector<std::string_view> fieldsOf(std::string_view line) {
 std::string acceptedLine(const AcceptanceJournal::Entry& entry) {
   return std::string(acceptedWord) + "\t" + escaped(entry.name) + "\t" + escaped(entry.digest) +
          "\t" + escaped(entry.messageID) + "\n";
-}
-
-bool writeAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    ssize_t written = ::write(fd, bytes.data(), bytes.size());
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return false;
-    bytes.remove_prefix(static_cast<std::size_t>(written));
-  }
-  return true;
-}
-
-// A file made by the journal's first line is on the disk only once its folder is.
-Outcome<> flushFolder(const std::string& folder) {
-  int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return systemFailure("cannot open the folder " + folder, errno);
-  int result = ::fsync(fd);
-  int error = errno;
-  ::close(fd);
-  if (result != 0) return systemFailure("cannot flush the folder " + folder, error);
-  return {};
 }
 
 }  // namespace
@@ -195,7 +168,7 @@ Outcome<> AcceptanceJournal::append(const std::string& line, bool flush) {
     if (fd_ < 0) return systemFailure("cannot open " + path_, errno);
   }
   std::string text = needsLineBreak_ ? "\n" + line : line;
-  if (!writeAll(fd_, text)) return systemFailure("cannot write " + path_, errno);
+  if (!FileContents::writeAll(fd_, text)) return systemFailure("cannot write " + path_, errno);
   needsLineBreak_ = false;
   holdsLines_ = true;
   if (!flush) return {};

@@ -10,12 +10,23 @@
 #include <cstring>
 #include <filesystem>
 
+#include "platform/foundation/FileContents.h"
+
 namespace host {
 namespace {
 
 Failure systemFailure(const std::string& what, const std::string& path, int error) {
   return failure(what + " " + path + ": " + std::strerror(error));
 }
+
+bool stamp(int fd, double since1970) {
+  double seconds = std::floor(since1970);
+  timespec time{static_cast<time_t>(seconds), static_cast<long>((since1970 - seconds) * 1e9)};
+  timespec times[2] = {time, time};
+  return ::futimens(fd, times) == 0;
+}
+
+}  // namespace
 
 std::string folderOf(const std::string& path) {
   std::string folder = std::filesystem::path(path).parent_path().string();
@@ -33,25 +44,6 @@ Outcome<> flushFolder(const std::string& folder) {
   return {};
 }
 
-bool writeAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    ssize_t written = ::write(fd, bytes.data(), bytes.size());
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return false;
-    bytes.remove_prefix(static_cast<std::size_t>(written));
-  }
-  return true;
-}
-
-bool stamp(int fd, double since1970) {
-  double seconds = std::floor(since1970);
-  timespec time{static_cast<time_t>(seconds), static_cast<long>((since1970 - seconds) * 1e9)};
-  timespec times[2] = {time, time};
-  return ::futimens(fd, times) == 0;
-}
-
-}  // namespace
-
 Outcome<> writeFileAtomically(const std::string& path, std::string_view bytes,
                               const std::string& tmpFolder, std::optional<double> modifiedAt) {
   std::string temporary =
@@ -59,7 +51,7 @@ Outcome<> writeFileAtomically(const std::string& path, std::string_view bytes,
   int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
   if (fd < 0) return systemFailure("cannot make a file in", tmpFolder, errno);
   std::optional<Failure> problem;
-  if (!writeAll(fd, bytes))
+  if (!FileContents::writeAll(fd, bytes))
     problem = systemFailure("cannot write", temporary, errno);
   else if (modifiedAt && !stamp(fd, *modifiedAt))
     problem = systemFailure("cannot set the time of", temporary, errno);

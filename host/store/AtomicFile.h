@@ -27,4 +27,11 @@ Outcome<> moveFileDurably(const std::string& from, const std::string& to);
 // Removes the file and flushes its folder. The failure says in one line why.
 Outcome<> removeFileDurably(const std::string& path);
 
+// The folder that holds `path` ("." for a bare name).
+std::string folderOf(const std::string& path);
+
+// Flushes a folder: a rename into it, or a file made in it, is on the disk only once the folder
+// is. For files that grow in place (a journal) as much as for the writes above.
+Outcome<> flushFolder(const std::string& folder);
+
 }  // namespace host

@@ -11,18 +11,6 @@ namespace {
 // The mode a new file gets; a private mail home keeps its files private through its folders.
 constexpr mode_t newFileMode = 0644;
 
-bool writeAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    ssize_t n = ::write(fd, bytes.data(), bytes.size());
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    bytes.remove_prefix(static_cast<std::size_t>(n));
-  }
-  return true;
-}
-
 std::string folderOf(const std::string& path) {
   std::size_t slash = path.rfind('/');
   if (slash == std::string::npos) return ".";
@@ -37,7 +25,7 @@ std::string nameOf(const std::string& path) {
 bool writeInPlace(const std::string& path, std::string_view bytes) {
   int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, newFileMode);
   if (fd < 0) return false;
-  bool ok = writeAll(fd, bytes);
+  bool ok = FileContents::writeAll(fd, bytes);
   return ::close(fd) == 0 && ok;
 }
 
@@ -48,7 +36,7 @@ bool writeAtomically(const std::string& path, std::string_view bytes) {
   std::string temporary = folderOf(path) + "/." + nameOf(path) + ".XXXXXX";
   int fd = ::mkstemp(temporary.data());
   if (fd < 0) return false;
-  bool ok = ::fchmod(fd, mode) == 0 && writeAll(fd, bytes);
+  bool ok = ::fchmod(fd, mode) == 0 && FileContents::writeAll(fd, bytes);
   ok = ::close(fd) == 0 && ok;
   if (ok && ::rename(temporary.c_str(), path.c_str()) == 0) return true;
   ::unlink(temporary.c_str());
@@ -56,6 +44,16 @@ bool writeAtomically(const std::string& path, std::string_view bytes) {
 }
 
 }  // namespace
+
+bool FileContents::writeAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    ssize_t written = ::write(fd, bytes.data(), bytes.size());
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return false;
+    bytes.remove_prefix(static_cast<std::size_t>(written));
+  }
+  return true;
+}
 
 int FileContents::openRegular(const std::string& path, bool append, bool followLinks) {
   int flags = append ? O_WRONLY | O_APPEND | O_CREAT : O_RDONLY;

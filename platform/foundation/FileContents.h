@@ -25,6 +25,10 @@ class FileContents {
   // opened without blocking and then made blocking again; -1 otherwise, with errno set.
   static int openRegularWith(const std::string& path, int flags, mode_t mode);
 
+  // Writes all of `bytes` to `fd`, going on after an interruption; false, with errno set, when
+  // a write fails.
+  static bool writeAll(int fd, std::string_view bytes);
+
   // True when all of `bytes` reached the file. A non-atomic write truncates and fills the target
   // in place. Either keeps the mode of a file that is replaced.
   static bool write(const std::string& path, std::string_view bytes, bool atomically);
