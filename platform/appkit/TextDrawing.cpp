@@ -152,19 +152,35 @@ class UnitMatrix {
   bool had_ = false;
 };
 
+// What a plain text's layout depends on, but the colour (which is the source's): the text, the
+// font's size and weight, the alignment, the line break mode and the width. The font is in it by
+// its properties because a font object may be freed and its address reused.
+struct LayoutKey {
+  std::string text;
+  CGFloat pointSize;
+  bool bold;
+  NSTextAlignment alignment;
+  NSLineBreakMode lineBreakMode;
+  CGFloat width;
+  auto operator<=>(const LayoutKey&) const = default;
+
+  LayoutKey(std::string_view utf8, const TextStyle& style, CGFloat layoutWidth)
+      : text(utf8),
+        // No font is the plain system font at the system size.
+        pointSize(style.font ? style.font->pointSize() : NSFont::defaultSystemFontSize),
+        bold(style.font && style.font->isBold()),
+        alignment(style.alignment),
+        lineBreakMode(style.lineBreakMode),
+        width(layoutWidth) {}
+};
+
 // Layout measures the same labels on every pass, and laying text out again to measure it
-// costs as much as drawing it, so each thread keeps the sizes it measured. A size depends on
-// the text, the font's face and size, the line break mode and alignment and the width; all of
-// them are in the key, the font by its properties because a font object may be freed and its
-// address reused.
+// costs as much as drawing it, so each thread keeps the sizes it measured.
 class MeasuredSizes {
  public:
   static NSSize size(std::string_view utf8, const TextStyle& style, CGFloat width) {
-    // No font is the plain system font at the system size.
-    CGFloat pointSize = style.font ? style.font->pointSize() : NSFont::defaultSystemFontSize;
-    bool bold = style.font && style.font->isBold();
-    Key key{std::string(utf8), pointSize, bold, style.alignment, style.lineBreakMode, width};
-    thread_local std::map<Key, NSSize> sizes;
+    LayoutKey key(utf8, style, width);
+    thread_local std::map<LayoutKey, NSSize> sizes;
     auto found = sizes.find(key);
     if (found != sizes.end()) return found->second;
     UnitMatrix unit;
@@ -176,40 +192,16 @@ class MeasuredSizes {
 
  private:
   static constexpr std::size_t maxKept = 1024;
-  struct Key {
-    std::string text;
-    CGFloat pointSize;
-    bool bold;
-    NSTextAlignment alignment;
-    NSLineBreakMode lineBreakMode;
-    CGFloat width;
-    auto operator<=>(const Key&) const = default;
-  };
 };
 
 // Drawing lays out the same labels on every frame, so each thread keeps the layouts of the plain
-// texts it drew, by everything that goes into one but the colour (which is the source's): the
-// text, the font's size and weight, the alignment, the line break mode and the width. A kept
-// layout shares the thread's context, and Pango lays it out again when that context changed
-// (the scale drawn at, say) since it was last laid out, so it reads as a new one would.
+// texts it drew. A kept layout shares the thread's context, and Pango lays it out again when
+// that context changed (the scale drawn at, say) since it was last laid out, so it reads as a
+// new one would.
 PangoLayout* keptLayout(std::string_view utf8, const TextStyle& style, CGFloat width) {
-  struct Key {
-    std::string text;
-    CGFloat pointSize;
-    bool bold;
-    NSTextAlignment alignment;
-    NSLineBreakMode lineBreakMode;
-    CGFloat width;
-    auto operator<=>(const Key&) const = default;
-  };
   constexpr std::size_t maxKept = 256;
-  thread_local std::map<Key, Layout> layouts;
-  Key key{std::string(utf8),
-          style.font ? style.font->pointSize() : NSFont::defaultSystemFontSize,
-          style.font && style.font->isBold(),
-          style.alignment,
-          style.lineBreakMode,
-          width};
+  thread_local std::map<LayoutKey, Layout> layouts;
+  LayoutKey key(utf8, style, width);
   auto found = layouts.find(key);
   if (found != layouts.end()) return found->second.get();
   Layout made = makeLayout(key.text, nullptr, style, width);
