@@ -7,9 +7,9 @@ SendTemplate.png    32 x 32 (and SendTemplate@2x.png, 64 x 64): a template for t
 
 Run from the repository's root; it rewrites both files in host/resources/.
 """
-import struct
-import zlib
 from pathlib import Path
+
+from png_image import png
 
 RESOURCES = Path(__file__).resolve().parent.parent / "host" / "resources"
 
@@ -18,20 +18,6 @@ NOSE = (29.0, 4.0)
 LEFT = (3.0, 14.0)
 RIGHT = (17.0, 28.0)
 FOLD = (13.5, 18.5)
-
-
-def png(width, height, pixel):
-    """PNG bytes of an RGBA image whose pixel(x, y) gives (r, g, b, a)."""
-    rows = b"".join(
-        b"\0" + b"".join(bytes(pixel(x, y)) for x in range(width)) for y in range(height))
-
-    def chunk(kind, data):
-        body = kind + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body))
-
-    header = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)
-    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) +
-            chunk(b"IDAT", zlib.compress(rows, 9)) + chunk(b"IEND", b""))
 
 
 def side(p, a, b):

@@ -8,25 +8,11 @@ TB_DeferroTemplate.png 32 x 32: a template for the toolbar (black on transparent
 Run from the repository's root; it rewrites both files in plugin/resources/Resources/.
 """
 import math
-import struct
-import zlib
 from pathlib import Path
 
+from png_image import png
+
 RESOURCES = Path(__file__).resolve().parent.parent / "plugin" / "resources" / "Resources"
-
-
-def png(width, height, pixel):
-    """PNG bytes of an RGBA image whose pixel(x, y) gives (r, g, b, a)."""
-    rows = b"".join(
-        b"\0" + b"".join(bytes(pixel(x, y)) for x in range(width)) for y in range(height))
-
-    def chunk(kind, data):
-        body = kind + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body))
-
-    header = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)
-    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) +
-            chunk(b"IDAT", zlib.compress(rows, 9)) + chunk(b"IEND", b""))
 
 
 def calendar(x, y):
