@@ -13,8 +13,11 @@ struct Pending {
   std::deque<std::function<void()>> work;
 };
 
+// Never destroyed: other threads hand work to the main thread until the process is gone (a
+// signal's thread, a thread watching the terminal), and one may do so while the main thread is
+// already running the destructors of exit.
 Pending& pending() {
-  static Pending instance;
+  static auto& instance = *new Pending;
   return instance;
 }
 
